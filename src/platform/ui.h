@@ -1,0 +1,56 @@
+// What the program asks of the desktop: message boxes, Yes/No questions, the plain message dialog,
+// file dialogs and the printer setup. Whoever shows messages receives a Ui by reference; there is
+// no process-wide instance. The desktop implementation lives with the windows; tests use
+// ScriptedUi (platform/ui_fake.h).
+//
+// Every text that crosses this interface (captions, messages, filters) is CP949 bytes, like all
+// texts of the program; paths are filesystem paths.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvi {
+
+// The two captions of the program's message boxes: "주의" for warnings and failures, "확인" for
+// confirmations. Their CP949 bytes:
+std::string caption_text(bool warning);
+inline std::string warning_caption() { return caption_text(true); }
+inline std::string confirmation_caption() { return caption_text(false); }
+
+// A file dialog request. filter is "description|pattern" pairs joined by '|'
+// ("지적 데이터 파일(*.ZQJ)|*.ZQJ"), filter_index 1-based; default_extension without the dot
+// (empty: none) is appended to a typed name that has no extension.
+struct FileDialogRequest {
+  std::string filter;
+  int filter_index = 1;
+  std::string default_extension;
+  std::filesystem::path initial_dir;   // empty: the dialog's own choice
+  bool overwrite_prompt = false;       // save dialogs: ask before replacing an existing file
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // A topmost, task-modal message box with one OK button.
+  virtual void message_box(std::string_view caption, std::string_view text) = 0;
+  // A topmost, task-modal Yes/No question; true only when the answer is Yes.
+  virtual bool ask_yes_no(std::string_view caption, std::string_view text) = 0;
+  // The plain message dialog (program title as caption, OK button).
+  virtual void show_message(std::string_view text) = 0;
+
+  // The chosen path, or none when cancelled.
+  virtual std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) = 0;
+  // The printer setup dialog; true when confirmed.
+  virtual bool printer_setup_dialog() = 0;
+
+  // Shortcuts for the two usual captions.
+  void warn(std::string_view text) { message_box(warning_caption(), text); }
+  void confirm(std::string_view text) { message_box(confirmation_caption(), text); }
+};
+
+}  // namespace quorvi
