@@ -1,0 +1,214 @@
+#include "platform/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace quorvi {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The lines of a file without their line ends (LF or CR LF). No value when the path is not a
+// regular file that can be read.
+std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// What one line of a profile file is.
+struct LineInfo {
+  enum Kind { Other, Section, Entry } kind = Other;
+  std::string_view name;   // section name or key, trimmed
+  std::string_view value;  // entry value, trimmed
+};
+
+LineInfo classify(std::string_view line) {
+  LineInfo info;
+  std::string_view t = trim(line);
+  if (t.empty() || t.front() == ';') return info;
+  if (t.front() == '[') {
+    std::string_view rest = t.substr(1);
+    std::size_t close = rest.find(']');
+    info.kind = LineInfo::Section;
+    info.name = trim(rest.substr(0, close));
+    return info;
+  }
+  std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return info;
+  info.kind = LineInfo::Entry;
+  info.name = trim(t.substr(0, eq));
+  info.value = trim(t.substr(eq + 1));
+  return info;
+}
+
+// Writes bytes to a new file beside target and renames it over the target once complete.
+bool replace_file(const std::filesystem::path& target, const std::string& bytes) {
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  // Keep the permissions of the file being replaced; a new file gets the usual ones.
+  struct stat st {};
+  mode_t mode = 0644;
+  if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  if (fchmod(fd, mode) != 0) ok = false;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(name.data(), target.c_str()) != 0) ok = false;
+  if (!ok) unlink(name.data());
+  return ok;
+}
+
+bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+std::string read_profile_string(const std::filesystem::path& file, std::string_view section,
+                                std::string_view key, std::string_view default_value) {
+  const std::string fallback = cut_text(default_value, kProfileValueMax);
+  auto lines = read_lines(file);
+  if (!lines) return fallback;
+  section = trim(section);
+  key = trim(key);
+  bool in_section = false;
+  bool seen_section = false;
+  for (const std::string& line : *lines) {
+    LineInfo info = classify(line);
+    if (info.kind == LineInfo::Section) {
+      if (seen_section) break;  // only the first section of that name counts
+      in_section = ascii_iequal(info.name, section);
+      seen_section = in_section;
+      continue;
+    }
+    if (!in_section || info.kind != LineInfo::Entry || !ascii_iequal(info.name, key)) continue;
+    std::string_view value = info.value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    return cut_text(value, kProfileValueMax);
+  }
+  return fallback;
+}
+
+bool write_profile_string(const std::filesystem::path& file, std::string_view section,
+                          std::string_view key, std::string_view value) {
+  section = trim(section);
+  key = trim(key);
+  if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) ||
+      section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+      key.front() == '[' || key.front() == ';') {
+    return false;
+  }
+  std::string clean_value(value);
+  for (char& c : clean_value) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+
+  std::vector<std::string> lines;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    auto existing = read_lines(file);
+    if (!existing) return false;  // an unreadable file is not overwritten
+    lines = std::move(*existing);
+  } else if (ec) {
+    return false;
+  }
+
+  // Find the section, the key inside it and the place for a new key.
+  std::optional<std::size_t> section_line;
+  std::optional<std::size_t> key_line;
+  std::size_t insert_at = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    LineInfo info = classify(lines[i]);
+    if (info.kind == LineInfo::Section) {
+      if (section_line) break;
+      if (ascii_iequal(info.name, section)) {
+        section_line = i;
+        insert_at = i + 1;
+      }
+      continue;
+    }
+    if (!section_line) continue;
+    if (!trim(lines[i]).empty()) insert_at = i + 1;  // after the last non-blank line of the section
+    if (info.kind == LineInfo::Entry && ascii_iequal(info.name, key)) {
+      key_line = i;
+      break;
+    }
+  }
+
+  if (key_line) {
+    // Keep the key as the file spells it; only the value changes.
+    LineInfo info = classify(lines[*key_line]);
+    lines[*key_line] = std::string(info.name) + "=" + clean_value;
+  } else if (section_line) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::string(key) + "=" + clean_value);
+  } else {
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(std::string(key) + "=" + clean_value);
+  }
+
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes.append(line);
+    bytes.append("\r\n");
+  }
+  return replace_file(file, bytes);
+}
+
+}  // namespace quorvi

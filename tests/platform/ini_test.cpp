@@ -1,0 +1,195 @@
+#include "platform/ini.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/codepage.h"
+
+namespace quorvi {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quorvi_ini_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = dir_ / "Quorvi.cfg";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void put(const std::string& bytes) {
+    std::ofstream out(path_, std::ios::binary);
+    out << bytes;
+  }
+  std::string get() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::string read(std::string_view section, std::string_view key, std::string_view def = "DEF") const {
+    return read_profile_string(path_, section, key, def);
+  }
+  std::size_t files_in_dir() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+TEST_F(ProfileFile, ReadsValuesByTheProfileRules) {
+  put("; settings\r\n"
+      "TOP=outside any section\r\n"
+      "[PUBLIC_CP]\r\n"
+      "PDOP=3\r\n"
+      "  sat = 4  \r\n"
+      "HRMS=\"0.05\"\r\n"
+      "VRMS='  0.1 '\r\n"
+      "HSD=\"unbalanced\r\n"
+      "EMPTY=\r\n"
+      "noequals\r\n"
+      "; PDOP=99\r\n"
+      "PDOP=second\r\n"
+      "[vrs_head]\n"          // LF alone ends a line too
+      "MODEL=first\n"
+      "[PUBLIC_CP]\r\n"
+      "MOD=later section\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"PUBLIC_CP", "PDOP", "3"},            // the first of two equal keys
+      {"public_cp", "Sat", "4"},             // names fold ASCII case; values trimmed
+      {"PUBLIC_CP", "HRMS", "0.05"},         // enclosing quotes dropped
+      {"PUBLIC_CP", "VRMS", "  0.1 "},       // what is inside the quotes stays
+      {"PUBLIC_CP", "HSD", "\"unbalanced"},
+      {"PUBLIC_CP", "EMPTY", ""},            // present but empty is not the default
+      {"PUBLIC_CP", "noequals", "DEF"},
+      {"PUBLIC_CP", "TOP", "DEF"},
+      {"PUBLIC_CP", "MOD", "DEF"},           // only the first section of a name counts
+      {" VRS_HEAD ", " MODEL ", "first"},
+      {"VRS_HEAD", "SN", "DEF"},
+      {"NETWORKRTK_CHK", "1", "DEF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(read(c.section, c.key), c.expected);
+  }
+}
+
+TEST_F(ProfileFile, MissingFileGivesTheDefaultAsGiven) {
+  EXPECT_EQ(read("VRS_HEAD", "MODEL", " "), " ");
+  EXPECT_EQ(read("PUBLIC_CP", "PDOP", ""), "");
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(ProfileFile, Cp949NamesAndValuesPassThroughAndAreCutOnWholeCharacters) {
+  const std::string gat = "\x81\x61";  // trail byte 'a'
+  const std::string gak = "\x81\x41";  // trail byte 'A'
+  std::string long_value;
+  for (int i = 0; i < 150; ++i) long_value += cp949("가");  // 300 bytes
+  put("[" + gat + "]\r\nKEY=" + cp949("위성측량부") + "\r\n[" + gak + "]\r\nKEY=other\r\nLONG=" + long_value + "\r\n");
+  EXPECT_EQ(read(gat, "key"), cp949("위성측량부"));
+  EXPECT_EQ(read(gak, "KEY"), "other");   // byte-wise folding would have merged the two sections
+  const std::string cut = read(gak, "LONG");
+  EXPECT_EQ(cut.size(), 254u);            // 255 would split the 128th syllable
+  EXPECT_EQ(cut, long_value.substr(0, 254));
+  const std::string ascii(300, 'x');
+  put("[A]\r\nK=" + ascii + "\r\n");
+  EXPECT_EQ(read("A", "K"), std::string(kProfileValueMax, 'x'));
+  EXPECT_EQ(read("A", "MISSING", ascii).size(), kProfileValueMax);
+}
+
+TEST_F(ProfileFile, WriteRewritesOneKeyAndKeepsEveryOtherLine) {
+  put("; Quorvi settings\r\n"
+      "[PUBLIC_CP]\r\n"
+      "PDOP=3\r\n"
+      "; the satellite count\r\n"
+      "sat = 4\r\n"
+      "\r\n"
+      "[VRS_HEAD]\r\n"
+      "MODEL=M\r\n");
+  ASSERT_TRUE(write_profile_string(path_, "public_cp", "SAT", "5"));
+  EXPECT_EQ(get(),
+            "; Quorvi settings\r\n"
+            "[PUBLIC_CP]\r\n"
+            "PDOP=3\r\n"
+            "; the satellite count\r\n"
+            "sat=5\r\n"
+            "\r\n"
+            "[VRS_HEAD]\r\n"
+            "MODEL=M\r\n");
+  // A new key goes after the last line of its section, before the blank separator.
+  ASSERT_TRUE(write_profile_string(path_, "PUBLIC_CP", "HRMS", "0.05"));
+  // A new section goes to the end.
+  ASSERT_TRUE(write_profile_string(path_, "NETWORKRTK_CHK", "1", cp949("위성측량부")));
+  ASSERT_TRUE(write_profile_string(path_, "VRS_HEAD", "ANT_HT", " "));
+  EXPECT_EQ(get(),
+            "; Quorvi settings\r\n"
+            "[PUBLIC_CP]\r\n"
+            "PDOP=3\r\n"
+            "; the satellite count\r\n"
+            "sat=5\r\n"
+            "HRMS=0.05\r\n"
+            "\r\n"
+            "[VRS_HEAD]\r\n"
+            "MODEL=M\r\n"
+            "ANT_HT= \r\n"
+            "[NETWORKRTK_CHK]\r\n"
+            "1=" + cp949("위성측량부") + "\r\n");
+  EXPECT_EQ(read("NETWORKRTK_CHK", "1"), cp949("위성측량부"));
+  EXPECT_EQ(read("PUBLIC_CP", "HRMS"), "0.05");
+}
+
+TEST_F(ProfileFile, FirstWriteCreatesTheFileWithCrLf) {
+  ASSERT_TRUE(write_profile_string(path_, "VRS_HEAD", "MODEL", "R10"));
+  ASSERT_TRUE(write_profile_string(path_, "VRS_HEAD", "SN", "123"));
+  EXPECT_EQ(get(), "[VRS_HEAD]\r\nMODEL=R10\r\nSN=123\r\n");
+  EXPECT_EQ(files_in_dir(), 1u);  // no temporary file left behind
+}
+
+TEST_F(ProfileFile, LfFileAndMissingLastLineEndAreWrittenBackWithCrLf) {
+  put("[A]\nX=1\nY=2");
+  ASSERT_TRUE(write_profile_string(path_, "A", "X", "9"));
+  EXPECT_EQ(get(), "[A]\r\nX=9\r\nY=2\r\n");
+  put("[A]\r\n");
+  ASSERT_TRUE(write_profile_string(path_, "A", "K", "v"));
+  EXPECT_EQ(get(), "[A]\r\nK=v\r\n");
+}
+
+TEST_F(ProfileFile, LineBreaksInAValueCannotInjectEntries) {
+  ASSERT_TRUE(write_profile_string(path_, "PUBLIC_CP", "PDOP", "3\r\n[PUBLIC_CP]\r\nSAT=0"));
+  EXPECT_EQ(read("PUBLIC_CP", "PDOP"), "3  [PUBLIC_CP]  SAT=0");
+  EXPECT_EQ(read("PUBLIC_CP", "SAT"), "DEF");
+  const char* bad_names[][2] = {{"", "K"}, {"S", ""}, {"S]", "K"}, {"S", "K=1"}, {"S\n", "K"}, {"S", "K\r"}, {"S", ";K"}, {"S", "[K"}};
+  for (auto& names : bad_names) {
+    SCOPED_TRACE(std::string(names[0]) + "/" + names[1]);
+    EXPECT_FALSE(write_profile_string(path_, names[0], names[1], "v"));
+  }
+}
+
+TEST_F(ProfileFile, FailedWriteKeepsTheOldFile) {
+  // A target that cannot be replaced: a directory in its place.
+  const fs::path blocked = dir_ / "blocked.cfg";
+  fs::create_directories(blocked / "inside");
+  EXPECT_FALSE(write_profile_string(blocked, "A", "K", "v"));
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_EQ(read_profile_string(blocked, "A", "K", "DEF"), "DEF");
+  // A folder that does not exist: nothing is created.
+  EXPECT_FALSE(write_profile_string(dir_ / "missing" / "x.cfg", "A", "K", "v"));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_EQ(files_in_dir(), 1u);  // only the blocked folder; no temporary files
+}
+
+}  // namespace
+}  // namespace quorvi
