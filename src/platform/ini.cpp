@@ -13,6 +13,10 @@
 namespace quorvi {
 namespace {
 
+// The syntax bytes '[', ']', '=', ';', CR and LF never occur as the trail byte of a two-byte
+// CP949 character (trail bytes are 0x41-0x5A, 0x61-0x7A, 0x81-0xFE), so lines can be searched
+// byte by byte.
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {

@@ -248,7 +248,8 @@ std::string format_float(std::string_view picture, double value) {
   std::string_view prefix = picture.substr(0, first);
   std::string_view core = picture.substr(first, last - first + 1);
   std::string_view suffix = picture.substr(last + 1);
-  // A '.' right after the last placeholder still belongs to the number ("0." is "0").
+  // A '.' right after the last placeholder is a point without decimals ("0." is "0").
+  if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
   std::size_t point = core.find('.');
   std::string_view int_pic = core.substr(0, point);
   std::string_view frac_pic = point == std::string_view::npos ? std::string_view{} : core.substr(point + 1);

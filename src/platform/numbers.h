@@ -44,7 +44,9 @@ std::string format_fixed(double value, int decimals);
 // (shown when significant) before and after one optional '.', ',' between integer placeholders
 // for thousands separators. The number of placeholders after '.' gives the decimals, rounded as
 // in format_fixed; the '0' placeholders before '.' give the minimum integer digits ("000" writes 7
-// as "007"). Text before the first and after the last placeholder is copied as it stands.
+// as "007"); trailing '#' decimals that are zero are left out ("0.##" writes 2 as "2"). Text
+// before the first and after the last placeholder is copied as it stands; a minus sign goes in
+// front of everything. A picture without placeholders is returned as it is.
 std::string format_float(std::string_view picture, double value);
 
 // General float-to-text: up to 15 significant digits, no trailing zeros, no point for whole
