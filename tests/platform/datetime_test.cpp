@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "platform/numbers.h"
@@ -154,6 +155,18 @@ TEST(DateTime, FourDecimalDayCountKeepsATimeWithin864Seconds) {
   const double start = *parse_date_time("2023-05-01 10:21:07");
   const double back = read_double(format_fixed(start, 4));
   EXPECT_LE(std::fabs(back - start) * 86400.0, 8.64);
+}
+
+TEST(DateTime, FormattedTextsParseBackToTheSameMillisecond) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> day(-693593.0, 2958465.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = day(rng);
+    const std::string text = format_date_time("yyyy-mm-dd hh:nn:ss.zzz", v);
+    auto back = parse_date_time(text);
+    ASSERT_TRUE(back) << v << " " << text;
+    ASSERT_TRUE(same_parts(decode_date_time(*back), decode_date_time(v))) << v << " " << text;
+  }
 }
 
 }  // namespace

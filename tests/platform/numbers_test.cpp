@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace quorvi {
@@ -155,6 +156,25 @@ TEST(Numbers, GeneralFormat) {
   }
   EXPECT_EQ(format_int(-1), "-1");
   EXPECT_EQ(format_int(12), "12");
+}
+
+TEST(Numbers, FormattedTextsReadBackWithinTheirPrecision) {
+  std::mt19937_64 rng(20231);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 14);
+  std::uniform_int_distribution<int> decimals(0, 9);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+    const int d = decimals(rng);
+    const std::string fixed = format_fixed(v, d);
+    const double tolerance = 0.5 * std::pow(10.0, -d) + std::fabs(v) * 1e-14;
+    ASSERT_LE(std::fabs(read_double(fixed) - v), tolerance) << v << " " << d << " " << fixed;
+    ASSERT_EQ(parse_double(fixed).has_value(), true) << fixed;
+    const std::size_t point = fixed.find('.');
+    ASSERT_EQ(point == std::string::npos ? 0 : fixed.size() - point - 1, static_cast<std::size_t>(d)) << fixed;
+    const std::string general = format_general(v);
+    ASSERT_LE(std::fabs(read_double(general) - v), std::fabs(v) * 1e-14) << v << " " << general;
+  }
 }
 
 }  // namespace
