@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/codepage.h"
+
 namespace quorvi {
 namespace {
 
@@ -224,6 +226,12 @@ std::string format_date_time(std::string_view format, TDateTime value) {
       if (end == std::string_view::npos) end = format.size();
       out.append(format.substr(i + 1, end - i - 1));
       i = end < format.size() ? end + 1 : end;
+      continue;
+    }
+    if (is_lead_byte(static_cast<unsigned char>(c)) && i + 1 < format.size()) {
+      // A two-byte character ("년", "월") is literal text, whatever its trail byte looks like.
+      out.append(format.substr(i, 2));
+      i += 2;
       continue;
     }
     const char u = upper(c);

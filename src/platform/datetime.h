@@ -63,7 +63,9 @@ std::optional<TDateTime> parse_date_time(std::string_view text);
 //   h / hh hour, n / nn minute, s / ss second, z / zzz millisecond,
 //   'm' or 'mm' directly after h/hh means minutes; "..." and '...' quote literal text;
 //   every other character is copied (so "HH:NN:SS" gives "10:21:07" and "YYYY-MM-DD" gives
-//   "2023-05-01"). Seconds are not rounded up by their milliseconds: 10:21:59.8 gives "10:21:59".
+//   "2023-05-01"); the format is CP949 text and its two-byte characters are always literal
+//   ("YYYY년 mm월  dd일" gives "2019년 05월  03일"). Seconds are not rounded up by their
+//   milliseconds: 10:21:59.8 gives "10:21:59".
 std::string format_date_time(std::string_view format, TDateTime value);
 
 }  // namespace quorvi

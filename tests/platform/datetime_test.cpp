@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/numbers.h"
 
 namespace quorvi {
@@ -147,6 +148,11 @@ TEST(DateTime, Formats) {
     EXPECT_EQ(format_date_time(c.format, v), c.expected);
   }
   EXPECT_EQ(format_date_time("HH:NN:SS", 0.0), "00:00:00");
+  // Document dates: CP949 formats whose Hangul stays literal, even a syllable with trail byte 'm'.
+  const double may3 = *encode_date(2019, 5, 3);
+  EXPECT_EQ(format_date_time(cp949("YYYY년 mm월  dd일"), may3), cp949("2019년 05월  03일"));
+  EXPECT_EQ(format_date_time(cp949("YYYY년  mm월  dd일"), may3), cp949("2019년  05월  03일"));
+  EXPECT_EQ(format_date_time("\x81m yyyy", may3), "\x81m 2019");
   EXPECT_EQ(format_date_time("YYYY-MM-DD", 0.0), "1899-12-30");
 }
 
