@@ -1,5 +1,5 @@
 // What the program asks of the desktop: message boxes, Yes/No questions, the plain message dialog,
-// file dialogs and the printer setup. Whoever shows messages receives a Ui by reference; there is
+// file dialogs, the printer setup and opening a document. Whoever shows messages receives a Ui by reference; there is
 // no process-wide instance. The desktop implementation lives with the windows; tests use
 // ScriptedUi (platform/ui_fake.h).
 //
@@ -47,6 +47,9 @@ class Ui {
   virtual std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) = 0;
   // The printer setup dialog; true when confirmed.
   virtual bool printer_setup_dialog() = 0;
+  // Hands a file to the desktop to open with its usual program (the user manual). The outcome is
+  // the desktop's to report; the caller does not wait for it.
+  virtual void open_document(const std::filesystem::path& path) = 0;
 
   // Shortcuts for the two usual captions.
   void warn(std::string_view text) { message_box(warning_caption(), text); }

@@ -44,6 +44,10 @@ bool ScriptedUi::printer_setup_dialog() {
   return ok;
 }
 
+void ScriptedUi::open_document(const std::filesystem::path& path) {
+  records.push_back({Kind::OpenDocument, std::string(), path.string()});
+}
+
 std::vector<ScriptedUi::Record> ScriptedUi::of_kind(Kind kind) const {
   std::vector<Record> out;
   for (const Record& r : records) {

@@ -15,10 +15,10 @@ namespace quorvi {
 
 class ScriptedUi final : public Ui {
  public:
-  enum class Kind { MessageBox, Question, PlainMessage, OpenFile, SaveFile, PrinterSetup };
+  enum class Kind { MessageBox, Question, PlainMessage, OpenFile, SaveFile, PrinterSetup, OpenDocument };
 
   // One recorded call. caption is empty for the plain message and the dialogs; for file dialogs
-  // text holds the request's filter.
+  // text holds the request's filter, for an opened document its path.
   struct Record {
     Kind kind;
     std::string caption;
@@ -40,6 +40,7 @@ class ScriptedUi final : public Ui {
   std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) override;
   bool printer_setup_dialog() override;
+  void open_document(const std::filesystem::path& path) override;
 
   // Records of one kind, in call order.
   std::vector<Record> of_kind(Kind kind) const;

@@ -62,6 +62,9 @@ TEST(Ui, ScriptedDialogs) {
   ui.printer_setup_answers = {true};
   EXPECT_TRUE(ui.printer_setup_dialog());
   EXPECT_FALSE(ui.printer_setup_dialog());
+  ui.open_document("/opt/quorvi/manual.pdf");
+  EXPECT_EQ(ui.records.back().kind, ScriptedUi::Kind::OpenDocument);
+  EXPECT_EQ(ui.last_text(), "/opt/quorvi/manual.pdf");
 }
 
 }  // namespace
