@@ -1,0 +1,206 @@
+#include "survey/cadastral_file.h"
+
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+#include "survey/line_source.h"
+#include "survey/project_io.h"
+#include "survey/record_layout.h"
+
+namespace quorvi {
+namespace {
+
+using namespace survey_detail;
+
+constexpr std::string_view kMagic = "QUORVI J 1.1";
+
+void number_line(std::string& out, std::int64_t value) {
+  out += format_int(value);
+  out += "\r\n";
+}
+
+void date_line(std::string& out, std::initializer_list<TDateTime> dates) {
+  bool first = true;
+  for (const TDateTime date : dates) {
+    if (!first) out += '|';
+    first = false;
+    out += format_fixed(date, kDateTimeDecimals);
+  }
+  out += "\r\n";
+}
+
+template <std::size_t N>
+void text_lines(std::string& out, const std::array<std::string, N>& texts) {
+  for (const std::string& text : texts) write_text_line(out, text);
+}
+
+// Reads the body lines of one header section. A missing line means the file was cut off inside
+// the section; the load then fails with the code of the section that should have followed.
+class SectionReader {
+ public:
+  explicit SectionReader(ProjectReader& reader) : reader_(reader) {}
+
+  bool integer(std::int32_t& value) {
+    if (!reader_.take(line_)) return false;
+    value = read_int(line_);
+    return true;
+  }
+  bool date(TDateTime& value) {
+    if (!reader_.take(line_)) return false;
+    value = read_double(line_);
+    return true;
+  }
+  bool fields(std::size_t count) {
+    if (!reader_.fields(fields_)) return false;
+    if (fields_.size() < count) {
+      short_line_ = true;
+      return false;
+    }
+    return true;
+  }
+  template <std::size_t N>
+  bool texts(std::array<std::string, N>& out) {
+    for (std::string& text : out) {
+      if (!reader_.take(text)) return false;
+    }
+    return true;
+  }
+  const std::vector<std::string_view>& values() const { return fields_; }
+  // The code of a failed body read: a short line is bad content, a missing one is the next
+  // section missing.
+  SurveyStatus failure(SurveyStatus next_section) const {
+    return short_line_ ? SurveyStatus::CadastralLoadBadContent : next_section;
+  }
+
+ private:
+  ProjectReader& reader_;
+  std::string line_;
+  std::vector<std::string_view> fields_;
+  bool short_line_ = false;
+};
+
+bool section_marker(ProjectReader& reader, std::string_view number) {
+  std::string line;
+  return reader.take(line) && starts_with(line, number);
+}
+
+SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const HeaderRecords& headers) {
+  std::string line;
+  if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::CadastralLoadBadMagic;
+  if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::CadastralLoadBadSecondLine;
+  if (!read_measurement_sections(reader, set)) return SurveyStatus::CadastralLoadBadContent;
+
+  SectionReader body(reader);
+
+  if (!section_marker(reader, "4")) return SurveyStatus::CadastralLoadNoSection4;
+  DiF4& f4 = headers.SurveyBook;
+  if (!body.integer(f4.Count) || !body.fields(3)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
+  f4.CreatedDate = read_double(body.values()[0]);
+  f4.SurveyDate = read_double(body.values()[1]);
+  f4.InspectionDate = read_double(body.values()[2]);
+  if (!body.fields(2)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
+  f4.Division = read_int(body.values()[0]);
+  f4.Method = read_int(body.values()[1]);
+  if (!body.texts(f4.Inputs) || !body.texts(f4.Texts)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
+
+  if (!section_marker(reader, "6")) return SurveyStatus::CadastralLoadNoSection6;
+  DiF6& f6 = headers.NetworkRtk;
+  if (!body.integer(f6.Count) || !body.date(f6.Date) || !body.integer(f6.LandType) || !body.texts(f6.Inputs) ||
+      !body.texts(f6.Texts)) {
+    return body.failure(SurveyStatus::CadastralLoadNoSection7);
+  }
+
+  if (!section_marker(reader, "7")) return SurveyStatus::CadastralLoadNoSection7;
+  DiF7& f7 = headers.SingleBaseRtk;
+  if (!body.integer(f7.Count) || !body.date(f7.Date) || !body.integer(f7.LandType) || !body.texts(f7.Inputs) ||
+      !body.texts(f7.Texts)) {
+    return body.failure(SurveyStatus::CadastralLoadNoSection14);
+  }
+
+  if (!section_marker(reader, "14")) return SurveyStatus::CadastralLoadNoSection14;
+  DiF14& f14 = headers.ElevationBook;
+  // A file cut off inside the last section has lost document texts: that is a failed load, not
+  // a quiet success with empty texts.
+  if (!body.integer(f14.Count) || !body.texts(f14.Inputs) || !body.texts(f14.Texts)) {
+    return SurveyStatus::CadastralLoadBadContent;
+  }
+  return SurveyStatus::Ok;
+}
+
+}  // namespace
+
+std::string cadastral_file_text(const TMeasurementSet& set, const HeaderRecords& headers) {
+  std::string out;
+  out += kMagic;
+  out += "\r\n0\r\n";
+  write_measurement_sections(out, set);
+
+  const DiF4& f4 = headers.SurveyBook;
+  out += "4\r\n";
+  number_line(out, f4.Count);
+  date_line(out, {f4.CreatedDate, f4.SurveyDate, f4.InspectionDate});
+  out += format_int(f4.Division) + "|" + format_int(f4.Method) + "\r\n";
+  text_lines(out, f4.Inputs);
+  text_lines(out, f4.Texts);
+
+  const DiF6& f6 = headers.NetworkRtk;
+  out += "6\r\n";
+  number_line(out, f6.Count);
+  date_line(out, {f6.Date});
+  number_line(out, f6.LandType);
+  text_lines(out, f6.Inputs);
+  text_lines(out, f6.Texts);
+
+  const DiF7& f7 = headers.SingleBaseRtk;
+  out += "7\r\n";
+  number_line(out, f7.Count);
+  date_line(out, {f7.Date});
+  number_line(out, f7.LandType);
+  text_lines(out, f7.Inputs);
+  text_lines(out, f7.Texts);
+
+  const DiF14& f14 = headers.ElevationBook;
+  out += "14\r\n";
+  number_line(out, f14.Count);
+  text_lines(out, f14.Inputs);
+  text_lines(out, f14.Texts);
+  return out;
+}
+
+ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRecords& headers) {
+  set.Clear();
+  headers.Clear();
+  ProjectReader reader(in);
+  SurveyStatus status = SurveyStatus::CadastralLoadBadContent;
+  try {
+    status = load_body(reader, set, headers);
+    if (status == SurveyStatus::Ok && in.bad()) status = SurveyStatus::CadastralLoadBadContent;
+  } catch (const std::bad_alloc&) {
+    status = SurveyStatus::CadastralLoadBadContent;
+  }
+  if (status != SurveyStatus::Ok) {
+    set.Clear();
+    headers.Clear();
+    return ReadResult{status, reader.at_end() ? 0 : reader.line_number()};
+  }
+  return ReadResult{};
+}
+
+SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+  return save_project(path, ui, cadastral_file_text(CadastralSet, headers), SurveyStatus::CadastralSaveCreateFailed,
+                      SurveyStatus::CadastralSaveWriteFailed);
+}
+
+SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+  std::ifstream in;
+  if (!open_input(path, in)) {
+    ui.warn(status_message(SurveyStatus::CadastralLoadOpenFailed));
+    return SurveyStatus::CadastralLoadOpenFailed;
+  }
+  const ReadResult result = load_cadastral(in, CadastralSet, headers);
+  if (!result.ok()) ui.warn(status_message(result.status));
+  return result.status;
+}
+
+}  // namespace quorvi

@@ -1,0 +1,155 @@
+#include "survey/control_point_file.h"
+
+#include <vector>
+
+#include "platform/numbers.h"
+#include "survey/fixed_text.h"
+#include "survey/project_io.h"
+#include "survey/record_layout.h"
+#include "survey/record_lines.h"
+
+namespace quorvi {
+namespace {
+
+using namespace survey_detail;
+
+constexpr std::string_view kMagic11 = "QUORVI G 1.1";
+constexpr std::string_view kMagic12 = "QUORVI G 1.2";
+
+SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoadResult& result) {
+  std::string line;
+  if (!reader.take(line)) return SurveyStatus::ControlPointLoadBadMagic;
+  bool version11 = false;
+  if (is_marker(line, kMagic11)) {
+    version11 = true;
+  } else if (!is_marker(line, kMagic12)) {
+    return SurveyStatus::ControlPointLoadBadMagic;
+  }
+  // The second line reads as the integer 0; an empty line does.
+  if (!reader.take(line) || read_int(line) != 0) return SurveyStatus::ControlPointLoadBadSecondLine;
+
+  if (!reader.take(line) || !is_marker(line, "HEAD")) return SurveyStatus::ControlPointLoadNoHead;
+  std::vector<std::string_view> fields;
+  if (!reader.fields(fields) || fields.size() < 3) return SurveyStatus::ControlPointLoadBadContent;
+  set_text(set.Ellipsoid, fields[0]);
+  set_text(set.Projection, fields[1]);
+  set_text(set.Origin, fields[2]);
+
+  if (!reader.take(line) || !is_marker(line, "TAIL")) return SurveyStatus::ControlPointLoadNoTail;
+  if (!reader.take(line)) return SurveyStatus::ControlPointLoadBadContent;
+  const std::int32_t point_count = read_int(line);
+  if (point_count < 0) return SurveyStatus::ControlPointLoadBadContent;
+  for (std::int32_t i = 0; i < point_count; ++i) {
+    TCPTail point;
+    if (!reader.record(&point, control_point_lines())) return SurveyStatus::ControlPointLoadBadContent;
+    set.Points.push_back(point);
+    set.PointCount = static_cast<std::int32_t>(set.Points.size());
+  }
+
+  if (!reader.take(line) || !is_marker(line, "DATA")) return SurveyStatus::ControlPointLoadNoData;
+  if (!reader.take(line)) return SurveyStatus::ControlPointLoadBadContent;
+  const std::int32_t session_count = read_int(line);
+  if (session_count < 0) return SurveyStatus::ControlPointLoadBadContent;
+  const auto layout = version11 ? session_lines_v11() : session_lines();
+  for (std::int32_t i = 0; i < session_count; ++i) {
+    TCPData2 session;
+    if (version11) session.HDOP = session.VDOP = -1;
+    if (!reader.record(&session, layout)) return SurveyStatus::ControlPointLoadBadContent;
+    // A session belongs to one of the file's points, or to none yet (-1).
+    if (session.PointIndex < -1 || session.PointIndex >= point_count) return SurveyStatus::ControlPointLoadBadContent;
+    set.Sessions.push_back(session);
+    set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
+  }
+
+  if (!reader.take(line) || !is_marker(line, "CHK")) return SurveyStatus::ControlPointLoadNoChk;
+  LimitTexts limits;
+  if (!read_limit_texts(reader, limits)) return SurveyStatus::ControlPointLoadBadContent;
+  result.limits = std::move(limits);
+
+  if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::ControlPointLoadNoHIn;
+  VrsHeaderTexts headers;
+  if (!read_header_texts(reader, headers)) return SurveyStatus::ControlPointLoadBadContent;
+  result.headers = std::move(headers);
+  return SurveyStatus::Ok;
+}
+
+bool keeps_what_was_read(SurveyStatus status) {
+  switch (status) {
+    case SurveyStatus::ControlPointLoadNoHead:
+    case SurveyStatus::ControlPointLoadNoTail:
+    case SurveyStatus::ControlPointLoadNoData:
+    case SurveyStatus::ControlPointLoadNoChk:
+    case SurveyStatus::ControlPointLoadNoHIn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string control_point_file_text(const TControlPointSet& set, const LimitTexts& limits,
+                                    const VrsHeaderTexts& headers) {
+  const std::size_t points = std::min(static_cast<std::size_t>(std::max(set.PointCount, 0)), set.Points.size());
+  const std::size_t sessions =
+      std::min(static_cast<std::size_t>(std::max(set.SessionCount, 0)), set.Sessions.size());
+  std::string out;
+  out += kMagic12;
+  out += "\r\n0\r\nHEAD\r\n";
+  out += field_text(text_of(set.Ellipsoid)) + "|" + field_text(text_of(set.Projection)) + "|" +
+         field_text(text_of(set.Origin)) + "\r\n";
+  out += "TAIL\r\n";
+  out += format_int(static_cast<std::int64_t>(points)) + "\r\n";
+  for (std::size_t i = 0; i < points; ++i) {
+    for (const LineDef& line : control_point_lines()) write_line(out, &set.Points[i], line);
+  }
+  out += "DATA\r\n";
+  out += format_int(static_cast<std::int64_t>(sessions)) + "\r\n";
+  for (std::size_t i = 0; i < sessions; ++i) {
+    for (const LineDef& line : session_lines()) write_line(out, &set.Sessions[i], line);
+  }
+  write_vrs_texts(out, limits, headers);
+  return out;
+}
+
+ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
+  set.Clear();
+  ProjectReader reader(in);
+  ProjectLoadResult result;
+  try {
+    result.status = load_body(reader, set, result);
+    if (result.status == SurveyStatus::Ok && in.bad()) result.status = SurveyStatus::ControlPointLoadBadContent;
+  } catch (const std::bad_alloc&) {
+    result.status = SurveyStatus::ControlPointLoadBadContent;
+  }
+  if (!result.ok()) {
+    result.line = reader.at_end() ? 0 : reader.line_number();
+    if (!keeps_what_was_read(result.status)) {
+      set.Clear();
+      result.limits.reset();
+      result.headers.reset();
+    }
+  }
+  set.PointCount = static_cast<std::int32_t>(set.Points.size());
+  set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
+  return result;
+}
+
+SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, const LimitTexts& limits,
+                                  const VrsHeaderTexts& headers) {
+  return save_project(path, ui, control_point_file_text(ControlPointSet, limits, headers),
+                      SurveyStatus::ControlPointSaveCreateFailed, SurveyStatus::ControlPointSaveWriteFailed);
+}
+
+ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+  std::ifstream in;
+  if (!open_input(path, in)) {
+    ui.warn(status_message(SurveyStatus::ControlPointLoadOpenFailed));
+    return ProjectLoadResult{SurveyStatus::ControlPointLoadOpenFailed, 0, {}, {}};
+  }
+  ProjectLoadResult result = load_control_point(in, ControlPointSet);
+  if (!result.ok()) ui.warn(status_message(result.status));
+  return result;
+}
+
+}  // namespace quorvi

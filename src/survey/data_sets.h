@@ -1,0 +1,56 @@
+// The data sets that hold the loaded results, and the three program-wide sets of the data kinds.
+// The counts are stored values: whoever changes an array stores its count, and every consumer
+// iterates to the count.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "survey/records.h"
+
+namespace quorvi {
+
+// One run of measurements (cadastral or public status kind).
+struct TMeasurementSet {
+  std::vector<TGPSHead> Heads;  // unique under heads_equal
+  std::int32_t HeadCount = 0;
+  std::vector<TGPSData> Observations;  // file order
+  std::int32_t ObservationCount = 0;
+
+  // Erases heads and observations; both counts 0.
+  void Clear();
+};
+
+// The public control-point kind.
+struct TControlPointSet {
+  char Ellipsoid[30] = {};
+  char Projection[30] = {};
+  char Origin[30] = {};
+  std::vector<TCPTail> Points;  // file order
+  std::int32_t PointCount = 0;
+  std::vector<TCPData2> Sessions;  // by point, then by session number
+  std::int32_t SessionCount = 0;
+
+  // Empties the three texts, erases points and sessions; both counts 0.
+  void Clear();
+};
+
+// The program-wide data sets; they start empty and live until exit.
+extern TMeasurementSet CadastralSet;
+extern TMeasurementSet StatusSet;
+extern TControlPointSet ControlPointSet;
+
+// The head rule: TH within 0.001 and the four texts equal with single-byte ASCII letters folded
+// (a CP949 trail byte is never folded, so different Hangul syllables stay different). The
+// connection flag is not compared.
+bool heads_equal(const TGPSHead& a, const TGPSHead& b);
+
+// The index of the head of the set equal to head, appending a copy when there is none. Leaves
+// HeadCount equal to the number of heads.
+std::int32_t find_or_add_head(TMeasurementSet& set, const TGPSHead& head);
+
+// find_or_add_head on CadastralSet and on StatusSet.
+std::int32_t FindOrAddHead(const TGPSHead& head);
+std::int32_t FindOrAddStatusHead(const TGPSHead& head);
+
+}  // namespace quorvi

@@ -1,0 +1,50 @@
+#include "survey/line_source.h"
+
+namespace quorvi::survey_detail {
+
+bool LineSource::next(std::string& line) {
+  if (!std::getline(in_, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++line_number_;
+  return true;
+}
+
+bool open_input(const std::filesystem::path& path, std::ifstream& in) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  in.open(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+void split_blanks(std::string_view line, std::vector<std::string_view>& tokens) {
+  tokens.clear();
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  while (i < n) {
+    while (i < n && is_blank(line[i])) ++i;
+    if (i == n) break;
+    const std::size_t start = i;
+    while (i < n && !is_blank(line[i])) ++i;
+    tokens.push_back(line.substr(start, i - start));
+  }
+}
+
+void split_every(std::string_view line, char sep, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = line.find(sep, start);
+    if (at == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return;
+    }
+    fields.push_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+}  // namespace quorvi::survey_detail

@@ -1,0 +1,53 @@
+// Line-by-line reading of the text files of the survey data, shared by the readers. Internal to
+// src/survey.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvi::survey_detail {
+
+// Lines end in LF; a CR right before the LF is dropped. A last line without a line end is a line
+// like any other (dropping it would silently lose the last observation or point). Lines of any
+// length are read whole: the only bound is the file itself.
+class LineSource {
+ public:
+  explicit LineSource(std::istream& in) : in_(in) {}
+
+  // The next line, or false at the end of the input.
+  bool next(std::string& line);
+  // 1-based number of the line last returned (0 before the first).
+  int line_number() const { return line_number_; }
+
+ private:
+  std::istream& in_;
+  int line_number_ = 0;
+};
+
+// Opens a file for reading; false when it cannot be opened or is not a regular file (a folder
+// would otherwise read as an empty file).
+bool open_input(const std::filesystem::path& path, std::ifstream& in);
+
+// Tokens separated by runs of blanks (space or tab); none for a blank line.
+void split_blanks(std::string_view line, std::vector<std::string_view>& tokens);
+// Fields separated by every occurrence of sep: an empty field stays an empty field, so "a,,b"
+// gives three fields and "" gives one empty field.
+void split_every(std::string_view line, char sep, std::vector<std::string_view>& fields);
+
+// Starts-with and contains on bytes.
+inline bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+// The text from byte pos on; empty when the text is shorter.
+inline std::string_view tail_from(std::string_view text, std::size_t pos) {
+  return pos < text.size() ? text.substr(pos) : std::string_view{};
+}
+
+}  // namespace quorvi::survey_detail

@@ -1,0 +1,274 @@
+#include "survey/measurement_reader.h"
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/datetime.h"
+#include "platform/numbers.h"
+#include "survey/fixed_text.h"
+#include "survey/line_source.h"
+
+namespace quorvi {
+namespace {
+
+using survey_detail::contains;
+using survey_detail::LineSource;
+using survey_detail::split_blanks;
+using survey_detail::tail_from;
+
+// Header keys in the order they are tested; the value starts at a fixed byte of the line (the key
+// is expected at its start). For the three coordinate-system keys the blank after the colon
+// belongs to the value; after the connection-ID colon one character is skipped.
+struct HeaderKeys {
+  std::string ellipsoid = cp949(";타원체: ");
+  std::string projection = cp949(";투영: ");
+  std::string origin = cp949(";원점: ");
+  std::string connection = cp949(";접속ID:");
+};
+const HeaderKeys& header_keys() {
+  static const HeaderKeys keys;
+  return keys;
+}
+constexpr std::size_t kEllipsoidValueAt = 8;
+constexpr std::size_t kProjectionValueAt = 6;
+constexpr std::size_t kOriginValueAt = 6;
+constexpr std::size_t kConnectionValueAt = 9;
+constexpr std::string_view kThKey = ";TH ";
+constexpr std::size_t kThValueAt = 4;
+constexpr std::string_view kLlhKey = ";LLH ";
+constexpr std::size_t kLlhValueAt = 5;
+constexpr std::string_view kHdopKey = ";HDOP ";
+
+constexpr std::size_t kLlhTokens = 9;
+
+// Receivers that round a time up to a 60th second: "10:21:60.00" becomes "10:21:59.80" and
+// "10:21:60" becomes "10:21:59".
+void clamp_sixtieth_second(std::string& time) {
+  if (time.size() > 6 && time[6] == '6') {
+    time[6] = '5';
+    if (time.size() > 7) time[7] = '9';
+    if (time.size() > 9) time[9] = '8';
+  }
+}
+
+class Reader {
+ public:
+  Reader(std::istream& in, TMeasurementSet& set, MeasurementKind kind) : lines_(in), set_(set), kind_(kind) {}
+
+  // False on a failure while reading; failed_line_ tells where.
+  bool run();
+  int failed_line() const { return failed_line_; }
+
+ private:
+  bool next_line(std::string& line);
+  void header_line(const std::string& line);
+  bool observation(const std::string& llh_line);
+  bool hdop_values(std::string_view values, std::int32_t epochs, TGPSData& data);
+  bool date_time(std::string_view date, std::string_view time, TDateTime& out);
+  void plain_line(const std::string& line);
+
+  LineSource lines_;
+  TMeasurementSet& set_;
+  MeasurementKind kind_;
+  std::string held_;
+  bool has_held_ = false;
+  int failed_line_ = 0;
+  std::vector<std::string_view> tokens_;
+
+  TGPSHead head_;  // the current head values (connection flag, TH, texts)
+  char point_name_[sizeof(TGPSData::PointName)] = {};
+  double n_ = 0, e_ = 0, h_ = 0, value4_ = 0;
+};
+
+bool Reader::next_line(std::string& line) {
+  if (has_held_) {
+    line.swap(held_);
+    has_held_ = false;
+    return true;
+  }
+  return lines_.next(line);
+}
+
+bool Reader::run() {
+  std::string line;
+  while (next_line(line)) {
+    if (!line.empty() && line[0] == ';') {
+      if (contains(line, header_keys().ellipsoid) || contains(line, header_keys().projection) ||
+          contains(line, header_keys().origin) || contains(line, header_keys().connection) ||
+          contains(line, kThKey)) {
+        header_line(line);
+      } else if (contains(line, kLlhKey)) {
+        if (!observation(line)) return false;
+      }
+      // Any other ';' line is a comment.
+    } else {
+      plain_line(line);
+    }
+  }
+  return true;
+}
+
+void Reader::header_line(const std::string& line) {
+  const HeaderKeys& keys = header_keys();
+  if (contains(line, keys.ellipsoid)) {
+    set_text(head_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
+  } else if (contains(line, keys.projection)) {
+    set_text(head_.Projection, tail_from(line, kProjectionValueAt));
+  } else if (contains(line, keys.origin)) {
+    set_text(head_.Origin, tail_from(line, kOriginValueAt));
+  } else if (contains(line, keys.connection)) {
+    set_text(head_.ConnectionId, tail_from(line, kConnectionValueAt));
+    head_.Connected = 1;
+  } else {
+    // TH is taken as an integer: "1.75" is 1.
+    head_.TH = read_int(tail_from(line, kThValueAt));
+  }
+}
+
+bool Reader::observation(const std::string& llh_line) {
+  const int llh_line_number = lines_.line_number();
+  TGPSData data;
+  split_blanks(tail_from(llh_line, kLlhValueAt), tokens_);
+  if (tokens_.size() < kLlhTokens) {
+    failed_line_ = llh_line_number;
+    return false;
+  }
+  data.Lat = read_double(tokens_[0]);
+  data.Lon = read_double(tokens_[1]);
+  data.EllHeight = read_double(tokens_[2]);
+  data.LlhValue4 = read_double(tokens_[3]);
+  data.PrecN = read_double(tokens_[4]);
+  data.PrecE = read_double(tokens_[5]);
+  data.PrecH = read_double(tokens_[6]);
+  data.Mode = read_int(tokens_[7]);
+  data.Epochs = read_int(tokens_[8]);
+
+  // The HDOP line directly follows its LLH line. Without one (another line, or the end of the
+  // file) the observation keeps zero DOPs, satellites and times; a following line is read again.
+  std::string next;
+  if (next_line(next)) {
+    const std::size_t at = next.find(kHdopKey);
+    if (!next.empty() && next[0] == ';' && at != std::string::npos) {
+      if (!hdop_values(std::string_view(next).substr(at + kHdopKey.size()), data.Epochs, data)) {
+        failed_line_ = lines_.line_number();
+        return false;
+      }
+    } else {
+      held_.swap(next);
+      has_held_ = true;
+    }
+  }
+
+  data.HeadIndex = find_or_add_head(set_, head_);
+  std::memcpy(data.PointName, point_name_, sizeof data.PointName);
+  data.N = n_;
+  data.E = e_;
+  data.H = h_;
+  data.CoordValue4 = value4_;
+  set_.Observations.push_back(data);
+  return true;
+}
+
+bool Reader::hdop_values(std::string_view values, std::int32_t epochs, TGPSData& data) {
+  split_blanks(values, tokens_);
+  const std::size_t time_tokens = epochs >= 2 ? 5 : 2;
+  if (tokens_.size() < 4 + time_tokens + 1) return false;
+  data.HDOP = read_double(tokens_[0]);
+  data.VDOP = read_double(tokens_[1]);
+  data.PDOP = read_double(tokens_[2]);
+  data.Satellites = read_int(tokens_[3]);
+  // tokens_ views into the line; copy the pieces before converting.
+  const std::string start_date(tokens_[4]), start_time(tokens_[5]);
+  std::string end_date, end_time;
+  if (epochs >= 2) {
+    end_date = tokens_[7];  // tokens_[6] is a separator
+    end_time = tokens_[8];
+  }
+  data.HdopLineValue = read_double(tokens_[4 + time_tokens]);
+  if (!date_time(start_date, start_time, data.Start)) return false;
+  data.End = 0;
+  if (epochs >= 2 && !date_time(end_date, end_time, data.End)) return false;
+  return true;
+}
+
+bool Reader::date_time(std::string_view date, std::string_view time, TDateTime& out) {
+  std::string time_text(time);
+  if (kind_ == MeasurementKind::Status) clamp_sixtieth_second(time_text);
+  std::string text(date);
+  text += ' ';
+  text += time_text;
+  const std::optional<TDateTime> value = parse_date_time(text);
+  if (!value) return false;
+  out = *value;
+  return true;
+}
+
+void Reader::plain_line(const std::string& line) {
+  split_blanks(line, tokens_);
+  if (tokens_.empty()) return;
+  if (tokens_.size() >= 3) {
+    n_ = read_double(tokens_[0]);
+    e_ = read_double(tokens_[1]);
+    h_ = read_double(tokens_[2]);
+    value4_ = tokens_.size() >= 4 ? read_double(tokens_[3]) : 0.0;
+  } else {
+    set_text(point_name_, tokens_[0]);
+  }
+}
+
+void store_counts(TMeasurementSet& set) {
+  set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
+  set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
+}
+
+SurveyStatus read_failure(MeasurementKind kind) {
+  return kind == MeasurementKind::Cadastral ? SurveyStatus::CadastralMeasurementReadFailed
+                                            : SurveyStatus::StatusMeasurementReadFailed;
+}
+
+SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set, MeasurementKind kind,
+                       const HeaderRecords* headers) {
+  std::ifstream in;
+  if (!survey_detail::open_input(path, in)) {
+    const SurveyStatus status = kind == MeasurementKind::Cadastral ? SurveyStatus::CadastralMeasurementOpenFailed
+                                                                   : SurveyStatus::StatusMeasurementOpenFailed;
+    ui.warn(status_message(status));
+    return status;
+  }
+  if (headers) headers->Clear();
+  const ReadResult result = read_measurement(in, set, kind);
+  if (!result.ok()) ui.warn(status_message(result.status));
+  return result.status;
+}
+
+}  // namespace
+
+ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind) {
+  set.Clear();
+  Reader reader(in, set, kind);
+  bool ok = false;
+  try {
+    ok = reader.run() && !in.bad();
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (!ok) {
+    set.Clear();
+    return ReadResult{read_failure(kind), reader.failed_line()};
+  }
+  store_counts(set);
+  return ReadResult{};
+}
+
+SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+  return read_file(path, ui, CadastralSet, MeasurementKind::Cadastral, &headers);
+}
+
+SurveyStatus ReadStatusMeasurementFile(const std::filesystem::path& path, Ui& ui) {
+  return read_file(path, ui, StatusSet, MeasurementKind::Status, nullptr);
+}
+
+}  // namespace quorvi

@@ -1,0 +1,35 @@
+// Measurement files (*.ELT, *.RAW) exported by GNSS receivers and controllers: a CP949 text of
+// header lines (";타원체: ", ";투영: ", ";원점: ", ";접속ID:", ";TH "), observations (";LLH " line,
+// normally followed by its ";HDOP " line), coordinate lines (N E H [fourth]) and name lines.
+//
+// Dates and times are read in the forms of parse_date_time (platform/datetime.h): a date of a
+// four-digit year, month and day separated by '-', '/' or '.', and a time of hours, minutes and
+// seconds with an optional decimal fraction. Any other date or time fails the read.
+#pragma once
+
+#include <filesystem>
+#include <istream>
+
+#include "platform/ui.h"
+#include "survey/data_sets.h"
+#include "survey/header_records.h"
+#include "survey/survey_status.h"
+
+namespace quorvi {
+
+enum class MeasurementKind {
+  Cadastral,  // fails on a 60th second; codes A0003/A0004
+  Status,     // turns a 60th second into 59.8 s; codes A0007/A0008
+};
+
+// Reads a measurement text into set. The set is cleared first and, when the read fails, cleared
+// again (both counts 0); the result then carries the read-failure code of the kind and the line.
+ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind);
+
+// Reads the file into CadastralSet and clears the four header records. Shows its failure
+// ([A0003] open, [A0004] read) on ui and returns it; an open failure changes nothing.
+SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers);
+// Reads the file into StatusSet; the header records are not touched. [A0007] open, [A0008] read.
+SurveyStatus ReadStatusMeasurementFile(const std::filesystem::path& path, Ui& ui);
+
+}  // namespace quorvi

@@ -1,0 +1,189 @@
+#include "survey/project_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+#include "survey/record_lines.h"
+
+namespace quorvi::survey_detail {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool write_all(int fd, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Opens a new, unused file beside target; -1 when none can be created.
+int create_beside(const fs::path& target, fs::path& created) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string stem = "." + target.filename().string() + ".~" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    created = dir / (stem + std::to_string(attempt));
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+SaveOutcome save_atomically(const fs::path& target, std::string_view content) {
+  std::error_code error;
+  if (target.empty() || !target.has_filename() || fs::is_directory(target, error)) return SaveOutcome::CreateFailed;
+  fs::path temp;
+  const int fd = create_beside(target, temp);
+  if (fd < 0) return SaveOutcome::CreateFailed;
+
+  bool ok = write_all(fd, content);
+  // A replaced file keeps its permissions.
+  struct stat existing {};
+  if (ok && ::stat(target.c_str(), &existing) == 0) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return SaveOutcome::WriteFailed;
+  }
+  // Make the rename itself durable; a failure here no longer endangers either file.
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return SaveOutcome::Saved;
+}
+
+std::string path_text(const fs::path& path) { return from_utf8(path.string()); }
+
+SurveyStatus save_project(const fs::path& path, Ui& ui, std::string_view content, SurveyStatus create_failed,
+                          SurveyStatus write_failed) {
+  switch (save_atomically(path, content)) {
+    case SaveOutcome::Saved:
+      ui.confirm(saved_message(path_text(path)));
+      return SurveyStatus::Ok;
+    case SaveOutcome::CreateFailed:
+      ui.warn(status_message(create_failed));
+      return create_failed;
+    case SaveOutcome::WriteFailed:
+      break;
+  }
+  ui.warn(status_message(write_failed));
+  return write_failed;
+}
+
+bool ProjectReader::record(void* record, std::span<const LineDef> lines) {
+  for (const LineDef& line : lines) {
+    if (!lines_.next(line_)) {
+      at_end_ = true;
+      return false;
+    }
+    if (!read_line(line_, record, line, scratch_)) return false;
+  }
+  return true;
+}
+
+bool ProjectReader::fields(std::vector<std::string_view>& out) {
+  if (!lines_.next(line_)) {
+    at_end_ = true;
+    return false;
+  }
+  split_every(line_, '|', out);
+  return true;
+}
+
+bool is_marker(std::string_view line, std::string_view word) { return ascii_iequal(line, word); }
+
+void write_measurement_sections(std::string& out, const TMeasurementSet& set) {
+  // The counts as they stand, but never past the records that exist.
+  const std::size_t heads = std::min(static_cast<std::size_t>(std::max(set.HeadCount, 0)), set.Heads.size());
+  const std::size_t observations =
+      std::min(static_cast<std::size_t>(std::max(set.ObservationCount, 0)), set.Observations.size());
+  out += format_int(static_cast<std::int64_t>(heads));
+  out += "\r\n";
+  for (std::size_t i = 0; i < heads; ++i) {
+    for (const LineDef& line : head_lines()) write_line(out, &set.Heads[i], line);
+  }
+  out += format_int(static_cast<std::int64_t>(observations));
+  out += "\r\n";
+  for (std::size_t i = 0; i < observations; ++i) {
+    for (const LineDef& line : observation_lines()) write_line(out, &set.Observations[i], line);
+  }
+}
+
+bool read_measurement_sections(ProjectReader& reader, TMeasurementSet& set) {
+  std::string line;
+  if (!reader.take(line)) return false;
+  const std::int32_t head_count = read_int(line);
+  if (head_count < 0) return false;
+  // The file's head i becomes head head_index[i] of the set (equal heads merge).
+  std::vector<std::int32_t> head_index;
+  for (std::int32_t i = 0; i < head_count; ++i) {
+    TGPSHead head;
+    if (!reader.record(&head, head_lines())) return false;
+    head_index.push_back(find_or_add_head(set, head));
+  }
+  set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
+
+  if (!reader.take(line)) return false;
+  const std::int32_t observation_count = read_int(line);
+  if (observation_count < 0) return false;
+  set.ObservationCount = observation_count;
+  for (std::int32_t i = 0; i < observation_count; ++i) {
+    TGPSData data;
+    if (!reader.record(&data, observation_lines())) return false;
+    if (data.HeadIndex < 0 || data.HeadIndex >= head_count) return false;
+    data.HeadIndex = head_index[static_cast<std::size_t>(data.HeadIndex)];
+    set.Observations.push_back(data);
+  }
+  set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
+  return true;
+}
+
+void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers) {
+  out += "CHK\r\n";
+  for (std::size_t i = 0; i < limits.size(); ++i) {
+    if (i > 0) out += '|';
+    out += field_text(limits[i]);
+  }
+  out += "\r\nH_IN\r\n";
+  for (const std::string& text : headers) write_text_line(out, text);
+  out += "END\r\n";
+}
+
+bool read_limit_texts(ProjectReader& reader, LimitTexts& limits) {
+  std::vector<std::string_view> fields;
+  if (!reader.fields(fields)) return false;
+  for (std::size_t i = 0; i < limits.size(); ++i) limits[i] = i < fields.size() ? std::string(fields[i]) : std::string();
+  return true;
+}
+
+bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
+  for (std::string& text : headers) {
+    if (!reader.take(text)) return false;
+  }
+  return true;
+}
+
+}  // namespace quorvi::survey_detail

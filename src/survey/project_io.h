@@ -1,0 +1,83 @@
+// What the three project files share: the safe save, the line source with its section markers,
+// the head and observation sections (cadastral and status files) and the limit and header texts
+// of the VRS record page (control-point and status files). Internal to src/survey.
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui.h"
+#include "survey/data_sets.h"
+#include "survey/line_source.h"
+#include "survey/project_texts.h"
+#include "survey/record_layout.h"
+#include "survey/survey_status.h"
+
+namespace quorvi::survey_detail {
+
+enum class SaveOutcome { Saved, CreateFailed, WriteFailed };
+
+// Writes content to a new file beside target and renames it over target only once every byte is
+// written and flushed to the disk, so a failed save leaves the previous file as it was.
+// CreateFailed: the file beside the target cannot be created (or the target is a folder);
+// WriteFailed: writing, flushing or the final rename failed (the temporary file is removed).
+SaveOutcome save_atomically(const std::filesystem::path& target, std::string_view content);
+
+// Saves content to path and reports on ui: the failure code of the outcome, or the saved message.
+SurveyStatus save_project(const std::filesystem::path& path, Ui& ui, std::string_view content,
+                          SurveyStatus create_failed, SurveyStatus write_failed);
+
+// The path as CP949 text for a message.
+std::string path_text(const std::filesystem::path& path);
+
+// Reading a project file: lines with their numbers and a scratch list for splitting.
+class ProjectReader {
+ public:
+  explicit ProjectReader(std::istream& in) : lines_(in) {}
+
+  // The next line; false at the end of the file.
+  bool take(std::string& line) {
+    if (lines_.next(line)) return true;
+    at_end_ = true;
+    return false;
+  }
+  // Reads the lines of one record; false when a line is missing or has too few fields.
+  bool record(void* record, std::span<const LineDef> lines);
+  // Reads a line and splits it at every '|'.
+  bool fields(std::vector<std::string_view>& out);
+  // The line number of the last line taken.
+  int line_number() const { return lines_.line_number(); }
+  // True when the last take or record ran out of lines.
+  bool at_end() const { return at_end_; }
+
+ private:
+  LineSource lines_;
+  std::string line_;
+  std::vector<std::string_view> scratch_;
+  bool at_end_ = false;
+};
+
+// Writes the head count, the heads, the observation count and the observations.
+void write_measurement_sections(std::string& out, const TMeasurementSet& set);
+
+// Reads the head count, the heads (merging equal heads into the set) and the observations. Each
+// observation's head index must name one of the file's heads; it is turned into the index of that
+// head in the set. False on any fault (a missing or short line, a negative count, a bad index).
+bool read_measurement_sections(ProjectReader& reader, TMeasurementSet& set);
+
+// "CHK", the limit texts joined with '|', "H_IN", the header texts one per line, "END".
+void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers);
+
+// True when line equals word with ASCII letters folded.
+bool is_marker(std::string_view line, std::string_view word);
+
+// Reads the limit line: a missing field is an empty text; false when the line is missing.
+bool read_limit_texts(ProjectReader& reader, LimitTexts& limits);
+// Reads the thirteen header lines whole; false when one is missing.
+bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers);
+
+}  // namespace quorvi::survey_detail

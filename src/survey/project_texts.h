@@ -1,0 +1,35 @@
+// The texts of the VRS record page that the control-point and status project files carry besides
+// their data set: the seven limit texts of the regulation row and the thirteen header texts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "survey/survey_status.h"
+
+namespace quorvi {
+
+inline constexpr int kLimitTextCount = 7;
+inline constexpr int kVrsHeaderTextCount = 13;
+
+// PDOP, satellites, horizontal RMS, vertical RMS, horizontal and vertical standard deviation,
+// positioning mode: cells 1 to 7 of the limits row.
+using LimitTexts = std::array<std::string, kLimitTextCount>;
+// Work name, observation date, observer, site name, work start, work end, remark, receiver maker
+// and model, receiver serial number, antenna maker and model, antenna serial number, antenna
+// height, firmware version.
+using VrsHeaderTexts = std::array<std::string, kVrsHeaderTextCount>;
+
+// The outcome of loading a control-point or status project file. The lists are handed back when
+// they were read; a list that is absent leaves the caller's texts as they are.
+struct ProjectLoadResult {
+  SurveyStatus status = SurveyStatus::Ok;
+  int line = 0;  // where a failure was found; 0 when no single line is to blame
+  std::optional<LimitTexts> limits;
+  std::optional<VrsHeaderTexts> headers;
+
+  bool ok() const { return status == SurveyStatus::Ok; }
+};
+
+}  // namespace quorvi

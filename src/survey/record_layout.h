@@ -1,0 +1,58 @@
+// The lines of the project files as tables: each line of a record is a list of fields (offset in
+// the record, width, kind, decimals), and one reader and one writer walk the tables. Internal to
+// src/survey.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvi::survey_detail {
+
+enum class FieldKind : std::uint8_t { Int32, Double, Text };
+
+struct FieldDef {
+  std::size_t offset;  // of the member in its record
+  std::size_t width;   // bytes of the member (4, 8, or the char array's size)
+  FieldKind kind;
+  int decimals;  // Double only
+};
+
+using LineDef = std::span<const FieldDef>;
+
+#define QUORVI_INT_FIELD(Rec, member) \
+  ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Int32, 0}
+#define QUORVI_REAL_FIELD(Rec, member, decimals) \
+  ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Double, decimals}
+#define QUORVI_TEXT_FIELD(Rec, member) \
+  ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Text, 0}
+
+// Decimals of the numbers in the project files: coordinates, precisions and DOPs keep four;
+// latitudes and longitudes nine (four would move a point by up to 9 cm) and date-times ten (four
+// would move a time by up to 8.64 s).
+inline constexpr int kPlainDecimals = 4;
+inline constexpr int kAngleDecimals = 9;
+inline constexpr int kDateTimeDecimals = 10;
+
+// A text as it may stand in a line of fields joined with '|': a '|' would split it and a CR or LF
+// would end the line, so each becomes a blank. (None of these bytes is ever a CP949 trail byte.)
+std::string field_text(std::string_view text);
+// A text that fills a line by itself: only CR and LF become blanks.
+std::string line_text(std::string_view text);
+
+// Appends the fields of record described by line, joined with '|', and CR LF. A line of a single
+// text field is written whole.
+void write_line(std::string& out, const void* record, LineDef line);
+
+// Fills the fields of record described by line from the text of one line split at every '|'.
+// False when the line has fewer fields than the layout; extra fields are ignored. A layout of a
+// single text field takes the whole line. Texts are cut to their field on a whole character.
+bool read_line(std::string_view text, void* record, LineDef line, std::vector<std::string_view>& scratch);
+
+// Appends text and CR LF.
+void write_text_line(std::string& out, std::string_view text);
+
+}  // namespace quorvi::survey_detail

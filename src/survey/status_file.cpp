@@ -1,0 +1,77 @@
+#include "survey/status_file.h"
+
+#include "survey/line_source.h"
+#include "survey/project_io.h"
+
+namespace quorvi {
+namespace {
+
+using namespace survey_detail;
+
+constexpr std::string_view kMagic = "QUORVI H 1.1";
+
+SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& limits, VrsHeaderTexts& headers) {
+  std::string line;
+  if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::StatusLoadBadMagic;
+  if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::StatusLoadBadSecondLine;
+  if (!read_measurement_sections(reader, set)) return SurveyStatus::StatusLoadBadContent;
+  if (!reader.take(line) || !is_marker(line, "CHK")) return SurveyStatus::StatusLoadNoChk;
+  if (!read_limit_texts(reader, limits)) return SurveyStatus::StatusLoadBadContent;
+  if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::StatusLoadNoHIn;
+  if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
+  return SurveyStatus::Ok;
+}
+
+}  // namespace
+
+std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limits, const VrsHeaderTexts& headers) {
+  std::string out;
+  out += kMagic;
+  out += "\r\n0\r\n";
+  write_measurement_sections(out, set);
+  write_vrs_texts(out, limits, headers);
+  return out;
+}
+
+ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
+  set.Clear();
+  ProjectReader reader(in);
+  ProjectLoadResult result;
+  LimitTexts limits;
+  VrsHeaderTexts headers;
+  try {
+    result.status = load_body(reader, set, limits, headers);
+    if (result.status == SurveyStatus::Ok && in.bad()) result.status = SurveyStatus::StatusLoadBadContent;
+  } catch (const std::bad_alloc&) {
+    result.status = SurveyStatus::StatusLoadBadContent;
+  }
+  if (result.ok()) {
+    result.limits = std::move(limits);
+    result.headers = std::move(headers);
+    return result;
+  }
+  result.line = reader.at_end() ? 0 : reader.line_number();
+  if (result.status != SurveyStatus::StatusLoadNoChk && result.status != SurveyStatus::StatusLoadNoHIn) set.Clear();
+  set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
+  set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
+  return result;
+}
+
+SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const LimitTexts& limits,
+                            const VrsHeaderTexts& headers) {
+  return save_project(path, ui, status_file_text(StatusSet, limits, headers), SurveyStatus::StatusSaveCreateFailed,
+                      SurveyStatus::StatusSaveWriteFailed);
+}
+
+ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
+  std::ifstream in;
+  if (!open_input(path, in)) {
+    ui.warn(status_message(SurveyStatus::StatusLoadOpenFailed));
+    return ProjectLoadResult{SurveyStatus::StatusLoadOpenFailed, 0, {}, {}};
+  }
+  ProjectLoadResult result = load_status(in, StatusSet);
+  if (!result.ok()) ui.warn(status_message(result.status));
+  return result;
+}
+
+}  // namespace quorvi
