@@ -70,6 +70,9 @@ struct LineInfo {
 
 LineInfo classify(std::string_view line) {
   LineInfo info;
+  // A file saved by an editor as UTF-8 may start with a byte-order mark; it is kept as it is but
+  // must not hide the first section.
+  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
   std::string_view t = trim(line);
   if (t.empty() || t.front() == ';') return info;
   if (t.front() == '[') {

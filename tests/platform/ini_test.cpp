@@ -87,6 +87,13 @@ TEST_F(ProfileFile, ReadsValuesByTheProfileRules) {
   }
 }
 
+TEST_F(ProfileFile, ByteOrderMarkDoesNotHideTheFirstSection) {
+  put("\xEF\xBB\xBF[PUBLIC_CP]\r\nPDOP=4\r\n");
+  EXPECT_EQ(read("PUBLIC_CP", "PDOP"), "4");
+  ASSERT_TRUE(write_profile_string(path_, "PUBLIC_CP", "SAT", "6"));
+  EXPECT_EQ(get(), "\xEF\xBB\xBF[PUBLIC_CP]\r\nPDOP=4\r\nSAT=6\r\n");
+}
+
 TEST_F(ProfileFile, MissingFileGivesTheDefaultAsGiven) {
   EXPECT_EQ(read("VRS_HEAD", "MODEL", " "), " ");
   EXPECT_EQ(read("PUBLIC_CP", "PDOP", ""), "");
