@@ -221,21 +221,18 @@ const Face* FontLibrary::OpenFace(const std::string& path, int index, std::strin
   const int upem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
   face->units_per_em = upem;
 
-  // The cap height: the font's own figure when it states one, else the top of its "H", else the
+  // The cap height: the top of the font's "H" as drawn, else the figure the font states, else the
   // usual 70 % of the em. A figure far outside the em (a broken font) counts as none.
   auto plausible = [upem](double cap) { return cap > 0.05 * upem && cap < 2.0 * upem; };
   double cap = 0.0;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-  if (os2 && os2->version != 0xFFFF && os2->version >= 2) cap = os2->sCapHeight;
-  if (!plausible(cap)) {
-    cap = 0.0;
-    const FT_UInt h = FT_Get_Char_Index(f, 'H');
-    if (h != 0 && FT_Load_Glyph(f, h, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-        f->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-      FT_BBox box;
-      if (FT_Outline_Get_BBox(&f->glyph->outline, &box) == 0) cap = static_cast<double>(box.yMax);
-    }
+  const FT_UInt h = FT_Get_Char_Index(f, 'H');
+  if (h != 0 && FT_Load_Glyph(f, h, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+      f->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    if (FT_Outline_Get_BBox(&f->glyph->outline, &box) == 0) cap = static_cast<double>(box.yMax);
   }
+  if (!plausible(cap) && os2 && os2->version != 0xFFFF && os2->version >= 2) cap = os2->sCapHeight;
   if (!plausible(cap)) cap = 0.7 * upem;
   face->scale = 1000.0 / cap;
 

@@ -161,14 +161,14 @@ TFontFileKind FontFileKind(std::string_view name) {
 TFaceAndStyle SplitFaceStyle(std::string_view face_name) {
   TFaceAndStyle out;
   std::string_view s = Trim(face_name);
-  static constexpr std::array<std::pair<std::string_view, TFontStyles>, 7> kWords = {{
+  // "Roman" is no style word here: it ends names such as "Times New Roman".
+  static constexpr std::array<std::pair<std::string_view, TFontStyles>, 6> kWords = {{
       {"Bold", fsBold},
       {"Italic", fsItalic},
       {"Oblique", fsItalic},
       {"Regular", 0},
       {"Normal", 0},
       {"Book", 0},
-      {"Roman", 0},
   }};
   bool found = true;
   while (found) {

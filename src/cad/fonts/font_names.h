@@ -33,7 +33,7 @@ TFontFileKind FontFileKind(std::string_view name);
 
 // A face name split into the family and the style its last words name: "Arial Bold Italic" gives
 // ("Arial", fsBold | fsItalic). Recognised words (ASCII case ignored): Bold, Italic, Oblique, and
-// Regular/Normal/Book/Roman, which name no style and are dropped. Words inside the name stay.
+// Regular/Normal/Book, which name no style and are dropped. Words inside the name stay.
 struct TFaceAndStyle {
   std::string Face;
   TFontStyles Style = 0;
