@@ -215,7 +215,13 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
     bytes.append(line);
     bytes.append("\r\n");
   }
-  return replace_file(file, bytes);
+  // A settings file that is a link is updated where the link points, not replaced by a copy.
+  std::filesystem::path target = file;
+  if (std::filesystem::is_symlink(file, ec)) {
+    target = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+  }
+  return replace_file(target, bytes);
 }
 
 }  // namespace quorvi

@@ -30,7 +30,8 @@ std::string read_profile_string(const std::filesystem::path& file, std::string_v
 // comment and blank line stays as it was. A missing key is added after the last entry of its
 // section, a missing section is added at the end of the file, a missing file is created. The new
 // file is written beside the target and renamed over it only once it is complete and flushed:
-// on failure (false) the old file is left as it was.
+// on failure (false) the old file is left as it was. A file that is a symbolic link is updated
+// where the link points; the link stays.
 // A line break in the value would split the entry and inject further lines into the file, so CR
 // and LF in the value are written as blanks. Section or key names that are empty or contain
 // CR, LF, '=' (key) or ']' (section) are refused (false).

@@ -185,6 +185,15 @@ TEST_F(ProfileFile, LineBreaksInAValueCannotInjectEntries) {
   }
 }
 
+TEST_F(ProfileFile, ALinkedFileIsUpdatedWhereItPoints) {
+  const fs::path real = dir_ / "real.cfg";
+  { std::ofstream(real, std::ios::binary) << "[A]\r\nK=1\r\n"; }
+  fs::create_symlink(real, path_);
+  ASSERT_TRUE(write_profile_string(path_, "A", "K", "2"));
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(read_profile_string(real, "A", "K", ""), "2");
+}
+
 TEST_F(ProfileFile, FailedWriteKeepsTheOldFile) {
   // A target that cannot be replaced: a directory in its place.
   const fs::path blocked = dir_ / "blocked.cfg";
