@@ -96,7 +96,8 @@ TsgTextGlyphs::TsgTextGlyphs(FontLibrary* lib, std::mutex* lock, std::string nam
       const TFaceAndStyle split = SplitFaceStyle(registered);
       face = split.Face;
       d.style |= split.Style & (fsBold | fsItalic);
-    } else {
+    } else {  // an unknown file: its base name without the extension stands for the face
+      face = to_utf8(FileBaseName(TrimBlanks(d.name)));
       face = face.substr(0, face.rfind('.'));
     }
   }

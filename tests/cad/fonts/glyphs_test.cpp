@@ -51,6 +51,8 @@ TEST_F(GlyphsTest, SubstitutedFaces) {
       {"Arial", "Liberation Sans"},     {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"}, {"NanumGothic", "NanumGothic"},
       {"arial.ttf", "Liberation Sans"},  // a font file draws in the face it registers
+      {"C:\\WINDOWS\\Fonts\\NanumMyeongjo.ttf", "NanumMyeongjo"},
+      {"D:\\fonts\\ARIALBD.TTF", "Liberation Sans"},
       {"", "Liberation Sans"},           // no name: Arial
   };
   for (const auto& c : cases)
@@ -184,6 +186,8 @@ TEST_F(GlyphsTest, ModelTextsInCp949AndWideTexts) {
   // The wide text, when there is one, is what is drawn.
   EXPECT_EQ(set.GetBox("ignored", u"지적측량 1:500", m), wide);
   EXPECT_EQ(set.GetOutlines(cp949("지적측량 1:500"), u"", m).size(), set.GetOutlines(u"지적측량 1:500", m).size());
+  // Bytes that are no CP949 character still measure (as replacement characters), never crash.
+  EXPECT_FALSE(IsBadRect(set.GetBox(std::string("A\xFF\x81"), u"", m)));
 }
 
 TEST_F(GlyphsTest, OutlinesAreClosedAndInsideTheBox) {
