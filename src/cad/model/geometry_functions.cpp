@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
+
+#include "cad/model/lines_points.h"
 
 namespace quorvi {
 
@@ -139,6 +142,35 @@ bool ArcFromTwoVectorsPts(double sweep, double radius, const TFPoint& center, co
   }
   out.insert(out.end(), pts.begin(), pts.end());
   return true;
+}
+
+namespace {
+
+// Hands the points to the polyline as vertices; false (the vertex freed) when it refuses one.
+bool AddVertices(TsgDXFEntity& polyline, const std::vector<TFPoint>& pts) {
+  for (const TFPoint& p : pts) {
+    auto v = std::make_unique<TsgDXFVertex>();
+    v->SetPoint(p);
+    if (!polyline.AddEntity(v.get())) return false;
+    v.release();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CircleFromThreePoints(TsgDXFEntity& polyline, const TFPoint& p1, const TFPoint& p2, const TFPoint& p3,
+                           int count, bool full) {
+  std::vector<TFPoint> pts;
+  if (!CircleFromThreePointsPts(p1, p2, p3, count, full, pts)) return false;
+  return AddVertices(polyline, pts);
+}
+
+bool ArcFromTwoVectors(TsgDXFEntity& polyline, double sweep, double radius, const TFPoint& center,
+                       const TFPoint& normal, const TFPoint& start_dir, int count) {
+  std::vector<TFPoint> pts;
+  if (!ArcFromTwoVectorsPts(sweep, radius, center, normal, start_dir, count, pts)) return false;
+  return AddVertices(polyline, pts);
 }
 
 void DoScale2D(TsgCADIterate& record) {

@@ -71,6 +71,13 @@ bool CircleFromThreePointsPts(const TFPoint& p1, const TFPoint& p2, const TFPoin
 bool ArcFromTwoVectorsPts(double sweep, double radius, const TFPoint& center, const TFPoint& normal,
                           const TFPoint& start_dir, int count, std::vector<TFPoint>& out);
 
+// The same arcs added to a polyline (AddEntity) as new, unannounced TsgDXFVertex objects. False,
+// with nothing added, when the points cannot be made.
+bool CircleFromThreePoints(TsgDXFEntity& polyline, const TFPoint& p1, const TFPoint& p2, const TFPoint& p3,
+                           int count, bool full);
+bool ArcFromTwoVectors(TsgDXFEntity& polyline, double sweep, double radius, const TFPoint& center,
+                       const TFPoint& normal, const TFPoint& start_dir, int count);
+
 // Computes the record's X and Y scale and rotation from its matrix, once (both scales 0 before).
 void DoScale2D(TsgCADIterate& record);
 
