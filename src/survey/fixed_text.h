@@ -24,14 +24,14 @@ template <std::size_t N>
 void set_text(char (&field)[N], std::string_view text) {
   static_assert(N > 0);
   const std::size_t n = cut_length(text, N - 1);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);
   std::memset(field + n, 0, N - n);
 }
 
 // The same on a raw field of the given size (used by the record layout tables).
 inline void set_text(char* field, std::size_t size, std::string_view text) {
   const std::size_t n = cut_length(text, size - 1);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);
   std::memset(field + n, 0, size - n);
 }
 

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/datetime.h"
+#include "platform/ui_fake.h"
+#include "survey/fixed_text.h"
+#include "survey/measurement_reader.h"
+#include "survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+using test::cp949_stream;
+
+TDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+  return *encode_date_time(DateTimeParts{y, mo, d, h, mi, s, ms});
+}
+
+TMeasurementSet read_ok(std::string_view utf8, MeasurementKind kind = MeasurementKind::Cadastral) {
+  TMeasurementSet set;
+  auto in = cp949_stream(utf8);
+  const ReadResult result = read_measurement(in, set, kind);
+  EXPECT_TRUE(result.ok()) << status_code(result.status) << " at line " << result.line;
+  return set;
+}
+
+constexpr std::string_view kLlh = ";LLH 37.1 127.1 70.5 0.5 0.01 0.02 0.03 4 180\n";
+constexpr std::string_view kHdop = ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 10:24:07 0.5\n";
+
+TEST(MeasurementReader, ReadsTheSampleFile) {
+  TMeasurementSet set;
+  std::ifstream in(test::survey_data("sample.ELT"), std::ios::binary);
+  ASSERT_TRUE(in);
+  const ReadResult result = read_measurement(in, set, MeasurementKind::Cadastral);
+  ASSERT_TRUE(result.ok()) << result.line;
+  ASSERT_EQ(set.HeadCount, 2);
+  ASSERT_EQ(set.ObservationCount, 3);
+  ASSERT_EQ(set.Heads.size(), 2u);
+  ASSERT_EQ(set.Observations.size(), 3u);
+
+  const TGPSHead& h0 = set.Heads[0];
+  EXPECT_EQ(h0.Connected, 1);
+  EXPECT_EQ(h0.TH, 0);
+  // The blank after the colon belongs to the value; after the connection-ID colon it is skipped.
+  EXPECT_EQ(text_of(h0.Ellipsoid), " GRS80");
+  EXPECT_EQ(text_of(h0.Projection), " TM");
+  EXPECT_EQ(text_of(h0.Origin), cp949(" 중부원점"));
+  EXPECT_EQ(text_of(h0.ConnectionId), "0001");
+  EXPECT_EQ(set.Heads[1].TH, 12);
+
+  const TGPSData& p1 = set.Observations[0];
+  EXPECT_EQ(p1.HeadIndex, 0);
+  EXPECT_EQ(text_of(p1.PointName), "P1");
+  EXPECT_DOUBLE_EQ(p1.N, 453210.1234);
+  EXPECT_DOUBLE_EQ(p1.E, 198765.4321);
+  EXPECT_DOUBLE_EQ(p1.H, 45.678);
+  EXPECT_EQ(p1.CoordValue4, 0);
+  EXPECT_DOUBLE_EQ(p1.Lat, 37.123456789);
+  EXPECT_DOUBLE_EQ(p1.Lon, 127.123456789);
+  EXPECT_DOUBLE_EQ(p1.EllHeight, 70.123);
+  EXPECT_DOUBLE_EQ(p1.LlhValue4, 0.5);
+  EXPECT_DOUBLE_EQ(p1.PrecN, 0.012);
+  EXPECT_DOUBLE_EQ(p1.PrecE, 0.015);
+  EXPECT_DOUBLE_EQ(p1.PrecH, 0.025);
+  EXPECT_EQ(p1.Mode, 4);
+  EXPECT_EQ(p1.Epochs, 180);
+  EXPECT_DOUBLE_EQ(p1.HDOP, 0.8);
+  EXPECT_DOUBLE_EQ(p1.VDOP, 1.2);
+  EXPECT_DOUBLE_EQ(p1.PDOP, 1.5);
+  EXPECT_EQ(p1.Satellites, 12);
+  EXPECT_DOUBLE_EQ(p1.Start, at(2023, 5, 1, 10, 21, 7));
+  EXPECT_DOUBLE_EQ(p1.End, at(2023, 5, 1, 10, 24, 7));
+  EXPECT_DOUBLE_EQ(p1.HdopLineValue, 0.5);
+  EXPECT_EQ(text_of(p1.Remark), "");
+
+  // A name line of two tokens names the point by the first; a coordinate line of five numbers
+  // gives the fourth; one epoch leaves the end at 0.
+  const TGPSData& p2 = set.Observations[1];
+  EXPECT_EQ(text_of(p2.PointName), "P2");
+  EXPECT_EQ(p2.CoordValue4, 7);
+  EXPECT_EQ(p2.Mode, 5);
+  EXPECT_EQ(p2.Epochs, 1);
+  EXPECT_DOUBLE_EQ(p2.Start, at(2023, 5, 1, 10, 30, 0, 500));
+  EXPECT_EQ(p2.End, 0);
+  EXPECT_DOUBLE_EQ(p2.HdopLineValue, 0.25);
+
+  const TGPSData& p3 = set.Observations[2];
+  EXPECT_EQ(p3.HeadIndex, 1);
+  EXPECT_EQ(text_of(p3.PointName), cp949("경계1"));
+}
+
+TEST(MeasurementReader, AnLlhLineWithoutItsHdopLineKeepsZeroDops) {
+  // Followed by another LLH line, which is then read as an observation of its own.
+  std::string text = "P1\n";
+  text += kLlh;
+  text += kLlh;
+  text += kHdop;
+  const TMeasurementSet set = read_ok(text);
+  ASSERT_EQ(set.ObservationCount, 2);
+  const TGPSData& first = set.Observations[0];
+  EXPECT_EQ(first.HDOP, 0);
+  EXPECT_EQ(first.VDOP, 0);
+  EXPECT_EQ(first.PDOP, 0);
+  EXPECT_EQ(first.Satellites, 0);
+  EXPECT_EQ(first.Start, 0);
+  EXPECT_EQ(first.End, 0);
+  EXPECT_EQ(first.HdopLineValue, 0);
+  EXPECT_DOUBLE_EQ(first.Lat, 37.1);
+  EXPECT_DOUBLE_EQ(set.Observations[1].HDOP, 0.8);
+}
+
+TEST(MeasurementReader, TheLastLineCountsWithOrWithoutALineEnd) {
+  struct Case {
+    const char* name;
+    std::string text;
+    double hdop;  // of the last observation
+  };
+  std::string llh_last = std::string(kLlh);
+  std::string llh_last_no_eol = llh_last.substr(0, llh_last.size() - 1);
+  std::string hdop_no_eol = std::string(kHdop).substr(0, kHdop.size() - 1);
+  const Case cases[] = {
+      {"LLH line last, with line end", llh_last, 0.0},
+      {"LLH line last, without line end", llh_last_no_eol, 0.0},
+      {"HDOP line last, without line end", std::string(kLlh) + hdop_no_eol, 0.8},
+      {"HDOP line last, with CR LF", std::string(kLlh) + hdop_no_eol + "\r\n", 0.8},
+  };
+  for (const Case& c : cases) {
+    const TMeasurementSet set = read_ok(c.text);
+    ASSERT_EQ(set.ObservationCount, 1) << c.name;
+    EXPECT_DOUBLE_EQ(set.Observations[0].HDOP, c.hdop) << c.name;
+    EXPECT_DOUBLE_EQ(set.Observations[0].PrecH, 0.03) << c.name;
+  }
+  // Name and coordinate lines read last give no observation and no error.
+  EXPECT_EQ(read_ok("P1\n453210 198765 45").ObservationCount, 0);
+}
+
+TEST(MeasurementReader, CurrentValuesCarryFromLineToLine) {
+  std::string text;
+  text += kLlh;  // before any name or coordinate line
+  text += kHdop;
+  text += "P12 extra\n";
+  text += "100.5 200.25 30\n";
+  text += kLlh;
+  text += kHdop;
+  text += "100.5 200.25 30 7 8\n";
+  text += kLlh;
+  text += kHdop;
+  const TMeasurementSet set = read_ok(text);
+  ASSERT_EQ(set.ObservationCount, 3);
+  EXPECT_EQ(text_of(set.Observations[0].PointName), "");
+  EXPECT_EQ(set.Observations[0].N, 0);
+  EXPECT_EQ(set.Observations[0].H, 0);
+  EXPECT_EQ(text_of(set.Observations[1].PointName), "P12");
+  EXPECT_DOUBLE_EQ(set.Observations[1].E, 200.25);
+  EXPECT_EQ(set.Observations[1].CoordValue4, 0);
+  EXPECT_EQ(text_of(set.Observations[2].PointName), "P12");
+  EXPECT_EQ(set.Observations[2].CoordValue4, 7);
+}
+
+TEST(MeasurementReader, HeadsFollowTheHeaderLines) {
+  std::string text = ";TH 1.75\n";
+  text += kLlh;
+  text += ";TH 3\n";
+  text += kLlh;
+  text += ";TH 1\n";
+  text += kLlh;
+  text += ";접속ID:\n";  // ends before the value: an empty text, but connected
+  text += ";TH 5\n";
+  text += kLlh;
+  const TMeasurementSet set = read_ok(text);
+  ASSERT_EQ(set.HeadCount, 3);
+  EXPECT_EQ(set.Heads[0].TH, 1);
+  EXPECT_EQ(set.Heads[1].TH, 3);
+  EXPECT_EQ(set.Heads[0].Connected, -1);
+  EXPECT_EQ(set.Heads[2].Connected, 1);
+  EXPECT_EQ(text_of(set.Heads[2].ConnectionId), "");
+  ASSERT_EQ(set.ObservationCount, 4);
+  EXPECT_EQ(set.Observations[0].HeadIndex, 0);
+  EXPECT_EQ(set.Observations[1].HeadIndex, 1);
+  EXPECT_EQ(set.Observations[2].HeadIndex, 0);
+  EXPECT_EQ(set.Observations[3].HeadIndex, 2);
+}
+
+TEST(MeasurementReader, ASixtiethSecondIsMendedOnlyForTheStatusKind) {
+  std::string text = kLlh.data();
+  text = std::string(kLlh) + ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:60.00 - 2023-05-01 10:24:60 0.5\n";
+  const TMeasurementSet status = read_ok(text, MeasurementKind::Status);
+  ASSERT_EQ(status.ObservationCount, 1);
+  EXPECT_NEAR(status.Observations[0].Start, at(2023, 5, 1, 10, 21, 59, 800), 1e-9);
+  EXPECT_NEAR(status.Observations[0].End, at(2023, 5, 1, 10, 24, 59), 1e-9);
+
+  TMeasurementSet cadastral;
+  find_or_add_head(cadastral, TGPSHead{});  // something to lose
+  auto in = test::cp949_stream(text);
+  const ReadResult result = read_measurement(in, cadastral, MeasurementKind::Cadastral);
+  EXPECT_EQ(result.status, SurveyStatus::CadastralMeasurementReadFailed);
+  EXPECT_EQ(result.line, 2);
+  EXPECT_TRUE(cadastral.Heads.empty());
+  EXPECT_TRUE(cadastral.Observations.empty());
+  EXPECT_EQ(cadastral.HeadCount, 0);
+  EXPECT_EQ(cadastral.ObservationCount, 0);
+}
+
+TEST(MeasurementReader, MissingTokensAndBadTimesFailTheRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"LLH line of eight tokens", "P1\n;LLH 1 2 3 4 5 6 7 8\n", 2},
+      {"HDOP line without its final number", std::string(kLlh) + ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 10:24:07\n", 2},
+      {"one epoch, no final number", ";LLH 1 2 3 4 5 6 7 4 1\n;HDOP 1 1 1 9 2023-05-01 10:21:07\n", 2},
+      {"a time that is no time", std::string(kLlh) + ";HDOP 0.8 1.2 1.5 12 2023-05-01 25:00:00 - 2023-05-01 10:24:07 0.5\n", 2},
+      {"a date that is no date", std::string(kLlh) + ";HDOP 0.8 1.2 1.5 12 01-05-2023 10:21:07 - 2023-05-01 10:24:07 0.5\n", 2},
+      {"a bad end time", std::string(kLlh) + ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 x 0.5\n", 2},
+  };
+  for (const Case& c : cases) {
+    TMeasurementSet set;
+    auto in = test::cp949_stream("P0\n" + c.text);
+    const ReadResult result = read_measurement(in, set, MeasurementKind::Status);
+    EXPECT_EQ(result.status, SurveyStatus::StatusMeasurementReadFailed) << c.name;
+    EXPECT_EQ(result.line, c.line + 1) << c.name;
+    EXPECT_EQ(set.ObservationCount, 0) << c.name;
+  }
+  // Tokens that are no numbers read as 0 and fail nothing.
+  const TMeasurementSet set = read_ok(";LLH x 2 3 4 5 6 7 y z\n;HDOP a b c d 2023-05-01 10:21:07 e\n");
+  ASSERT_EQ(set.ObservationCount, 1);
+  EXPECT_EQ(set.Observations[0].Lat, 0);
+  EXPECT_EQ(set.Observations[0].Epochs, 0);
+  EXPECT_EQ(set.Observations[0].HDOP, 0);
+}
+
+TEST(MeasurementReader, LongLinesAndLongTextsAreCutSafely) {
+  std::string long_name;
+  for (int i = 0; i < 400; ++i) long_name += "가";
+  std::string text = ";타원체: " + long_name + "\n" + long_name + "\n" + std::string(kLlh);
+  const TMeasurementSet set = read_ok(text);
+  ASSERT_EQ(set.ObservationCount, 1);
+  // 35 usable bytes hold 17 whole syllables; 29 hold 14 (after the leading blank).
+  EXPECT_EQ(text_of(set.Observations[0].PointName).size(), 34u);
+  EXPECT_EQ(text_of(set.Heads[0].Ellipsoid).size(), 29u);
+  EXPECT_EQ(to_utf8(text_of(set.Observations[0].PointName)).find("\xEF\xBF\xBD"), std::string::npos);
+}
+
+TEST(MeasurementReaderFiles, ReportThroughTheUiAndClearTheHeaderRecords) {
+  ScriptedUi ui;
+  DiF4 f4;
+  DiF6 f6;
+  DiF7 f7;
+  DiF14 f14;
+  const HeaderRecords headers{f4, f6, f7, f14};
+  f4.Count = 9;
+
+  CadastralSet.Clear();
+  find_or_add_head(CadastralSet, TGPSHead{});
+  EXPECT_EQ(ReadMeasurementFile(test::survey_data("missing.ELT"), ui, headers),
+            SurveyStatus::CadastralMeasurementOpenFailed);
+  EXPECT_EQ(CadastralSet.HeadCount, 1);  // nothing changed
+  EXPECT_EQ(f4.Count, 9);
+  ASSERT_EQ(ui.records.size(), 1u);
+  EXPECT_EQ(ui.records[0].caption, cp949("주의"));
+  EXPECT_EQ(ui.records[0].text, cp949("계측 원시 파일 열기 실패 [A0003]"));
+
+  // A folder is no measurement file.
+  EXPECT_EQ(ReadStatusMeasurementFile(test::survey_data(""), ui), SurveyStatus::StatusMeasurementOpenFailed);
+  EXPECT_EQ(ui.last_text(), cp949("계측 원시 파일 열기 실패 [A0007]"));
+
+  EXPECT_EQ(ReadMeasurementFile(test::survey_data("sample.ELT"), ui, headers), SurveyStatus::Ok);
+  EXPECT_EQ(CadastralSet.ObservationCount, 3);
+  EXPECT_EQ(f4.Count, 0);
+  EXPECT_EQ(ui.records.size(), 2u);  // nothing shown on success
+
+  test::ScratchDir dir;
+  test::write_bytes(dir / "bad.ELT", cp949(";LLH 1 2\n"));
+  f4.Count = 9;
+  EXPECT_EQ(ReadMeasurementFile(dir / "bad.ELT", ui, headers), SurveyStatus::CadastralMeasurementReadFailed);
+  EXPECT_EQ(ui.last_text(), cp949("계측 원시 파일 읽기 실패 [A0004]"));
+  EXPECT_EQ(CadastralSet.ObservationCount, 0);
+  EXPECT_EQ(f4.Count, 0);  // cleared before the read, stays cleared
+
+  StatusSet.Clear();
+  EXPECT_EQ(ReadStatusMeasurementFile(dir / "bad.ELT", ui), SurveyStatus::StatusMeasurementReadFailed);
+  EXPECT_EQ(ui.last_text(), cp949("계측 원시 파일 읽기 실패 [A0008]"));
+  f4.Count = 9;
+  EXPECT_EQ(ReadStatusMeasurementFile(test::survey_data("sample.ELT"), ui), SurveyStatus::Ok);
+  EXPECT_EQ(StatusSet.ObservationCount, 3);
+  EXPECT_EQ(f4.Count, 9);
+  CadastralSet.Clear();
+  StatusSet.Clear();
+}
+
+}  // namespace
+}  // namespace quorvi
