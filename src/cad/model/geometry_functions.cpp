@@ -6,7 +6,12 @@
 #include <numbers>
 #include <utility>
 
+#include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
+#include "cad/model/converter.h"
+#include "cad/model/ellipses.h"
 #include "cad/model/lines_points.h"
+#include "cad/model/polylines.h"
 
 namespace quorvi {
 
@@ -183,6 +188,200 @@ void DoScale2D(TsgCADIterate& record) {
   record.XScale = static_cast<float>(sx);
   record.YScale = static_cast<float>(sy);
   record.Angle = static_cast<float>(std::atan2(m.M[0][1], m.M[0][0]) * 180.0 / std::numbers::pi);
+}
+
+TsgArcDraw EntArc(TsgDXFArc* arc, const TsgCADIterate& record) {
+  TsgArcDraw d;
+  if (arc == nullptr || IsA<TsgDXFEllipse>(arc)) return d;
+  if (!(arc->GetExtrusion() == cnstExtrusion)) return d;
+  const std::vector<TFPoint>& pts = arc->Points();
+  if (pts.empty()) return d;
+  const TFMatrix& m = record.Matrix;
+  const TFPoint c = arc->GetPoint();
+  const double r = arc->GetRadius();
+  d.Box = BadRect;
+  ExpandFRect(d.Box, PtXMat({c.X, c.Y + r, c.Z}, m));
+  ExpandFRect(d.Box, PtXMat({c.X, c.Y - r, c.Z}, m));
+  ExpandFRect(d.Box, PtXMat({c.X + r, c.Y, c.Z}, m));
+  ExpandFRect(d.Box, PtXMat({c.X - r, c.Y, c.Z}, m));
+  d.Point2 = PtXMat(pts.back(), m);
+  d.Point1 = PtXMat(pts.front(), m);
+  TsgCADIterate copy = record;
+  DoScale2D(copy);
+  if (copy.XScale == 0.0f) return d;
+  if ((copy.XScale < 0.0f) != (arc->GetExtrusion().Z < 0.0)) std::swap(d.Point1, d.Point2);
+  d.Center = PtXMat(c, m);
+  d.HalfWidth = std::fabs(d.Box.Right() - d.Box.Left()) / 2.0;
+  d.HalfHeight = std::fabs(d.Box.Top() - d.Box.Bottom()) / 2.0;
+  d.Angle1 = NormalizeAngle(std::atan2(d.Point1.Y - d.Center.Y, d.Point1.X - d.Center.X));
+  d.Angle2 = NormalizeAngle(std::atan2(d.Point2.Y - d.Center.Y, d.Point2.X - d.Center.X));
+  d.Valid = 1;
+  return d;
+}
+
+namespace {
+
+// Makes one entity of an arrow block: announced to the drawing's creation hook, added, by block.
+template <class T>
+T* ArrowEntity(TsgDXFConverter* converter, TsgDXFBlock* block) {
+  auto e = std::make_unique<T>();
+  if (converter != nullptr && converter->OnCreate) converter->OnCreate(e.get());
+  if (!block->AddEntity(e.get())) return nullptr;
+  T* raw = e.release();
+  raw->SetColor(clByBlock);
+  raw->SetLineWeight(fLineWeightByBlock);
+  return raw;
+}
+
+void ArrowLine(TsgDXFConverter* c, TsgDXFBlock* b, double x1, double y1, double x2, double y2) {
+  if (auto* l = ArrowEntity<TsgDXFLine>(c, b)) {
+    l->SetPoint({x1, y1, 0});
+    l->SetPoint1({x2, y2, 0});
+    l->Loaded(c);
+  }
+}
+
+void ArrowSolid(TsgDXFConverter* c, TsgDXFBlock* b, const TFPoint& p0, const TFPoint& p1, const TFPoint& p2,
+                const TFPoint& p3) {
+  if (auto* s = ArrowEntity<TsgDXFSolid>(c, b)) {
+    s->SetPoint(p0);
+    s->SetPoint1(p1);
+    s->SetPoint2(p2);
+    s->SetPoint3(p3);
+    s->Loaded(c);
+  }
+}
+
+void ArrowPolyline(TsgDXFConverter* c, TsgDXFBlock* b, const TFPoint& p0, const TFPoint& p1, double bulge,
+                   double width) {
+  if (auto* pl = ArrowEntity<TsgDXFLWPolyline>(c, b)) {
+    for (const TFPoint& p : {p0, p1}) {
+      auto v = std::make_unique<TsgDXFVertex>();
+      v->SetPoint(p);
+      v->SetBulge(bulge);
+      if (pl->AddEntity(v.get())) v.release();
+    }
+    pl->SetClosed(true);
+    pl->SetGlobalWidth(width);
+    pl->Loaded(c);
+  }
+}
+
+void ArrowCircle(TsgDXFConverter* c, TsgDXFBlock* b, double radius) {
+  if (auto* circle = ArrowEntity<TsgDXFCircle>(c, b)) {
+    circle->SetPoint({0, 0, 0});
+    circle->SetRadius(radius);
+    circle->Loaded(c);
+  }
+}
+
+void ArrowArc(TsgDXFConverter* c, TsgDXFBlock* b, double cx, double cy, double radius, double a1, double a2) {
+  if (auto* arc = ArrowEntity<TsgDXFArc>(c, b)) {
+    arc->SetPoint({cx, cy, 0});
+    arc->SetRadius(radius);
+    arc->SetStartAngle(a1);
+    arc->SetEndAngle(a2);
+    arc->Loaded(c);
+  }
+}
+
+}  // namespace
+
+void FillArrowBlock(TsgDXFConverter* converter, TsgDXFBlock* block, int arrowKind) {
+  if (block == nullptr) return;
+  TsgDXFConverter* c = converter;
+  TsgDXFBlock* b = block;
+  constexpr double k6 = 1.0 / 6.0;
+  constexpr double k30 = 0.26794919;
+  constexpr double k60 = 0.57735027;
+  const auto closedBlank = [&] {
+    ArrowLine(c, b, -1, k6, 0, 0);
+    ArrowLine(c, b, 0, 0, -1, -k6);
+    ArrowLine(c, b, -1, k6, -1, -k6);
+  };
+  switch (arrowKind) {
+    case 0:   // _CLOSEDFILLED
+    case 19:  // _USERARROW
+      ArrowSolid(c, b, {-1, k6, 0}, {0, 0, 0}, {-1, k6, 0}, {-1, -k6, 0});
+      ArrowLine(c, b, -1, 0, -2, 0);
+      break;
+    case 1:  // _CLOSEDBLANK
+      closedBlank();
+      break;
+    case 2:  // _CLOSED
+      closedBlank();
+      ArrowLine(c, b, 0, 0, -1, 0);
+      break;
+    case 3:  // _DOT
+      ArrowPolyline(c, b, {-0.25, 0, 0}, {0.25, 0, 0}, 1.0, 0.5);
+      ArrowLine(c, b, -0.5, 0, -1, 0);
+      break;
+    case 4:  // _ARCHTICK
+      ArrowPolyline(c, b, {-0.5, -0.5, 0}, {0.5, 0.5, 0}, 0.0, 0.15);
+      break;
+    case 5:  // _OBLIQUE
+      ArrowLine(c, b, -0.5, -0.5, 0.5, 0.5);
+      break;
+    case 6:  // _OPEN
+      ArrowLine(c, b, -1, k6, 0, 0);
+      ArrowLine(c, b, 0, 0, -1, -k6);
+      ArrowLine(c, b, 0, 0, -1, 0);
+      break;
+    case 7:  // _ORIGIN
+      ArrowCircle(c, b, 0.5);
+      ArrowLine(c, b, 0, 0, -1, 0);
+      break;
+    case 8:  // _ORIGIN2
+      ArrowCircle(c, b, 0.5);
+      ArrowCircle(c, b, 0.25);
+      ArrowLine(c, b, -0.5, 0, -1, 0);
+      break;
+    case 9:  // _OPEN90
+      ArrowLine(c, b, -0.5, 0.5, 0, 0);
+      ArrowLine(c, b, 0, 0, -0.5, -0.5);
+      ArrowLine(c, b, 0, 0, -1, 0);
+      break;
+    case 10:  // _OPEN30
+      ArrowLine(c, b, -1, k30, 0, 0);
+      ArrowLine(c, b, 0, 0, -1, -k30);
+      ArrowLine(c, b, 0, 0, -1, 0);
+      break;
+    case 11:  // _DOTSMALL
+      ArrowPolyline(c, b, {-0.0625, 0, 0}, {0.0625, 0, 0}, 1.0, 0.5);
+      break;
+    case 12:  // _DOTBLANK
+      ArrowCircle(c, b, 0.5);
+      ArrowLine(c, b, -0.5, 0, -1, 0);
+      break;
+    case 13:  // _SMALL
+      ArrowCircle(c, b, 0.25);
+      break;
+    case 14:  // _BOXBLANK
+      ArrowLine(c, b, -0.5, -0.5, 0.5, -0.5);
+      ArrowLine(c, b, 0.5, -0.5, 0.5, 0.5);
+      ArrowLine(c, b, 0.5, 0.5, -0.5, 0.5);
+      ArrowLine(c, b, -0.5, 0.5, -0.5, -0.5);
+      ArrowLine(c, b, -0.5, 0, -1, 0);
+      break;
+    case 15:  // _BOXFILLED
+      ArrowSolid(c, b, {-0.5, 0.5, 0}, {0.5, 0.5, 0}, {-0.5, -0.5, 0}, {0.5, -0.5, 0});
+      ArrowLine(c, b, -0.5, 0, -1, 0);
+      break;
+    case 16:  // _DATUMBLANK
+      ArrowLine(c, b, 0, k60, -1, 0);
+      ArrowLine(c, b, -1, 0, 0, -k60);
+      ArrowLine(c, b, 0, -k60, 0, k60);
+      break;
+    case 17:  // _DATUMFILLED
+      ArrowSolid(c, b, {0, k60, 0}, {-1, 0, 0}, {0, -k60, 0}, {0, -k60, 0});
+      break;
+    case 18:  // _INTEGRAL
+      ArrowArc(c, b, 0.44488802, -0.09133463, 0.45416667, 102, 168);
+      ArrowArc(c, b, -0.44488802, 0.09133463, 0.45416667, 282, 348);
+      break;
+    default:  // 20 _NONE and anything unknown: nothing
+      break;
+  }
 }
 
 TFPoint* GetVertex(std::vector<TFPoint>& list, int index, double factor) {

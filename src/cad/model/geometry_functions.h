@@ -78,6 +78,16 @@ bool CircleFromThreePoints(TsgDXFEntity& polyline, const TFPoint& p1, const TFPo
 bool ArcFromTwoVectors(TsgDXFEntity& polyline, double sweep, double radius, const TFPoint& center,
                        const TFPoint& normal, const TFPoint& start_dir, int count);
 
+// A circular arc for the canvas's arc primitive under the record's matrix. Valid only for an arc
+// with the default extrusion, a matrix that does not collapse X, and a point list; ellipses are
+// never described this way (they are drawn from their points).
+TsgArcDraw EntArc(TsgDXFArc* arc, const TsgCADIterate& record);
+
+// Fills a new block with the unit geometry of a standard dimension arrow (kind 0..20, pointing at
+// the origin from the left); every entity is by block in colour and line weight and announced.
+// An unknown kind leaves the block empty.
+void FillArrowBlock(TsgDXFConverter* converter, TsgDXFBlock* block, int arrowKind);
+
 // Computes the record's X and Y scale and rotation from its matrix, once (both scales 0 before).
 void DoScale2D(TsgCADIterate& record);
 
