@@ -430,6 +430,15 @@ Glyph FontLibrary::LoadGlyph(const FaceRef& ref, char32_t ch) {
       glyph.contours.clear();
   }
   glyph.advance = advance * ref.face->scale;
+  bool first = true;
+  for (const auto& contour : glyph.contours)
+    for (const auto& p : contour) {
+      if (first || p.X < glyph.min_x) glyph.min_x = p.X;
+      if (first || p.X > glyph.max_x) glyph.max_x = p.X;
+      if (first || p.Y < glyph.min_y) glyph.min_y = p.Y;
+      if (first || p.Y > glyph.max_y) glyph.max_y = p.Y;
+      first = false;
+    }
   return glyph;
 }
 

@@ -150,12 +150,19 @@ TFRect TsgTextGlyphs::GetBox(std::u16string_view text, const TFMatrix& m) const 
   std::lock_guard<std::mutex> guard(*lock_);
   TFRect box = BadRect;
   bool ink = false;
+  // Under a matrix that neither turns nor shears, a glyph's mapped box is the map of its box, so
+  // the points need not be visited one by one; the result is the same.
+  const bool straight = m.M[0][1] == 0.0 && m.M[0][2] == 0.0 && m.M[1][0] == 0.0 && m.M[1][2] == 0.0;
   const double end = Walk(*lib_, *data_, text, [&](const Glyph& glyph, double pen) {
+    if (glyph.contours.empty()) return;
+    ink = true;
+    if (straight) {
+      ExpandFRect(box, PtXMat(MakeFPoint(pen + glyph.min_x, glyph.min_y), m));
+      ExpandFRect(box, PtXMat(MakeFPoint(pen + glyph.max_x, glyph.max_y), m));
+      return;
+    }
     for (const auto& contour : glyph.contours)
-      for (const auto& p : contour) {
-        ExpandFRect(box, PtXMat(MakeFPoint(pen + p.X, p.Y), m));
-        ink = true;
-      }
+      for (const auto& p : contour) ExpandFRect(box, PtXMat(MakeFPoint(pen + p.X, p.Y), m));
   });
   if (!ink) return BadRect;
   ExpandFRect(box, PtXMat(MakeFPoint(0.0, 0.0), m));

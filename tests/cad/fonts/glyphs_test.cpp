@@ -212,6 +212,25 @@ TEST_F(GlyphsTest, OutlinesAreClosedAndInsideTheBox) {
   }
 }
 
+TEST_F(GlyphsTest, BoxIsExactlyTheDrawnOutlinesAndThePenLine) {
+  const TsgTextGlyphs& set = Fonts().GlyphSet(cp949("굴림"));
+  const std::u16string text = u"gj측량Ö";
+  const TFMatrix scaled = MatXMat(TextMatrix(set, 2.5, 0.8), TranslateMat(MakeFPoint(10, -4, 1)));
+  const TFMatrix turned = MatXMat(scaled, RotateZMat(17.0));
+  for (const TFMatrix& m : {scaled, turned}) {
+    TFRect drawn = BadRect;
+    for (const auto& contour : set.GetOutlines(text, m))
+      for (const auto& p : contour) ExpandFRect(drawn, p);
+    ExpandFRect(drawn, PtXMat(MakeFPoint(0, 0), m));
+    ExpandFRect(drawn, PtXMat(MakeFPoint(set.TextAdvance(text), 0), m));
+    const TFRect box = set.GetBox(text, m);
+    EXPECT_NEAR(box.Left(), drawn.Left(), 1e-12);
+    EXPECT_NEAR(box.Right(), drawn.Right(), 1e-12);
+    EXPECT_NEAR(box.Top(), drawn.Top(), 1e-12);
+    EXPECT_NEAR(box.Bottom(), drawn.Bottom(), 1e-12);
+  }
+}
+
 TEST_F(GlyphsTest, RotatedBoxTurnsWithTheText) {
   const TsgTextGlyphs& set = Fonts().GlyphSet("Arial");
   const TFMatrix flat = TextMatrix(set, 2.5);
