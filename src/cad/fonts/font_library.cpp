@@ -187,6 +187,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
+  for (auto& [key, sorted] : sorted_)
+    if (sorted) FcFontSetDestroy(static_cast<FcFontSet*>(sorted));
   for (auto& [key, face] : faces_)
     if (face && face->ft_face) FT_Done_Face(AsFace(face.get()));
   faces_.clear();
@@ -348,8 +350,29 @@ double FontLibrary::Kerning(const FaceRef& ref, unsigned left, unsigned right) c
   return k * ref.face->scale;
 }
 
+void* FontLibrary::SortedFonts(const GlyphSetData& set) {
+  const auto key = std::make_pair(set.name_utf8, static_cast<int>(set.style));
+  if (auto it = sorted_.find(key); it != sorted_.end()) return it->second;
+  FcFontSet* sorted = nullptr;
+  if (fc_ok_) {
+    PatternPtr pattern(FcPatternCreate());
+    if (pattern) {
+      if (!set.name_utf8.empty())
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(set.name_utf8.c_str()));
+      FcPatternAddInteger(pattern.get(), FC_WEIGHT, WantedWeight(set.style));
+      FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+      FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+      FcDefaultSubstitute(pattern.get());
+      FcResult result = FcResultNoMatch;
+      sorted = FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result);
+    }
+  }
+  sorted_[key] = sorted;
+  return sorted;
+}
+
 FaceRef FontLibrary::FallbackFor(const GlyphSetData& set, char32_t ch) {
-  const auto key = std::make_pair(ch, static_cast<int>(set.style) | (static_cast<int>(set.cls) << 2));
+  auto key = std::make_tuple(ch, static_cast<int>(set.style), set.name_utf8);
   if (auto it = fallback_.find(key); it != fallback_.end()) return it->second;
   FaceRef ref;
   // Hangul and the other characters of Korean documents: from a Korean face of the set's kind.
@@ -360,39 +383,22 @@ FaceRef FontLibrary::FallbackFor(const GlyphSetData& set, char32_t ch) {
       break;
     }
   }
-  if (!ref.face && fc_ok_) {
-    PatternPtr pattern(FcPatternCreate());
-    FcCharSet* chars = FcCharSetCreate();
-    if (pattern && chars) {
-      FcCharSetAddChar(chars, static_cast<FcChar32>(ch));
-      if (!set.name_utf8.empty())
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(set.name_utf8.c_str()));
-      FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars);
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, WantedWeight(set.style));
-      FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-      FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-      FcDefaultSubstitute(pattern.get());
-      FcResult result = FcResultNoMatch;
-      FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result);
-      if (sorted) {
-        for (int i = 0; i < sorted->nfont && !ref.face; ++i) {
-          FcCharSet* has = nullptr;
-          FcChar8* file = nullptr;
-          int index = 0;
-          if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
-              !FcCharSetHasChar(has, static_cast<FcChar32>(ch)))
-            continue;
-          if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-          FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
-          FaceRef candidate = MakeRef(OpenFace(reinterpret_cast<const char*>(file), index, {}), set.style);
-          if (FaceHasChar(candidate.face, ch)) ref = candidate;
-        }
-        FcFontSetDestroy(sorted);
-      }
+  // Anything else: the nearest font to the set's face, in fontconfig's order, that has the
+  // character. The order is sorted once per set, so a text full of rare characters stays cheap.
+  if (const auto* sorted = static_cast<const FcFontSet*>(SortedFonts(set)))
+    for (int i = 0; i < sorted->nfont && !ref.face; ++i) {
+      FcCharSet* has = nullptr;
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+          !FcCharSetHasChar(has, static_cast<FcChar32>(ch)))
+        continue;
+      if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+      FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+      FaceRef candidate = MakeRef(OpenFace(reinterpret_cast<const char*>(file), index, {}), set.style);
+      if (FaceHasChar(candidate.face, ch)) ref = candidate;
     }
-    if (chars) FcCharSetDestroy(chars);
-  }
-  fallback_[key] = ref;
+  fallback_.emplace(std::move(key), ref);
   return ref;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,6 +96,7 @@ class FontLibrary {
   const std::vector<InstalledFont>& Installed();
   FaceRef MakeRef(const Face* face, TFontStyles style) const;
   FaceRef FallbackFor(const GlyphSetData& set, char32_t ch);
+  void* SortedFonts(const GlyphSetData& set);
   Glyph LoadGlyph(const FaceRef& ref, char32_t ch);
 
   void* ft_ = nullptr;  // FT_Library
@@ -102,7 +104,8 @@ class FontLibrary {
   std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
   std::unordered_map<std::string, bool> installed_;  // by family key
   std::map<std::pair<std::string, TFontStyles>, FaceRef> resolved_;
-  std::map<std::pair<char32_t, int>, FaceRef> fallback_;  // (char, style | class << 2)
+  std::map<std::tuple<char32_t, int, std::string>, FaceRef> fallback_;  // (char, style, set name)
+  std::map<std::pair<std::string, int>, void*> sorted_;  // FcFontSet* by (set name, style), owned
   bool catalog_read_ = false;
   std::vector<InstalledFont> catalog_;  // the installed scalable fonts, read once
 };

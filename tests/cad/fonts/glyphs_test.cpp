@@ -173,6 +173,8 @@ TEST_F(GlyphsTest, TextsWithoutOutlineMeasureTheEmptyBox) {
   EXPECT_GT(set.TextAdvance(u" "), 0.0);
   EXPECT_EQ(set.TextAdvance(u"\n"), 0.0);
   EXPECT_TRUE(IsBadRect(set.GetBox("", u"", m)));
+  // A character no installed face has shows the face's missing-glyph shape: the text keeps a box.
+  EXPECT_FALSE(IsBadRect(set.GetBox(std::u16string(1, static_cast<char16_t>(0x0378)), m)));
   // A lone surrogate is one replacement character, not a crash.
   const std::u16string broken{u'A', static_cast<char16_t>(0xD800), u'B'};
   EXPECT_FALSE(IsBadRect(set.GetBox(broken, m)));
