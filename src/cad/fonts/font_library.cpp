@@ -451,7 +451,8 @@ Glyph FontLibrary::LoadGlyph(const FaceRef& ref, char32_t ch) {
 const Glyph& FontLibrary::GlyphOf(GlyphSetData& set, char32_t ch) {
   if (auto it = set.glyphs.find(ch); it != set.glyphs.end()) return it->second;
   Glyph glyph;
-  if (ch >= 0x20) {
+  const bool control = ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+  if (!control) {
     FaceRef ref = set.primary;
     if (!FaceHasChar(ref.face, ch)) {
       const FaceRef other = FallbackFor(set, ch);

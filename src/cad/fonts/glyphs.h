@@ -81,7 +81,7 @@ class TsgTextGlyphs {
   bool HasGlyph(char32_t ch) const;
 
   // The pen advance of the text in glyph units: advance widths with kerning where the face has a
-  // kerning table. Control characters (below U+0020) advance nothing.
+  // kerning table. Control characters (U+0000 to U+001F, U+007F to U+009F) advance nothing.
   double TextAdvance(std::u16string_view text) const;
 
   // The glyph box of a text under a matrix that maps glyph units to drawing coordinates: the box

@@ -165,7 +165,7 @@ TEST_F(GlyphsTest, MissingGlyphComesFromAFaceThatHasIt) {
 TEST_F(GlyphsTest, TextsWithoutOutlineMeasureTheEmptyBox) {
   const TsgTextGlyphs& set = Fonts().GlyphSet("Arial");
   const TFMatrix m = TextMatrix(set, 2.5);
-  const std::u16string texts[] = {u"", u" ", u"   ", u"\t\r\n", std::u16string(1, u'\0')};
+  const std::u16string texts[] = {u"", u" ", u"   ", u"\t\r\n\u007F\u0085", std::u16string(1, u'\0')};
   for (const auto& text : texts) {
     EXPECT_TRUE(IsBadRect(set.GetBox(text, m)));
     EXPECT_TRUE(set.GetOutlines(text, m).empty());
