@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "cad/geom/colors.h"
 #include "cad/geom/matrix.h"
 #include "cad/geom/point.h"
 #include "cad/geom/rect.h"
@@ -19,11 +20,9 @@ namespace quorvi {
 // ---------------------------------------------------------------------------------------------
 // Colours and line weights
 
-// A colour value: an ordinary colour is red in the low byte, then green, then blue. Three special
-// values stand for the drawing's colour rules. Negative values are colour indexes not yet resolved
-// (a layer that is switched off stores its index negated).
-using TColor = std::int32_t;
-
+// TColor (cad/geom/colors.h): an ordinary colour is red in the low byte, then green, then blue.
+// Three special values stand for the drawing's colour rules. Negative values are colour indexes
+// not yet resolved (a layer that is switched off stores its index negated).
 inline constexpr TColor clNone = 0x1FFFFFFF;     // the default (foreground) colour, index 7
 inline constexpr TColor clByLayer = 0x2FFFFFFF;  // colour of the entity's layer, index 256
 inline constexpr TColor clByBlock = 0x3FFFFFFF;  // colour of the enclosing insert, index 0
