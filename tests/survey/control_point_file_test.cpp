@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/ui_fake.h"
+#include "survey/control_point_file.h"
+#include "survey/fixed_text.h"
+#include "survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TCPTail make_point(std::string_view name, int sessions) {
+  TCPTail p;
+  set_text(p.PointName, name);
+  if (sessions > 0) {
+    set_text(p.Start, "2023-05-01 10:00:00");
+    set_text(p.End, "2023-05-01 10:10:00");
+  }
+  p.Lat = 37.123456789;
+  p.Lon = 127.000000001;
+  p.EllHeight = 70.12;
+  p.N = 453210.12;
+  p.E = 198765.43;
+  p.PointValue6 = 1;
+  p.VarN = 0.0002;
+  p.VarE = 0.0001;
+  p.VarH = 0.0018;
+  p.SessionCount = sessions;
+  p.Answers[1] = 0;
+  set_text(p.Remarks[1], cp949("재측량 필요"));
+  set_text(p.Remarks[11], "ok");
+  return p;
+}
+
+TCPData2 make_session(std::int32_t point, std::string_view name, int number) {
+  TCPData2 s;
+  s.PointIndex = point;
+  set_text(s.PointName, name);
+  set_text(s.ObsId, std::string(name) + "-" + std::to_string(number));
+  s.Session = number;
+  set_text(s.Start, "2023-05-01 10:00:00");
+  set_text(s.End, "2023-05-01 10:03:00");
+  s.PDOP = 1.5;
+  s.HDOP = number == 2 ? -1 : 0.8;
+  s.VDOP = number == 2 ? -1 : 1.2;
+  s.Epochs = 180;
+  s.Satellites = 12;
+  s.PrecN = 0.01;
+  s.PrecE = 0.011;
+  s.PrecH = 0.02;
+  s.N = 453210.11;
+  s.E = 198765.44;
+  s.Field12 = 46.1;
+  s.Lat = 37.123456788;
+  s.Lon = 127.123456787;
+  s.EllHeight = 70.11;
+  s.Mode = 4;
+  set_text(s.Field19, "VRS01");
+  s.Field20 = 1;
+  if (number == 1) set_text(s.Remark, cp949("양호"));
+  return s;
+}
+
+TControlPointSet sample_set() {
+  TControlPointSet set;
+  set_text(set.Ellipsoid, " GRS80");
+  set_text(set.Projection, " TM");
+  set_text(set.Origin, cp949(" 중부원점"));
+  set.Points = {make_point("P1", 2), make_point(cp949("기준2"), 0)};
+  set.PointCount = 2;
+  set.Sessions = {make_session(0, "P1", 1), make_session(0, "P1", 2)};
+  set.SessionCount = 2;
+  return set;
+}
+
+LimitTexts limits() { return {"3", "4", "0.05", "0.05", "0.03", "0.05", "Fixed"}; }
+VrsHeaderTexts headers() {
+  VrsHeaderTexts h;
+  for (std::size_t i = 0; i < h.size(); ++i) h[i] = cp949("머리 ") + std::to_string(i);
+  h[6] = "";
+  return h;
+}
+
+ProjectLoadResult load(const std::string& bytes, TControlPointSet& set) {
+  std::istringstream in(bytes);
+  return load_control_point(in, set);
+}
+
+TEST(ControlPointFile, WriteThenReadGivesIdenticalRecords) {
+  const TControlPointSet written = sample_set();
+  const std::string text = control_point_file_text(written, limits(), headers());
+  TControlPointSet read;
+  const ProjectLoadResult result = load(text, read);
+  ASSERT_TRUE(result.ok()) << status_code(result.status) << " line " << result.line;
+  EXPECT_EQ(text_of(read.Ellipsoid), text_of(written.Ellipsoid));
+  EXPECT_EQ(text_of(read.Origin), text_of(written.Origin));
+  EXPECT_EQ(read.PointCount, 2);
+  EXPECT_EQ(read.SessionCount, 2);
+  EXPECT_EQ(read.Points, written.Points);
+  EXPECT_EQ(read.Sessions, written.Sessions);
+  ASSERT_TRUE(result.limits && result.headers);
+  EXPECT_EQ(*result.limits, limits());
+  EXPECT_EQ(*result.headers, headers());
+  EXPECT_EQ(control_point_file_text(read, *result.limits, *result.headers), text);
+}
+
+TEST(ControlPointFile, WritesTheLinesOfTheFormat) {
+  const std::vector<std::string> lines = lines_of(control_point_file_text(sample_set(), limits(), headers()));
+  ASSERT_EQ(lines.size(), 6u + 2 * 15 + 2 + 2 * 6 + 3 + 13 + 1);
+  EXPECT_EQ(lines[0], "QUORVI G 1.2");
+  EXPECT_EQ(lines[2], "HEAD");
+  EXPECT_EQ(lines[3], " GRS80| TM|" + cp949(" 중부원점"));
+  EXPECT_EQ(lines[5], "2");
+  EXPECT_EQ(lines[6], "P1|2023-05-01 10:00:00|2023-05-01 10:10:00");
+  EXPECT_EQ(lines[7], "37.123456789|127.000000001|70.1200|453210.1200|198765.4300|1.0000");
+  EXPECT_EQ(lines[8], "0.0002|0.0001|0.0018|2");
+  EXPECT_EQ(lines[9], "1|");
+  EXPECT_EQ(lines[10], "0|" + cp949("재측량 필요"));
+  EXPECT_EQ(lines[20], "1|ok");
+  // A point without sessions: its name and two empty fields.
+  EXPECT_EQ(lines[21], cp949("기준2") + "||");
+  EXPECT_EQ(lines[36], "DATA");
+  EXPECT_EQ(lines[38], "0|P1-1|P1|1");
+  EXPECT_EQ(lines[39], "2023-05-01 10:00:00|2023-05-01 10:03:00|1.5000|0.8000|1.2000|180|12");
+  EXPECT_EQ(lines[40], "0.0100|0.0110|0.0200|453210.1100|198765.4400|46.1000");
+  EXPECT_EQ(lines[41], "37.123456788|127.123456787");
+  EXPECT_EQ(lines[42], "70.1100|0.0000|0.0000|4");
+  EXPECT_EQ(lines[43], "VRS01|1|" + cp949("양호"));
+  EXPECT_EQ(lines[50], "CHK");
+  EXPECT_EQ(lines[51], "3|4|0.05|0.05|0.03|0.05|Fixed");
+  EXPECT_EQ(lines[52], "H_IN");
+  EXPECT_EQ(lines[59], "");
+  EXPECT_EQ(lines.back(), "END");
+}
+
+TEST(ControlPointFile, ReadsVersionOneOne) {
+  TControlPointSet set;
+  const ProjectLoadResult result = load(test::read_bytes(test::survey_data("sample_v11.ZQG")), set);
+  ASSERT_TRUE(result.ok()) << status_code(result.status) << " line " << result.line;
+  ASSERT_EQ(set.PointCount, 1);
+  ASSERT_EQ(set.SessionCount, 2);
+  EXPECT_EQ(set.Points[0].Answers[1], 0);
+  EXPECT_EQ(text_of(set.Points[0].Remarks[1]), cp949("재측량 필요"));
+  EXPECT_EQ(set.Points[0].Answers[0], 1);
+  EXPECT_EQ(text_of(set.Points[0].Remarks[0]), "");
+  for (const TCPData2& s : set.Sessions) {
+    EXPECT_EQ(s.HDOP, -1);
+    EXPECT_EQ(s.VDOP, -1);
+    EXPECT_EQ(s.Epochs, 180);
+  }
+  EXPECT_EQ(set.Sessions[1].Satellites, 13);
+  EXPECT_DOUBLE_EQ(set.Sessions[1].Lat, 37.12345679);
+  ASSERT_TRUE(result.limits && result.headers);
+  EXPECT_EQ((*result.limits)[6], "Fixed");
+  EXPECT_EQ((*result.headers)[0], cp949("기준점 측량"));
+  EXPECT_EQ((*result.headers)[12], "2.0");
+}
+
+TEST(ControlPointFile, LenientLines) {
+  std::vector<std::string> lines = lines_of(control_point_file_text(sample_set(), limits(), headers()));
+  lines[0] = "quorvi g 1.2";
+  lines[1] = "";  // reads as 0
+  lines[2] = "head";
+  lines[51] = "3|4";  // missing limit fields are empty texts
+  TControlPointSet set;
+  const ProjectLoadResult result = load(join(lines), set);
+  ASSERT_TRUE(result.ok()) << status_code(result.status) << " line " << result.line;
+  EXPECT_EQ(set.SessionCount, 2);
+  ASSERT_TRUE(result.limits);
+  EXPECT_EQ(*result.limits, (LimitTexts{"3", "4", "", "", "", "", ""}));
+}
+
+TEST(ControlPointFile, AMissingMarkerKeepsWhatWasReadBeforeIt) {
+  const std::vector<std::string> good = lines_of(control_point_file_text(sample_set(), limits(), headers()));
+  struct Case {
+    const char* name;
+    std::size_t line;  // replaced by "X"
+    SurveyStatus status;
+    int points, sessions;
+    bool limits_back;
+  };
+  const Case cases[] = {
+      {"HEAD", 2, SurveyStatus::ControlPointLoadNoHead, 0, 0, false},
+      {"TAIL", 4, SurveyStatus::ControlPointLoadNoTail, 0, 0, false},
+      {"DATA", 36, SurveyStatus::ControlPointLoadNoData, 2, 0, false},
+      {"CHK", 50, SurveyStatus::ControlPointLoadNoChk, 2, 2, false},
+      {"H_IN", 52, SurveyStatus::ControlPointLoadNoHIn, 2, 2, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = good;
+    lines[c.line] = "X";
+    TControlPointSet set;
+    const ProjectLoadResult result = load(join(lines), set);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(set.PointCount, c.points) << c.name;
+    EXPECT_EQ(static_cast<int>(set.Points.size()), c.points) << c.name;
+    EXPECT_EQ(set.SessionCount, c.sessions) << c.name;
+    EXPECT_EQ(result.limits.has_value(), c.limits_back) << c.name;
+    EXPECT_FALSE(result.headers.has_value()) << c.name;
+  }
+  // A file that simply ends after its sessions.
+  std::vector<std::string> cut = good;
+  cut.resize(50);
+  TControlPointSet set;
+  EXPECT_EQ(load(join(cut), set).status, SurveyStatus::ControlPointLoadNoChk);
+  EXPECT_EQ(set.SessionCount, 2);
+}
+
+TEST(ControlPointFile, OtherFaultsClearTheSet) {
+  const std::vector<std::string> good = lines_of(control_point_file_text(sample_set(), limits(), headers()));
+  using Edit = std::function<void(std::vector<std::string>&)>;
+  const auto set_line = [](std::size_t i, std::string text) {
+    return Edit([i, text](std::vector<std::string>& l) { l[i] = text; });
+  };
+  const auto cut_at = [](std::size_t n) { return Edit([n](std::vector<std::string>& l) { l.resize(n); }); };
+  struct Case {
+    const char* name;
+    Edit edit;
+    SurveyStatus status;
+  };
+  const Case cases[] = {
+      {"unknown version", set_line(0, "QUORVI G 1.3"), SurveyStatus::ControlPointLoadBadMagic},
+      {"empty file", cut_at(0), SurveyStatus::ControlPointLoadBadMagic},
+      {"second line 1", set_line(1, "1"), SurveyStatus::ControlPointLoadBadSecondLine},
+      {"short head texts", set_line(3, "GRS80|TM"), SurveyStatus::ControlPointLoadBadContent},
+      {"short point line", set_line(7, "1|2|3|4|5"), SurveyStatus::ControlPointLoadBadContent},
+      {"checklist line of one field", set_line(12, "1"), SurveyStatus::ControlPointLoadBadContent},
+      {"negative point count", set_line(5, "-1"), SurveyStatus::ControlPointLoadBadContent},
+      {"point count past the file", set_line(5, "1000000000"), SurveyStatus::ControlPointLoadBadContent},
+      {"session of point 2 of 2", set_line(38, "2|P1-1|P1|1"), SurveyStatus::ControlPointLoadBadContent},
+      {"session of point -2", set_line(38, "-2|P1-1|P1|1"), SurveyStatus::ControlPointLoadBadContent},
+      {"version 1.1 line in a 1.2 file", set_line(39, "a|b|1.5|180|12"), SurveyStatus::ControlPointLoadBadContent},
+      {"no limit line", cut_at(51), SurveyStatus::ControlPointLoadBadContent},
+      {"header lines missing", cut_at(60), SurveyStatus::ControlPointLoadBadContent},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = good;
+    c.edit(lines);
+    TControlPointSet set = sample_set();
+    const ProjectLoadResult result = load(join(lines), set);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_TRUE(set.Points.empty()) << c.name;
+    EXPECT_TRUE(set.Sessions.empty()) << c.name;
+    EXPECT_EQ(set.PointCount, 0) << c.name;
+    EXPECT_EQ(set.SessionCount, 0) << c.name;
+    EXPECT_EQ(text_of(set.Ellipsoid), "") << c.name;
+    EXPECT_FALSE(result.limits.has_value()) << c.name;
+    EXPECT_FALSE(result.headers.has_value()) << c.name;
+  }
+  // A session not linked to any point (-1) is a legal record.
+  std::vector<std::string> lines = good;
+  lines[38] = "-1|P1-1|P1|1";
+  TControlPointSet set;
+  EXPECT_TRUE(load(join(lines), set).ok());
+  EXPECT_EQ(set.Sessions[0].PointIndex, -1);
+}
+
+TEST(ControlPointFile, SavesAndLoadsThroughTheUi) {
+  test::ScratchDir dir;
+  ScriptedUi ui;
+  ControlPointSet = sample_set();
+  const auto path = dir / "work.ZQG";
+  ASSERT_EQ(SaveControlPointFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  EXPECT_EQ(ui.last_text(), path.string() + cp949("\n\n자료 파일 저장 완료!"));
+  EXPECT_EQ(ui.records.back().caption, cp949("확인"));
+
+  ControlPointSet.Clear();
+  ProjectLoadResult result = LoadControlPointFile(path, ui);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(ControlPointSet.SessionCount, 2);
+  EXPECT_EQ(ui.records.size(), 1u);
+
+  result = LoadControlPointFile(dir / "missing.ZQG", ui);
+  EXPECT_EQ(result.status, SurveyStatus::ControlPointLoadOpenFailed);
+  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0023]"));
+  EXPECT_EQ(ControlPointSet.SessionCount, 2);
+
+  test::write_bytes(dir / "bad.ZQG", "QUORVI G 1.2\r\n0\r\nHEAD\r\nA|B|C\r\nTAIL\r\n1\r\n");
+  result = LoadControlPointFile(dir / "bad.ZQG", ui);
+  EXPECT_EQ(result.status, SurveyStatus::ControlPointLoadBadContent);
+  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0031]"));
+  EXPECT_EQ(ControlPointSet.PointCount, 0);
+  ControlPointSet.Clear();
+}
+
+}  // namespace
+}  // namespace quorvi
