@@ -1,0 +1,159 @@
+// What every project-file save shares: the confirmation, the two failure codes, and that a failed
+// save never harms the file it was to replace.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/ui_fake.h"
+#include "survey/cadastral_file.h"
+#include "survey/control_point_file.h"
+#include "survey/fixed_text.h"
+#include "survey/status_file.h"
+#include "survey/survey_status.h"
+#include "survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+struct SaveKind {
+  const char* name;
+  std::function<SurveyStatus(const std::filesystem::path&, Ui&)> save;
+  SurveyStatus create_failed;
+  SurveyStatus write_failed;
+  const char* create_message;
+  const char* write_message;
+};
+
+DiF4 f4;
+DiF6 f6;
+DiF7 f7;
+DiF14 f14;
+const HeaderRecords kHeaders{f4, f6, f7, f14};
+
+std::vector<SaveKind> kinds() {
+  return {
+      {"cadastral", [](const std::filesystem::path& p, Ui& ui) { return SaveCadastralFile(p, ui, kHeaders); },
+       SurveyStatus::CadastralSaveCreateFailed, SurveyStatus::CadastralSaveWriteFailed, "데이터 파일 실패 [A0009]",
+       "데이터 파일 쓰기 실패 [A0010]"},
+      {"control point",
+       [](const std::filesystem::path& p, Ui& ui) { return SaveControlPointFile(p, ui, LimitTexts{}, VrsHeaderTexts{}); },
+       SurveyStatus::ControlPointSaveCreateFailed, SurveyStatus::ControlPointSaveWriteFailed,
+       "데이터 파일 실패 [A0011]", "데이터 파일 쓰기 실패 [A0012]"},
+      {"status", [](const std::filesystem::path& p, Ui& ui) { return SaveStatusFile(p, ui, LimitTexts{}, VrsHeaderTexts{}); },
+       SurveyStatus::StatusSaveCreateFailed, SurveyStatus::StatusSaveWriteFailed, "데이터 파일 실패 [A0013]",
+       "데이터 파일 쓰기 실패 [A0014]"},
+  };
+}
+
+// Enough records that every file is far larger than the file-size limit below.
+void fill_sets() {
+  CadastralSet.Clear();
+  StatusSet.Clear();
+  ControlPointSet.Clear();
+  TGPSData d;
+  d.HeadIndex = 0;
+  set_text(d.Remark, std::string(200, 'r'));
+  CadastralSet.Heads = {TGPSHead{}};
+  CadastralSet.HeadCount = 1;
+  CadastralSet.Observations.assign(200, d);
+  CadastralSet.ObservationCount = 200;
+  StatusSet = CadastralSet;
+  TCPTail p;
+  set_text(p.PointName, "P1");
+  ControlPointSet.Points.assign(100, p);
+  ControlPointSet.PointCount = 100;
+}
+
+std::size_t entries(const std::filesystem::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+TEST(ProjectSave, ConfirmsWithThePath) {
+  fill_sets();
+  for (const SaveKind& kind : kinds()) {
+    test::ScratchDir dir;
+    ScriptedUi ui;
+    test::write_bytes(dir / "old", "old contents");
+    const auto path = dir / "old";
+    EXPECT_EQ(kind.save(path, ui), SurveyStatus::Ok) << kind.name;
+    ASSERT_EQ(ui.records.size(), 1u) << kind.name;
+    EXPECT_EQ(ui.records[0].caption, cp949("확인")) << kind.name;
+    EXPECT_EQ(ui.records[0].text, path.string() + cp949("\n\n자료 파일 저장 완료!")) << kind.name;
+    EXPECT_EQ(test::read_bytes(path).substr(0, 7), "QUORVI ") << kind.name;
+    EXPECT_EQ(entries(dir.path()), 1u) << kind.name;  // no temporary file left
+  }
+}
+
+TEST(ProjectSave, AFileThatCannotBeCreatedReportsTheCreateCode) {
+  fill_sets();
+  for (const SaveKind& kind : kinds()) {
+    test::ScratchDir dir;
+    ScriptedUi ui;
+    EXPECT_EQ(kind.save(dir / "no such folder" / "x.ZQJ", ui), kind.create_failed) << kind.name;
+    EXPECT_EQ(ui.last_text(), cp949(kind.create_message)) << kind.name;
+    EXPECT_EQ(ui.records.back().caption, cp949("주의")) << kind.name;
+    // A folder in the way is not replaced.
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(kind.save(dir / "folder", ui), kind.create_failed) << kind.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder")) << kind.name;
+  }
+}
+
+// Runs f with the process's file-size limit lowered, so that writing a large file fails part way.
+void with_file_size_limit(rlim_t bytes, const std::function<void()>& f) {
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit low = old;
+  low.rlim_cur = bytes;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+  f();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+}
+
+TEST(ProjectSave, AFailedWriteKeepsThePreviousFile) {
+  fill_sets();
+  for (const SaveKind& kind : kinds()) {
+    test::ScratchDir dir;
+    ScriptedUi ui;
+    const auto path = dir / "kept";
+    test::write_bytes(path, "the previous save");
+    SurveyStatus status = SurveyStatus::Ok;
+    with_file_size_limit(4096, [&] { status = kind.save(path, ui); });
+    EXPECT_EQ(status, kind.write_failed) << kind.name;
+    EXPECT_EQ(ui.last_text(), cp949(kind.write_message)) << kind.name;
+    EXPECT_EQ(test::read_bytes(path), "the previous save") << kind.name;
+    EXPECT_EQ(entries(dir.path()), 1u) << kind.name;
+  }
+  CadastralSet.Clear();
+  StatusSet.Clear();
+  ControlPointSet.Clear();
+}
+
+TEST(SurveyStatusTexts, EveryFailureHasItsOwnCodeInItsMessage) {
+  std::set<std::string> codes;
+  for (int i = 1; i <= static_cast<int>(SurveyStatus::StatusLoadBadContent); ++i) {
+    const auto status = static_cast<SurveyStatus>(i);
+    const std::string code(status_code(status));
+    ASSERT_EQ(code.size(), 5u) << i;
+    EXPECT_TRUE(codes.insert(code).second) << code;
+    const std::string message = to_utf8(status_message(status));
+    EXPECT_EQ(message.substr(message.size() - 7), "[" + code + "]") << code;
+  }
+  EXPECT_EQ(codes.size(), 35u);  // A0003 to A0037
+  EXPECT_EQ(*codes.begin(), "A0003");
+  EXPECT_EQ(*codes.rbegin(), "A0037");
+  EXPECT_EQ(status_message(SurveyStatus::Ok), "");
+}
+
+}  // namespace
+}  // namespace quorvi

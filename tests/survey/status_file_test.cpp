@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/ui_fake.h"
+#include "survey/fixed_text.h"
+#include "survey/status_file.h"
+#include "survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TMeasurementSet sample_set() {
+  TMeasurementSet set;
+  TGPSHead a;
+  set_text(a.Ellipsoid, " GRS80");
+  TGPSHead b = a;
+  b.TH = 12;
+  b.Connected = 1;
+  set_text(b.ConnectionId, "0002");
+  set.Heads = {a, b};
+  set.HeadCount = 2;
+  for (int i = 0; i < 4; ++i) {
+    TGPSData d;
+    d.HeadIndex = i % 2;
+    set_text(d.PointName, cp949("현황") + std::to_string(i));
+    d.N = 1000.25 * i;
+    d.E = 2000.5;
+    d.Lat = 35.123456789;
+    d.Lon = 129.000000009;
+    d.Mode = 4;
+    d.Epochs = 1 + i;
+    d.Start = 45047.4313310185;
+    d.End = i == 0 ? 0 : 45047.5;
+    if (i == 2) set_text(d.Remark, cp949("비고"));
+    set.Observations.push_back(d);
+  }
+  set.ObservationCount = 4;
+  return set;
+}
+
+LimitTexts limits() { return {"3", "4", "0.05", "0.05", "0.03", "0.05", "Fixed"}; }
+VrsHeaderTexts headers() {
+  VrsHeaderTexts h;
+  for (std::size_t i = 0; i < h.size(); ++i) h[i] = "H" + std::to_string(i);
+  return h;
+}
+
+ProjectLoadResult load(const std::string& bytes, TMeasurementSet& set) {
+  std::istringstream in(bytes);
+  return load_status(in, set);
+}
+
+TEST(StatusFile, WriteThenReadGivesIdenticalRecords) {
+  const TMeasurementSet written = sample_set();
+  const std::string text = status_file_text(written, limits(), headers());
+  const std::vector<std::string> lines = lines_of(text);
+  EXPECT_EQ(lines[0], "QUORVI H 1.1");
+  EXPECT_EQ(lines[lines.size() - 17], "CHK");
+  EXPECT_EQ(lines.back(), "END");
+
+  TMeasurementSet read;
+  const ProjectLoadResult result = load(text, read);
+  ASSERT_TRUE(result.ok()) << status_code(result.status) << " line " << result.line;
+  EXPECT_EQ(read.HeadCount, 2);
+  EXPECT_EQ(read.ObservationCount, 4);
+  EXPECT_EQ(read.Heads, written.Heads);
+  EXPECT_EQ(read.Observations, written.Observations);
+  ASSERT_TRUE(result.limits && result.headers);
+  EXPECT_EQ(*result.limits, limits());
+  EXPECT_EQ(*result.headers, headers());
+}
+
+TEST(StatusFile, ReadsFilesOfFourDecimals) {
+  TMeasurementSet set;
+  const ProjectLoadResult result = load(test::read_bytes(test::survey_data("legacy.ZQH")), set);
+  ASSERT_TRUE(result.ok()) << status_code(result.status) << " line " << result.line;
+  EXPECT_EQ(set.HeadCount, 1);
+  ASSERT_EQ(set.ObservationCount, 1);
+  EXPECT_DOUBLE_EQ(set.Observations[0].Lat, 37.1235);
+  ASSERT_TRUE(result.headers);
+  EXPECT_EQ((*result.headers)[3], cp949("부산"));
+}
+
+TEST(StatusFile, FaultsAndWhatTheyKeep) {
+  const std::vector<std::string> good = lines_of(status_file_text(sample_set(), limits(), headers()));
+  const std::size_t chk = good.size() - 17;
+  struct Case {
+    const char* name;
+    std::size_t line;
+    const char* text;  // nullptr: the file ends before this line
+    SurveyStatus status;
+    int observations_kept;
+  };
+  const Case cases[] = {
+      {"wrong magic", 0, "QUORVI G 1.1", SurveyStatus::StatusLoadBadMagic, 0},
+      {"second line not 0", 1, "7", SurveyStatus::StatusLoadBadSecondLine, 0},
+      {"no CHK", chk, "CHECK", SurveyStatus::StatusLoadNoChk, 4},
+      {"ends after the observations", chk, nullptr, SurveyStatus::StatusLoadNoChk, 4},
+      {"no H_IN", chk + 2, "H-IN", SurveyStatus::StatusLoadNoHIn, 4},
+      {"no limit line", chk + 1, nullptr, SurveyStatus::StatusLoadBadContent, 0},
+      {"header lines missing", chk + 5, nullptr, SurveyStatus::StatusLoadBadContent, 0},
+      {"head index past the heads", 8, "2|P", SurveyStatus::StatusLoadBadContent, 0},
+      {"short observation line", 9, "1|2", SurveyStatus::StatusLoadBadContent, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = good;
+    if (c.text) {
+      lines[c.line] = c.text;
+    } else {
+      lines.resize(c.line);
+    }
+    TMeasurementSet set = sample_set();
+    const ProjectLoadResult result = load(join(lines), set);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(set.ObservationCount, c.observations_kept) << c.name;
+    EXPECT_EQ(static_cast<int>(set.Observations.size()), c.observations_kept) << c.name;
+    EXPECT_FALSE(result.limits.has_value()) << c.name;
+    EXPECT_FALSE(result.headers.has_value()) << c.name;
+  }
+}
+
+TEST(StatusFile, SavesAndLoadsThroughTheUi) {
+  test::ScratchDir dir;
+  ScriptedUi ui;
+  StatusSet = sample_set();
+  const auto path = dir / cp949("현황.ZQH");
+  ASSERT_EQ(SaveStatusFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  StatusSet.Clear();
+  ProjectLoadResult result = LoadStatusFile(path, ui);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(StatusSet.ObservationCount, 4);
+
+  result = LoadStatusFile(dir / "missing.ZQH", ui);
+  EXPECT_EQ(result.status, SurveyStatus::StatusLoadOpenFailed);
+  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패!! [A0032]"));
+  EXPECT_EQ(StatusSet.ObservationCount, 4);
+
+  test::write_bytes(dir / "bad.ZQH", "QUORVI H 1.1\r\nX\r\n");
+  result = LoadStatusFile(dir / "bad.ZQH", ui);
+  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0034]"));
+  EXPECT_EQ(StatusSet.ObservationCount, 0);
+  StatusSet.Clear();
+}
+
+}  // namespace
+}  // namespace quorvi
