@@ -71,6 +71,9 @@ std::string ReplaceToggleCodes(std::string_view text, std::string_view code, std
                                std::string_view second);
 // Every occurrence of `pattern` (ASCII case ignored, at character boundaries) replaced.
 std::string ReplaceAllNoCase(std::string_view text, std::string_view pattern, std::string_view replacement);
+inline std::string ReplaceAnsi(std::string_view text, std::string_view pattern, std::string_view replacement) {
+  return ReplaceAllNoCase(text, pattern, replacement);
+}
 
 // 1-based position of the first occurrence of the character, 0 when absent.
 int WideCharPos(std::u16string_view text, char16_t c);
