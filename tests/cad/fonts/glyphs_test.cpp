@@ -146,16 +146,23 @@ TEST_F(GlyphsTest, MissingGlyphComesFromAFaceThatHasIt) {
   EXPECT_TRUE(Fonts().HasGlyph(cp949("굴림"), 0, U'가'));
 
   // Hangul in a Latin face, or in a face that is not installed at all, is drawn by the Korean
-  // face: the same outlines as in the Korean set, never the missing-glyph box.
+  // face of its kind: the same outlines as in that Korean set, never the missing-glyph box.
   const TFMatrix m = TextMatrix(korean, 2.5);
-  const TFRect wanted = korean.GetBox(u"가나다", m);
-  const auto wanted_outlines = korean.GetOutlines(u"가나다", m);
-  for (const char* name : {"Arial", "NoSuchFace"}) {
-    TsgTextGlyphs& set = Fonts().GlyphSet(name);
-    EXPECT_EQ(set.GetBox(u"가나다", m), wanted) << name;
+  struct Case {
+    const char* face;
+    const char* korean;  // UTF-8
+  };
+  const Case cases[] = {
+      {"Arial", "굴림"}, {"NoSuchFace", "굴림"}, {"Times New Roman", "바탕"}, {"Courier New", "굴림체"}};
+  for (const auto& c : cases) {
+    const TsgTextGlyphs& own = Fonts().GlyphSet(cp949(c.korean));
+    TsgTextGlyphs& set = Fonts().GlyphSet(c.face);
+    EXPECT_EQ(set.GetBox(u"가나다", m), own.GetBox(u"가나다", m)) << c.face;
     const auto outlines = set.GetOutlines(u"가나다", m);
-    ASSERT_EQ(outlines.size(), wanted_outlines.size()) << name;
-    for (std::size_t i = 0; i < outlines.size(); ++i) ASSERT_EQ(outlines[i], wanted_outlines[i]) << name;
+    const auto wanted = own.GetOutlines(u"가나다", m);
+    ASSERT_FALSE(wanted.empty());
+    ASSERT_EQ(outlines.size(), wanted.size()) << c.face;
+    for (std::size_t i = 0; i < outlines.size(); ++i) ASSERT_EQ(outlines[i], wanted[i]) << c.face;
   }
   // Mixed text: Latin from the Latin face, Hangul from the Korean one, one box around both.
   const TFRect mixed = latin.GetBox(u"AB가나", m);
