@@ -199,16 +199,21 @@ std::vector<TGlyphContour> TsgTextGlyphs::GetOutlines(std::string_view value, st
 TsgContainerOfTextGlyphs::TsgContainerOfTextGlyphs() : lib_(std::make_unique<FontLibrary>()) {}
 
 TsgContainerOfTextGlyphs::~TsgContainerOfTextGlyphs() {
+  index_.clear();
   sets_.clear();  // the sets refer to the library's faces
   lib_.reset();
 }
 
 TsgTextGlyphs& TsgContainerOfTextGlyphs::GlyphSet(std::string_view font_name, TFontStyles style) {
   style &= fsBold | fsItalic;
+  // Names match with ASCII case ignored; a drawing may name thousands of faces, so by hash.
+  std::string key = ascii_lower(font_name);
+  key.push_back('\0');
+  key.push_back(static_cast<char>('0' + style));
   std::lock_guard<std::mutex> guard(lock_);
-  for (const auto& set : sets_)
-    if (set->Style() == style && ascii_iequal(set->FontName(), font_name)) return *set;
+  if (auto it = index_.find(key); it != index_.end()) return *it->second;
   sets_.push_back(std::unique_ptr<TsgTextGlyphs>(new TsgTextGlyphs(lib_.get(), &lock_, std::string(font_name), style)));
+  index_.emplace(std::move(key), sets_.back().get());
   return *sets_.back();
 }
 

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/fonts/font_names.h"
@@ -140,6 +141,7 @@ class TsgContainerOfTextGlyphs {
   mutable std::mutex lock_;
   std::unique_ptr<fonts_detail::FontLibrary> lib_;
   std::vector<std::unique_ptr<TsgTextGlyphs>> sets_;
+  std::unordered_map<std::string, TsgTextGlyphs*> index_;  // by folded name and style
 };
 
 // The process-wide container that every text of the drawing model shares. Created on first use.
