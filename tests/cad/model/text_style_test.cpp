@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "cad/model/converter.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -123,6 +124,30 @@ TEST(TextStyle, GenerationBitsAndCopy) {
   // Single-precision fields saturate instead of overflowing.
   copy.SetFixedHeight(1e300);
   EXPECT_FLOAT_EQ(copy.GetFixedHeight(), 3.4e38f);
+}
+
+TEST(TextStyle, StyleByNameRegistersWithTheDrawing) {
+  TsgDXFConverter drawing;
+  TsgDXFStyle* s = drawing.StyleByName("romans");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetName(), "ROMANS");
+  EXPECT_EQ(s->GetPrimaryFont(), "txt");
+  EXPECT_FLOAT_EQ(s->GetWidthFactor(), 1.0);
+  EXPECT_FLOAT_EQ(s->GetLastHeightUsed(), 2.5);
+  EXPECT_TRUE(s->GetFontName().empty());
+  EXPECT_NE(s->GetHandle(), 0u);
+  ASSERT_NE(s->GetSHXStyle(), nullptr);
+  EXPECT_EQ(s->GetSHXStyle()->Name, "ROMANS");
+  EXPECT_EQ(s->GetSHXStyle()->PrimaryFont, "txt");
+  EXPECT_EQ(drawing.StyleByName("Romans"), s);
+  // A copy registers again only when it is announced.
+  TsgDXFStyle copy;
+  copy.AssignEntity(s);
+  EXPECT_EQ(copy.GetSHXStyle(), nullptr);
+  copy.SetObliqueAngle(10);
+  copy.Loaded(&drawing);
+  ASSERT_NE(copy.GetSHXStyle(), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(copy.GetSHXStyle()->ObliqueAngle), 10.0f);
 }
 
 }  // namespace
