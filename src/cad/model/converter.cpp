@@ -141,13 +141,13 @@ void TsgDXFConverter::Clear() {
   if (blocks_ != nullptr) {
     std::vector<TsgDXFEntity*> children;
     children.swap(blocks_->Children());
-    blocks_->SetName(blocks_->GetName());  // rebuilds an empty index
+    blocks_->ReindexChildren();
     for (TsgDXFEntity* e : children) delete e;
   }
   if (tables_ != nullptr) {
     std::vector<TsgDXFEntity*> children;
     children.swap(tables_->Children());
-    tables_->SetName(tables_->GetName());
+    tables_->ReindexChildren();
     for (TsgDXFEntity* e : children) delete e;
   }
   // Nothing may point into what was just freed.

@@ -46,6 +46,10 @@ class TsgDXFTable : public TsgDXFGroup {
   // Removes the index entry of `name` when it belongs to `entity`.
   void RemoveFromIndex(const std::string& name, TsgDXFEntity* entity);
   bool HasNameIndex() const { return index_ != nullptr; }
+  // Builds the name index again from the children (when the table keeps one).
+  void ReindexChildren() {
+    if (index_) RebuildIndex();
+  }
   const TsgNameIndex* NameIndex() const { return index_.get(); }
 
  protected:

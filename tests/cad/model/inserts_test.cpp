@@ -1,0 +1,270 @@
+#include "cad/model/inserts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cad/model/blocks.h"
+#include "cad/model/converter.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/mtext.h"
+#include "cad/model/tables.h"
+
+namespace quorvi {
+namespace {
+
+void ExpectNear(const TFPoint& a, const TFPoint& b, double eps = 1e-9) {
+  EXPECT_NEAR(a.X, b.X, eps);
+  EXPECT_NEAR(a.Y, b.Y, eps);
+  EXPECT_NEAR(a.Z, b.Z, eps);
+}
+
+// A drawing with a block "B" holding one point at `at`.
+struct Drawing {
+  TsgDXFConverter conv;
+  TsgDXFBlock* block = nullptr;
+
+  explicit Drawing(const TFPoint& at = {0, 0, 0}) {
+    conv.InitializeSections();
+    block = new TsgDXFBlock();
+    block->SetName("B");
+    auto* p = new TsgDXFPoint();
+    p->SetPoint(at);
+    block->AddEntity(p);
+    conv.GetSection(csBlocks)->AddEntity(block);
+    conv.Loads(p);
+  }
+  // An insert of the block added to model space and announced.
+  TsgDXFInsert* AddInsert(TsgDXFInsert* ins) {
+    ins->SetBlock(block);
+    conv.FEntities()->AddEntity(ins);
+    conv.Loads(ins);
+    return ins;
+  }
+};
+
+TEST(Insert, MatrixExample) {
+  TsgDXFBlock block;
+  block.SetOffset({1, 0, 0});
+  TsgDXFInsert ins;
+  ins.SetBlock(&block);
+  ins.SetScaleField({2, 2, 1});
+  ins.SetAngleField(90.0f);
+  ins.SetPoint({10, 0, 0});
+  ins.CalculateMatrix();
+  ExpectNear(PtXMat({2, 0, 0}, ins.GetMatrix()), {10, 2, 0});
+}
+
+TEST(Insert, ExtrusionMirrorsTheBlock) {
+  TsgDXFBlock block;
+  TsgDXFInsert ins;
+  ins.SetBlock(&block);
+  ins.SetExtrusion({0, 0, -1});
+  ins.SetPoint({5, 0, 0});  // in object coordinates: world X is mirrored
+  ins.CalculateMatrix();
+  ExpectNear(PtXMat({1, 0, 0}, ins.GetMatrix()), {-6, 0, 0});
+}
+
+TEST(Insert, LoadedComputesBoxAndLayer) {
+  Drawing d({1, 1, 0});
+  auto* ins = d.AddInsert(new TsgDXFInsert());
+  ins->SetPoint({10, 20, 0});
+  d.conv.Loads(ins);
+  EXPECT_NE(ins->GetHandle(), 0u);
+  ASSERT_NE(ins->GetLayer(), nullptr);
+  EXPECT_EQ(ins->GetLayer()->GetName(), "0");
+  ExpectNear(ins->GetBox().TopLeft, {11, 21, 0});
+  EXPECT_EQ(ins->EntName(), "INSERT B");
+  TsgDXFInsert bare;
+  EXPECT_EQ(bare.EntName(), "INSERT");
+}
+
+TEST(Insert, EmptyBlockWithoutAttributesIsNotShown) {
+  TsgDXFConverter conv;
+  TsgDXFBlock block;
+  TsgDXFInsert ins;
+  ins.SetBlock(&block);
+  EXPECT_FALSE(ins.CheckBlock(&conv));
+  ins.Loaded(&conv);
+  EXPECT_TRUE(IsBadRect(ins.GetBox()));
+}
+
+TEST(Insert, ZeroExtrusionIsStoredAsDefault) {
+  TsgDXFInsert ins;
+  ins.SetExtrusion({0, 0, 0});
+  EXPECT_EQ(ins.GetExtrusion(), (TFPoint{0, 0, 1}));
+  ins.SetExtrusion({0, 1, 0});
+  EXPECT_EQ(ins.GetExtrusion(), (TFPoint{0, 1, 0}));
+}
+
+TEST(Insert, AcceptsOnlyAttributes) {
+  TsgDXFInsert ins;
+  TsgDXFPoint p;
+  EXPECT_FALSE(ins.AddEntity(&p));
+  auto* a = new TsgDXFAttrib();
+  EXPECT_TRUE(ins.AddEntity(a));
+  EXPECT_EQ(ins.GetCount(), 1);
+  EXPECT_EQ(ins.GetEntity(0), a);
+}
+
+TEST(Insert, AttributesFollowPointAngleAndScale) {
+  TsgDXFInsert ins;
+  auto* a = new TsgDXFAttrib();
+  a->SetPoint({11, 0, 0});
+  a->SetHeight(2.0);
+  ins.AddEntity(a);
+  ins.SetPoint({10, 0, 0});  // from the origin: the attribute moves by (10, 0, 0)
+  ExpectNear(a->GetPoint(), {21, 0, 0});
+  ins.SetPoint({0, 0, 0});
+  ins.SetAngle(90.0f);
+  ExpectNear(a->GetPoint(), {0, 11, 0}, 1e-6);
+  EXPECT_FLOAT_EQ(a->GetRotation(), 90.0f);
+  ins.SetScale({2, 3, 1});
+  EXPECT_DOUBLE_EQ(a->GetHeight(), 6.0);
+  ExpectNear(a->GetPoint(), {0, 33, 0}, 1e-5);
+  // An old factor of 0 gives no ratio: the attribute stays as it is.
+  ins.SetScaleField({0, 3, 1});
+  ins.SetScale({4, 3, 1});
+  EXPECT_DOUBLE_EQ(a->GetHeight(), 6.0);
+  EXPECT_EQ(ins.GetScale(), (TFPoint{4, 3, 1}));
+}
+
+TEST(Insert, InvokeHandsOverBlockEntitiesUnderTheMatrix) {
+  Drawing d({1, 0, 0});
+  auto* ins = d.AddInsert(new TsgDXFInsert());
+  ins->SetPoint({10, 0, 0});
+  d.conv.Loads(ins);
+  TsgCADIterate record;
+  std::vector<TFPoint> seen;
+  d.conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) {
+                                           if (auto* p = As<TsgDXFPoint>(e))
+                                             seen.push_back(PtXMat(p->GetPoint(), record.Matrix));
+                                           return 1;  // enter inserts
+                                         },
+                                         {}});
+  ASSERT_EQ(seen.size(), 1u);
+  ExpectNear(seen[0], {11, 0, 0});
+  // The iteration context is restored afterwards.
+  EXPECT_EQ(record.Insert, nullptr);
+  EXPECT_EQ(ins->GetOwnerInsert(), nullptr);
+}
+
+TEST(Insert, BlockThatReachesItselfIsNotFollowedAgain) {
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  auto* a = new TsgDXFBlock();
+  a->SetName("A");
+  auto* b = new TsgDXFBlock();
+  b->SetName("B");
+  conv.GetSection(csBlocks)->AddEntity(a);
+  conv.GetSection(csBlocks)->AddEntity(b);
+  auto* pa = new TsgDXFPoint();
+  a->AddEntity(pa);
+  auto* aToB = new TsgDXFInsert();
+  aToB->SetBlock(b);
+  a->AddEntity(aToB);
+  auto* bToA = new TsgDXFInsert();
+  bToA->SetBlock(a);
+  b->AddEntity(bToA);
+  auto* top = new TsgDXFInsert();
+  top->SetBlock(a);
+  conv.FEntities()->AddEntity(top);
+  for (TsgDXFEntity* e : {static_cast<TsgDXFEntity*>(pa), static_cast<TsgDXFEntity*>(aToB),
+                          static_cast<TsgDXFEntity*>(bToA), static_cast<TsgDXFEntity*>(top)})
+    conv.Loads(e);
+  int points = 0, inserts = 0;
+  TsgCADIterate record;
+  conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) {
+                                         if (IsA<TsgDXFPoint>(e)) ++points;
+                                         if (IsA<TsgDXFInsert>(e)) ++inserts;
+                                         return 1;
+                                       },
+                                       {}});
+  EXPECT_EQ(points, 1);   // A's point, once
+  EXPECT_EQ(inserts, 3);  // top, A→B, B→A (not entered)
+}
+
+TEST(Insert, AssignRecreatesAttributes) {
+  TsgDXFBlock block;
+  TsgDXFInsert src;
+  src.SetBlock(&block);
+  src.SetAngleField(30.0f);
+  src.SetColor(IntToColor(1));
+  auto* a = new TsgDXFAttrib();
+  a->SetTag("TAG");
+  src.AddEntity(a);
+  TsgDXFInsert copy;
+  copy.AssignEntity(&src);
+  ASSERT_EQ(copy.GetCount(), 1);
+  EXPECT_NE(copy.GetEntity(0), a);
+  EXPECT_TRUE(IsExactly<TsgDXFAttrib>(copy.GetEntity(0)));
+  EXPECT_EQ(As<TsgDXFAttrib>(copy.GetEntity(0))->GetTag(), "TAG");
+  EXPECT_EQ(copy.GetBlock(), &block);
+  EXPECT_FLOAT_EQ(copy.GetAngle(), 30.0f);
+  EXPECT_EQ(copy.GetColor(), IntToColor(1));
+}
+
+TEST(MInsert, ColumnAndRowLimits) {
+  TsgCADMInsert m;
+  for (int bad : {0, -1, 70000}) {
+    m.SetNumCols(bad);
+    m.SetNumRows(bad);
+  }
+  EXPECT_EQ(m.GetNumCols(), 1);
+  EXPECT_EQ(m.GetNumRows(), 1);
+  m.SetNumCols(65535);
+  EXPECT_EQ(m.GetNumCols(), 65535);
+}
+
+std::vector<TFPoint> ShownPoints(TsgDXFConverter& conv) {
+  std::vector<TFPoint> seen;
+  TsgCADIterate record;
+  conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) {
+                                         if (auto* p = As<TsgDXFPoint>(e))
+                                           seen.push_back(PtXMat(p->GetPoint(), record.Matrix));
+                                         return 1;
+                                       },
+                                       {}});
+  return seen;
+}
+
+TEST(MInsert, ShowsEveryCellAndRestoresThePoint) {
+  Drawing d;
+  auto* m = new TsgCADMInsert();
+  m->SetNumCols(2);
+  m->SetColSpacing(5.0);
+  d.AddInsert(m);
+  m->SetPoint({3, 0, 0});
+  d.conv.Loads(m);
+  const auto seen = ShownPoints(d.conv);
+  ASSERT_EQ(seen.size(), 2u);
+  ExpectNear(seen[0], {3, 0, 0});
+  ExpectNear(seen[1], {8, 0, 0});
+  EXPECT_EQ(m->GetPoint(), (TFPoint{3, 0, 0}));
+  ExpectNear(PtXMat({0, 0, 0}, m->GetMatrix()), {3, 0, 0});
+  EXPECT_EQ(m->GetBox().Right(), 8.0);
+}
+
+TEST(MInsert, SpacingsRunAlongTheInsertsAngle) {
+  Drawing d;
+  auto* m = new TsgCADMInsert();
+  m->SetNumCols(2);
+  m->SetNumRows(2);
+  m->SetColSpacing(5.0);
+  m->SetRowSpacing(2.0);
+  m->SetAngleField(90.0f);
+  d.AddInsert(m);
+  const auto seen = ShownPoints(d.conv);
+  ASSERT_EQ(seen.size(), 4u);
+  ExpectNear(seen[0], {0, 0, 0}, 1e-9);
+  ExpectNear(seen[1], {0, 5, 0}, 1e-9);   // next column: along the turned X axis
+  ExpectNear(seen[2], {-2, 0, 0}, 1e-9);  // next row: along the turned Y axis
+  ExpectNear(seen[3], {-2, 5, 0}, 1e-9);
+  const TFRect box = m->GetBox();
+  EXPECT_NEAR(box.Left(), -2.0, 1e-9);
+  EXPECT_NEAR(box.Top(), 5.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace quorvi
