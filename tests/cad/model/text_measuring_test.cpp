@@ -1,0 +1,208 @@
+#include "cad/model/text_measuring.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cad/model/blocks.h"
+#include "cad/model/converter.h"
+#include "cad/model/mtext.h"
+#include "cad/model/text_style.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+namespace {
+
+// Texts measured with the installed fonts (Nanum for Hangul, Liberation Sans for Arial).
+class TextMeasuringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseFontTextMeasurer();
+    korean_ = conv_.StyleByName("KOREAN");
+    korean_->SetFontName(cp949("굴림"));
+    if (FontTextMeasurer().Glyphs().GlyphSet("Arial").FaceFamily().empty()) {
+      GTEST_SKIP() << "no installed font draws Arial here";
+    }
+  }
+  void TearDown() override { SetTextMeasurer(nullptr); }
+
+  TsgDXFText* Text(const std::string& value, TsgDXFStyle* style = nullptr, double height = 2.5) {
+    auto* t = new TsgDXFText();
+    t->SetTextValue(value);
+    t->SetHeight(height);
+    if (style != nullptr) t->SetStyle(style);
+    EXPECT_TRUE(conv_.FEntities()->AddEntity(t));
+    t->Loaded(&conv_);
+    return t;
+  }
+
+  static double Width(const TFRect& r) { return r.Right() - r.Left(); }
+
+  TsgDXFConverter conv_;
+  TsgDXFStyle* korean_ = nullptr;
+};
+
+TEST_F(TextMeasuringTest, LatinAndKoreanBoxesHaveTheirHeightAndGrow) {
+  // Latin capitals stand exactly one height tall on the baseline (overshoot aside).
+  TsgDXFText* latin = Text("HELLO");
+  TFRect b = latin->GetBox();
+  ASSERT_FALSE(IsBadRect(b));
+  EXPECT_EQ(latin->Font().Name, "Arial");
+  EXPECT_NEAR(b.Top(), 2.5, 0.05 * 2.5);
+  EXPECT_NEAR(b.Bottom(), 0.0, 0.03 * 2.5);
+  EXPECT_GT(Width(b), 2.5 * 2.0);
+  EXPECT_LT(Width(b), 2.5 * 5.0);
+  EXPECT_GT(Width(Text("HELLO WORLD")->GetBox()), Width(b) * 1.8);
+
+  // Hangul in the Korean face: a little taller than capitals, a little below the baseline.
+  TsgDXFText* hangul = Text(cp949("측량"), korean_);
+  TFRect k = hangul->GetBox();
+  ASSERT_FALSE(IsBadRect(k));
+  EXPECT_GT(k.Top(), 0.9 * 2.5);
+  EXPECT_LT(k.Top(), 1.35 * 2.5);
+  EXPECT_LT(k.Bottom(), 0.0);
+  EXPECT_GT(k.Bottom(), -0.4 * 2.5);
+  double two = Width(k);
+  double four = Width(Text(cp949("측량성과"), korean_)->GetBox());
+  EXPECT_GT(two, 2.5 * 1.5);
+  EXPECT_NEAR(four, 2.0 * two, 0.15 * two);
+
+  // Hangul in a Latin face is still drawn (from a Korean fallback face), never as empty boxes.
+  TFRect mixed = Text(cp949("점 A"))->GetBox();
+  EXPECT_FALSE(IsBadRect(mixed));
+  EXPECT_GT(mixed.Top(), 0.9 * 2.5);
+}
+
+TEST_F(TextMeasuringTest, HeightAndWidthFactorScaleTheBox) {
+  TFRect one = Text("ABC", nullptr, 1.0)->GetBox();
+  TFRect ten = Text("ABC", nullptr, 10.0)->GetBox();
+  EXPECT_NEAR(Width(ten), 10.0 * Width(one), 1e-6);
+  TsgDXFText* wide = new TsgDXFText();
+  wide->SetTextValue("ABC");
+  wide->SetHeight(1.0);
+  wide->SetXScale(2.0);
+  ASSERT_TRUE(conv_.FEntities()->AddEntity(wide));
+  wide->Loaded(&conv_);
+  EXPECT_NEAR(Width(wide->GetBox()), 2.0 * Width(one), 1e-5);
+}
+
+TEST_F(TextMeasuringTest, JustificationShiftsByTheMeasuredWidth) {
+  TFRect left = Text("Survey 12")->GetBox();
+  const double w = Width(left);
+  struct Case {
+    std::uint8_t h, v;
+    double dx, dy;  // shift of the box relative to the left-justified one, in w and height
+  };
+  const Case cases[] = {
+      {1, 0, -0.5, 0.0},       // centre
+      {2, 0, -1.0, 0.0},       // right
+      {4, 0, -0.5, -0.5},      // middle: centred both ways
+      {0, 3, 0.0, -1.0},       // top
+      {0, 1, 0.0, 1.0 / 3.0},  // bottom
+  };
+  for (const auto& c : cases) {
+    auto* t = new TsgDXFText();
+    t->SetTextValue("Survey 12");
+    t->SetHeight(2.5);
+    t->SetHJustification(c.h);
+    t->SetVJustification(c.v);
+    t->SetPoint({100.0, 100.0, 0.0});  // ignored: justified texts hang on the second point
+    t->SetPoint1({0.0, 0.0, 0.0});
+    ASSERT_TRUE(conv_.FEntities()->AddEntity(t));
+    t->Loaded(&conv_);
+    TFRect b = t->GetBox();
+    EXPECT_NEAR(b.Left() - left.Left(), c.dx * w, 1e-6) << int(c.h) << "/" << int(c.v);
+    EXPECT_NEAR(b.Top() - left.Top(), c.dy * 2.5, 1e-6) << int(c.h) << "/" << int(c.v);
+    EXPECT_NEAR(Width(b), w, 1e-6);
+  }
+}
+
+TEST_F(TextMeasuringTest, TheSameTextMeasuresTheSameEveryTime) {
+  TsgDXFText* a = Text(cp949("성과표 No.1"), korean_);
+  TFRect first = a->GetBox();
+  TFMatrix m = a->GetMatrix();
+  for (int i = 0; i < 3; ++i) {
+    a->Loaded(&conv_);
+    EXPECT_EQ(a->GetBox(), first);
+    EXPECT_EQ(a->GetMatrix(), m);
+  }
+  EXPECT_EQ(Text(cp949("성과표 No.1"), korean_)->GetBox(), first);
+}
+
+TEST_F(TextMeasuringTest, TextWithoutOutlineKeepsTheEmptyBox) {
+  EXPECT_EQ(Text("   ")->GetBox(), BadRect);
+  // A layout piece of blanks is measured, but blanks have no outline.
+  auto* piece = new TsgDXFText();
+  piece->SetLayoutPiece(true);
+  piece->SetTextValue("  ");
+  piece->SetUnicodeText(u"  ");
+  piece->SetHeight(2.0);
+  ASSERT_TRUE(conv_.FEntities()->AddEntity(piece));
+  piece->Loaded(&conv_);
+  EXPECT_EQ(piece->GetBox(), BadRect);
+  // The drawing's extents are not spoilt by it.
+  conv_.FEntities()->Loaded(&conv_);
+  TFRect all = conv_.FEntities()->GetBox();
+  if (!IsBadRect(all)) {
+    EXPECT_GT(all.Left(), -1e10);
+  }
+}
+
+TEST_F(TextMeasuringTest, FontChoiceFromTheStyle) {
+  struct Case {
+    const char* primary;
+    const char* face;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"txt", "", "Arial"},          // a shape font: drawn as Arial
+      {"romans.shx", "", "Arial"},
+      {"arial.ttf", "", "Arial"},     // the face registered for the file
+      {"arialbd.ttf", "", "Arial"},   // bold comes from the face name
+      {"", "", "Arial"},
+      {"txt", "Times New Roman", "Times New Roman"},
+  };
+  for (const auto& c : cases) {
+    TsgDXFStyle* style = conv_.StyleByName(std::string("S_") + c.primary + c.face);
+    style->SetPrimaryFont(c.primary);
+    style->SetFontName(c.face);
+    TsgDXFText* t = Text("Ab", style);
+    EXPECT_EQ(t->Font().Name, c.expected) << c.primary << "|" << c.face;
+    EXPECT_FALSE(IsBadRect(t->GetBox())) << c.primary;
+  }
+  TsgDXFStyle* bold = conv_.StyleByName("S_BOLD");
+  bold->SetPrimaryFont("arialbd.ttf");
+  bold->SetFontName("");
+  EXPECT_TRUE(Text("Ab", bold)->Font().Style & fsBold);
+}
+
+TEST_F(TextMeasuringTest, DiameterSignFallsBackWhenTheFaceLacksIt) {
+  TsgDXFText* t = Text("%%c20");
+  const std::u16string& wide = t->GetUnicodeText();
+  ASSERT_FALSE(wide.empty());
+  bool has = FontTextMeasurer().Glyphs().HasGlyph("Arial", 0, U'\u2205');
+  EXPECT_EQ(wide.find(has ? u'\u2205' : u'\u00D8'), 0u);
+  EXPECT_FALSE(IsBadRect(t->GetBox()));
+}
+
+TEST_F(TextMeasuringTest, MultilineTextPiecesMeasureWithTheFonts) {
+  auto* m = new TsgDXFMText();
+  m->SetTextValue(cp949("측량 성과 도면 작성") + "\\PSurvey");
+  m->SetHeight(2.0);
+  m->SetStyle(korean_);
+  m->SetRectWidth(12.0);
+  ASSERT_TRUE(conv_.FEntities()->AddEntity(m));
+  m->Loaded(&conv_);
+  TFRect box = m->GetBox();
+  ASSERT_FALSE(IsBadRect(box));
+  // Every wrapped line fits the reference width.
+  for (TsgDXFEntity* e : m->OwnBlock()->Children()) {
+    if (auto* t = As<TsgDXFText>(e)) {
+      EXPECT_LE(t->GetBox().Right(), 12.0 + 0.05) << utf16_to_utf8(t->GetUnicodeText());
+    }
+  }
+  EXPECT_GE(m->OwnBlock()->GetCount(), 3);
+}
+
+}  // namespace
+}  // namespace quorvi
