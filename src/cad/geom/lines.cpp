@@ -87,7 +87,9 @@ class Dasher {
     Load();
   }
   void Load() {
-    const double l = elements_[index_].Length;
+    // A length that is not a number (a pattern not yet prepared by Loaded) counts as a dot.
+    const double raw = elements_[index_].Length;
+    const double l = std::isfinite(raw) ? raw : 0.0;
     drawing_ = l >= 0.0;
     remaining_ = std::fabs(l) * scale_;
   }
@@ -110,10 +112,14 @@ class Dasher {
 
 }  // namespace
 
+bool TsgLines::TooDense(double length, double pattern) const {
+  return length / pattern * static_cast<double>(elements_.size()) > kMaxPieces;
+}
+
 void TsgLines::Line(const TFPoint& p1, const TFPoint& p2, TFPointList& out) const {
   const double len = DistanceFPoint(p1, p2);
   const double pattern = PatternLength() * EffectiveScale();
-  if (IsSolid() || !std::isfinite(len) || len / pattern > kMaxRepetitions) {
+  if (IsSolid() || !std::isfinite(len) || TooDense(len, pattern)) {
     out.push_back(p1);
     out.push_back(p2);
     return;
@@ -129,7 +135,7 @@ void TsgLines::Curve(const TFPointList& points, TFPointList& out, bool closed) c
   double total = 0.0;
   for (std::size_t i = 0; i < segments; ++i) total += DistanceFPoint(points[i], points[(i + 1) % n]);
   const double pattern = PatternLength() * EffectiveScale();
-  if (IsSolid() || !std::isfinite(total) || total / pattern > kMaxRepetitions) {
+  if (IsSolid() || !std::isfinite(total) || TooDense(total, pattern)) {
     for (std::size_t i = 0; i < segments; ++i) {
       out.push_back(points[i]);
       out.push_back(points[(i + 1) % n]);

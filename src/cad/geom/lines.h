@@ -31,9 +31,9 @@ struct TsgLineTypeElement {
 
 class TsgLines {
  public:
-  // Past this many pattern repetitions in one call a run is drawn solid: at that density the
-  // dashes cannot be told apart, and a scale from a damaged file must not exhaust memory.
-  static constexpr double kMaxRepetitions = 100000.0;
+  // Past this many pattern elements in one call a run is drawn solid: at that density the dashes
+  // cannot be told apart, and a scale from a damaged file must not exhaust memory.
+  static constexpr double kMaxPieces = 200000.0;
 
   std::size_t Count() const { return elements_.size(); }
   TsgLineTypeElement& Element(std::size_t i) { return elements_.at(i); }
@@ -69,6 +69,8 @@ class TsgLines {
   void Curve(const TFPointList& points, TFPointList& out, bool closed) const;
 
  private:
+  bool TooDense(double length, double pattern) const;
+
   std::vector<TsgLineTypeElement> elements_;
   double scale_ = 1.0;
 };

@@ -73,7 +73,12 @@ TEST(DashPattern, TooDenseOrDamagedPatternDrawsSolidInsteadOfExhaustingMemory) {
   TFPointList out;
   p.Line({0, 0, 0}, {1000, 0, 0}, out);
   EXPECT_EQ(out.size(), 2u);
+  // Not-a-number lengths count as dots, before and after Loaded.
   TsgLines broken = Dashed({std::numeric_limits<double>::quiet_NaN(), -1.0, 1.0});
+  out.clear();
+  broken.Line({0, 0, 0}, {2, 0, 0}, out);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0], out[1]);
   broken.Loaded();
   EXPECT_EQ(broken.Element(0).Length, 0.0);
   out.clear();
