@@ -439,6 +439,24 @@ TEST(PolylineWidths, TaperedArcEndsAtItsEndWidth) {
   EXPECT_NEAR(DistanceFPoint(pl->Outline()[n - 2], pl->Outline()[n - 1]), 1.0, 1e-9);
 }
 
+TEST(PolylineWidths, TwoHalfCirclesWithWidthMakeAFilledDot) {
+  // The dot arrow: a closed polyline of two vertices with bulge 1 each and a global width.
+  auto pl = std::make_unique<TsgDXFLWPolyline>();
+  pl->AddEntity(Vertex({-0.25, 0, 0}, 1.0));
+  pl->AddEntity(Vertex({0.25, 0, 0}, 1.0));
+  pl->SetClosed(true);
+  pl->SetGlobalWidth(0.5);
+  pl->Loaded(nullptr);
+  ASSERT_EQ(pl->PointCount(), 98);
+  // Both halves are covered: 47 quadrilaterals each.
+  ASSERT_EQ(pl->Outline().size(), 2u * 47u * 4u);
+  for (std::size_t i = 0; i < pl->Outline().size(); i += 4) {
+    EXPECT_NEAR(VectorLength(pl->Outline()[i]), 0.5, 1e-3);      // outer edge at twice the radius
+    EXPECT_NEAR(VectorLength(pl->Outline()[i + 1]), 0.0, 1e-3);  // inner edge at the centre
+  }
+  EXPECT_NEAR(pl->GetBox().TopLeft.Y, 0.5, 1e-3);
+}
+
 TEST(PolylineWidths, WideArcUnderAMirroringExtrusion) {
   auto pl = std::make_unique<TsgDXFLWPolyline>();
   pl->AddEntity(Vertex({0, 0, 0}, 1.0, 0.4, 0.4));
