@@ -6,6 +6,12 @@
 #include <numbers>
 #include <vector>
 
+#include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
+#include "cad/model/converter.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/polylines.h"
+
 namespace quorvi {
 namespace {
 
@@ -185,6 +191,111 @@ TEST(PointListHelpers, GetVertexAndGetSinglePts) {
   EXPECT_FALSE(IsDistinctFPoints({0, 0, 0}, {1e-7, 0, 0}));
   EXPECT_TRUE(IsDistinctFPoints({0, 0, 0}, {0, 0, 2e-6}));
   EXPECT_EQ(AddOrSubFPoint({1, 1, 1}, {1, 2, 3}, true), (TFPoint{0, -1, -2}));
+}
+
+
+TEST(EntArc, DescribesACircularArcUnderTheMatrix) {
+  TsgDXFConverter conv;
+  TsgDXFArc arc;
+  arc.SetPoint({1, 1, 0});
+  arc.SetRadius(2);
+  arc.SetStartAngle(0);
+  arc.SetEndAngle(90);
+  conv.Loads(&arc);
+  TsgCADIterate record;
+  record.Matrix = StdMat({2, 2, 1}, {10, 0, 0});
+  const TsgArcDraw d = EntArc(&arc, record);
+  ASSERT_EQ(d.Valid, 1);
+  EXPECT_NEAR(d.Center.X, 12, 1e-9);
+  EXPECT_NEAR(d.Center.Y, 2, 1e-9);
+  EXPECT_NEAR(d.HalfWidth, 4, 1e-9);
+  EXPECT_NEAR(d.HalfHeight, 4, 1e-9);
+  EXPECT_NEAR(d.Angle1, 0, 1e-9);
+  EXPECT_NEAR(d.Angle2, kPi / 2, 1e-9);
+  EXPECT_EQ(record.XScale, 0.0f);  // the caller's record is not touched
+
+  // A mirroring matrix swaps the ends (the canvas draws counter-clockwise).
+  record.Matrix = StdMat({-1, 1, 1}, {0, 0, 0});
+  const TsgArcDraw m = EntArc(&arc, record);
+  ASSERT_EQ(m.Valid, 1);
+  EXPECT_NEAR(m.Angle1, kPi / 2, 1e-9);
+  EXPECT_NEAR(m.Angle2, kPi, 1e-9);
+
+  TsgDXFArc turned;
+  turned.SetRadius(1);
+  turned.SetEndAngle(90);
+  turned.SetExtrusion({0, 0, -1});
+  conv.Loads(&turned);
+  EXPECT_EQ(EntArc(&turned, TsgCADIterate{}).Valid, 0);
+
+  record.Matrix = StdMat({0, 0, 1}, {0, 0, 0});  // collapses X
+  EXPECT_EQ(EntArc(&arc, record).Valid, 0);
+}
+
+TEST(FillArrowBlock, EveryKindIsByBlockAndAnnounced) {
+  struct Case {
+    int kind;
+    int lines, solids, polylines, circles, arcs;
+  };
+  const Case cases[] = {{0, 1, 1, 0, 0, 0},  {1, 3, 0, 0, 0, 0},  {2, 4, 0, 0, 0, 0},  {3, 1, 0, 1, 0, 0},
+                        {4, 0, 0, 1, 0, 0},  {5, 1, 0, 0, 0, 0},  {6, 3, 0, 0, 0, 0},  {7, 1, 0, 0, 1, 0},
+                        {8, 1, 0, 0, 2, 0},  {9, 3, 0, 0, 0, 0},  {10, 3, 0, 0, 0, 0}, {11, 0, 0, 1, 0, 0},
+                        {12, 1, 0, 0, 1, 0}, {13, 0, 0, 0, 1, 0}, {14, 5, 0, 0, 0, 0}, {15, 1, 1, 0, 0, 0},
+                        {16, 3, 0, 0, 0, 0}, {17, 0, 1, 0, 0, 0}, {18, 0, 0, 0, 0, 2}, {19, 1, 1, 0, 0, 0},
+                        {20, 0, 0, 0, 0, 0}, {21, 0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    TsgDXFConverter conv;
+    TsgDXFBlock block;
+    FillArrowBlock(&conv, &block, c.kind);
+    int lines = 0, solids = 0, polylines = 0, circles = 0, arcs = 0;
+    for (int i = 0; i < block.GetCount(); ++i) {
+      TsgDXFEntity* e = block.GetEntity(i);
+      EXPECT_EQ(e->GetColor(), clByBlock) << c.kind;
+      EXPECT_EQ(e->GetLineWeight(), fLineWeightByBlock) << c.kind;
+      EXPECT_NE(e->GetHandle(), 0u) << c.kind;
+      switch (e->GetEntType()) {
+        case ceLine: ++lines; break;
+        case ceSolid: ++solids; break;
+        case ceLWPolyline: ++polylines; break;
+        case ceCircle: ++circles; break;
+        case ceArc: ++arcs; break;
+        default: ADD_FAILURE() << c.kind;
+      }
+    }
+    EXPECT_EQ(lines, c.lines) << c.kind;
+    EXPECT_EQ(solids, c.solids) << c.kind;
+    EXPECT_EQ(polylines, c.polylines) << c.kind;
+    EXPECT_EQ(circles, c.circles) << c.kind;
+    EXPECT_EQ(arcs, c.arcs) << c.kind;
+  }
+}
+
+TEST(FillArrowBlock, DotIsAClosedWidePolylineOfTwoHalfCircles) {
+  TsgDXFConverter conv;
+  TsgDXFBlock block;
+  FillArrowBlock(&conv, &block, 3);
+  ASSERT_GE(block.GetCount(), 2);
+  auto* dot = As<TsgDXFLWPolyline>(block.GetEntity(0));
+  ASSERT_NE(dot, nullptr);
+  EXPECT_TRUE(dot->GetClosed());
+  EXPECT_EQ(dot->GetGlobalWidth(), 0.5f);
+  ASSERT_EQ(dot->VertexCount(), 2);
+  EXPECT_EQ(dot->GetVertex(0)->GetBulge(), 1.0);
+  auto* tail = As<TsgDXFLine>(block.GetEntity(1));  // the tail line comes last
+  ASSERT_NE(tail, nullptr);
+  EXPECT_EQ(tail->GetPoint1(), (TFPoint{-1, 0, 0}));
+}
+
+TEST(CircleFromThreePoints, VerticesAreAddedToThePolyline) {
+  TsgDXFPolyline pl;
+  ASSERT_TRUE(CircleFromThreePoints(pl, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 4, false));
+  ASSERT_EQ(pl.VertexCount(), 5);
+  EXPECT_EQ(pl.GetVertex(4)->GetPoint(), (TFPoint{-1, 0, 0}));
+  EXPECT_EQ(pl.GetVertex(0)->GetHandle(), 0u);  // not announced
+  EXPECT_FALSE(CircleFromThreePoints(pl, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 4, false));
+  EXPECT_EQ(pl.VertexCount(), 5);
+  ASSERT_TRUE(ArcFromTwoVectors(pl, kPi, 1, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2));
+  EXPECT_EQ(pl.VertexCount(), 8);
 }
 
 }  // namespace
