@@ -1,0 +1,197 @@
+#include "cad/model/layouts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cad/model/blocks.h"
+#include "cad/model/converter.h"
+#include "cad/model/images.h"
+#include "cad/model/inserts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/xrefs.h"
+
+namespace quorvi {
+namespace {
+
+TEST(Layout, SpaceBlockIsMadeOnFirstUse) {
+  TsgDXFConverter conv;
+  TsgDXFLayout* model = conv.GetModelLayout();
+  EXPECT_EQ(model->GetCount(), 0);
+  EXPECT_EQ(model->GetEntity(0), nullptr);
+  EXPECT_EQ(model->SpaceBlockIfAny(), nullptr);  // counting makes no block
+  EXPECT_EQ(conv.GetCount(csBlocks), 0);
+  TsgDXFBlock* space = model->GetPaperSpaceBlock();
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(space->GetName(), "*[Model]");
+  EXPECT_TRUE(space->GetIsLayout());
+  EXPECT_NE(space->GetHandle(), 0u);
+  EXPECT_EQ(conv.GetCount(csBlocks), 1);
+  EXPECT_EQ(model->GetPaperSpaceBlock(), space);
+  EXPECT_EQ(conv.FEntities(), space);
+  // Without a converter there is no block to make.
+  TsgDXFLayout loose;
+  EXPECT_EQ(loose.GetPaperSpaceBlock(), nullptr);
+  EXPECT_TRUE(loose.GetIsModel());
+  EXPECT_FALSE(conv.GetLayout(1)->GetIsModel());
+}
+
+TEST(Layout, ExtentsSkipInvisibleAndPointsWithDisplayMode) {
+  TsgDXFConverter conv;
+  auto* p = new TsgDXFPoint();
+  p->SetPoint({3, 4, 0});
+  conv.FEntities()->AddEntity(p);
+  conv.Loads(p);
+  conv.DoExtents();
+  EXPECT_EQ(conv.GetModelLayout()->GetBox().Left(), 3.0);
+  // Points are not drawn as dots with a display mode set: they give no extents.
+  conv.SetPointDisplayMode(3);
+  conv.DoExtents();
+  EXPECT_TRUE(IsBadRect(conv.GetModelLayout()->GetBox()));
+  conv.SetPointDisplayMode(0);
+  p->SetVisibility(false);
+  conv.DoExtents();
+  EXPECT_TRUE(IsBadRect(conv.GetModelLayout()->GetBox()));
+}
+
+TEST(Layout, ExtentsSkipHiddenLayersButKeepInsertsOnSwitchedOffLayers) {
+  TsgDXFConverter conv;
+  TsgDXFLayer* off = conv.LayerByName("OFF");
+  off->SetVisible(false);
+  TsgDXFLayer* on = conv.LayerByName("ON");
+  auto* hidden = new TsgDXFPoint();
+  hidden->SetPoint({100, 100, 0});
+  hidden->SetLayer(off);
+  conv.FEntities()->AddEntity(hidden);
+  conv.Loads(hidden);
+
+  auto* block = new TsgDXFBlock();
+  block->SetName("B");
+  auto* inner = new TsgDXFPoint();
+  inner->SetPoint({1, 1, 0});
+  inner->SetLayer(on);
+  block->AddEntity(inner);
+  conv.GetSection(csBlocks)->AddEntity(block);
+  conv.Loads(inner);
+  auto* ins = new TsgDXFInsert();
+  ins->SetBlock(block);
+  ins->SetLayer(off);
+  conv.FEntities()->AddEntity(ins);
+  conv.Loads(ins);
+
+  conv.DoExtents();
+  const TFRect box = conv.GetModelLayout()->GetBox();
+  EXPECT_EQ(box.Left(), 1.0);
+  EXPECT_EQ(box.Right(), 1.0);  // the point on the switched-off layer does not count
+  // After extents the space block accepts entities again.
+  EXPECT_FALSE(conv.FEntities()->GetLoadedFlag());
+  EXPECT_TRUE(conv.FEntities()->AddEntity(new TsgDXFPoint()));
+}
+
+TEST(Layout, AssignCopiesTheName) {
+  TsgDXFLayout a;
+  a.SetName("Sheet");
+  TsgDXFLayout b;
+  b.AssignEntity(&a);
+  EXPECT_EQ(b.GetName(), "Sheet");
+  EXPECT_EQ(b.GetKind(), 1);
+  EXPECT_EQ(b.PlotSettings().PlotLayoutFlags, 688);
+}
+
+TEST(Layout, AddACADLayoutByBlockName) {
+  TsgDXFConverter conv;
+  auto* modelBlock = new TsgDXFBlock();
+  modelBlock->SetName("*Model_Space");
+  conv.GetSection(csBlocks)->AddEntity(modelBlock);
+  auto* model = new TsgDXFLayout();
+  model->SetPaperSpaceBlock(modelBlock);
+  conv.AddACADLayout(model);
+  EXPECT_EQ(conv.GetModelLayout(), model);
+  EXPECT_EQ(conv.FEntities(), modelBlock);
+
+  auto* other = new TsgDXFLayout();
+  other->SetName("Extra");
+  conv.AddACADLayout(other);
+  EXPECT_EQ(conv.GetLayoutsCount(), 3);
+  EXPECT_EQ(other->GetKind(), 2);
+}
+
+TEST(Xref, NetworkPathsAreNeverTried) {
+  TsgDXFXref x;
+  EXPECT_FALSE(x.AddCADImage("\\\\server\\share\\plan.dwg", ""));
+  EXPECT_FALSE(x.AddCADImage("//server/share/plan.dwg", ""));
+  EXPECT_EQ(x.GetContent(), nullptr);
+}
+
+TEST(Xref, FileFoundByBareNameOrInTheBaseFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "quorvi_core_xref";
+  fs::create_directories(dir);
+  { std::ofstream(dir / "plan.qxt") << "x"; }
+  bool loaded = false;
+  RegisterDrawingLoader("QXT", [&](const std::string& path) {
+    loaded = fs::path(path).filename() == "plan.qxt";
+    return std::make_unique<TsgDXFConverter>();
+  });
+  TsgDXFXref x;
+  EXPECT_TRUE(x.AddCADImage("/no/such/folder/plan.qxt", dir.string()));
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(x.GetName(), "plan");
+  ASSERT_NE(x.GetContent(), nullptr);
+  EXPECT_EQ(x.GetContent()->GetXRefFlag(), 1);
+  EXPECT_EQ(x.GetContent()->GetOwnerXref(), &x);
+  UnregisterDrawingLoader("qxt");
+  EXPECT_FALSE(x.AddCADImage("/no/such/folder/missing.qxt", dir.string()));
+  fs::remove_all(dir);
+}
+
+TEST(ImageDef, WebAddressesAreNotLoaded) {
+  TsgDXFConverter conv;
+  TsgDXFImageDef def;
+  def.SetFileName("www.example.invalid/picture.bmp");
+  def.Loaded(&conv);
+  EXPECT_EQ(def.GetSize(), (TFPoint{0, 0, 0}));
+  EXPECT_NE(def.GetHandle(), 0u);
+}
+
+TEST(ImageEnt, NameFrameAndPicture) {
+  TsgDXFImageEnt img;
+  EXPECT_EQ(img.GetEntType(), ceImageEnt);
+  EXPECT_EQ(img.EntName(), "IMAGEENT");
+  TsgBitmap bmp;
+  bmp.Width = 640;
+  bmp.Height = 480;
+  bmp.Pixels.assign(640 * 480, 0);
+  img.SetImage(bmp);
+  EXPECT_EQ(img.EntName(), "IMAGEENT 640 x 480");
+  EXPECT_TRUE(img.IsNotImageDefPicture());
+  img.SetSize({640, 480, 1});
+  img.SetUVector({0.01, 0, 0});
+  img.SetVVector({0, 0.01, 0});
+  EXPECT_EQ(img.GetPoint3(), (TFPoint{6.4, 4.8, 0}));
+  img.SetTransparency(true);
+  EXPECT_TRUE(img.GetTransparency());
+  EXPECT_EQ(img.GetFlags(), 3u | 8u);
+  img.SetTransparency(false);
+  EXPECT_EQ(img.GetFlags(), 3u);
+}
+
+TEST(Wipeout, ClipPointsBecomePixelCentres) {
+  TsgCADWipeout w;
+  w.SetSize({100, 50, 1});
+  w.SetUVector({0.01, 0, 0});
+  w.SetVVector({0, 0.01, 0});
+  w.AddPoint(0, 0);
+  w.ReloadPolyPoints();
+  ASSERT_EQ(w.PointCount(), 1);
+  const TFPoint p = w.GetPoint(0);
+  EXPECT_NEAR(p.X, 0.005, 1e-12);
+  EXPECT_NEAR(p.Y, 0.495, 1e-12);
+  w.SetWidth(2.0);
+  EXPECT_NEAR(w.GetWidth(), 2.0, 1e-12);
+  EXPECT_NEAR(w.GetVVector().Y, 0.02, 1e-12);
+}
+
+}  // namespace
+}  // namespace quorvi
