@@ -206,3 +206,52 @@ TEST_F(TextMeasuringTest, MultilineTextPiecesMeasureWithTheFonts) {
 
 }  // namespace
 }  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+// One text with both alignment points, announced three times: the first announcement fixes its
+// size, the later ones change nothing.
+TsgDXFText* TwoPointText(TsgDXFConverter& conv, std::uint8_t h, double x_scale, TFRect& first) {
+  auto* t = new TsgDXFText();
+  t->SetTextValue("HELLO");
+  t->SetHeight(2.5);
+  t->SetXScale(x_scale);
+  t->SetHJustification(h);
+  t->SetPoint({0.0, 0.0, 0.0});
+  t->SetPoint1({20.0, 0.0, 0.0});
+  EXPECT_TRUE(conv.FEntities()->AddEntity(t));
+  t->Loaded(&conv);
+  first = t->GetBox();
+  const double h1 = t->GetHeight();
+  const float x1 = t->GetXScale();
+  t->Loaded(&conv);
+  t->Loaded(&conv);
+  EXPECT_NEAR(t->GetHeight(), h1, 1e-6 * h1) << int(h) << " " << x_scale;
+  EXPECT_FLOAT_EQ(t->GetXScale(), x1) << int(h) << " " << x_scale;
+  EXPECT_EQ(t->GetBox(), first);
+  return t;
+}
+
+TEST_F(TextMeasuringTest, FitTextSpansItsTwoPointsOnce) {
+  for (double x_scale : {1.0, 0.8, 1.5}) {
+    TFRect first;
+    TsgDXFText* t = TwoPointText(conv_, TsgDXFText::hjFit, x_scale, first);
+    EXPECT_DOUBLE_EQ(t->GetHeight(), 2.5);
+    EXPECT_NEAR(Width(first), 20.0, 0.05) << x_scale;
+  }
+}
+
+// Waits for aligned texts to keep their width factor: today the factor is scaled together with
+// the height, so the text overshoots its second point.
+TEST_F(TextMeasuringTest, DISABLED_AlignedTextKeepsItsWidthFactor) {
+  for (double x_scale : {1.0, 0.8}) {
+    TFRect first;
+    TsgDXFText* t = TwoPointText(conv_, TsgDXFText::hjAligned, x_scale, first);
+    EXPECT_FLOAT_EQ(t->GetXScale(), static_cast<float>(x_scale));
+    EXPECT_NEAR(Width(first) / x_scale, 20.0, 0.05) << x_scale;
+  }
+}
+
+}  // namespace
+}  // namespace quorvi
