@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "cad/model/blocks.h"
 #include "cad/model/converter.h"
 #include "cad/model/mtext.h"
+#include "cad/model/property_resolution.h"
 #include "cad/model/table_items.h"
 #include "cad/model/text_style.h"
 #include "platform/codepage.h"
@@ -319,6 +322,85 @@ TEST(TextMeasuring, EstimateWithoutAFontEngine) {
   const TFRect box = t.GetBox();
   EXPECT_NEAR(box.Right() - box.Left(), 10 * (0.6 + 0.6 + 1.0), 1e-9);
   EXPECT_NEAR(box.Top() - box.Bottom(), 10, 1e-9);
+}
+
+
+// A drawing built the way the documents build theirs: layers looked up by name, texts, points and
+// lines added to the current space and announced, a text's value replaced, entities found by layer
+// and deleted.
+TEST(DocumentDrawing, BuildReplaceFindAndDelete) {
+  FixedMeasurer measurer;
+  SetTextMeasurer(&measurer);
+  TsgDXFConverter conv;
+  conv.SetLoading(true, nullptr);
+  conv.SetLoading(false, nullptr);
+  TsgDXFBlock* space = conv.FEntities();
+  ASSERT_NE(space, nullptr);
+  space->SetLoadedFlag(false);
+
+  TsgDXFLayer* a001 = conv.LayerByName("A001");
+  TsgDXFLayer* b001 = conv.LayerByName("B001");
+  TsgDXFLayer* pts = conv.LayerByName("_MeasPts");
+  pts->SetColor(IntToColor(1));
+  ASSERT_EQ(conv.LayerByName("a001"), a001);  // found whatever the case
+
+  const auto addText = [&](TsgDXFLayer* layer, const std::string& value, const TFPoint& at) {
+    auto* t = new TsgDXFText();
+    t->SetPoint(at);
+    t->SetTextValue(value);
+    t->SetHeight(2.5);
+    t->SetStyle(conv.StyleByName("STANDARD"));
+    t->SetLayer(layer);
+    t->SetLWeight(25);
+    EXPECT_TRUE(space->AddEntity(t));
+    conv.Loads(t);
+    return t;
+  };
+  TsgDXFText* title = addText(a001, cp949("성과표"), {0, 0, 0});
+  addText(a001, "%%d", {0, 10, 0});
+  addText(b001, "B", {0, 20, 0});
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new TsgDXFPoint();
+    p->SetPoint({double(i), 5, 0});
+    p->SetLayer(pts);
+    EXPECT_TRUE(space->AddEntity(p));
+    conv.Loads(p);
+  }
+  auto* border = new TsgDXFLine();
+  border->SetPoint({0, 0, 0});
+  border->SetPoint1({100, 0, 0});
+  border->SetLayer(b001);
+  border->SetLWeight(50);
+  EXPECT_TRUE(space->AddEntity(border));
+  conv.Loads(border);
+  ASSERT_EQ(space->GetCount(), 7);
+
+  // Every handle is distinct and above those of the tables made before.
+  std::vector<std::uint64_t> handles;
+  for (int i = 0; i < space->GetCount(); ++i) handles.push_back(space->GetEntity(i)->GetHandle());
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+  EXPECT_GT(handles.front(), a001->GetHandle());
+
+  // The title's value is replaced and announced again.
+  const std::uint64_t titleHandle = title->GetHandle();
+  title->DoNewText(cp949("성과표 2026"));
+  EXPECT_EQ(title->GetText(), cp949("성과표 2026"));
+  EXPECT_EQ(title->GetUnicodeText(), u"성과표 2026");
+  EXPECT_EQ(title->GetHandle(), titleHandle);
+  EXPECT_DOUBLE_EQ(EntLineWeight(title, nullptr), 0.25);
+  EXPECT_EQ(EntColor(space->GetEntity(3), nullptr), IntToColor(1));
+
+  // The texts of A001 are found by layer and deleted; the rest stays.
+  std::vector<TsgDXFEntity*> found;
+  for (int i = 0; i < space->GetCount(); ++i)
+    if (space->GetEntity(i)->GetLayer() == a001) found.push_back(space->GetEntity(i));
+  ASSERT_EQ(found.size(), 2u);
+  for (TsgDXFEntity* e : found) EXPECT_TRUE(conv.DeleteEntity(e, true));
+  EXPECT_EQ(space->GetCount(), 5);
+  EXPECT_DOUBLE_EQ(border->GetLength(), 100.0);
+  EXPECT_DOUBLE_EQ(border->GetLineWeight(), 0.5);
+  SetTextMeasurer(nullptr);
 }
 
 }  // namespace
