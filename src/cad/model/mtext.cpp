@@ -50,9 +50,12 @@ class TsgMTextLayouter {
     TsgDXFText probe;
     probe.SetLayoutPiece(true);
     probe.SetStyle(style);
-    auto measure = [&probe](const MTextRun& run) {
+    TsgTextMeasurer* measurer = GetTextMeasurer();
+    auto measure = [&](const MTextRun& run) {
       SetPieceFont(probe, run.style);
-      return MeasureTextAdvance(probe, run.text, run.style.height, run.style.width_factor);
+      probe.SetUnicodeText(run.text);
+      measurer->ResolveFont(probe, converter_);
+      return MeasureTextAdvance(probe, probe.GetUnicodeText(), run.style.height, run.style.width_factor);
     };
     MTextLayout layout = LayoutMText(mtext_.GetText(), params, measure);
     if (layout.runs.empty()) return false;

@@ -202,6 +202,23 @@ TEST_F(TextMeasuringTest, MultilineTextPiecesMeasureWithTheFonts) {
     }
   }
   EXPECT_GE(m->OwnBlock()->GetCount(), 3);
+
+  // A run in a font file is measured in the face drawn for it: the next run starts where it ends.
+  auto* f = new TsgDXFMText();
+  f->SetTextValue("{\\Farialbd.ttf;WW}ii");
+  f->SetHeight(2.0);
+  ASSERT_TRUE(conv_.FEntities()->AddEntity(f));
+  f->Loaded(&conv_);
+  std::vector<TsgDXFText*> runs;
+  for (TsgDXFEntity* e : f->OwnBlock()->Children()) {
+    if (auto* t = As<TsgDXFText>(e)) runs.push_back(t);
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0]->Font().Name, "Arial");
+  EXPECT_TRUE(runs[0]->Font().Style & fsBold);
+  const double advance = MeasureTextAdvance(*runs[0], u"WW", 2.0, 1.0);
+  EXPECT_NEAR(runs[1]->GetPoint().X - runs[0]->GetPoint().X, advance, 1e-9);
+  EXPECT_NEAR(runs[0]->GetBox().Right() - f->GetBox().Left(), advance, 0.1);
 }
 
 }  // namespace
