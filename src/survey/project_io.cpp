@@ -35,7 +35,8 @@ bool write_all(int fd, std::string_view content) {
 // Opens a new, unused file beside target; -1 when none can be created.
 int create_beside(const fs::path& target, fs::path& created) {
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string stem = "." + target.filename().string() + ".~" + std::to_string(::getpid()) + "-";
+  std::string stem(".");
+  stem.append(target.filename().string()).append(".~").append(std::to_string(::getpid())).append("-");
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = dir / (stem + std::to_string(attempt));
     const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
