@@ -151,7 +151,7 @@ bool Reader::observation(const std::string& llh_line) {
   std::string next;
   if (next_line(next)) {
     const std::size_t at = next.find(kHdopKey);
-    if (!next.empty() && next[0] == ';' && at != std::string::npos) {
+    if (at != std::string::npos) {
       if (!hdop_values(std::string_view(next).substr(at + kHdopKey.size()), data.Epochs, data)) {
         failed_line_ = lines_.line_number();
         return false;
