@@ -259,7 +259,7 @@ int TsgDXFInsert::Invoke(TsgDXFConverter* converter, const TsgInvokeProcs& procs
   try {
     // A block that is being shown already (its own insert, directly or through others) is not
     // entered again: the walk would never end.
-    if (enter != 0 && block_ != nullptr && !block_->IsBusy()) {
+    if (enter == 1 && block_ != nullptr && !block_->IsBusy()) {
       r->Matrix = MatXMat(matrix_, s.Matrix);
       r->Rotated = IsRotatedMatrix(s.Matrix);
       r->Insert = this;

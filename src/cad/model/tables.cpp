@@ -73,7 +73,18 @@ void TsgDXFTable::RemoveFromIndex(const std::string& name, TsgDXFEntity* entity)
   if (!index_) return;
   auto it = index_->find(name);
   // Only the item's own entry: another item of the same name keeps being found.
-  if (it != index_->end() && it->second == entity) index_->erase(it);
+  if (it != index_->end() && it->second == entity) {
+    index_->erase(it);
+    return;
+  }
+  // An item renamed behind the table's back is indexed under its old name; that entry must not
+  // outlive the item.
+  for (auto i = index_->begin(); i != index_->end();) {
+    if (i->second == entity)
+      i = index_->erase(i);
+    else
+      ++i;
+  }
 }
 
 bool TsgDXFTable::RenameItem(TsgDXFPenTableItem* item, const std::string& newName) {

@@ -197,3 +197,21 @@ TEST(Block, NamesAndXrefFlags) {
 
 }  // namespace
 }  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(Table, ItemRenamedBehindTheTablesBackLeavesNoStaleEntry) {
+  TsgDXFTable t;
+  t.SetName("LAYERS");
+  auto* l = new TsgDXFLayer();
+  l->SetName("OLD");
+  t.AddEntity(l);
+  l->SetName("NEW");  // not announced: stored directly, the index still says OLD
+  EXPECT_TRUE(t.DeleteEntity(l, true));
+  EXPECT_EQ(t.FindEntByName("OLD"), nullptr);
+  EXPECT_EQ(t.FindEntByName("NEW"), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvi
