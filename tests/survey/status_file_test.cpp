@@ -143,8 +143,10 @@ TEST(StatusFile, SavesAndLoadsThroughTheUi) {
   test::ScratchDir dir;
   ScriptedUi ui;
   StatusSet = sample_set();
-  const auto path = dir / cp949("현황.ZQH");
+  // Paths are UTF-8 on this system; the message shows them in CP949 like every other text.
+  const auto path = dir / "현황.ZQH";
   ASSERT_EQ(SaveStatusFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  EXPECT_EQ(ui.last_text(), cp949(path.string() + "\n\n자료 파일 저장 완료!"));
   StatusSet.Clear();
   ProjectLoadResult result = LoadStatusFile(path, ui);
   EXPECT_TRUE(result.ok());
