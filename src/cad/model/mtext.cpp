@@ -50,11 +50,29 @@ class TsgMTextLayouter {
     TsgDXFText probe;
     probe.SetLayoutPiece(true);
     probe.SetStyle(style);
+    // The face chosen for each look is kept: choosing it may ask the font configuration.
     TsgTextMeasurer* measurer = GetTextMeasurer();
+    struct Chosen {
+      std::string font;
+      bool bold, italic;
+      std::string name;
+      TFontStyles style;
+    };
+    std::vector<Chosen> chosen;
     auto measure = [&](const MTextRun& run) {
       SetPieceFont(probe, run.style);
       probe.SetUnicodeText(run.text);
-      measurer->ResolveFont(probe, converter_);
+      auto it = std::find_if(chosen.begin(), chosen.end(), [&](const Chosen& c) {
+        return c.font == run.style.font && c.bold == run.style.bold && c.italic == run.style.italic;
+      });
+      if (it == chosen.end() || run.text.find(u'\u2205') != std::u16string::npos) {
+        measurer->ResolveFont(probe, converter_);
+        if (it == chosen.end())
+          chosen.push_back({run.style.font, run.style.bold, run.style.italic, probe.Font().Name, probe.Font().Style});
+      } else {
+        probe.Font().Name = it->name;
+        probe.Font().Style = it->style;
+      }
       return MeasureTextAdvance(probe, probe.GetUnicodeText(), run.style.height, run.style.width_factor);
     };
     MTextLayout layout = LayoutMText(mtext_.GetText(), params, measure);

@@ -461,6 +461,18 @@ class Layouter {
     return w;
   }
 
+  // The width of [b, e) when it is at most `budget`, else some width above the budget: a long
+  // word is measured character by character only as far as one line takes.
+  double width_within(std::size_t b, std::size_t e, double budget) const {
+    if (e - b <= 64) return width(b, e);
+    double w = 0.0;
+    for (std::size_t k = b; k < e; ++k) {
+      w += width(k, k + 1);
+      if (w > budget) break;
+    }
+    return w;
+  }
+
   static char16_t display(char16_t c) { return c == kNoBreakBlank || c == u'\t' ? u' ' : c; }
 
   void wrap(std::size_t b, std::size_t e, std::vector<Segment>& lines) const {
@@ -469,9 +481,11 @@ class Layouter {
       lines.push_back({b, e});
       return;
     }
+    // Widths are added up piece by piece, so a long value costs time in proportion to its length.
     std::size_t first = lines.size();
     std::size_t line_b = b;  // start of the current line
     std::size_t k = b;       // end of what the current line has taken
+    double line_w = 0.0;     // width of [line_b, k)
     for (;;) {
       // The next word: blanks, then characters up to the next breakable blank.
       std::size_t word_b = k;
@@ -479,7 +493,9 @@ class Layouter {
       if (word_b == e) break;  // blanks at the end of a paragraph stay on its last line
       std::size_t word_e = word_b;
       while (word_e < e && !breakable_blank(word_e)) ++word_e;
-      if (width(line_b, word_e) <= limit) {
+      double add = width_within(k, word_e, limit - line_w);
+      if (line_w + add <= limit) {
+        line_w += add;
         k = word_e;
         continue;
       }
@@ -487,17 +503,27 @@ class Layouter {
         lines.push_back({line_b, k});
         line_b = word_b;
         k = word_b;
-        if (width(line_b, word_e) <= limit) {
+        line_w = 0.0;
+        double word_w = width_within(word_b, word_e, limit);
+        if (word_w <= limit) {
+          line_w = word_w;
           k = word_e;
           continue;
         }
       }
       // A word wider than the box is cut between characters, at least one per line.
+      double cut_w = width(line_b, word_b + 1);
       std::size_t cut = word_b + 1;
-      while (cut < word_e && width(line_b, cut + 1) <= limit) ++cut;
+      while (cut < word_e) {
+        double next = width(cut, cut + 1);
+        if (cut_w + next > limit) break;
+        cut_w += next;
+        ++cut;
+      }
       lines.push_back({line_b, cut});
       line_b = cut;
       k = cut;
+      line_w = 0.0;
     }
     if (line_b < e || lines.size() == first) lines.push_back({line_b, e});
   }

@@ -210,3 +210,23 @@ TEST(MTextLayout, EstimateGrowsWithTheText) {
 
 }  // namespace
 }  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(MTextLayout, LongValuesWrapInOnePass) {
+  // One endless word and many short ones: every line is full, none is lost.
+  std::string word(20000, 'a');
+  MTextLayout l = LayoutMText(word, Params(1.0, 10.0), UnitMeasure);
+  EXPECT_EQ(l.line_count, 2000);
+  std::string words;
+  for (int i = 0; i < 5000; ++i) words += "abc ";
+  MTextLayout w = LayoutMText(words, Params(1.0, 7.0), UnitMeasure);
+  EXPECT_EQ(w.line_count, 2500);
+  for (const auto& r : w.runs) {
+    EXPECT_EQ(r.text, r.line + 1 < w.line_count ? u"abc abc" : u"abc abc ");
+  }
+}
+
+}  // namespace
+}  // namespace quorvi
