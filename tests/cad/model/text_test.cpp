@@ -261,6 +261,27 @@ TEST_F(Text, GetBaseForCallersThatLayOutThemselves) {
   EXPECT_EQ(offset.Y, 1.25);
 }
 
+TEST_F(Text, ValuesFromDamagedFilesAreShownWithoutLoss) {
+  // Escape fragments, cut two-byte characters and control bytes in every order: announcing never
+  // fails and a value that shows anything keeps a display form.
+  const std::string pieces[] = {"\\", "U", "u", "M", "+", "%", "%%", "0", "7", "9", "A", "f", "Z",
+                                "\xB0", "\xA1", "\x81", "\xFE", " ", "\x01", "^", "\\U+", "\\M+", "%%u"};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string value;
+    const std::uint32_t n = next() % 12;
+    for (std::uint32_t i = 0; i < n; ++i) value += pieces[next() % std::size(pieces)];
+    TsgDXFText* t = Announce(value);
+    if (!t->GetIsEmpty() && t->GetDisplayMText() == nullptr) {
+      EXPECT_FALSE(t->GetUnicodeText().empty()) << round;
+    }
+  }
+}
+
 TEST(TextFields, ObliqueGenerationWeightAndCopy) {
   const std::pair<double, float> oblique[] = {{-30, 150}, {270, 0}, {90, 0}, {15, 15}, {180, 0}, {-90, 0}};
   for (const auto& [given, stored] : oblique) {
