@@ -1,5 +1,6 @@
 #include "cad/model/images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -126,7 +127,43 @@ TFPoint TsgCADWipeout::GetPointAt(double x, double y) const {
 TsgDXFImageEnt::TsgDXFImageEnt() { flags_ = 3; }
 TsgDXFImageEnt::~TsgDXFImageEnt() = default;
 
-void TsgDXFImageEnt::Loaded(TsgDXFConverter* converter) { TsgCADWipeout::Loaded(converter); }
+void TsgDXFImageEnt::Loaded(TsgDXFConverter* converter) {
+  little_.reset();
+  littleDepth_ = 0;
+  TsgCADWipeout::Loaded(converter);
+}
+
+void TsgDXFImageEnt::CreateImgLittle(std::int32_t bitDepth) {
+  little_.reset();
+  littleDepth_ = 0;
+  const TsgBitmap* g = picture_ != nullptr ? picture_->Graphic() : nullptr;
+  if (g == nullptr || g->Empty()) return;
+  if (static_cast<double>(g->Width) * static_cast<double>(g->Height) <= kLargePicturePixels) return;
+  if (g->BitsPerPixel == 1) {
+    little_ = std::make_unique<TsgBitmap>(*g);
+    little_->BitsPerPixel = bitDepth == 4 ? 4 : 8;
+    littleDepth_ = little_->BitsPerPixel;
+    return;
+  }
+  // Nearest-pixel reduction so that the longer side is kReducedSide.
+  const double k = static_cast<double>(kReducedSide) / std::max(g->Width, g->Height);
+  auto out = std::make_unique<TsgBitmap>();
+  out->Width = std::max(1, static_cast<std::int32_t>(std::lround(g->Width * k)));
+  out->Height = std::max(1, static_cast<std::int32_t>(std::lround(g->Height * k)));
+  out->BitsPerPixel = g->BitsPerPixel;
+  out->Pixels.resize(static_cast<std::size_t>(out->Width) * static_cast<std::size_t>(out->Height));
+  const bool full = g->Pixels.size() >= static_cast<std::size_t>(g->Width) * static_cast<std::size_t>(g->Height);
+  for (std::int32_t y = 0; y < out->Height; ++y) {
+    const std::int32_t sy = std::min(g->Height - 1, static_cast<std::int32_t>(y / k));
+    for (std::int32_t x = 0; x < out->Width; ++x) {
+      const std::int32_t sx = std::min(g->Width - 1, static_cast<std::int32_t>(x / k));
+      out->Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out->Width) + static_cast<std::size_t>(x)] =
+          full ? g->Pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(g->Width) + static_cast<std::size_t>(sx)]
+               : 0u;
+    }
+  }
+  little_ = std::move(out);
+}
 
 void TsgDXFImageEnt::AssignEntity(TsgDXFEntity* source) {
   TsgCADWipeout::AssignEntity(source);

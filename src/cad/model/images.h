@@ -114,11 +114,23 @@ class TsgDXFImageEnt : public TsgCADWipeout {
   TFPoint GetPoint2() const { return GetPointAt(0.0, size_.Y); }
   TFPoint GetPoint3() const { return GetPointAt(size_.X, size_.Y); }
 
+  // Pictures above this many pixels are drawn from a reduced copy.
+  static constexpr double kLargePicturePixels = 1.2 * 16777216.0;
+  // The reduced copy's longer side.
+  static constexpr std::int32_t kReducedSide = 4096;
+  // Makes the reduced copy of a large picture (none for a smaller one); a 1-bit picture keeps its
+  // size and is reduced to `bitDepth` (4 or 8) bits per pixel instead.
+  void CreateImgLittle(std::int32_t bitDepth);
+  const TsgBitmap* GetImgLittle() const { return little_.get(); }
+  std::int32_t GetImgLittleDepth() const { return littleDepth_; }
+
  private:
   std::uint8_t mono_ = 0;
   const TsgPicture* picture_ = nullptr;  // the definition's picture or ownPicture_
   std::unique_ptr<TsgPicture> ownPicture_;
   TsgDXFImageDef* imageDef_ = nullptr;  // not owned
+  std::unique_ptr<TsgBitmap> little_;
+  std::int32_t littleDepth_ = 0;
 };
 
 }  // namespace quorvi

@@ -195,3 +195,29 @@ TEST(Wipeout, ClipPointsBecomePixelCentres) {
 
 }  // namespace
 }  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(ImageEnt, LargePictureGetsAReducedCopy) {
+  TsgDXFImageEnt img;
+  TsgBitmap big;
+  big.Width = 8192;
+  big.Height = 4096;  // 2 x 16 777 216 pixels
+  big.Pixels.assign(static_cast<std::size_t>(big.Width) * big.Height, 0xFF112233u);
+  img.SetImage(big);
+  img.CreateImgLittle(8);
+  ASSERT_NE(img.GetImgLittle(), nullptr);
+  EXPECT_EQ(img.GetImgLittle()->Width, 4096);
+  EXPECT_EQ(img.GetImgLittle()->Height, 2048);
+  EXPECT_EQ(img.GetImgLittle()->Pixels.front(), 0xFF112233u);
+  TsgBitmap small;
+  small.Width = small.Height = 10;
+  small.Pixels.assign(100, 0);
+  img.SetImage(small);
+  img.CreateImgLittle(8);
+  EXPECT_EQ(img.GetImgLittle(), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvi
