@@ -75,6 +75,8 @@ TCPData2 make_session(std::int32_t point, std::string_view name, int number) {
   s.Lat = 37.123456788;
   s.Lon = 127.123456787;
   s.EllHeight = 70.11;
+  s.Field16 = 0.5;
+  s.Field17 = -2.25;
   s.Mode = 4;
   set_text(s.Field19, "VRS01");
   s.Field20 = 1;
@@ -145,7 +147,7 @@ TEST(ControlPointFile, WritesTheLinesOfTheFormat) {
   EXPECT_EQ(lines[39], "2023-05-01 10:00:00|2023-05-01 10:03:00|1.5000|0.8000|1.2000|180|12");
   EXPECT_EQ(lines[40], "0.0100|0.0110|0.0200|453210.1100|198765.4400|46.1000");
   EXPECT_EQ(lines[41], "37.123456788|127.123456787");
-  EXPECT_EQ(lines[42], "70.1100|0.0000|0.0000|4");
+  EXPECT_EQ(lines[42], "70.1100|0.5000|-2.2500|4");
   EXPECT_EQ(lines[43], "VRS01|1|" + cp949("양호"));
   EXPECT_EQ(lines[50], "CHK");
   EXPECT_EQ(lines[51], "3|4|0.05|0.05|0.03|0.05|Fixed");
