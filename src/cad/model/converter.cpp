@@ -692,6 +692,10 @@ void TsgDXFConverter::SetAngle(float degrees) {
   if (TsgDXFVport* vp = GetActiveVPort()) vp->SetViewTwistAngle(degrees);
 }
 
+void TsgDXFConverter::SetCircleZoomPercent(std::int32_t percent) {
+  if (TsgDXFVport* vp = GetActiveVPort()) vp->SetCircleZoomPercent(percent);
+}
+
 TFPoint TsgDXFConverter::GetVPort() {
   TsgDXFVport* vp = GetActiveVPort();
   return vp != nullptr ? vp->GetViewDirection() : cnstExtrusion;

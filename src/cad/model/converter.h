@@ -216,6 +216,8 @@ class TsgDXFConverter {
   void SetActiveVPort(TsgDXFVport* vport) { activeVPort_ = vport; }
   float GetAngle();
   void SetAngle(float degrees);
+  // The circle zoom percent of the active view record.
+  void SetCircleZoomPercent(std::int32_t percent);
   TFPoint GetVPort();
   void SetVPort(const TFPoint& direction);
   bool GetIs3D();

@@ -86,6 +86,8 @@ void TsgDXFInsert::AssignAttrib(TsgDXFEntity* target, TsgDXFEntity* source) {
   if (target != nullptr) target->AssignEntity(source);
 }
 
+void TsgDXFInsert::SetAngleField(double degrees) { angle_ = ConvertDoubleToSingle(degrees); }
+
 TFPoint TsgDXFInsert::GetBlockOffset() { return block_ != nullptr ? block_->GetOffset() : TFPoint{0.0, 0.0, 0.0}; }
 
 void TsgDXFInsert::SetAngle(float degrees) {

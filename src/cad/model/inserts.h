@@ -76,8 +76,9 @@ class TsgDXFInsert : public TsgDXFCustomVertex {
   void SetOwnerInsert(TsgDXFInsert* insert) { ownerInsert_ = insert; }
   const TsgCADIterate* GetIterateMatrixRef() const { return iterMatrix_; }
   const std::vector<TsgDXFAttrib*>& Attribs() const { return attribs_; }
-  // Sets the angle and scale fields without touching attributes (for readers).
-  void SetAngleField(float degrees) { angle_ = degrees; }
+  // Sets the angle and scale fields without touching attributes (for readers); the angle is
+  // stored as a single, clamped to the single range.
+  void SetAngleField(double degrees);
   void SetScaleField(const TFPoint& scale) { scale_ = scale; }
 
  protected:
