@@ -434,9 +434,10 @@ void TsgDXFConverter::ReplaceLayout(std::int32_t index, TsgDXFLayout* layout) {
   if (index >= 0 && static_cast<std::size_t>(index) < layouts_.size()) {
     TsgDXFLayout* old = layouts_[static_cast<std::size_t>(index)];
     if (old == layout) return;
-    // The old layout's space block goes over to the new one, unless the new one has its own.
-    if (layout->SpaceBlockIfAny() == nullptr) layout->SetPaperSpaceBlock(old->SpaceBlockIfAny());
-    old->SetPaperSpaceBlock(nullptr);
+    // The new layout takes over the old one's space block, with what was read into it so far;
+    // a block of its own stays in BLOCKS and only names the layout.
+    layout->TakeSpaceBlock(old->SpaceBlockIfAny());
+    old->TakeSpaceBlock(nullptr);
     delete old;
     layouts_[static_cast<std::size_t>(index)] = layout;
   } else {

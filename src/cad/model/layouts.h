@@ -39,6 +39,9 @@ class TsgDXFLayout : public TsgDXFObjectEntity {
   TsgDXFBlock* GetPaperSpaceBlock();
   TsgDXFBlock* SpaceBlockIfAny() const { return spaceBlock_; }
   void SetPaperSpaceBlock(TsgDXFBlock* block);
+  // Takes over another layout's space block (or none) without changing any block's layout mark:
+  // a block set before stays marked and only names the layout.
+  void TakeSpaceBlock(TsgDXFBlock* block) { spaceBlock_ = block; }
   void Clear();
   bool GetEmpty();
   bool GetIsModel();

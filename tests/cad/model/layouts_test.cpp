@@ -99,8 +99,11 @@ TEST(Layout, AssignCopiesTheName) {
   EXPECT_EQ(b.PlotSettings().PlotLayoutFlags, 688);
 }
 
-TEST(Layout, AddACADLayoutByBlockName) {
+TEST(Layout, AddACADLayoutTakesOverTheReplacedLayoutsSpace) {
   TsgDXFConverter conv;
+  // Entities read before the layouts arrive live in the model layout's own space block.
+  TsgDXFBlock* readSpace = conv.FEntities();
+  readSpace->AddEntity(new TsgDXFPoint());
   auto* modelBlock = new TsgDXFBlock();
   modelBlock->SetName("*Model_Space");
   conv.GetSection(csBlocks)->AddEntity(modelBlock);
@@ -108,7 +111,22 @@ TEST(Layout, AddACADLayoutByBlockName) {
   model->SetPaperSpaceBlock(modelBlock);
   conv.AddACADLayout(model);
   EXPECT_EQ(conv.GetModelLayout(), model);
-  EXPECT_EQ(conv.FEntities(), modelBlock);
+  EXPECT_EQ(conv.FEntities(), readSpace);
+  EXPECT_EQ(conv.FEntities()->GetCount(), 1);
+  EXPECT_TRUE(modelBlock->GetIsLayout());  // stays, only naming the layout
+
+  // A paper layout replacing a layout without a space block has none either until first use.
+  auto* paperBlock = new TsgDXFBlock();
+  paperBlock->SetName("*Paper_Space");
+  conv.GetSection(csBlocks)->AddEntity(paperBlock);
+  auto* paper = new TsgDXFLayout();
+  paper->SetName("Sheet");
+  paper->SetPaperSpaceBlock(paperBlock);
+  conv.AddACADLayout(paper);
+  EXPECT_EQ(conv.GetLayout(1), paper);
+  EXPECT_EQ(paper->GetKind(), 2);
+  EXPECT_EQ(paper->SpaceBlockIfAny(), nullptr);
+  EXPECT_EQ(paper->GetPaperSpaceBlock()->GetName(), "*[Sheet]");
 
   auto* other = new TsgDXFLayout();
   other->SetName("Extra");
