@@ -26,12 +26,12 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // fills the block with text pieces (and the strokes of underlined or overlined runs).
 class TsgMTextLayouter {
  public:
-  TsgMTextLayouter(TsgDXFConverter* converter, TsgDXFMText& mtext, TColor color)
-      : converter_(converter), mtext_(mtext), color_(color) {}
+  TsgMTextLayouter(TsgDXFConverter* converter, TsgDXFMText& mtext, std::vector<TsgDXFEntity*>* list,
+                   TColor color)
+      : converter_(converter), mtext_(mtext), list_(list), color_(color) {}
 
   bool Run() {
-    TsgDXFBlock* block = mtext_.OwnBlock();
-    if (block == nullptr) return false;
+    if (list_ == nullptr && mtext_.OwnBlock() == nullptr) return false;
     TsgDXFStyle* style = mtext_.GetStyle();
 
     MTextLayoutParams params;
@@ -91,24 +91,27 @@ class TsgMTextLayouter {
       piece->SetPoint1({run.x, run.y, 0.0});
       piece->SetTextValue(from_utf16(run.text));
       piece->SetUnicodeText(run.text);
-      if (!block->AddEntity(piece)) {
-        delete piece;
-        continue;
-      }
-      piece->Loaded(converter_);
+      Add(piece);
     }
     for (const MTextStroke& s : layout.strokes) {
       auto* line = new TsgDXFLine();
       line->SetPoint({s.x1, s.y1, 0.0});
       line->SetPoint1({s.x2, s.y2, 0.0});
       line->SetColor(PieceColor(s.style));
-      if (!block->AddEntity(line)) {
-        delete line;
-        continue;
-      }
-      line->Loaded(converter_);
+      Add(line);
     }
     return true;
+  }
+
+  // Into the list when there is one, else into the block; announced either way.
+  void Add(TsgDXFEntity* e) {
+    if (list_ != nullptr) {
+      list_->push_back(e);
+    } else if (!mtext_.OwnBlock()->AddEntity(e)) {
+      delete e;
+      return;
+    }
+    e->Loaded(converter_);
   }
 
  private:
@@ -155,6 +158,7 @@ class TsgMTextLayouter {
 
   TsgDXFConverter* converter_;
   TsgDXFMText& mtext_;
+  std::vector<TsgDXFEntity*>* list_;
   TColor color_;
   TFontStyles baseStyle_ = 0;
 };
@@ -201,10 +205,10 @@ void TsgDXFMText::AssignEntity(TsgDXFEntity* source) {
   lineWeight_ = o->lineWeight_;
 }
 
-bool TsgDXFMText::Parsing(TsgDXFConverter* converter, void* list, TColor color, std::int32_t number) {
-  (void)list;
+bool TsgDXFMText::Parsing(TsgDXFConverter* converter, std::vector<TsgDXFEntity*>* list, TColor color,
+                          std::int32_t number) {
   (void)number;
-  TsgMTextLayouter layouter(converter, *this, color);
+  TsgMTextLayouter layouter(converter, *this, list, color);
   return layouter.Run();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/geom/matrix.h"
 #include "cad/geom/point.h"
@@ -38,10 +39,13 @@ class TsgDXFMText : public TsgDXFInsert {
   // The insert's rotation; the direction point becomes unset again.
   void SetAngle(float degrees) override;
 
-  // Lays this multiline text out into its block. The list, colour and number are handed to the
-  // layout unchanged (tolerances use them); the colour is the pieces' colour unless it is
-  // clByLayer, which leaves them by block so that they take the multiline text's colour.
-  virtual bool Parsing(TsgDXFConverter* converter, void* list, TColor color, std::int32_t number);
+  // Lays this multiline text out into its block, or, when a list is given, into that list (the
+  // caller then owns the entities; tolerances lay out that way). The colour is the pieces' colour
+  // unless it is clByLayer, which leaves them by block so that they take the multiline text's
+  // colour. The number is handed through for layouts that draw frames (tolerances). True when
+  // something was laid out.
+  virtual bool Parsing(TsgDXFConverter* converter, std::vector<TsgDXFEntity*>* list, TColor color,
+                       std::int32_t number);
 
   // True when the direction point is set (neither X nor Y carries the unset marker).
   bool HasSecond() const;

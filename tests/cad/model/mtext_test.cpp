@@ -179,6 +179,22 @@ TEST_F(MTextTest, AssignKeepsTheOwnBlock) {
   EXPECT_EQ(b.EntName(), "MTEXT one\\Ptwo");
 }
 
+TEST_F(MTextTest, ParsingIntoAListLeavesTheBlockAlone) {
+  TsgDXFMText* m = Make("AB\\PCD");
+  std::vector<TsgDXFEntity*> list;
+  ASSERT_TRUE(m->Parsing(&conv_, &list, IntToColor(3), 4));
+  EXPECT_EQ(m->OwnBlock()->GetCount(), 0);
+  ASSERT_EQ(list.size(), 2u);
+  for (TsgDXFEntity* e : list) {
+    EXPECT_EQ(e->GetColor(), IntToColor(3));
+    delete e;
+  }
+  std::vector<TsgDXFEntity*> none;
+  TsgDXFMText* blank = Make("  ");
+  EXPECT_FALSE(blank->Parsing(&conv_, &none, clByLayer, 0));
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(MTextTest, LineWeightOnlyFromZero) {
   TsgDXFMText m;
   m.SetLWeight(50);  // the insert's weight is "by layer" at first
