@@ -62,7 +62,9 @@ void TsgDXFTable::RebuildIndex() {
 TsgDXFEntity* TsgDXFTable::FindEntByName(const std::string& name) {
   if (index_) {
     auto it = index_->find(name);
-    return it == index_->end() ? nullptr : it->second;
+    // An item renamed after it was indexed (readers name blocks late) is still found by its
+    // current name; an entry whose item has changed its name does not answer for the old one.
+    if (it != index_->end() && ascii_iequal(it->second->EntName(), name)) return it->second;
   }
   for (TsgDXFEntity* e : children_)
     if (ascii_iequal(e->EntName(), name)) return e;

@@ -215,3 +215,20 @@ TEST(Table, ItemRenamedBehindTheTablesBackLeavesNoStaleEntry) {
 
 }  // namespace
 }  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(Table, BlockNamedAfterItWasAddedIsFoundByItsName) {
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  auto* block = new TsgDXFBlock();
+  block->SetName("*U1");
+  conv.GetSection(csBlocks)->AddEntity(block);
+  block->SetName("DOOR");  // a reader names the block from its block record later
+  EXPECT_EQ(conv.BlockByName("door"), block);
+  EXPECT_EQ(conv.BlockByName("*U1"), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvi
