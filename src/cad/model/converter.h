@@ -182,7 +182,8 @@ class TsgDXFConverter {
   void SortEntities();
   void SortEntitiesByHandle(TsgDXFSortEntsTable* table, TsgDXFBlock* block);
   void SortEntitiesInZDepth();
-  // Announcing a sort-ents table registers it (once).
+  // Announcing a sort-ents table registers it (once). Sort-ents tables belong to no group: the
+  // converter owns the tables registered with it and frees them with the drawing (or in Clear).
   void AddSortEntsTable(TsgDXFSortEntsTable* table);
   std::int32_t GetSortEntsCount() const { return static_cast<std::int32_t>(sortEnts_.size()); }
 
@@ -315,7 +316,7 @@ class TsgDXFConverter {
   std::int32_t refCount_ = 1;
   std::string shxSearchPath_;
   std::unique_ptr<TsgSHXFontList> shxFonts_;
-  std::vector<TsgDXFSortEntsTable*> sortEnts_;  // not owned (entities of the drawing)
+  std::vector<TsgDXFSortEntsTable*> sortEnts_;  // owned
   TsgSourceBuffer* source_ = nullptr;
   std::uint8_t ownsSource_ = 0;
   TConvStatus status_ = stDefault;

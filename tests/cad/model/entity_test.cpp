@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "cad/model/blocks.h"
 #include "cad/model/converter.h"
+#include "cad/model/geometry_functions.h"
 #include "cad/model/extended_data.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/polylines.h"
@@ -155,6 +157,41 @@ TEST(EntityBase, ClipClassification) {
   EXPECT_EQ(ClassifyBoxInClip(TFRect{{11, 9, 0}, {12, 1, 0}}, id, clip), -1);
   // A matrix moves the box before it is classified.
   EXPECT_EQ(ClassifyBoxInClip(TFRect{{11, 9, 0}, {12, 1, 0}}, TranslateMat({-10, 0, 0}), clip), 1);
+}
+
+}  // namespace
+}  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(EntityBase, ClipTestSkipsEntitiesOutsideTheClipRectangle) {
+  TsgDXFConverter conv;
+  auto* inside = new TsgDXFPoint();
+  inside->SetPoint({5, 5, 0});
+  auto* outside = new TsgDXFPoint();
+  outside->SetPoint({50, 50, 0});
+  for (TsgDXFPoint* p : {inside, outside}) {
+    conv.FEntities()->AddEntity(p);
+    conv.Loads(p);
+  }
+  auto shown = [&] {
+    std::vector<TsgDXFEntity*> seen;
+    TsgCADIterate record;
+    conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) {
+                                           seen.push_back(e);
+                                           return 0;
+                                         },
+                                         {}});
+    return seen;
+  };
+  conv.SetClipRect(TFRect{{0, 10, 0}, {10, 0, 0}});
+  conv.SetClipFlag(1);
+  EXPECT_EQ(shown().size(), 2u);  // the clip test is off
+  conv.SetClipTestMode(1);
+  EXPECT_EQ(shown(), std::vector<TsgDXFEntity*>{inside});
+  conv.SetClipFlag(0);
+  EXPECT_EQ(shown().size(), 2u);
 }
 
 }  // namespace

@@ -239,3 +239,58 @@ TEST(ImageEnt, LargePictureGetsAReducedCopy) {
 
 }  // namespace
 }  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(Xref, ReferencesBackIntoADrawingBeingLoadedAreNotFollowed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "quorvi_core_xref_loop";
+  fs::create_directories(dir);
+  { std::ofstream(dir / "a.qxl") << "a"; }
+  { std::ofstream(dir / "b.qxl") << "b"; }
+  int loads = 0;
+  bool innerGotXref = true;
+  RegisterDrawingLoader("qxl", [&](const std::string& path) {
+    ++loads;
+    auto drawing = std::make_unique<TsgDXFConverter>();
+    drawing->SetFileName(fs::path(path).filename().string());
+    // The referenced drawing refers back to the drawing that is loading it.
+    auto* back = new TsgDXFBlock();
+    back->SetName("A");
+    back->SetFlags(TsgDXFBlock::kXrefBit);
+    back->SetXrefPath((dir / "a.qxl").string());
+    drawing->GetSection(csBlocks)->AddEntity(back);
+    back->Loaded(drawing.get());
+    innerGotXref = back->GetXref() != nullptr;
+    return drawing;
+  });
+  TsgDXFConverter outer;
+  outer.SetFileName("a.qxl");
+  auto* block = new TsgDXFBlock();
+  block->SetName("B");
+  block->SetFlags(TsgDXFBlock::kXrefBit);
+  block->SetXrefPath((dir / "b.qxl").string());
+  outer.GetSection(csBlocks)->AddEntity(block);
+  block->Loaded(&outer);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(innerGotXref);
+  ASSERT_NE(block->GetXref(), nullptr);
+  EXPECT_EQ(block->GetXref()->GetName(), "b");
+  EXPECT_TRUE(TsgDXFConverter::LoadingXRefConverters().empty());
+
+  // A block that names the drawing's own file is not loaded at all.
+  auto* self = new TsgDXFBlock();
+  self->SetName("SELF");
+  self->SetFlags(TsgDXFBlock::kXrefBit);
+  self->SetXrefPath((dir / "A.QXL").string());
+  outer.GetSection(csBlocks)->AddEntity(self);
+  self->Loaded(&outer);
+  EXPECT_EQ(self->GetXref(), nullptr);
+  EXPECT_EQ(loads, 1);
+  UnregisterDrawingLoader("qxl");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quorvi
