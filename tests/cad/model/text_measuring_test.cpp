@@ -229,8 +229,10 @@ namespace {
 
 // One text with both alignment points, announced three times: the first announcement fixes its
 // size, the later ones change nothing.
-TsgDXFText* TwoPointText(TsgDXFConverter& conv, std::uint8_t h, double x_scale, TFRect& first) {
+TsgDXFText* TwoPointText(TsgDXFConverter& conv, std::uint8_t h, double x_scale, TFRect& first,
+                         std::uint8_t v = 0) {
   auto* t = new TsgDXFText();
+  t->SetVJustification(v);
   t->SetTextValue("HELLO");
   t->SetHeight(2.5);
   t->SetXScale(x_scale);
@@ -256,6 +258,16 @@ TEST_F(TextMeasuringTest, FitTextSpansItsTwoPointsOnce) {
     TsgDXFText* t = TwoPointText(conv_, TsgDXFText::hjFit, x_scale, first);
     EXPECT_DOUBLE_EQ(t->GetHeight(), 2.5);
     EXPECT_NEAR(Width(first), 20.0, 0.05) << x_scale;
+  }
+}
+
+// Waits for fit texts off the baseline to take their width factor once: today it is multiplied
+// again at every announcement.
+TEST_F(TextMeasuringTest, DISABLED_FitTextOffTheBaselineSpansItsPointsOnce) {
+  for (std::uint8_t v : {1, 2, 3}) {
+    TFRect first;
+    TwoPointText(conv_, TsgDXFText::hjFit, 1.0, first, v);
+    EXPECT_NEAR(Width(first), 20.0, 0.05) << int(v);
   }
 }
 
