@@ -135,7 +135,7 @@ namespace {
 std::vector<InstalledFont> ListInstalled() {
   std::vector<InstalledFont> out;
   PatternPtr pattern(FcPatternCreate());
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, FC_INDEX,
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
                                           FC_WEIGHT, FC_SLANT, FC_SCALABLE, static_cast<char*>(nullptr));
   if (!pattern || !objects) {
     if (objects) FcObjectSetDestroy(objects);
@@ -163,7 +163,15 @@ std::vector<InstalledFont> ListInstalled() {
     }
     if (entry.families.empty()) continue;
     entry.family_en = entry.families[en < 0 ? 0 : static_cast<std::size_t>(en)];
-    if (FcPatternGetString(font, FC_STYLE, 0, &text) == FcResultMatch)
+    // The style as its English name, which is how face names carry it ("Bold", not a translation).
+    int style_en = -1;
+    for (int k = 0; style_en < 0 && FcPatternGetString(font, FC_STYLE, k, &text) == FcResultMatch; ++k) {
+      FcChar8* lang = nullptr;
+      if (FcPatternGetString(font, FC_STYLELANG, k, &lang) == FcResultMatch &&
+          std::string_view(reinterpret_cast<const char*>(lang)) == "en")
+        style_en = k;
+    }
+    if (FcPatternGetString(font, FC_STYLE, style_en < 0 ? 0 : style_en, &text) == FcResultMatch)
       entry.style = reinterpret_cast<const char*>(text);
     FcPatternGetInteger(font, FC_INDEX, 0, &entry.index);
     FcPatternGetInteger(font, FC_WEIGHT, 0, &entry.weight);
@@ -262,10 +270,15 @@ FaceRef FontLibrary::MakeRef(const Face* face, TFontStyles style) const {
 
 bool FontLibrary::FamilyInstalled(std::string_view family_utf8) {
   if (family_utf8.empty()) return false;
+  // Asked for every text whose style names a font without a face, so the answer is kept.
+  std::string key = ascii_lower(family_utf8);
+  std::erase_if(key, [](char c) { return c == ' ' || c == '\t'; });
+  if (auto it = installed_.find(key); it != installed_.end()) return it->second;
+  bool found = false;
   for (const auto& font : Installed())
-    for (const auto& name : font.families)
-      if (SameFamily(name, family_utf8)) return true;
-  return false;
+    for (const auto& name : font.families) found = found || SameFamily(name, family_utf8);
+  installed_.emplace(std::move(key), found);
+  return found;
 }
 
 FaceRef FontLibrary::FaceOfFamily(std::string_view family_utf8, TFontStyles style) {
@@ -328,12 +341,16 @@ FaceRef FontLibrary::ResolveFace(std::string_view name_utf8, TFontStyles style) 
 }
 
 std::string FontLibrary::FaceNameOfInstalledFile(std::string_view base_name_utf8) {
+  std::string key = ascii_lower(base_name_utf8);
+  if (auto it = file_faces_.find(key); it != file_faces_.end()) return it->second;
+  std::string face;
   for (const auto& font : Installed()) {
     if (!ascii_iequal(BaseNameUtf8(font.file), base_name_utf8)) continue;
-    if (IsRegularStyleName(font.style)) return font.family_en;
-    return font.family_en + " " + font.style;
+    face = IsRegularStyleName(font.style) ? font.family_en : font.family_en + " " + font.style;
+    break;
   }
-  return {};
+  file_faces_.emplace(std::move(key), face);
+  return face;
 }
 
 bool FontLibrary::FaceHasChar(const Face* face, char32_t ch) const {

@@ -102,7 +102,8 @@ class FontLibrary {
   void* ft_ = nullptr;  // FT_Library
   bool fc_ok_ = false;
   std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
-  std::unordered_map<std::string, bool> installed_;  // by family key
+  std::unordered_map<std::string, bool> installed_;  // FamilyInstalled by family key
+  std::unordered_map<std::string, std::string> file_faces_;  // FaceNameOfInstalledFile by lower-case name
   std::map<std::pair<std::string, TFontStyles>, FaceRef> resolved_;
   std::map<std::tuple<char32_t, int, std::string>, FaceRef> fallback_;  // (char, style, set name)
   std::map<std::pair<std::string, int>, void*> sorted_;  // FcFontSet* by (set name, style), owned

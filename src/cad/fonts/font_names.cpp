@@ -19,9 +19,8 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// The file's base name: what follows the last '/' or '\'. A '\' is never a trail byte's stand-in
-// here because font file names of the drawings are ASCII or Korean names whose trail bytes are
-// checked by cutting whole characters only.
+// The file's base name (CP949): what follows the last '/' or '\'. A CP949 trail byte may equal
+// '\' (0x5C), so two-byte characters are stepped over whole.
 std::string_view BaseName(std::string_view path) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < path.size(); ++i) {
@@ -74,6 +73,7 @@ constexpr std::array kKnownFiles = {
     KnownFile{"verdanab.ttf", "Verdana Bold"},
     KnownFile{"gulim.ttc", "Gulim"},
     KnownFile{"gulim.ttf", "Gulim"},
+    KnownFile{"ngulim.ttf", "New Gulim"},
     KnownFile{"dotum.ttf", "Dotum"},
     KnownFile{"batang.ttc", "Batang"},
     KnownFile{"batang.ttf", "Batang"},
@@ -101,6 +101,8 @@ constexpr std::array kFaces = {
     FaceEntry{"HY견고딕", TFaceClass::KoreanSans},
     FaceEntry{"HY중고딕", TFaceClass::KoreanSans},
     FaceEntry{"HY헤드라인M", TFaceClass::KoreanSans},
+    FaceEntry{"HYGothic-Medium", TFaceClass::KoreanSans},
+    FaceEntry{"HYGothic-Extra", TFaceClass::KoreanSans},
     FaceEntry{"한컴 고딕", TFaceClass::KoreanSans},
     FaceEntry{"함초롬돋움", TFaceClass::KoreanSans},
     FaceEntry{"Arial Unicode MS", TFaceClass::KoreanSans},
@@ -142,6 +144,24 @@ bool EndsWithWord(std::string_view s, std::string_view word, std::size_t& cut) {
   if (at > 0 && !IsBlank(s[at - 1])) return false;  // a whole word only
   cut = at;
   return true;
+}
+
+// True when UTF-8 text holds a Hangul syllable or jamo (U+1100-U+11FF, U+3130-U+318F,
+// U+A960-U+A97F, U+AC00-U+D7AF, U+D7B0-U+D7FF).
+bool HasHangul(std::string_view utf8) {
+  for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    if ((b0 & 0xF0) != 0xE0) continue;
+    const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+    const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) continue;
+    const char32_t cp = (static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(b1 & 0x3F) << 6) |
+                        static_cast<char32_t>(b2 & 0x3F);
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xA960 && cp <= 0xA97F) ||
+        (cp >= 0xAC00 && cp <= 0xD7FF))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -200,6 +220,18 @@ TFaceClass ClassifyFace(std::string_view face_utf8) {
   if (key.empty()) return TFaceClass::Unknown;
   for (const auto& entry : kFaces)
     if (FamilyKey(entry.face) == key) return entry.cls;
+  // Korean faces the table does not list: any face named in Hangul ("휴먼명조", "HY그래픽",
+  // "@굴림"), and the Latin names of the usual Korean faces ("HYMyeongJo-Extra"). Such a face is
+  // meant for Korean text, so it is drawn by a Korean face rather than by whatever Latin face
+  // fontconfig would offer for an unknown name.
+  static constexpr std::array<std::string_view, 7> kSerifWords = {"명조", "바탕", "궁서", "myeongjo",
+                                                                  "myungjo", "batang", "gungsuh"};
+  for (std::string_view word : kSerifWords)
+    if (key.find(word) != std::string::npos) return TFaceClass::KoreanSerif;
+  static constexpr std::array<std::string_view, 3> kSansWords = {"gulim", "dotum", "malgun"};
+  for (std::string_view word : kSansWords)
+    if (key.find(word) != std::string::npos) return TFaceClass::KoreanSans;
+  if (HasHangul(face_utf8)) return TFaceClass::KoreanSans;
   return TFaceClass::Unknown;
 }
 

@@ -57,7 +57,9 @@ enum class TFaceClass {
 };
 
 // The class of a face name given in UTF-8. Comparison ignores ASCII case and blanks, so
-// "Malgun Gothic", "malgungothic" and "맑은 고딕" / "맑은고딕" all match.
+// "Malgun Gothic", "malgungothic" and "맑은 고딕" / "맑은고딕" all match. A face the table does not
+// list is still Korean when its name is written in Hangul or carries the name of a usual Korean
+// face: serif when it names a Myeongjo, Batang or Gungsuh kind ("휴먼명조"), sans otherwise.
 TFaceClass ClassifyFace(std::string_view face_utf8);
 
 // The installed families (UTF-8) that stand in for a face name given in UTF-8, best first; empty

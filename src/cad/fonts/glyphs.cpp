@@ -233,13 +233,16 @@ std::string TsgContainerOfTextGlyphs::FaceNameOfFile(std::string_view font_file)
 }
 
 bool TsgContainerOfTextGlyphs::IsTrueTypeInstalled(std::string_view face_name) {
-  const std::string face = to_utf8(TrimBlanks(face_name));
-  if (face.empty()) return false;
+  // Every text whose style names a font without a face asks this once per announcement, so the
+  // answer is kept per name.
   std::lock_guard<std::mutex> guard(lock_);
-  if (lib_->FamilyInstalled(face)) return true;
-  for (const auto& family : SubstituteFamilies(face))
-    if (lib_->FamilyInstalled(family)) return true;
-  return false;
+  if (auto it = installed_.find(std::string(face_name)); it != installed_.end()) return it->second;
+  const std::string face = to_utf8(TrimBlanks(face_name));
+  bool installed = !face.empty() && lib_->FamilyInstalled(face);
+  if (!face.empty())
+    for (const auto& family : SubstituteFamilies(face)) installed = installed || lib_->FamilyInstalled(family);
+  installed_.emplace(std::string(face_name), installed);
+  return installed;
 }
 
 bool TsgContainerOfTextGlyphs::HasGlyph(std::string_view font_name, TFontStyles style, char32_t ch) {

@@ -142,6 +142,7 @@ class TsgContainerOfTextGlyphs {
   std::unique_ptr<fonts_detail::FontLibrary> lib_;
   std::vector<std::unique_ptr<TsgTextGlyphs>> sets_;
   std::unordered_map<std::string, TsgTextGlyphs*> index_;  // by folded name and style
+  std::unordered_map<std::string, bool> installed_;        // IsTrueTypeInstalled by name as asked
 };
 
 // The process-wide container that every text of the drawing model shares. Created on first use.

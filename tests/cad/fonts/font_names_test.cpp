@@ -90,6 +90,15 @@ TEST(FaceSubstitution, TableCases) {
       {"Helvetica", TFaceClass::LatinSans, "Liberation Sans"},
       {"Times New Roman", TFaceClass::LatinSerif, "Liberation Serif"},
       {"Courier New", TFaceClass::LatinMono, "Liberation Mono"},
+      // Korean faces the table does not list, by the Hangul or the Korean face kind in the name.
+      {"휴먼명조", TFaceClass::KoreanSerif, "NanumMyeongjo"},
+      {"HY신명조", TFaceClass::KoreanSerif, "NanumMyeongjo"},
+      {"HYMyeongJo-Extra", TFaceClass::KoreanSerif, "NanumMyeongjo"},
+      {"HY그래픽", TFaceClass::KoreanSans, "NanumGothic"},
+      {"@굴림", TFaceClass::KoreanSans, "NanumGothic"},
+      {"HYGothic-Medium", TFaceClass::KoreanSans, "NanumGothic"},
+      {"Century Gothic", TFaceClass::Unknown, ""},
+      {"Ωmega", TFaceClass::Unknown, ""},
       {"NoSuchFace", TFaceClass::Unknown, ""},
       {"", TFaceClass::Unknown, ""},
   };

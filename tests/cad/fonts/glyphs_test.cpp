@@ -54,6 +54,8 @@ TEST_F(GlyphsTest, SubstitutedFaces) {
       {"C:\\WINDOWS\\Fonts\\NanumMyeongjo.ttf", "NanumMyeongjo"},
       {"D:\\fonts\\ARIALBD.TTF", "Liberation Sans"},
       {"", "Liberation Sans"},           // no name: Arial
+      {"휴먼명조", "NanumMyeongjo"},     // Korean faces nobody listed still draw in a Korean face
+      {"@굴림", "NanumGothic"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Fonts().GlyphSet(cp949(c.name)).FaceFamily(), c.family) << c.name;
@@ -303,6 +305,7 @@ TEST_F(GlyphsTest, InstalledFontTest) {
       {"Arial", true},           {"arial", true},       {"굴림", true},     {"맑은 고딕", true},
       {"Liberation Sans", true}, {"liberationsans", true}, {"NanumGothic", true}, {"나눔고딕", true},
       {"txt", false},            {"NoSuchFace", false}, {"", false},       {"   ", false},
+      {"휴먼명조", true},
   };
   for (const auto& c : cases) EXPECT_EQ(Fonts().IsTrueTypeInstalled(cp949(c.name)), c.installed) << c.name;
 }
