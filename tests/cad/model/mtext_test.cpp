@@ -69,6 +69,15 @@ TEST_F(MTextTest, SplitsParagraphsAndWrapsAtTheWidth) {
   EXPECT_NE(m->GetLayer(), nullptr);
 }
 
+TEST_F(MTextTest, AnnouncedWithoutADrawingStillLaysOut) {
+  TsgDXFMText m;
+  m.SetTextValue("AB\\PCD");
+  m.SetHeight(1.0);
+  m.Loaded(nullptr);
+  EXPECT_EQ(Pieces(m).size(), 2u);
+  EXPECT_FALSE(IsBadRect(m.GetBox()));
+}
+
 TEST_F(MTextTest, NothingToShowGivesTheEmptyBox) {
   for (const char* v : {"", "   ", "\\P{}"}) {
     TsgDXFMText* m = Make(v);
