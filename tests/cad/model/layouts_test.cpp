@@ -159,6 +159,15 @@ TEST(Xref, FileFoundByBareNameOrInTheBaseFolder) {
   ASSERT_NE(x.GetContent(), nullptr);
   EXPECT_EQ(x.GetContent()->GetXRefFlag(), 1);
   EXPECT_EQ(x.GetContent()->GetOwnerXref(), &x);
+  // Missing at its path but present as its bare name in the current folder.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  loaded = false;
+  TsgDXFXref here;
+  const bool found = here.AddCADImage("/no/such/folder/plan.qxt", "");
+  fs::current_path(before);
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(loaded);
   UnregisterDrawingLoader("qxt");
   EXPECT_FALSE(x.AddCADImage("/no/such/folder/missing.qxt", dir.string()));
   fs::remove_all(dir);
