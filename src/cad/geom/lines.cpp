@@ -30,9 +30,19 @@ double TsgLines::PatternLength() const {
   return sum;
 }
 
+double TsgLines::ScaledPatternLength() const {
+  // Element by element, as the dashing walks them: an element too short to survive scaling is a
+  // dot there, so a pattern made only of such elements has no length to walk.
+  const double scale = EffectiveScale();
+  double sum = 0.0;
+  for (const TsgLineTypeElement& e : elements_)
+    if (std::isfinite(e.Length)) sum += std::fabs(e.Length) * scale;
+  return sum;
+}
+
 bool TsgLines::IsSolid() const {
   if (elements_.empty()) return true;
-  const double len = PatternLength() * EffectiveScale();
+  const double len = ScaledPatternLength();
   return !(len > 0.0) || !std::isfinite(len);
 }
 
@@ -118,7 +128,7 @@ bool TsgLines::TooDense(double length, double pattern) const {
 
 void TsgLines::Line(const TFPoint& p1, const TFPoint& p2, TFPointList& out) const {
   const double len = DistanceFPoint(p1, p2);
-  const double pattern = PatternLength() * EffectiveScale();
+  const double pattern = ScaledPatternLength();
   if (IsSolid() || !std::isfinite(len) || TooDense(len, pattern)) {
     out.push_back(p1);
     out.push_back(p2);
@@ -134,7 +144,7 @@ void TsgLines::Curve(const TFPointList& points, TFPointList& out, bool closed) c
   const std::size_t segments = closed ? n : n - 1;
   double total = 0.0;
   for (std::size_t i = 0; i < segments; ++i) total += DistanceFPoint(points[i], points[(i + 1) % n]);
-  const double pattern = PatternLength() * EffectiveScale();
+  const double pattern = ScaledPatternLength();
   if (IsSolid() || !std::isfinite(total) || TooDense(total, pattern)) {
     for (std::size_t i = 0; i < segments; ++i) {
       out.push_back(points[i]);

@@ -55,6 +55,8 @@ class TsgLines {
 
   // Sum of the absolute element lengths (unscaled).
   double PatternLength() const;
+  // Sum of the absolute element lengths, each times the effective scale.
+  double ScaledPatternLength() const;
   // True when the pattern draws a continuous line: no elements, or no length at all.
   bool IsSolid() const;
   // Prepares the pattern for drawing once its elements are complete: non-finite lengths from a

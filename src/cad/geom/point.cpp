@@ -12,9 +12,15 @@ double DistanceFPoint(const TFPoint& a, const TFPoint& b) { return VectorLength(
 double DistanceFPoint2D(const TFPoint& a, const TFPoint& b) { return std::hypot(b.X - a.X, b.Y - a.Y); }
 
 TFPoint Normalize(const TFPoint& v) {
-  const double len = VectorLength(v);
-  if (len == 0.0 || !std::isfinite(len)) return v;
-  return PtXScalar(v, 1.0 / len);
+  // Scaled by the largest component first: squaring a huge or tiny component would overflow to
+  // infinity or vanish, and the vector would come back unchanged instead of unit length.
+  const double m = std::fmax(std::fabs(v.X), std::fmax(std::fabs(v.Y), std::fabs(v.Z)));
+  if (m == 0.0 || !std::isfinite(m)) return v;
+  const TFPoint s{v.X / m, v.Y / m, v.Z / m};
+  const double len = VectorLength(s);
+  const TFPoint r{s.X / len, s.Y / len, s.Z / len};
+  if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.Z)) return v;
+  return r;
 }
 
 bool IsEqualFPoints(const TFPoint& a, const TFPoint& b, double eps) {

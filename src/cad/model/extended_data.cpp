@@ -110,7 +110,9 @@ void TsgCADExtendedData::Set(int index, TsgExtDataType type, T value) {
   const int i = Locate(index);
   if (i < 0) return;
   TsgExtData& item = items_[static_cast<std::size_t>(i)];
-  if (item.Type != type || !std::holds_alternative<T>(item.Value)) return;
+  // An item of the type takes the value even when it was added without one (an empty text, or
+  // AddExtData with no value): that is how an empty text is given a value again.
+  if (item.Type != type) return;
   item.Value = std::move(value);
 }
 

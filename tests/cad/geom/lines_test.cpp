@@ -86,6 +86,22 @@ TEST(DashPattern, TooDenseOrDamagedPatternDrawsSolidInsteadOfExhaustingMemory) {
   EXPECT_FALSE(out.empty());
 }
 
+TEST(DashPattern, ElementsThatVanishWhenScaledDrawSolidInsteadOfLoopingForever) {
+  // Each element times the scale rounds to zero although their sum times the scale does not: the
+  // walk would emit dots forever on a damaged line type.
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  TsgLines p = Dashed({tiny, -tiny});
+  p.SetScale(0.4);
+  ASSERT_EQ(tiny * 0.4, 0.0);
+  EXPECT_TRUE(p.IsSolid());
+  TFPointList out;
+  p.Line({0, 0, 0}, {1e-322, 0, 0}, out);
+  EXPECT_EQ(out.size(), 2u);
+  out.clear();
+  p.Curve({{0, 0, 0}, {1e-322, 0, 0}, {1e-322, 1e-322, 0}}, out, true);
+  EXPECT_EQ(out.size(), 6u);
+}
+
 TEST(DashPattern, CurveCarriesThePhaseAcrossVertices) {
   TsgLines p = Dashed({1.5, -1.0});
   TFPointList out;

@@ -44,6 +44,23 @@ TEST(Extrusion, ArbitraryAxisRuleAndRoundTrip) {
   }
 }
 
+TEST(Extrusion, HugeOrTinyDirectionsAreNormalisedLikeAnyOther) {
+  // Squaring these components overflows or vanishes; the axes must still be the unit ones.
+  struct Case {
+    TFPoint direction, unit;
+  } cases[] = {{{0, 0, -1e300}, {0, 0, -1}},
+               {{0, 0, -1e-320}, {0, 0, -1}},
+               {{1e200, 0, 0}, {1, 0, 0}},
+               {{3e-310, 4e-310, 0}, {0.6, 0.8, 0}}};
+  const TFPoint p{1.5, -2.25, 7};
+  for (const Case& c : cases) {
+    ExpectNear(Normalize(c.direction), c.unit, 1e-12);
+    ExpectNear(DoExtrusion({0, 0, 1}, c.direction), c.unit);
+    ExpectNear(DoPreExtrusion(DoExtrusion(p, c.direction), c.direction), p);
+  }
+  ExpectNear(DoExtrusion({3, 4, 5}, {0, 0, -1e-320}), {-3, 4, -5});
+}
+
 TEST(Matrix, InsertTransformExample) {
   // Base point (1,0,0), scale (2,2,1), angle 90°, insertion point (10,0,0): (2,0,0) → (10,2,0).
   TFMatrix m = IdentityMat();

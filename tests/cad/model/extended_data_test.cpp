@@ -52,6 +52,24 @@ TEST(ExtendedData, AGetterOfAnotherTypeGivesTheNeutralValue) {
   EXPECT_EQ(d.GetDataDouble(2), 1.25);
 }
 
+TEST(ExtendedData, ItemsAddedWithoutAValueTakeOneThroughTheirSetter) {
+  TsgCADExtendedData d;
+  d.AddExtData(1000, edtString, {});
+  d.AddExtData(1040, edtDouble, {});
+  d.AddExtData(1070, edtInt16, std::int32_t{5});  // a value of another type than declared
+  EXPECT_EQ(d.GetDataString(0), "");
+  EXPECT_EQ(d.GetDataDouble(1), 0.0);
+  EXPECT_EQ(d.GetDataInt16(2), 0);
+  EXPECT_EQ(d.GetDataInt(2), 0);
+  d.SetDataString(0, "ACAD");
+  d.SetDataDouble(1, 2.5);
+  d.SetDataInt16(2, -3);
+  EXPECT_EQ(d.GetDataString(0), "ACAD");
+  EXPECT_EQ(d.GetDataDouble(1), 2.5);
+  EXPECT_EQ(d.GetDataInt16(2), -3);
+  EXPECT_EQ(d.GetDataType(2), edtInt16);
+}
+
 TEST(ExtendedData, MissingIndexesGiveNeutralValues) {
   TsgCADExtendedData d;
   EXPECT_EQ(d.GetDataCount(), 0);
