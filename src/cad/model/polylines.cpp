@@ -295,6 +295,9 @@ void TsgDXFPolyline::DoArrows() {
     const TFPoint s = sv.GetPoint();
     const TFPoint e = ev.GetPoint();
 
+    // A bulge between coincident vertices was flattened to a single point with no arc: its point
+    // may be met again further on, and searching for the arc there would band the wrong stretch.
+    if (sv.GetBulge() != 0.0 && !IsDistinctFPoints(s, e)) continue;
     if (sv.GetBulge() != 0.0) {
       // The arc's points are found again in the source; the points there are world coordinates.
       const TFPoint ws = ToWorld(s), we = ToWorld(e);

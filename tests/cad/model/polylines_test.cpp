@@ -439,6 +439,25 @@ TEST(PolylineWidths, TaperedArcEndsAtItsEndWidth) {
   EXPECT_NEAR(DistanceFPoint(pl->Outline()[n - 2], pl->Outline()[n - 1]), 1.0, 1e-9);
 }
 
+TEST(PolylineWidths, BulgeBetweenCoincidentVerticesDrawsNoBand) {
+  // The bulged first segment has zero length; its point is met again where the closing arc ends.
+  // It must neither borrow that stretch of the outline nor hide the closing arc's band.
+  auto pl = std::make_unique<TsgDXFLWPolyline>();
+  pl->AddEntity(Vertex({0, 0, 0}, 1.0));
+  pl->AddEntity(Vertex({0, 0, 0}));
+  pl->AddEntity(Vertex({4, 0, 0}, 1.0));
+  pl->SetClosed(true);
+  pl->SetGlobalWidth(0.2);
+  pl->Loaded(nullptr);
+  // The straight segment, then the closing half circle of 47 quadrilaterals.
+  ASSERT_EQ(pl->Outline().size(), 4u + 47u * 4u);
+  const TFPoint centre{2, 0, 0};
+  for (std::size_t i = 4; i < pl->Outline().size(); i += 4) {
+    EXPECT_NEAR(DistanceFPoint(pl->Outline()[i], centre), 2.1, 1e-6);
+    EXPECT_NEAR(DistanceFPoint(pl->Outline()[i + 1], centre), 1.9, 1e-6);
+  }
+}
+
 TEST(PolylineWidths, TwoHalfCirclesWithWidthMakeAFilledDot) {
   // The dot arrow: a closed polyline of two vertices with bulge 1 each and a global width.
   auto pl = std::make_unique<TsgDXFLWPolyline>();
