@@ -50,8 +50,12 @@ class TsgDXFMText : public TsgDXFInsert {
   // True when the direction point is set (neither X nor Y carries the unset marker).
   bool HasSecond() const;
 
+  // The attachment point (1..9, 10 for a single-line text shown through this one); the DWG
+  // reader's name for it is SetAlign.
   std::uint8_t GetAttachment() const { return attachment_; }
   void SetAttachment(std::uint8_t v) { attachment_ = v; }
+  std::uint8_t GetAlign() const { return attachment_; }
+  void SetAlign(std::uint8_t v) { attachment_ = v; }
   double GetHeight() const { return height_; }
   void SetHeight(double h) { height_ = h; }
   float GetLineSpacingFactor() const { return lineSpacingFactor_; }

@@ -77,7 +77,9 @@ void TsgDXFViewport::Offset(const TFPoint& v) {
 
 void TsgDXFViewport::SetBoundary(TsgDXFEntity* entity) {
   boundary_ = entity;
-  statusFlags_ |= kNonRectClipping;
+  // Readers hand over "none" for every viewport without a boundary: that must not claim
+  // non-rectangular clipping, which would be written out for a viewport that has no boundary.
+  if (entity != nullptr) statusFlags_ |= kNonRectClipping;
 }
 
 TsgDXFEntity* TsgDXFViewport::GetBoundary(TsgDXFConverter* converter) {

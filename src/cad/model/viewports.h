@@ -52,7 +52,7 @@ class TsgDXFViewport : public TsgDXFPenEntity {
 
   // The clipping boundary; resolved from the boundary handle on first use (see viewports.cpp).
   TsgDXFEntity* GetBoundary(TsgDXFConverter* converter);
-  // Stores the boundary and sets the non-rectangular clipping flag.
+  // Stores the boundary and, for an entity (not for none), sets the non-rectangular clipping flag.
   void SetBoundary(TsgDXFEntity* entity);
   std::uint64_t GetBoundaryHandle() const { return boundaryHandle_; }
   void SetBoundaryHandle(std::uint64_t h) { boundaryHandle_ = h; }

@@ -133,6 +133,9 @@ TEST(Viewport, BoundaryIsResolvedByHandle) {
   missing.SetBoundaryHandle(0x99);
   EXPECT_EQ(missing.GetBoundary(&conv), nullptr);
 
+  TsgDXFViewport none;
+  none.SetBoundary(nullptr);  // no boundary: still rectangular
+  EXPECT_EQ(none.GetStatusFlags(), 0u);
   TsgDXFViewport set;
   set.SetBoundary(line);
   EXPECT_EQ(set.GetStatusFlags() & TsgDXFViewport::kNonRectClipping, TsgDXFViewport::kNonRectClipping);
