@@ -89,17 +89,26 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   std::string line;
   if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::CadastralLoadBadMagic;
   if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::CadastralLoadBadSecondLine;
-  if (!read_measurement_sections(reader, set)) return SurveyStatus::CadastralLoadBadContent;
+  switch (read_measurement_sections(reader, set)) {
+    case SectionsRead::Ok:
+      break;
+    case SectionsRead::Ended:
+      return SurveyStatus::CadastralLoadNoSection4;
+    case SectionsRead::Fault:
+      return SurveyStatus::CadastralLoadBadContent;
+  }
 
   SectionReader body(reader);
 
   if (!section_marker(reader, "4")) return SurveyStatus::CadastralLoadNoSection4;
   DiF4& f4 = headers.SurveyBook;
-  if (!body.integer(f4.Count) || !body.fields(3)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
+  // The date line and the division line hold several fields: a file that ends before them lacks
+  // a line of its format, which is bad content rather than a missing next section.
+  if (!body.integer(f4.Count) || !body.fields(3)) return SurveyStatus::CadastralLoadBadContent;
   f4.CreatedDate = read_double(body.values()[0]);
   f4.SurveyDate = read_double(body.values()[1]);
   f4.InspectionDate = read_double(body.values()[2]);
-  if (!body.fields(2)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
+  if (!body.fields(2)) return SurveyStatus::CadastralLoadBadContent;
   f4.Division = read_int(body.values()[0]);
   f4.Method = read_int(body.values()[1]);
   if (!body.texts(f4.Inputs) || !body.texts(f4.Texts)) return body.failure(SurveyStatus::CadastralLoadNoSection6);

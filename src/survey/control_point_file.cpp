@@ -36,7 +36,8 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   set_text(set.Origin, fields[2]);
 
   if (!reader.take(line) || !is_marker(line, "TAIL")) return SurveyStatus::ControlPointLoadNoTail;
-  if (!reader.take(line)) return SurveyStatus::ControlPointLoadBadContent;
+  // A file that ends where a count is due was cut off between sections: it lacks the next marker.
+  if (!reader.take(line)) return SurveyStatus::ControlPointLoadNoData;
   const std::int32_t point_count = read_int(line);
   if (point_count < 0) return SurveyStatus::ControlPointLoadBadContent;
   for (std::int32_t i = 0; i < point_count; ++i) {
@@ -47,7 +48,7 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   }
 
   if (!reader.take(line) || !is_marker(line, "DATA")) return SurveyStatus::ControlPointLoadNoData;
-  if (!reader.take(line)) return SurveyStatus::ControlPointLoadBadContent;
+  if (!reader.take(line)) return SurveyStatus::ControlPointLoadNoChk;
   const std::int32_t session_count = read_int(line);
   if (session_count < 0) return SurveyStatus::ControlPointLoadBadContent;
   const auto layout = version11 ? session_lines_v11() : session_lines();
@@ -63,7 +64,7 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
 
   if (!reader.take(line) || !is_marker(line, "CHK")) return SurveyStatus::ControlPointLoadNoChk;
   LimitTexts limits;
-  if (!read_limit_texts(reader, limits)) return SurveyStatus::ControlPointLoadBadContent;
+  if (!read_limit_texts(reader, limits)) return SurveyStatus::ControlPointLoadNoHIn;
   result.limits = std::move(limits);
 
   if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::ControlPointLoadNoHIn;

@@ -48,9 +48,22 @@ int create_beside(const fs::path& target, fs::path& created) {
 
 }  // namespace
 
-SaveOutcome save_atomically(const fs::path& target, std::string_view content) {
+SaveOutcome save_atomically(const fs::path& requested, std::string_view content) {
   std::error_code error;
-  if (target.empty() || !target.has_filename() || fs::is_directory(target, error)) return SaveOutcome::CreateFailed;
+  if (requested.empty() || !requested.has_filename() || fs::is_directory(requested, error)) {
+    return SaveOutcome::CreateFailed;
+  }
+  // A link is followed: the file it names is replaced, and the link keeps pointing at it.
+  fs::path target = requested;
+  if (fs::is_symlink(requested, error)) {
+    target = fs::weakly_canonical(requested, error);
+    if (error || target.empty() || !target.has_filename() || fs::is_directory(target, error)) {
+      return SaveOutcome::CreateFailed;
+    }
+  }
+  // Renaming over a file needs no right to write it; a file the user may not write must not be
+  // replaced behind their back, so the save fails as opening it for writing would.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return SaveOutcome::CreateFailed;
   fs::path temp;
   const int fd = create_beside(target, temp);
   if (fd < 0) return SaveOutcome::CreateFailed;
@@ -133,33 +146,32 @@ void write_measurement_sections(std::string& out, const TMeasurementSet& set) {
   }
 }
 
-bool read_measurement_sections(ProjectReader& reader, TMeasurementSet& set) {
+SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& set) {
   std::string line;
-  if (!reader.take(line)) return false;
+  if (!reader.take(line)) return SectionsRead::Ended;
   const std::int32_t head_count = read_int(line);
-  if (head_count < 0) return false;
+  if (head_count < 0) return SectionsRead::Fault;
   // The file's head i becomes head head_index[i] of the set (equal heads merge).
   std::vector<std::int32_t> head_index;
   for (std::int32_t i = 0; i < head_count; ++i) {
     TGPSHead head;
-    if (!reader.record(&head, head_lines())) return false;
+    if (!reader.record(&head, head_lines())) return SectionsRead::Fault;
     head_index.push_back(find_or_add_head(set, head));
   }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
 
-  if (!reader.take(line)) return false;
+  if (!reader.take(line)) return SectionsRead::Ended;
   const std::int32_t observation_count = read_int(line);
-  if (observation_count < 0) return false;
-  set.ObservationCount = observation_count;
+  if (observation_count < 0) return SectionsRead::Fault;
   for (std::int32_t i = 0; i < observation_count; ++i) {
     TGPSData data;
-    if (!reader.record(&data, observation_lines())) return false;
-    if (data.HeadIndex < 0 || data.HeadIndex >= head_count) return false;
+    if (!reader.record(&data, observation_lines())) return SectionsRead::Fault;
+    if (data.HeadIndex < 0 || data.HeadIndex >= head_count) return SectionsRead::Fault;
     data.HeadIndex = head_index[static_cast<std::size_t>(data.HeadIndex)];
     set.Observations.push_back(data);
+    set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
   }
-  set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
-  return true;
+  return SectionsRead::Ok;
 }
 
 void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers) {

@@ -64,10 +64,20 @@ class ProjectReader {
 // Writes the head count, the heads, the observation count and the observations.
 void write_measurement_sections(std::string& out, const TMeasurementSet& set);
 
+// How reading the heads and observations ended.
+enum class SectionsRead {
+  Ok,
+  // The file ends where a count line was due. Such a file was cut off between two records, not
+  // inside one: the caller treats it like the marker it expected next and keeps what was read.
+  Ended,
+  // A missing or short line inside a record, a negative count or a bad head index.
+  Fault,
+};
+
 // Reads the head count, the heads (merging equal heads into the set) and the observations. Each
 // observation's head index must name one of the file's heads; it is turned into the index of that
-// head in the set. False on any fault (a missing or short line, a negative count, a bad index).
-bool read_measurement_sections(ProjectReader& reader, TMeasurementSet& set);
+// head in the set.
+SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& set);
 
 // "CHK", the limit texts joined with '|', "H_IN", the header texts one per line, "END".
 void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers);

@@ -14,9 +14,17 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& 
   std::string line;
   if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::StatusLoadBadMagic;
   if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::StatusLoadBadSecondLine;
-  if (!read_measurement_sections(reader, set)) return SurveyStatus::StatusLoadBadContent;
+  switch (read_measurement_sections(reader, set)) {
+    case SectionsRead::Ok:
+      break;
+    case SectionsRead::Ended:
+      return SurveyStatus::StatusLoadNoChk;
+    case SectionsRead::Fault:
+      return SurveyStatus::StatusLoadBadContent;
+  }
   if (!reader.take(line) || !is_marker(line, "CHK")) return SurveyStatus::StatusLoadNoChk;
-  if (!read_limit_texts(reader, limits)) return SurveyStatus::StatusLoadBadContent;
+  // A file that ends after "CHK" lacks the "H_IN" line as much as its limits.
+  if (!read_limit_texts(reader, limits)) return SurveyStatus::StatusLoadNoHIn;
   if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::StatusLoadNoHIn;
   if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
   return SurveyStatus::Ok;

@@ -221,12 +221,25 @@ TEST(ControlPointFile, AMissingMarkerKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(result.limits.has_value(), c.limits_back) << c.name;
     EXPECT_FALSE(result.headers.has_value()) << c.name;
   }
-  // A file that simply ends after its sessions.
-  std::vector<std::string> cut = good;
-  cut.resize(50);
-  TControlPointSet set;
-  EXPECT_EQ(load(join(cut), set).status, SurveyStatus::ControlPointLoadNoChk);
-  EXPECT_EQ(set.SessionCount, 2);
+  // A file cut off between two sections lacks the marker of the next one.
+  const Case cuts[] = {
+      {"ends where the point count is due", 5, SurveyStatus::ControlPointLoadNoData, 0, 0, false},
+      {"ends where the session count is due", 37, SurveyStatus::ControlPointLoadNoChk, 2, 0, false},
+      {"ends after the sessions", 50, SurveyStatus::ControlPointLoadNoChk, 2, 2, false},
+      {"ends after CHK", 51, SurveyStatus::ControlPointLoadNoHIn, 2, 2, false},
+  };
+  for (const Case& c : cuts) {
+    std::vector<std::string> lines = good;
+    lines.resize(c.line);
+    TControlPointSet set;
+    const ProjectLoadResult result = load(join(lines), set);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(set.PointCount, c.points) << c.name;
+    EXPECT_EQ(set.SessionCount, c.sessions) << c.name;
+    EXPECT_EQ(text_of(set.Ellipsoid), " GRS80") << c.name;
+    EXPECT_EQ(result.limits.has_value(), c.limits_back) << c.name;
+    EXPECT_FALSE(result.headers.has_value()) << c.name;
+  }
 }
 
 TEST(ControlPointFile, OtherFaultsClearTheSet) {
@@ -253,7 +266,6 @@ TEST(ControlPointFile, OtherFaultsClearTheSet) {
       {"session of point 2 of 2", set_line(38, "2|P1-1|P1|1"), SurveyStatus::ControlPointLoadBadContent},
       {"session of point -2", set_line(38, "-2|P1-1|P1|1"), SurveyStatus::ControlPointLoadBadContent},
       {"version 1.1 line in a 1.2 file", set_line(39, "a|b|1.5|180|12"), SurveyStatus::ControlPointLoadBadContent},
-      {"no limit line", cut_at(51), SurveyStatus::ControlPointLoadBadContent},
       {"header lines missing", cut_at(60), SurveyStatus::ControlPointLoadBadContent},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <functional>
 #include <set>
@@ -137,6 +138,36 @@ TEST(ProjectSave, AFailedWriteKeepsThePreviousFile) {
   CadastralSet.Clear();
   StatusSet.Clear();
   ControlPointSet.Clear();
+}
+
+TEST(ProjectSave, ALinkKeepsPointingAtTheSavedFile) {
+  fill_sets();
+  for (const SaveKind& kind : kinds()) {
+    test::ScratchDir dir;
+    ScriptedUi ui;
+    std::filesystem::create_directory(dir / "real");
+    test::write_bytes(dir / "real" / "data", "old contents");
+    std::filesystem::create_symlink(std::filesystem::path("real") / "data", dir / "link");
+    EXPECT_EQ(kind.save(dir / "link", ui), SurveyStatus::Ok) << kind.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link")) << kind.name;
+    EXPECT_EQ(test::read_bytes(dir / "real" / "data").substr(0, 7), "QUORVI ") << kind.name;
+    EXPECT_EQ(entries(dir / "real"), 1u) << kind.name;
+  }
+}
+
+TEST(ProjectSave, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  fill_sets();
+  for (const SaveKind& kind : kinds()) {
+    test::ScratchDir dir;
+    ScriptedUi ui;
+    const auto path = dir / "read only";
+    test::write_bytes(path, "protected");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(kind.save(path, ui), kind.create_failed) << kind.name;
+    EXPECT_EQ(ui.last_text(), cp949(kind.create_message)) << kind.name;
+    EXPECT_EQ(test::read_bytes(path), "protected") << kind.name;
+  }
 }
 
 TEST(SurveyStatusTexts, EveryFailureHasItsOwnCodeInItsMessage) {
