@@ -100,6 +100,14 @@ TsgTextGlyphs::TsgTextGlyphs(FontLibrary* lib, std::mutex* lock, std::string nam
       face = to_utf8(FileBaseName(TrimBlanks(d.name)));
       face = face.substr(0, face.rfind('.'));
     }
+  } else {
+    // A face name with style words ("Arial Bold", "NanumGothic Bold") that is itself no family
+    // here is the family in that style; a family whose name ends in such a word stays whole.
+    const TFaceAndStyle split = SplitFaceStyle(face);
+    if (split.Face != face && !lib_->FamilyInstalled(face)) {
+      face = split.Face;
+      d.style |= split.Style & (fsBold | fsItalic);
+    }
   }
   if (face.empty()) face = "Arial";
   d.name_utf8 = face;

@@ -68,7 +68,8 @@ class TsgTextGlyphs {
   TsgTextGlyphs(const TsgTextGlyphs&) = delete;
   TsgTextGlyphs& operator=(const TsgTextGlyphs&) = delete;
 
-  // The font name and style as asked for.
+  // The font name as asked for, and the style drawn: as asked, plus the style words of the
+  // file's registered face or of the face name ("Arial Bold" draws Arial in bold).
   const std::string& FontName() const;
   TFontStyles Style() const;
   // The family (UTF-8) of the installed face that draws this set; empty when there is none.

@@ -63,6 +63,32 @@ TEST_F(GlyphsTest, SubstitutedFaces) {
   EXPECT_FALSE(Fonts().GlyphSet("NoSuchFace").FaceFamily().empty());
 }
 
+TEST_F(GlyphsTest, StyleWordsInFaceNames) {
+  struct Case {
+    const char* name;  // UTF-8
+    const char* family;
+    TFontStyles style;
+  };
+  const Case cases[] = {
+      {"Arial Bold", "Liberation Sans", fsBold},
+      {"Times New Roman Italic", "Liberation Serif", fsItalic},
+      {"NanumGothic Bold", "NanumGothic", fsBold},
+      {"굴림 Bold Italic", "NanumGothic", fsBold | fsItalic},
+      {"arialbi.ttf", "Liberation Sans", fsBold | fsItalic},
+      {"Times New Roman", "Liberation Serif", 0},  // "Roman" is part of the name
+      {"NanumSquare Bold", "NanumSquare", 0},      // an installed family of that very name
+  };
+  for (const auto& c : cases) {
+    const TsgTextGlyphs& set = Fonts().GlyphSet(cp949(c.name));
+    EXPECT_EQ(set.FaceFamily(), c.family) << c.name;
+    EXPECT_EQ(set.Style(), c.style) << c.name;
+  }
+  // The bold face is the one drawn: its strokes differ from the regular face's.
+  const TFMatrix m = TextMatrix(Fonts().GlyphSet("Arial"), 2.5);
+  EXPECT_EQ(Fonts().GlyphSet("Arial Bold").GetOutlines(u"Il", m), Fonts().GlyphSet("Arial", fsBold).GetOutlines(u"Il", m));
+  EXPECT_NE(Fonts().GlyphSet("Arial Bold").GetOutlines(u"Il", m), Fonts().GlyphSet("Arial").GetOutlines(u"Il", m));
+}
+
 TEST_F(GlyphsTest, CapHeightEqualsTextHeight) {
   for (const char* name : {"Arial", "Times New Roman", "굴림", "바탕"}) {
     const TsgTextGlyphs& set = Fonts().GlyphSet(cp949(name));
