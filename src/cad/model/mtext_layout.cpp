@@ -280,7 +280,7 @@ class Parser {
         i_ += 2;
         stack(argument());
         return;
-      case 'U':
+      case 'U': case 'u':
         if (i_ + 2 < n && v_[i_ + 2] == '+') {
           int code = hex4(v_.substr(i_ + 3));
           if (code >= 0) {
@@ -291,7 +291,7 @@ class Parser {
           }
         }
         break;
-      case 'M':
+      case 'M': case 'm':
         if (i_ + 3 < n && v_[i_ + 2] == '+') {
           int code = hex4(v_.substr(i_ + 4));
           if (code >= 0) {

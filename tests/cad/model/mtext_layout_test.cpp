@@ -153,6 +153,7 @@ TEST(MTextLayout, SpecialCharactersAndEscapes) {
       {"100%%%", u"100%"},
       {"%%065B", u"AB"},
       {"\\U+AC00!", u"\uAC00!"},
+      {"\\u+00b0C", u"\u00B0C"},  // escapes are read in either case
       {"\\M+3B0A1", u"\uAC00"},  // CP949 B0A1 is 가
       {"a\\\\b\\{c\\}", u"a\\b{c}"},
       {"\\S1/2;\"", u"1/2\""},
