@@ -27,11 +27,10 @@ std::string GetNameByArrowType(int kind, std::string_view def) {
 }
 
 std::int64_t StringHexToIntDef(std::string_view text, std::int64_t def) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i == text.size()) return def;
+  // Every character must be a hex digit: a blank, a sign or a "0x" makes the text no number.
+  if (text.empty()) return def;
   std::uint64_t value = 0;
-  for (; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     int d;
     if (c >= '0' && c <= '9')

@@ -27,7 +27,7 @@ int GetArrowTypeByName(std::string_view name, int def);
 std::string GetNameByArrowType(int kind, std::string_view def);
 
 // The text read as a hexadecimal number (handles); `def` when it is empty, holds anything but hex
-// digits (leading blanks are skipped) or does not fit in 64 bits.
+// digits (blanks and signs included) or does not fit in 64 bits.
 std::int64_t StringHexToIntDef(std::string_view text, std::int64_t def);
 
 // The code page of a code-page number; numbers the model does not know (0 included) are the

@@ -35,6 +35,9 @@ TEST(HexText, HandlesAndBadInput) {
   EXPECT_EQ(StringHexToIntDef("XYZ", -1), -1);
   EXPECT_EQ(StringHexToIntDef("", -1), -1);
   EXPECT_EQ(StringHexToIntDef("12 ", -1), -1);
+  EXPECT_EQ(StringHexToIntDef(" 12", -1), -1);
+  EXPECT_EQ(StringHexToIntDef("-1", 7), 7);
+  EXPECT_EQ(StringHexToIntDef("0x1F", 7), 7);
   EXPECT_EQ(StringHexToIntDef("FFFFFFFFFFFFFFFF", 0), -1);
   EXPECT_EQ(StringHexToIntDef("000000000000000000A", 0), 10);
   EXPECT_EQ(StringHexToIntDef("10000000000000000", 5), 5);  // 65 bits
