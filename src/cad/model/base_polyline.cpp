@@ -108,10 +108,6 @@ void TsgCADBasePolyline::Loaded(TsgDXFConverter* converter) {
   converter_ = converter;
   box_ = BadRect;
   if (layer_ == nullptr && converter != nullptr) layer_ = converter->LayerByName("0");
-  // A closed entity with thickness is drawn as a band closed in the N direction; the stored flags
-  // are not touched, so that saving keeps it closed.
-  thickClosed_ = zThick_ != 0.0f && !GetIsPolygonMesh() && GetClosed();
-
   TsgLines* pattern = GetLines();
   struct Restore {
     TsgLines* p;
@@ -125,6 +121,10 @@ void TsgCADBasePolyline::Loaded(TsgDXFConverter* converter) {
     pattern->SetScale(global * restore.s * GetLineTypeScale());
   }
   ReloadPolyPoints();
+  // A closed entity with thickness is drawn as a band closed in the N direction; the stored flags
+  // are not touched, so that saving keeps it closed. Asked once the points are rebuilt: whether a
+  // polyline is a mesh depends on its point count, which is 0 before the first announcement.
+  thickClosed_ = zThick_ != 0.0f && !GetIsPolygonMesh() && GetClosed();
   CreateDottedList();
   DoZThick();
   ApplyBox();

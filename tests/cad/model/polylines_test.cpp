@@ -206,6 +206,20 @@ TEST(Polyline, ThicknessRaisesACopyAndKeepsTheClosedFlag) {
   open->Loaded(nullptr);
   EXPECT_FALSE(open->GetIsThickClosed());
   EXPECT_EQ(open->GetDrawFlags(), 0u);
+
+  // A polygon mesh closed in M keeps its mesh drawing from the first announcement on; thickness
+  // makes no band of it.
+  auto mesh = MakePolyline<TsgDXFPolyline>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, true);
+  mesh->SetMeshM(2);
+  mesh->SetMeshN(2);
+  mesh->SetZThick(2.0);
+  for (int pass = 0; pass < 2; ++pass) {
+    mesh->Loaded(nullptr);
+    EXPECT_TRUE(mesh->GetIsPolygonMesh());
+    EXPECT_FALSE(mesh->GetIsThickClosed()) << "announcement " << pass + 1;
+    EXPECT_EQ(mesh->GetDrawFlags(), 1u);
+    EXPECT_EQ(mesh->PointCount(), 4);
+  }
 }
 
 TEST(Polyline, ExtrusionTurnsPointsIntoWorldCoordinates) {
