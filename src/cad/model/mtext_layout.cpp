@@ -451,14 +451,27 @@ class Layouter {
     double w = 0.0;
     std::size_t k = b;
     while (k < e) {
+      if (p_.atoms[k].ch == u'\t') {  // where a tab ends depends on the line: count a full stop
+        w += tab_width();
+        ++k;
+        continue;
+      }
       std::size_t j = k;
       MTextRun r;
       r.style = p_.styles[static_cast<std::size_t>(p_.atoms[k].style)];
-      while (j < e && p_.atoms[j].style == p_.atoms[k].style) r.text.push_back(display(p_.atoms[j++].ch));
+      while (j < e && p_.atoms[j].style == p_.atoms[k].style && p_.atoms[j].ch != u'\t') {
+        r.text.push_back(display(p_.atoms[j++].ch));
+      }
       w += measure_(r);
       k = j;
     }
     return w;
+  }
+
+  // Tab stops stand every four text heights.
+  double tab_width() const {
+    double h = params_.base.height > 0.0 && std::isfinite(params_.base.height) ? params_.base.height : 1.0;
+    return 4.0 * h;
   }
 
   // The width of [b, e) when it is at most `budget`, else some width above the budget: a long
@@ -473,7 +486,7 @@ class Layouter {
     return w;
   }
 
-  static char16_t display(char16_t c) { return c == kNoBreakBlank || c == u'\t' ? u' ' : c; }
+  static char16_t display(char16_t c) { return c == kNoBreakBlank ? u' ' : c; }
 
   void wrap(std::size_t b, std::size_t e, std::vector<Segment>& lines) const {
     double limit = params_.rect_width;
@@ -545,10 +558,18 @@ class Layouter {
       double x = 0.0;
       std::size_t k = s.b;
       while (k < e) {
+        if (p_.atoms[k].ch == u'\t') {  // on to the next tab stop
+          const double tab = tab_width();
+          x = (std::floor(x / tab + 1e-9) + 1.0) * tab;
+          ++k;
+          continue;
+        }
         std::size_t j = k;
         MTextRun r;
         r.style = p_.styles[static_cast<std::size_t>(p_.atoms[k].style)];
-        while (j < e && p_.atoms[j].style == p_.atoms[k].style) r.text.push_back(display(p_.atoms[j++].ch));
+        while (j < e && p_.atoms[j].style == p_.atoms[k].style && p_.atoms[j].ch != u'\t') {
+          r.text.push_back(display(p_.atoms[j++].ch));
+        }
         r.x = x;
         r.width = measure_(r);
         x += r.width;

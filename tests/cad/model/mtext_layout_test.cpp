@@ -159,7 +159,7 @@ TEST(MTextLayout, SpecialCharactersAndEscapes) {
       {"\\S1/2;\"", u"1/2\""},
       {"\\S1^2;", u"1/2"},
       {"a\\zb", u"a\\zb"},  // an unknown code is shown as typed
-      {"x^ y^Iz", u"x^y z"},
+      {"x^ y^Iz", u"x^yz"},  // the tab is a gap between runs
       {"\\A1;\\pxi2;\\T1.2;ok", u"ok"},
       {"bad\\Habc;height", u"badheight"},
       {"end\\", u"end\\"},
@@ -172,6 +172,16 @@ TEST(MTextLayout, SpecialCharactersAndEscapes) {
     for (const auto& r : l.runs) all += r.text;
     EXPECT_EQ(all, c.text) << c.value;
   }
+}
+
+TEST(MTextLayout, TabsMoveToTheNextStop) {
+  // Stops every four heights (height 1): "ab" ends at 2, so "c" starts at 4; "abcdef" ends at 6,
+  // so "g" starts at 8.
+  MTextLayout l = LayoutMText("ab^Ic\\Pabcdef^Ig", Params(1.0), UnitMeasure);
+  ASSERT_EQ(l.runs.size(), 4u);
+  EXPECT_DOUBLE_EQ(l.runs[1].x, 4.0);
+  EXPECT_DOUBLE_EQ(l.runs[3].x, 8.0);
+  EXPECT_DOUBLE_EQ(l.width, 9.0);
 }
 
 TEST(MTextLayout, NothingVisibleGivesNoRuns) {
