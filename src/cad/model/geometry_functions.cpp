@@ -12,6 +12,7 @@
 #include "cad/model/ellipses.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/polylines.h"
+#include "cad/model/text_conversions.h"
 
 namespace quorvi {
 
@@ -185,8 +186,9 @@ void DoScale2D(TsgCADIterate& record) {
   const double sy = std::sqrt(m.M[1][0] * m.M[1][0] + m.M[1][1] * m.M[1][1] + m.M[1][2] * m.M[1][2]);
   if (std::fabs(sx) < 1e-10) sx = 0.0;
   if (m.M[0][0] * m.M[1][1] < m.M[0][1] * m.M[1][0]) sx = -sx;
-  record.XScale = static_cast<float>(sx);
-  record.YScale = static_cast<float>(sy);
+  // A scale beyond the single range (a damaged insert) is clamped rather than converted blindly.
+  record.XScale = ConvertDoubleToSingle(sx);
+  record.YScale = ConvertDoubleToSingle(sy);
   record.Angle = static_cast<float>(std::atan2(m.M[0][1], m.M[0][0]) * 180.0 / std::numbers::pi);
 }
 

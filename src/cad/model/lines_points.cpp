@@ -149,6 +149,7 @@ void TsgDXFLine::AssignEntity(TsgDXFEntity* source) {
 }
 
 void TsgDXFLine::GetBoxPoints(const TsgPointProc& proc, bool allCorners) {
+  if (!proc) return;
   if (zThick_ != 0.0f) {
     TsgDXFPenLine::GetBoxPoints(proc, allCorners);
     return;
@@ -201,6 +202,7 @@ void TsgDXFSolid::AssignEntity(TsgDXFEntity* source) {
 }
 
 void TsgDXFSolid::GetBoxPoints(const TsgPointProc& proc, bool allCorners) {
+  if (!proc) return;
   TsgDXFLine::GetBoxPoints(proc, allCorners);
   proc(point2_);
   proc(point3_);
@@ -237,7 +239,11 @@ TFRect TsgDXFPoint::GetBox() {
 }
 
 void TsgDXFPoint::GetBoxPoints(const TsgPointProc& proc, bool /*allCorners*/) {
+  if (!proc) return;
   if (figure_) {
+    // A figure with nothing to draw (e.g. display mode 5) has the empty box: handing its corners
+    // on would stretch a collected extent to ±1e20.
+    if (IsBadRect({figure_->Corner1, figure_->Corner2})) return;
     proc(figure_->Corner1);
     proc(figure_->Corner2);
     return;

@@ -171,6 +171,14 @@ TEST(DoScale2D, ScalesMirrorAndRotation) {
   EXPECT_EQ(set.XScale, 5.0f);
   EXPECT_EQ(set.YScale, 0.0f);
   EXPECT_EQ(set.Angle, 0.0f);
+
+  // A damaged insert scale beyond the single range stays finite and keeps its sign.
+  TsgCADIterate huge;
+  huge.Matrix = StdMat({-1e100, 1e100, 1}, {0, 0, 0});
+  DoScale2D(huge);
+  EXPECT_TRUE(std::isfinite(huge.XScale));
+  EXPECT_LT(huge.XScale, 0.0f);
+  EXPECT_TRUE(std::isfinite(huge.YScale));
 }
 
 TEST(PointListHelpers, GetVertexAndGetSinglePts) {

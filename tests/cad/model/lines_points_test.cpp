@@ -98,6 +98,22 @@ TEST(PointFigure, CrossOfModeThreeAndRaisedCopies) {
   EXPECT_EQ(pts[1].Z, 5.0);
 }
 
+TEST(PointFigure, BoxPointsOfAFigureWithNothingToDrawAreNone) {
+  // Mode 5 keeps a figure whose box is empty: a caller collecting extents must get no corners.
+  TsgDXFConverter conv;
+  conv.SetPointDisplayMode(5);
+  TsgDXFPoint p;
+  p.SetPoint({3, 4, 0});
+  p.Loaded(&conv);
+  ASSERT_NE(p.GetFigure(), nullptr);
+  int calls = 0;
+  p.GetBoxPoints([&](const TFPoint&) { ++calls; }, true);
+  EXPECT_EQ(calls, 0);
+  p.GetBoxPoints({}, true);  // no procedure: nothing happens
+  TsgDXFSolid s;
+  s.GetBoxPoints({}, true);
+}
+
 TEST(PointFigure, AssignDropsTheFigureAndCopiesTheFields) {
   TsgDXFConverter conv;
   conv.SetPointDisplayMode(2);
