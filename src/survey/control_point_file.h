@@ -19,7 +19,8 @@ std::string control_point_file_text(const TControlPointSet& set, const LimitText
                                     const VrsHeaderTexts& headers);
 
 // Replaces set with the file's contents. A missing "HEAD", "TAIL", "DATA", "CHK" or "H_IN" line
-// ([A0026] to [A0030]) keeps what was read before it; any other failure ([A0024], [A0025],
+// ([A0026] to [A0030]) keeps what was read before it; a file that ends where a count or the limit
+// line is due lacks the next marker and is treated the same. Any other failure ([A0024], [A0025],
 // [A0031]) clears the set. The lists are handed back as far as they were read.
 ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set);
 

@@ -17,8 +17,8 @@ namespace quorvi {
 std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limits, const VrsHeaderTexts& headers);
 
 // Replaces set with the file's contents. A missing "CHK" or "H_IN" line ([A0035], [A0036]) keeps
-// the heads and observations and hands back neither list; any other failure ([A0033], [A0034],
-// [A0037]) clears the set.
+// the heads and observations and hands back neither list; so does a file that ends where a count
+// or the limit line is due. Any other failure ([A0033], [A0034], [A0037]) clears the set.
 ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set);
 
 // Writes StatusSet and the texts; shows [A0013] (cannot create), [A0014] (writing failed; the
