@@ -174,21 +174,43 @@ void StepCubicBSpline(const std::vector<TFPoint>& controls, std::vector<float>& 
   out.push_back(controls.back());
 }
 
-TFPoint CalculateBSplinePoint(int degree, const std::vector<TFPoint>& controls, const std::vector<float>& knots,
-                              const std::vector<double>& weights, double t) {
+namespace {
+
+// The span of t: the largest n ≥ 1 with k(n) < k(n+1) and k(n) ≤ t ≤ k(n+1) (the knot past the end
+// counting as 0), 0 when there is none.
+long FindSpanLinear(const std::vector<float>& knots, double t) {
+  for (long n = static_cast<long>(knots.size()) - 1; n >= 1; --n) {
+    const double kn = KnotAt(knots, n), kn1 = KnotAt(knots, n + 1);
+    if (kn1 > kn && kn <= t && t <= kn1) return n;
+  }
+  return 0;
+}
+
+// The same span for knots in non-decreasing order (no NaN), found by bisection: a spline with many
+// knots would otherwise walk its whole knot list for every point it makes.
+long FindSpanSorted(const std::vector<float>& knots, double t) {
+  const long count = static_cast<long>(knots.size());
+  if (count < 2) return 0;
+  const double last = knots.back();
+  // The last knot against the 0 past the end.
+  if (0.0 > last && last <= t && t <= 0.0) return count - 1;
+  const auto above = std::upper_bound(knots.begin(), knots.end(), t,
+                                      [](double v, float k) { return v < static_cast<double>(k); });
+  const long m = static_cast<long>(above - knots.begin()) - 1;  // the last knot ≤ t, −1 for none
+  if (m <= count - 2) return m >= 1 ? m : 0;
+  // t at or beyond the last knot: only a span ending exactly at the last knot holds it.
+  if (!(t == last)) return 0;
+  const auto first = std::lower_bound(knots.begin(), knots.end(), t,
+                                      [](float k, double v) { return static_cast<double>(k) < v; });
+  const long n = static_cast<long>(first - knots.begin()) - 1;
+  return n >= 1 ? n : 0;
+}
+
+TFPoint EvaluateBSpline(int degree, const std::vector<TFPoint>& controls, const std::vector<float>& knots,
+                        const std::vector<double>& weights, double t, bool sortedKnots) {
   constexpr int kMaxDegree = 9;
   const int d = std::clamp(degree, 1, kMaxDegree);
-  const long knotCount = static_cast<long>(knots.size());
-  // The span: the largest n with k(n) < k(n+1) and k(n) ≤ t ≤ k(n+1), at least the degree.
-  long span = 0;
-  for (long n = knotCount - 1; n >= 1; --n) {
-    const double kn = KnotAt(knots, n), kn1 = KnotAt(knots, n + 1);
-    if (kn1 > kn && kn <= t && t <= kn1) {
-      span = n;
-      break;
-    }
-  }
-  span = std::max<long>(span, d);
+  const long span = std::max<long>(sortedKnots ? FindSpanSorted(knots, t) : FindSpanLinear(knots, t), d);
 
   // Triangular Cox–de Boor evaluation of the d + 1 non-zero basis functions at t.
   std::array<double, kMaxDegree + 1> basis{};
@@ -220,14 +242,26 @@ TFPoint CalculateBSplinePoint(int degree, const std::vector<TFPoint>& controls, 
   return sum.Result(rational);
 }
 
+}  // namespace
+
+TFPoint CalculateBSplinePoint(int degree, const std::vector<TFPoint>& controls, const std::vector<float>& knots,
+                              const std::vector<double>& weights, double t) {
+  return EvaluateBSpline(degree, controls, knots, weights, t, false);
+}
+
 void BuildBSpline(int degree, const std::vector<TFPoint>& controls, const std::vector<float>& knots,
                   const std::vector<double>& weights, int parts, std::vector<TFPoint>& out) {
+  // Without control points every point would be the origin: a curve that is not in the drawing.
+  if (controls.empty()) return;
   parts = SafeParts(parts, cnstDefaultSplineParts);
+  const bool sorted = std::none_of(knots.begin(), knots.end(), [](float k) { return std::isnan(k); }) &&
+                      std::is_sorted(knots.begin(), knots.end());
   for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
     const double k0 = knots[i], k1 = knots[i + 1];
     if (k1 - k0 == 0.0 || !std::isfinite(k1 - k0)) continue;
     const double e = (k1 - k0) / parts;
-    for (int f = 0; f <= parts; ++f) out.push_back(CalculateBSplinePoint(degree, controls, knots, weights, k0 + f * e));
+    for (int f = 0; f <= parts; ++f)
+      out.push_back(EvaluateBSpline(degree, controls, knots, weights, k0 + f * e, sorted));
   }
 }
 

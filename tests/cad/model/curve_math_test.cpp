@@ -245,6 +245,47 @@ TEST(BSpline, CubicSteppingPointsAndKnotExtension) {
   }
 }
 
+TEST(BSpline, EverySpanPointMatchesTheSinglePointEvaluation) {
+  // BuildBSpline finds the span of sorted knots by bisection; it must pick the span the single
+  // point evaluation picks, also at repeated knots, at the ends and for knots below 0.
+  const std::vector<TFPoint> ctrl = {{0, 0, 0}, {1, 3, 0}, {2, -1, 1}, {4, 2, 0}, {5, 0, 2}, {7, 1, 0}};
+  const std::vector<std::vector<float>> knotSets = {
+      {0, 0, 0, 1, 2, 3, 4, 4, 4},          // clamped, degree 2
+      {0, 0, 0, 1, 1, 2, 4, 4, 4},          // an inner knot repeated
+      {-5, -5, -5, -3, -2, -1, -1, -1, -1},  // all below 0: the knot past the end counts as 0
+      {-1, -1, 0, 0.5f, 2, 2, 2},           // crossing 0
+      {0, 1, 2, 3, 4, 5, 6, 7, 8},          // uniform, unclamped
+      {3, 1, 2, 0, 5, 4, 4, 6},             // unsorted: the walk through the list
+  };
+  for (int degree : {1, 2, 4}) {
+    for (const std::vector<float>& knots : knotSets) {
+      std::vector<TFPoint> out;
+      BuildBSpline(degree, ctrl, knots, {}, 7, out);
+      std::size_t at = 0;
+      for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
+        const double k0 = knots[i], k1 = knots[i + 1];
+        if (k1 - k0 == 0.0) continue;
+        const double e = (k1 - k0) / 7;
+        for (int f = 0; f <= 7; ++f, ++at) {
+          ASSERT_LT(at, out.size());
+          const TFPoint want = CalculateBSplinePoint(degree, ctrl, knots, {}, k0 + f * e);
+          EXPECT_EQ(out[at].X, want.X) << "degree " << degree << ", span " << i << ", f " << f;
+          EXPECT_EQ(out[at].Y, want.Y) << "degree " << degree << ", span " << i << ", f " << f;
+        }
+      }
+      EXPECT_EQ(at, out.size());
+    }
+  }
+}
+
+TEST(BSpline, KnotsWithoutControlPointsDrawNothing) {
+  std::vector<TFPoint> out;
+  BuildBSpline(2, {}, {0, 0, 0, 1, 1, 1}, {}, 24, out);
+  std::vector<float> knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  StepCubicBSpline({}, knots, {}, 1.0 / 24, out);
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(BSpline, HostileKnotsNeitherHangNorReadOutside) {
   const std::vector<TFPoint> ctrl = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
   for (std::vector<float> knots : {std::vector<float>{0, 0, 0, 0, 1e30f, 1e30f, 1e30f, 1e30f},
