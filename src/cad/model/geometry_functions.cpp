@@ -95,20 +95,23 @@ bool CircleFromThreePointsPts(const TFPoint& p1, const TFPoint& p2, const TFPoin
   const TFPoint m13 = PtXScalar(AddFPoint(p1, p3), 0.5);
   const TFPoint d = SubFPoint(m13, m12);
 
-  // m12 + s·q = m13 + t·w, solved in the best-conditioned coordinate plane of XY, XZ, YZ.
+  // m12 + s·q = m13 + t·w, solved in the coordinate plane of XY, XZ, YZ where the projection is
+  // largest. The first plane that is merely above the collinearity limit would do for most arcs,
+  // but an arc in a nearly vertical plane projects onto XY as a sliver, and solving there puts the
+  // centre visibly off (a hundredth of the radius for a tilt of 1e-14).
   const double qa[3][2] = {{q.X, q.Y}, {q.X, q.Z}, {q.Y, q.Z}};
   const double wa[3][2] = {{w.X, w.Y}, {w.X, w.Z}, {w.Y, w.Z}};
   const double da[3][2] = {{d.X, d.Y}, {d.X, d.Z}, {d.Y, d.Z}};
   int plane = -1;
   double det = 0.0;
   for (int i = 0; i < 3; ++i) {
-    det = -qa[i][0] * wa[i][1] + wa[i][0] * qa[i][1];
-    if (std::fabs(det) > 1e-15) {
+    const double di = -qa[i][0] * wa[i][1] + wa[i][0] * qa[i][1];
+    if (std::fabs(di) > 1e-15 && (plane < 0 || std::fabs(di) > std::fabs(det))) {
       plane = i;
-      break;
+      det = di;
     }
   }
-  if (plane < 0) return false;
+  if (plane < 0) return false;  // collinear or coincident points
   const double s = (-da[plane][0] * wa[plane][1] + wa[plane][0] * da[plane][1]) / det;
   const TFPoint center = AddFPoint(m12, PtXScalar(q, s));
   const double r = DistanceFPoint(p1, center);

@@ -118,6 +118,21 @@ TEST(CircleFromThreePoints, ArcsEndExactlyAtTheThirdPoint) {
   }
 }
 
+TEST(CircleFromThreePoints, NearlyVerticalPlanesKeepTheRadius) {
+  // Arcs whose plane is tilted from XZ by less than the XY projection can carry: the points must
+  // still lie on the circle, not on one solved in a sliver of a projection.
+  for (const double tilt : {0.0, 1e-14, 1e-12, 1e-8, 1e-3}) {
+    const TFPoint c{5, 5, 3};
+    const TFPoint e2{0, -std::sin(tilt), std::cos(tilt)};
+    const auto at = [&](double t) {
+      return TFPoint{c.X + 2 * std::cos(t), c.Y + 2 * std::sin(t) * e2.Y, c.Z + 2 * std::sin(t) * e2.Z};
+    };
+    std::vector<TFPoint> pts;
+    ASSERT_TRUE(CircleFromThreePointsPts(at(0), at(1), at(2.5), 12, false, pts)) << tilt;
+    EXPECT_LT(RadiusSpread(pts, c, 2), 1e-9) << tilt;
+  }
+}
+
 TEST(CircleFromThreePoints, FullCircleClosesOnTheFirstPoint) {
   std::vector<TFPoint> pts;
   ASSERT_TRUE(CircleFromThreePointsPts({3, 0, 0}, {0, 3, 0}, {-3, 0, 0}, 47, true, pts));
