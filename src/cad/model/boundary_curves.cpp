@@ -5,6 +5,7 @@
 
 #include "cad/model/curve_math.h"
 #include "cad/model/geometry_functions.h"
+#include "cad/model/text_conversions.h"
 
 namespace quorvi {
 
@@ -175,7 +176,8 @@ TF2DPoint Tsg2DPolyline::GetEndPoint() const { return vertices_.empty() ? TF2DPo
 void Tsg2DPolyline::AddBulge(double b) {
   if (!bulges_) bulges_ = std::make_unique<std::vector<float>>();
   while (bulges_->size() + 1 < vertices_.size()) bulges_->push_back(0.0f);
-  bulges_->push_back(static_cast<float>(b));
+  // Bulges are kept as singles; a value beyond their range (a damaged file) is held at the limit.
+  bulges_->push_back(ConvertDoubleToSingle(b));
 }
 
 double Tsg2DPolyline::GetBulge(int index) const {
@@ -185,7 +187,7 @@ double Tsg2DPolyline::GetBulge(int index) const {
 
 void Tsg2DPolyline::SetBulge(int index, double b) {
   if (bulges_ && index >= 0 && static_cast<std::size_t>(index) < bulges_->size())
-    (*bulges_)[static_cast<std::size_t>(index)] = static_cast<float>(b);
+    (*bulges_)[static_cast<std::size_t>(index)] = ConvertDoubleToSingle(b);
 }
 
 void Tsg2DPolyline::SetClosed(bool value) {

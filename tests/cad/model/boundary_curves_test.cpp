@@ -155,6 +155,10 @@ TEST(BoundaryEdges, PolylineBulgesAndClosingArc) {
   EXPECT_EQ(p.GetBulge(9), 0);
   p.SetBulge(5, 1.0);  // no such entry: ignored
   EXPECT_EQ(p.GetBulgesCount(), 3);
+  // Bulges are singles: a value beyond their range is held at the limit.
+  p.SetBulge(1, -1e300);
+  EXPECT_EQ(p.GetBulge(1), static_cast<double>(-3.4e38f));
+  p.SetBulge(1, 0.0);
   EXPECT_FALSE(p.GetClosed());
   p.Loaded();
   // Two straight vertices, then an arc from the last vertex back to the first: 2 + 49 points.
