@@ -6,6 +6,7 @@
 
 #include "cad/geom/lines.h"
 #include "cad/geom/matrix.h"
+#include "cad/model/circles_arcs.h"
 #include "cad/model/converter.h"
 #include "cad/model/geometry_functions.h"
 
@@ -202,6 +203,35 @@ void TsgDXFPolyline::AddFaceIndexes(const TsgDXFVertex& v) {
   faceIndexes_->push_back(v.GetPolyFaceIndex4());
 }
 
+void TsgDXFPolyline::AddSegment(std::unique_ptr<TsgDXFEntity> segment) {
+  if (converter_ != nullptr && converter_->OnCreate) converter_->OnCreate(segment.get());
+  segment->Loaded(converter_);
+  subEntities_.push_back(std::move(segment));
+}
+
+void TsgDXFPolyline::AddSegmentLine(const TFPoint& worldP, const TFPoint& worldQ) {
+  auto line = std::make_unique<TsgDXFLine>();
+  line->AssignEntity(this);  // pen, layer, visibility, thickness and its direction
+  line->SetPoint(worldP);
+  line->SetPoint1(worldQ);
+  AddSegment(std::move(line));
+}
+
+void TsgDXFPolyline::AddSegmentArc(const TFPoint& p, const TFPoint& q, double bulge) {
+  TsgArcR rec;
+  ApplyBulge(p, q, bulge, nullptr, 1, {}, &rec);
+  auto arc = std::make_unique<TsgDXFArc>();
+  arc->AssignEntity(this);
+  arc->SetFlags(0);  // the polyline's own flags mean nothing to an arc
+  arc->SetPoint(rec.Center);
+  arc->SetRadius(rec.Radius);
+  // The record's angles run counter-clockwise from the first to the second, whatever the sign of
+  // the bulge.
+  arc->SetStartAngle(rec.Angle1);
+  arc->SetEndAngle(rec.Angle2);
+  AddSegment(std::move(arc));
+}
+
 void TsgDXFPolyline::DoVertexes() {
   const std::int64_t cells = static_cast<std::int64_t>(meshM_) * meshN_;
   if (cells == static_cast<std::int64_t>(vertices_.size())) {
@@ -221,6 +251,8 @@ void TsgDXFPolyline::DoVertexes() {
   TsgLines* pattern = GetLines();
   const bool dashed = pattern != nullptr && !pattern->IsSolid();
   const bool wraps = GetClosed() || GetIsMeshNClosed();
+  // The drawing's segment mode (its mode flag at 1): segments also become lines and arcs.
+  const bool segmentMode = converter_ != nullptr && converter_->GetClipTestMode() == 1;
 
   for (const auto& v : vertices_)
     if (v->IsPolyfaceMeshVertex()) AddFaceIndexes(*v);
@@ -246,10 +278,13 @@ void TsgDXFPolyline::DoVertexes() {
                  nullptr);
       if (dashed) pattern->Curve(arc, dashes, false);
       points_.insert(points_.end(), arc.begin(), arc.end());
+      if (segmentMode) AddSegmentArc(p, q, bulge);
     } else {
       const TFPoint tp = ToWorld(p);
+      const TFPoint tq = ToWorld(q);
       points_.push_back(tp);
-      if (dashed) pattern->Line(tp, ToWorld(q), dashes);
+      if (dashed) pattern->Line(tp, tq, dashes);
+      if (segmentMode) AddSegmentLine(tp, tq);
     }
   }
 }

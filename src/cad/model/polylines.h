@@ -74,6 +74,11 @@ class TsgDXFPolyline : public TsgCADBasePolyline {
   // The vertices that are drawn: spline frame control points and polyface face records are not.
   std::vector<const TsgDXFVertex*> DrawnVertices() const;
   void AddFaceIndexes(const TsgDXFVertex& v);
+  // In the drawing's segment mode each segment also becomes an entity of its own: a line between
+  // two world points, or the arc of a bulge from P to Q (object coordinates).
+  void AddSegmentLine(const TFPoint& worldP, const TFPoint& worldQ);
+  void AddSegmentArc(const TFPoint& p, const TFPoint& q, double bulge);
+  void AddSegment(std::unique_ptr<TsgDXFEntity> segment);
 };
 
 class TsgDXFLWPolyline : public TsgDXFPolyline {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cad/geom/lines.h"
+#include "cad/model/circles_arcs.h"
+#include "cad/model/converter.h"
 #include "cad/model/table_items.h"
 
 namespace quorvi {
@@ -86,6 +88,55 @@ TEST(Polyline, KindsAndChildren) {
   EXPECT_FALSE(lw->AddEntity(&line));
   EXPECT_FALSE(lw->AddEntity(nullptr));
   EXPECT_EQ(lw->VertexCount(), 2);
+}
+
+TEST(Polyline, SegmentModeMakesALineOrArcOfEachSegment) {
+  TsgDXFConverter conv;
+  conv.SetVertexChildren(0);
+  int created = 0;
+  conv.OnCreate = [&created](TsgDXFEntity* e) {
+    ++created;
+    EXPECT_EQ(e->GetHandle(), 0u);  // handed over before it is announced
+  };
+  auto pl = std::make_unique<TsgDXFLWPolyline>();
+  pl->AddEntity(Vertex({0, 0, 0}));
+  pl->AddEntity(Vertex({4, 0, 0}, -1.0));  // a half circle above, clockwise to (8, 0)
+  pl->AddEntity(Vertex({8, 0, 0}));
+  pl->SetZThick(1.5);
+  pl->SetVisibility(false);
+
+  // Outside segment mode there are no segment entities.
+  pl->Loaded(&conv);
+  EXPECT_EQ(pl->GetCount(), 0);
+  EXPECT_EQ(created, 0);
+
+  conv.SetClipTestMode(1);
+  pl->Loaded(&conv);
+  ASSERT_EQ(pl->GetCount(), 2);
+  EXPECT_EQ(created, 2);
+  auto* line = As<TsgDXFLine>(pl->GetEntity(0));
+  ASSERT_NE(line, nullptr);
+  ExpectPoint(line->GetPoint(), {0, 0, 0});
+  ExpectPoint(line->GetPoint1(), {4, 0, 0});
+  EXPECT_EQ(line->GetZThick(), 1.5f);
+  EXPECT_FALSE(line->GetVisibility());
+  EXPECT_NE(line->GetHandle(), 0u);
+  auto* arc = As<TsgDXFArc>(pl->GetEntity(1));
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->GetEntType(), ceArc);
+  EXPECT_FALSE(arc->GetClosed());
+  ExpectPoint(arc->GetPoint(), {6, 0, 0});
+  EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-12);
+  // An arc runs counter-clockwise: the clockwise bulge from (4, 0) is the arc from (8, 0) back.
+  ExpectPoint(arc->GetStartingPoint(), {8, 0, 0}, 1e-12);
+  ExpectPoint(arc->GetEndingPoint(), {4, 0, 0}, 1e-12);
+  // The arc covers the polyline's half circle, above the X axis.
+  EXPECT_GT(pl->GetPoint(2 + 24).Y, 1.9);
+  ASSERT_EQ(arc->PointCount(), 2 * 48);  // with its thickness copy
+  for (int i = 1; i < 47; ++i) EXPECT_GT(arc->GetPoint(i).Y, 0.0) << i;
+  // Announcing again replaces them.
+  pl->Loaded(&conv);
+  EXPECT_EQ(pl->GetCount(), 2);
 }
 
 struct BulgeCase {
