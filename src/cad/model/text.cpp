@@ -488,12 +488,22 @@ void TsgDXFText::Expand(double signedWidth, double signedHeight, double height) 
     base = point_;
     const TFPoint v = SubFPoint(point1_, point_);
     const double length = std::hypot(v.X, v.Y);
+    // w is the width at width factor 1. An aligned text keeps its width factor and takes the
+    // height at which its drawn width (w times the factor) spans the two points; a fit text keeps
+    // its height and takes the width factor that does. Both are set outright, never multiplied
+    // into the previous value, so announcing again changes nothing.
     const double r = length / w;
     if (hJust_ == hjAligned) {
-      height_ *= r;
-      hs *= r;
+      // A ratio within rounding of 1 means the height already fits: keeping it exactly lets a
+      // repeated announcement reproduce the same box to the bit.
+      const double k = std::fabs(xScale_) > 1e-6 ? r / std::fabs(xScale_) : r;
+      if (std::fabs(k - 1.0) > 1e-9) {
+        height_ *= k;
+        hs *= k;
+      }
+    } else {
+      xScale_ = ConvertDoubleToSingle(r);
     }
-    xScale_ = ConvertDoubleToSingle(xScale_ * r);
     if (hJust_ == hjFit && vJust_ == vjBaseline) {
       double rot = 0.0;
       if (v.X != 0.0 && v.Y != 0.0)
@@ -501,7 +511,6 @@ void TsgDXFText::Expand(double signedWidth, double signedHeight, double height) 
       else if (v.X == 0.0 && v.Y != 0.0)
         rot = v.Y < 0.0 ? 270.0 : 90.0;
       rotation_ = ConvertDoubleToSingle(rot);
-      xScale_ = ConvertDoubleToSingle(r);
     }
     ApplyRotation();
   }
@@ -532,9 +541,13 @@ void TsgDXFText::GetBase(double a, double b, TFPoint& base, TFPoint& offset) {
   if (b > 1e-6 && (hJust_ == hjAligned || hJust_ == hjFit)) {
     base = point_;
     const TFPoint v = SubFPoint(point1_, point_);
+    // b is the drawn width: an aligned text grows in height with its width factor kept, a fit
+    // text in width factor with its height kept.
     const double r = std::hypot(v.X, v.Y) / b;
-    if (hJust_ == hjAligned) height_ *= r;
-    xScale_ = ConvertDoubleToSingle(xScale_ * r);
+    if (hJust_ == hjAligned)
+      height_ *= r;
+    else
+      xScale_ = ConvertDoubleToSingle(xScale_ * r);
     if (hJust_ == hjFit && vJust_ == vjBaseline) {
       double rot = 0.0;
       if (v.X != 0.0 && v.Y != 0.0)

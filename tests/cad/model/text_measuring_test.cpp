@@ -261,9 +261,8 @@ TEST_F(TextMeasuringTest, FitTextSpansItsTwoPointsOnce) {
   }
 }
 
-// Waits for fit texts off the baseline to take their width factor once: today it is multiplied
-// again at every announcement.
-TEST_F(TextMeasuringTest, DISABLED_FitTextOffTheBaselineSpansItsPointsOnce) {
+// A fit text off the baseline takes its width factor once, not again at every announcement.
+TEST_F(TextMeasuringTest, FitTextOffTheBaselineSpansItsPointsOnce) {
   for (std::uint8_t v : {1, 2, 3}) {
     TFRect first;
     TwoPointText(conv_, TsgDXFText::hjFit, 1.0, first, v);
@@ -271,14 +270,17 @@ TEST_F(TextMeasuringTest, DISABLED_FitTextOffTheBaselineSpansItsPointsOnce) {
   }
 }
 
-// Waits for aligned texts to keep their width factor: today the factor is scaled together with
-// the height, so the text overshoots its second point.
-TEST_F(TextMeasuringTest, DISABLED_AlignedTextKeepsItsWidthFactor) {
-  for (double x_scale : {1.0, 0.8}) {
+// An aligned text keeps its width factor and spans its two points through its height: a narrower
+// factor gives a taller text of the same drawn width.
+TEST_F(TextMeasuringTest, AlignedTextKeepsItsWidthFactor) {
+  double height_at_1 = 0.0;
+  for (double x_scale : {1.0, 0.8, 1.5}) {
     TFRect first;
     TsgDXFText* t = TwoPointText(conv_, TsgDXFText::hjAligned, x_scale, first);
     EXPECT_FLOAT_EQ(t->GetXScale(), static_cast<float>(x_scale));
-    EXPECT_NEAR(Width(first) / x_scale, 20.0, 0.05) << x_scale;
+    EXPECT_NEAR(Width(first), 20.0, 0.05) << x_scale;
+    if (x_scale == 1.0) height_at_1 = t->GetHeight();
+    else EXPECT_NEAR(t->GetHeight(), height_at_1 / x_scale, 1e-3 * height_at_1) << x_scale;
   }
 }
 

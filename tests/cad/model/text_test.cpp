@@ -205,10 +205,10 @@ TEST_F(Text, AlignedAndFitTakeTheirSizeFromTheTwoPoints) {
   aligned->SetHJustification(TsgDXFText::hjAligned);
   conv.Loads(aligned);
   EXPECT_NEAR(aligned->GetHeight(), 5.0, 1e-6);
-  EXPECT_NEAR(aligned->GetXScale(), 2.0, 1e-6);
+  EXPECT_FLOAT_EQ(aligned->GetXScale(), 1.0f);
   conv.Loads(aligned);
   EXPECT_NEAR(aligned->GetHeight(), 5.0, 1e-6);
-  EXPECT_NEAR(aligned->GetXScale(), 2.0, 1e-6);
+  EXPECT_FLOAT_EQ(aligned->GetXScale(), 1.0f);
 
   for (const auto& [second, rotation] : {std::pair{TFPoint{0, 30, 0}, 90.0f}, std::pair{TFPoint{0, -30, 0}, 270.0f},
                                           std::pair{TFPoint{30, 30, 0}, 45.0f}}) {
