@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/model/boundary_curves.h"
 #include "cad/model/converter.h"
 
 namespace quorvi {
@@ -121,6 +122,41 @@ TEST(Spline, CubicFromControlPoints) {
   ExpectPoint(s.GetPoint(0), {0, 0, 0});
   ExpectPoint(s.GetPoint(13), {2, 1.5, 0});  // t = 0.5 on a symmetric frame
   ExpectPoint(s.GetPoint(25), {4, 0, 0});
+}
+
+TEST(Spline, RepeatedMiddleControlPointStepsFinely) {
+  // Six control points over three unit spans; a repeated control point 3/4 marks a sharp corner
+  // and the step becomes 0.01 of a span (100 points a span instead of 24), unless the spline has
+  // fit points of its own.
+  struct Case {
+    TFPoint fourth;  // control point 4
+    int fitPoints;
+    int want;
+  } cases[] = {
+      {{3, 1, 0}, 0, 1 + 3 * 100 + 1},  // equal to control point 3
+      {{3, 1, 5}, 0, 1 + 3 * 100 + 1},  // equal in X and Y is enough
+      {{3, 1, 0}, 2, 1 + 3 * 24 + 1},   // fit points: the usual step
+      {{3.5, 1, 0}, 0, 1 + 3 * 24 + 1}, // different
+  };
+  const std::vector<double> knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+  for (const Case& c : cases) {
+    TsgDXFSpline sp;
+    for (TFPoint p : {TFPoint{0, 0, 0}, TFPoint{1, 1, 0}, TFPoint{2, 0, 0}, TFPoint{3, 1, 0}, c.fourth,
+                      TFPoint{5, 0, 0}})
+      sp.AddControlPoint(p);
+    for (int i = 0; i < c.fitPoints; ++i) sp.AddFitPoint({double(i), 0, 0});
+    for (double k : knots) sp.AddKnot(k);
+    sp.Loaded(nullptr);
+    EXPECT_EQ(sp.PointCount(), c.want) << c.fourth.X << ", " << c.fourth.Z << ", fit " << c.fitPoints;
+  }
+  // A boundary spline edge follows the same rule (its control points are exactly equal).
+  Tsg2DSpline edge;
+  for (TF2DPoint p : {TF2DPoint{0, 0}, TF2DPoint{1, 1}, TF2DPoint{2, 0}, TF2DPoint{3, 1}, TF2DPoint{3, 1},
+                      TF2DPoint{5, 0}})
+    edge.AddControl(p);
+  for (double k : knots) edge.AddKnot(static_cast<float>(k));
+  edge.Loaded();
+  EXPECT_EQ(edge.GetCount(), 1 + 3 * 100 + 1);
 }
 
 TEST(Spline, AccessorsAndAssign) {
