@@ -203,10 +203,14 @@ void TsgDXFPolyline::AddFaceIndexes(const TsgDXFVertex& v) {
   faceIndexes_->push_back(v.GetPolyFaceIndex4());
 }
 
-void TsgDXFPolyline::AddSegment(std::unique_ptr<TsgDXFEntity> segment) {
-  if (converter_ != nullptr && converter_->OnCreate) converter_->OnCreate(segment.get());
-  segment->Loaded(converter_);
-  subEntities_.push_back(std::move(segment));
+void TsgDXFPolyline::Loaded(TsgDXFConverter* converter) {
+  TsgCADBasePolyline::Loaded(converter);
+  // The segments share the polyline's line type: announced while the polyline's announcement has
+  // its pattern scaled, their dashes would be scaled twice.
+  for (const auto& segment : subEntities_) {
+    if (converter != nullptr && converter->OnCreate) converter->OnCreate(segment.get());
+    segment->Loaded(converter);
+  }
 }
 
 void TsgDXFPolyline::AddSegmentLine(const TFPoint& worldP, const TFPoint& worldQ) {
@@ -214,7 +218,7 @@ void TsgDXFPolyline::AddSegmentLine(const TFPoint& worldP, const TFPoint& worldQ
   line->AssignEntity(this);  // pen, layer, visibility, thickness and its direction
   line->SetPoint(worldP);
   line->SetPoint1(worldQ);
-  AddSegment(std::move(line));
+  subEntities_.push_back(std::move(line));
 }
 
 void TsgDXFPolyline::AddSegmentArc(const TFPoint& p, const TFPoint& q, double bulge) {
@@ -229,7 +233,7 @@ void TsgDXFPolyline::AddSegmentArc(const TFPoint& p, const TFPoint& q, double bu
   // the bulge.
   arc->SetStartAngle(rec.Angle1);
   arc->SetEndAngle(rec.Angle2);
-  AddSegment(std::move(arc));
+  subEntities_.push_back(std::move(arc));
 }
 
 void TsgDXFPolyline::DoVertexes() {

@@ -28,6 +28,8 @@ class TsgDXFPolyline : public TsgCADBasePolyline {
   std::int32_t GetCount() override;
   TsgDXFEntity* GetEntity(std::int32_t index) override;
   TsgCADEnities GetEntType() override { return cePolyline; }
+  // The point-list announcement, then that of the segment entities made by it (segment mode).
+  void Loaded(TsgDXFConverter* converter) override;
   void AssignEntity(TsgDXFEntity* source) override;
   // Takes over a vertex (exactly a TsgDXFVertex); refuses anything else.
   bool AddEntity(TsgDXFEntity* entity) override;
@@ -75,10 +77,10 @@ class TsgDXFPolyline : public TsgCADBasePolyline {
   std::vector<const TsgDXFVertex*> DrawnVertices() const;
   void AddFaceIndexes(const TsgDXFVertex& v);
   // In the drawing's segment mode each segment also becomes an entity of its own: a line between
-  // two world points, or the arc of a bulge from P to Q (object coordinates).
+  // two world points, or the arc of a bulge from P to Q (object coordinates). They are announced
+  // by Loaded once the polyline's own announcement is over.
   void AddSegmentLine(const TFPoint& worldP, const TFPoint& worldQ);
   void AddSegmentArc(const TFPoint& p, const TFPoint& q, double bulge);
-  void AddSegment(std::unique_ptr<TsgDXFEntity> segment);
 };
 
 class TsgDXFLWPolyline : public TsgDXFPolyline {

@@ -137,6 +137,25 @@ TEST(Polyline, SegmentModeMakesALineOrArcOfEachSegment) {
   // Announcing again replaces them.
   pl->Loaded(&conv);
   EXPECT_EQ(pl->GetCount(), 2);
+
+  // A segment with a dashed line type scaled by the entity gets the dashes a line of its own gets.
+  auto lt = DashedType();
+  auto dashed = MakePolyline({{0, 0, 0}, {10, 0, 0}});
+  dashed->SetLineType(lt.get());
+  dashed->SetLineTypeScale(2.0);
+  dashed->Loaded(&conv);
+  ASSERT_EQ(dashed->GetCount(), 1);
+  auto* segment = As<TsgDXFLine>(dashed->GetEntity(0));
+  ASSERT_NE(segment, nullptr);
+  TsgDXFLine alone;
+  alone.SetLineType(lt.get());
+  alone.SetLineTypeScale(2.0);
+  alone.SetPoint({0, 0, 0});
+  alone.SetPoint1({10, 0, 0});
+  alone.Loaded(&conv);
+  ASSERT_EQ(segment->DisplayList().size(), alone.DisplayList().size());
+  for (std::size_t i = 0; i < alone.DisplayList().size(); ++i)
+    ExpectPoint(segment->DisplayList()[i], alone.DisplayList()[i]);
 }
 
 struct BulgeCase {
