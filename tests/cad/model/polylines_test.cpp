@@ -134,9 +134,24 @@ TEST(Polyline, SegmentModeMakesALineOrArcOfEachSegment) {
   EXPECT_GT(pl->GetPoint(2 + 24).Y, 1.9);
   ASSERT_EQ(arc->PointCount(), 2 * 48);  // with its thickness copy
   for (int i = 1; i < 47; ++i) EXPECT_GT(arc->GetPoint(i).Y, 0.0) << i;
-  // Announcing again replaces them.
+  // Announcing again replaces them; iterating hands them over in order.
   pl->Loaded(&conv);
   EXPECT_EQ(pl->GetCount(), 2);
+  std::vector<TsgCADEnities> kinds;
+  TsgInvokeProcs procs;
+  procs.entity = [&kinds](TsgDXFEntity* e) {
+    kinds.push_back(e->GetEntType());
+    return 0;
+  };
+  pl->Iterate(&conv, procs);
+  EXPECT_EQ(kinds, (std::vector<TsgCADEnities>{ceLine, ceArc}));
+  // While vertices are the children, nothing is iterated.
+  conv.SetVertexChildren(1);
+  kinds.clear();
+  pl->Iterate(&conv, procs);
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_EQ(pl->GetCount(), 3);
+  conv.SetVertexChildren(0);
 
   // A segment with a dashed line type scaled by the entity gets the dashes a line of its own gets.
   auto lt = DashedType();
