@@ -96,11 +96,20 @@ void TsgDXFBlock::AssignEntity(TsgDXFEntity* source) {
 
 bool TsgDXFBlock::AddEntity(TsgDXFEntity* entity) {
   if (entity == nullptr) return false;
+  const bool refused = loaded_ != 0 || IsA<TsgDXFSeqend>(entity);
   if (auto* vp = As<TsgDXFViewport>(entity)) {
+    TsgDXFViewport* previousFirst = firstViewport_;
+    const std::int32_t previousNumber = previousFirst != nullptr ? previousFirst->GetViewportNumber() : 0;
     NumberViewport(vp);
     vp->SetOwnerBlock(this);
+    if (refused && firstViewport_ == vp) {
+      // A refused viewport stays with the caller, who may free it: the block must not keep it
+      // as its first viewport nor have given its number away.
+      firstViewport_ = previousFirst;
+      if (previousFirst != nullptr) previousFirst->SetViewportNumber(previousNumber);
+    }
   }
-  if (loaded_ != 0 || IsA<TsgDXFSeqend>(entity)) return false;
+  if (refused) return false;
   children_.push_back(entity);
   return true;
 }
@@ -118,13 +127,15 @@ void TsgDXFBlock::ApplyBox() {
       if (def != nullptr && (def->GetAttFlags() == 0 || def->GetNotAppear() || def->GetValue().empty()))
         continue;
     }
+    // The child's box first: an insert whose block was read after it looks the block up again
+    // there, and only one that still waits for its block leaves this block unresolved.
+    UnionFRect(box_, e->GetBox());
     auto* ins = As<TsgDXFInsert>(e);
     if (ins != nullptr && ins->GetResolvingConverter() != nullptr) {
       box_ = BadRect;
       unresolved_ = static_cast<std::int32_t>(i);
       return;
     }
-    UnionFRect(box_, e->GetBox());
   }
 }
 

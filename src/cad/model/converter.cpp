@@ -383,20 +383,22 @@ bool TsgDXFConverter::DeleteBlock(TsgDXFBlock* block, bool free) {
 
 TsgDXFEntity* TsgDXFConverter::ExtractFromTable(TsgDXFGroup* group, TsgDXFEntity* entity) {
   if (group == nullptr || group->GetCount() == 0 || entity == nullptr) return nullptr;
-  auto& list = group->Children();
-  auto it = std::find(list.begin(), list.end(), entity);
-  if (it == list.end()) return nullptr;
-  list.erase(it);
-  if (auto* table = As<TsgDXFTable>(group)) {
-    if (auto* item = As<TsgDXFPenTableItem>(entity))
-      table->RemoveFromIndex(item->EntName(), entity);
-    else if (auto* block = As<TsgDXFBlock>(entity))
-      table->RemoveFromIndex(block->EntName(), entity);
-  }
+  if (group->IndexOf(entity) < 0) return nullptr;
+  // Every index entry of the entity goes, whatever its class: an entry left behind would hand
+  // out the entity after its new owner has freed it.
+  if (auto* table = As<TsgDXFTable>(group)) table->RemoveFromIndex(entity->EntName(), entity);
+  group->TsgDXFGroup::DeleteEntity(entity, false);
   return entity;
 }
 
 void TsgDXFConverter::Iterate(TsgCADIterate* record, const TsgInvokeProcs& procs) {
+  // The record is the caller's: it is current for the walk only, so that no later Invoke finds
+  // a record that has gone out of scope.
+  struct RestoreRecord {
+    TsgDXFConverter* self;
+    TsgCADIterate* previous;
+    ~RestoreRecord() { self->iterate_ = previous; }
+  } restore{this, iterate_};
   iterate_ = record;
   if (record != nullptr) {
     record->Insert = nullptr;
@@ -615,7 +617,8 @@ void TsgDXFConverter::SetSource(TsgSourceBuffer* source) {
 
 void TsgDXFConverter::SetOwnSource(bool own) {
   if ((ownsSource_ != 0) == own) return;
-  FreeSource();
+  // Only a source the converter owned is freed; one it did not own stays, now owned.
+  if (ownsSource_ != 0) FreeSource();
   ownsSource_ = own ? 1 : 0;
 }
 

@@ -169,6 +169,9 @@ void TsgDXFImageEnt::AssignEntity(TsgDXFEntity* source) {
   TsgCADWipeout::AssignEntity(source);
   auto* src = As<TsgDXFImageEnt>(source);
   if (src == nullptr) return;
+  // The reduced copy was made from the picture being replaced.
+  little_.reset();
+  littleDepth_ = 0;
   mono_ = src->mono_;
   SetImageDef(src->imageDef_);
   if (picture_ == nullptr && src->picture_ != nullptr && src->IsNotImageDefPicture() &&

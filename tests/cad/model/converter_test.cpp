@@ -8,10 +8,12 @@
 
 #include "cad/model/blocks.h"
 #include "cad/model/dimension_style.h"
+#include "cad/model/geometry_functions.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/tables.h"
 #include "cad/model/text_style.h"
+#include "cad/model/viewports.h"
 
 namespace quorvi {
 namespace {
@@ -359,6 +361,55 @@ TEST(Converter, SourceStreamPositionAndCount) {
   conv.SetLoading(false, nullptr);
   conv.FreeSource();
   EXPECT_EQ(conv.Pos(), 0);
+}
+
+TEST(Converter, OwningASourceKeepsIt) {
+  TsgDXFConverter conv;
+  // A source handed over and then owned stays the source (and is freed by the converter).
+  auto* source = new TsgSourceBuffer{'A', 'C'};
+  conv.SetSource(source);
+  conv.SetOwnSource(true);
+  EXPECT_EQ(conv.GetSource(), source);
+  // Giving up ownership frees the owned source.
+  conv.SetOwnSource(false);
+  EXPECT_EQ(conv.GetSource(), nullptr);
+  TsgSourceBuffer kept{'x'};
+  conv.SetSource(&kept);
+  conv.SetOwnSource(false);  // no change: nothing freed
+  EXPECT_EQ(conv.GetSource(), &kept);
+  conv.SetSource(nullptr);
+}
+
+TEST(Converter, ExtractedItemsLeaveNoIndexEntry) {
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  // An active view record is an item of the indexed VPORT table without being a table item.
+  TsgDXFVport* vport = conv.GetActiveVPort();
+  TsgDXFTable* vports = As<TsgDXFTable>(conv.GetSection(csVPorts));
+  ASSERT_NE(vports, nullptr);
+  const std::string name = vport->EntName();
+  ASSERT_EQ(vports->FindEntByName(name), vport);
+  EXPECT_EQ(conv.ExtractFromTable(vports, vport), vport);
+  conv.SetActiveVPort(nullptr);
+  delete vport;
+  EXPECT_EQ(vports->FindEntByName(name), nullptr);
+  EXPECT_EQ(conv.ExtractFromTable(vports, vport), nullptr);
+}
+
+TEST(Converter, IterateRecordIsCurrentOnlyDuringTheWalk) {
+  TsgDXFConverter conv;
+  conv.FEntities()->AddEntity(new TsgDXFPoint());
+  TsgCADIterate* seen = nullptr;
+  {
+    TsgCADIterate record;
+    conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity*) {
+                                           seen = conv.GetIterateRecord();
+                                           return 1;
+                                         },
+                                         {}});
+    EXPECT_EQ(seen, &record);
+  }
+  EXPECT_EQ(conv.GetIterateRecord(), nullptr);
 }
 
 }  // namespace

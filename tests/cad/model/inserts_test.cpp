@@ -185,6 +185,44 @@ TEST(Insert, BlockThatReachesItselfIsNotFollowedAgain) {
   EXPECT_EQ(inserts, 3);  // top, A→B, B→A (not entered)
 }
 
+TEST(Insert, InsertReadBeforeItsBlockIsResolvedWhenItsOwnerIsAnnounced) {
+  // A block "OUTER" holds an insert of "INNER", which the file gives only later: the insert
+  // keeps the name pending with a resolving converter.
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  auto* outer = new TsgDXFBlock();
+  outer->SetName("OUTER");
+  conv.GetSection(csBlocks)->AddEntity(outer);
+  auto* pending = new TsgDXFInsert();
+  pending->SetPoint({100, 0, 0});
+  EXPECT_EQ(pending->FindBlock(&conv, "INNER"), nullptr);
+  EXPECT_EQ(pending->GetPendingBlockName(), "INNER");
+  pending->SetResolvingConverter(&conv);
+  outer->AddEntity(pending);
+
+  // Still missing: the outer block stays unresolved and refuses nothing yet.
+  outer->Loaded(&conv);
+  EXPECT_EQ(outer->GetUnresolvedIndex(), 0);
+  EXPECT_FALSE(outer->GetLoadedFlag());
+  EXPECT_TRUE(IsBadRect(outer->GetBox()));
+
+  auto* inner = new TsgDXFBlock();
+  inner->SetName("inner");
+  auto* p = new TsgDXFPoint();
+  p->SetPoint({1, 2, 0});
+  inner->AddEntity(p);
+  conv.GetSection(csBlocks)->AddEntity(inner);
+  conv.Loads(p);
+
+  outer->Loaded(&conv);
+  EXPECT_EQ(pending->GetBlock(), inner);
+  EXPECT_TRUE(pending->GetPendingBlockName().empty());
+  EXPECT_EQ(pending->GetResolvingConverter(), nullptr);
+  EXPECT_EQ(outer->GetUnresolvedIndex(), -1);
+  EXPECT_TRUE(outer->GetLoadedFlag());
+  ExpectNear(outer->GetBox().TopLeft, {101, 2, 0});
+}
+
 TEST(Insert, AssignRecreatesAttributes) {
   TsgDXFBlock block;
   TsgDXFInsert src;

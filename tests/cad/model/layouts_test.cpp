@@ -238,6 +238,22 @@ TEST(ImageEnt, LargePictureGetsAReducedCopy) {
   EXPECT_EQ(img.GetImgLittle()->Width, 4096);
   EXPECT_EQ(img.GetImgLittle()->Height, 2048);
   EXPECT_EQ(img.GetImgLittle()->Pixels.front(), 0xFF112233u);
+  {
+    // A copy of another image drops the reduced copy of the picture it replaces.
+    TsgDXFImageEnt other;
+    TsgBitmap tiny;
+    tiny.Width = tiny.Height = 2;
+    tiny.Pixels.assign(4, 0);
+    other.SetImage(tiny);
+    TsgDXFImageEnt copy;
+    copy.SetImage(big);
+    copy.CreateImgLittle(8);
+    ASSERT_NE(copy.GetImgLittle(), nullptr);
+    copy.AssignEntity(&other);
+    EXPECT_EQ(copy.GetImgLittle(), nullptr);
+    EXPECT_EQ(copy.GetImgLittleDepth(), 0);
+    EXPECT_EQ(copy.EntName(), "IMAGEENT 2 x 2");
+  }
   TsgBitmap small;
   small.Width = small.Height = 10;
   small.Pixels.assign(100, 0);

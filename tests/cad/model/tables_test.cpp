@@ -181,6 +181,29 @@ TEST(Block, ViewportGetsOwnerEvenWhenRefused) {
   EXPECT_EQ(vp.GetViewportNumber(), 0);
 }
 
+TEST(Block, RefusedViewportIsNotKeptAsTheFirstOne) {
+  TsgDXFConverter conv;
+  TsgDXFBlock b;
+  auto* kept = new TsgDXFViewport();
+  kept->SetHandle(20);
+  ASSERT_TRUE(b.AddEntity(kept));
+  b.Loaded(&conv);
+  {
+    // Refused (the block is loaded) and freed by its caller at once.
+    auto refused = std::make_unique<TsgDXFViewport>();
+    refused->SetHandle(10);
+    EXPECT_FALSE(b.AddEntity(refused.get()));
+  }
+  EXPECT_EQ(b.GetFirstViewport(), kept);
+  EXPECT_EQ(kept->GetViewportNumber(), 0);
+  b.SetLoadedFlag(false);
+  auto* later = new TsgDXFViewport();
+  later->SetHandle(30);
+  ASSERT_TRUE(b.AddEntity(later));  // compared with the kept first viewport, not a freed one
+  EXPECT_EQ(kept->GetViewportNumber(), 0);
+  EXPECT_EQ(later->GetViewportNumber(), 2);
+}
+
 TEST(Block, NamesAndXrefFlags) {
   TsgDXFBlock b;
   EXPECT_EQ(b.EntName(), "BLOCK");
