@@ -84,12 +84,13 @@ bool TsgDXFLayout::GetIsModel() {
 void TsgDXFLayout::SetForeignDrawing(std::unique_ptr<TsgDXFConverter> drawing) { foreign_ = std::move(drawing); }
 
 namespace {
-// True when the block holds an entity on a layer that is on and not frozen.
+// True when the block holds an entity on a layer that is on, not frozen and not frozen in the
+// viewport being drawn (its first state byte).
 bool HasEntityOnShownLayer(TsgDXFBlock* block) {
   if (block == nullptr) return false;
   for (TsgDXFEntity* e : block->Children()) {
     TsgDXFLayer* l = e->GetLayer();
-    if (l != nullptr && l->GetVisible() && !l->GetFrozen()) return true;
+    if (l != nullptr && l->GetVisible() && !l->GetFrozen() && l->GetState1() == 0) return true;
   }
   return false;
 }

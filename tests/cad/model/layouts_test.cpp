@@ -84,6 +84,12 @@ TEST(Layout, ExtentsSkipHiddenLayersButKeepInsertsOnSwitchedOffLayers) {
   const TFRect box = conv.GetModelLayout()->GetBox();
   EXPECT_EQ(box.Left(), 1.0);
   EXPECT_EQ(box.Right(), 1.0);  // the point on the switched-off layer does not count
+  // Nor does the insert when its block's layer is frozen in the viewport being drawn.
+  on->SetState1(1);
+  conv.DoExtents();
+  EXPECT_TRUE(IsBadRect(conv.GetModelLayout()->GetBox()));
+  on->SetState1(0);
+  conv.DoExtents();
   // After extents the space block accepts entities again.
   EXPECT_FALSE(conv.FEntities()->GetLoadedFlag());
   EXPECT_TRUE(conv.FEntities()->AddEntity(new TsgDXFPoint()));
