@@ -187,6 +187,18 @@ class TsgDXFText : public TsgDXFCustomVertex {
   TsgTextParse* CreateTextParse();
   TsgTextParse* GetTextParse() const { return parse_.get(); }
 
+ protected:
+  // For classes that measure and place themselves (shapes): the results an announcement leaves,
+  // with the matrix marked as computed.
+  void SetPlacement(const TFRect& box, const TFMatrix& matrix, const TFPoint& alignOffset,
+                    const std::string& measuringText) {
+    box_ = box;
+    matrix_ = matrix;
+    alignOffset_ = alignOffset;
+    matrixComputed_ = true;
+    shxText_ = measuringText;
+  }
+
  private:
   // The value's "\U+", "\M+" and "%%nnn" escapes turned into the wide text.
   void ConvertEscapes(TsgDXFConverter* converter);
