@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
 #include "cad/model/dimension_style.h"
 #include "cad/model/geometry_functions.h"
 #include "cad/model/layouts.h"
@@ -361,6 +362,31 @@ TEST(Converter, SourceStreamPositionAndCount) {
   conv.SetLoading(false, nullptr);
   conv.FreeSource();
   EXPECT_EQ(conv.Pos(), 0);
+}
+
+TEST(Converter, CircleResolutionRebuildsTheCurvesOfEveryBlock) {
+  TsgDXFConverter conv;
+  auto* inSpace = new TsgDXFCircle();
+  inSpace->SetRadius(1.0);
+  conv.FEntities()->AddEntity(inSpace);
+  auto* block = new TsgDXFBlock();
+  block->SetName("RING");
+  auto* inBlock = new TsgDXFArc();
+  inBlock->SetRadius(2.0);
+  block->AddEntity(inBlock);
+  conv.GetSection(csBlocks)->AddEntity(block);
+  conv.Loads(inSpace);
+  conv.Loads(inBlock);
+  EXPECT_EQ(inSpace->PointCount(), 48);
+  const struct {
+    std::int32_t asked, kept;
+  } cases[] = {{10, 10}, {1, 47}, {16, 16}, {0, 47}, {-5, 47}};
+  for (const auto& c : cases) {
+    conv.SetNumberOfPartsInCircle(c.asked);
+    EXPECT_EQ(conv.GetNumberOfPartsInCircle(), c.kept) << c.asked;
+    EXPECT_EQ(inSpace->PointCount(), c.kept + 1) << c.asked;
+    EXPECT_EQ(inBlock->PointCount(), c.kept + 1) << c.asked;
+  }
 }
 
 TEST(Converter, OwningASourceKeepsIt) {
