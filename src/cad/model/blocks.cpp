@@ -4,6 +4,7 @@
 
 #include "cad/model/converter.h"
 #include "cad/model/inserts.h"
+#include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/mtext.h"
 #include "cad/model/viewports.h"
@@ -23,11 +24,18 @@ std::string FileNamePart(const std::string& path) {
 }  // namespace
 
 TsgDXFBlock::~TsgDXFBlock() {
+  if (converter_ == nullptr) return;
   // The external reference is a child; it leaves the converter's list before it is freed.
-  if (xref_ != nullptr && converter_ != nullptr) {
+  if (xref_ != nullptr) {
     auto& list = converter_->XRefs();
     list.erase(std::remove(list.begin(), list.end(), xref_), list.end());
   }
+  // A space block freed by whoever holds it: its layout makes a new one on next use instead of
+  // keeping a reference to this one.
+  if (layoutFlag_ != 0)
+    for (std::int32_t i = 0; i < converter_->GetLayoutsCount(); ++i)
+      if (TsgDXFLayout* l = converter_->GetLayout(i))
+        if (l->SpaceBlockIfAny() == this) l->TakeSpaceBlock(nullptr);
 }
 
 void TsgDXFBlock::DropXref(TsgDXFConverter* converter) {

@@ -46,6 +46,7 @@ TsgDXFBlock* TsgDXFLayout::GetPaperSpaceBlock() {
     TsgDXFGroup* blocks = converter_->GetSection(csBlocks);
     if (blocks == nullptr) return nullptr;
     auto* block = new TsgDXFBlock();
+    block->SetConverter(converter_);
     block->SetIsLayout(true);
     block->SetName("*[" + name_ + "]");
     if (!blocks->AddEntity(block)) {

@@ -37,6 +37,19 @@ TEST(Layout, SpaceBlockIsMadeOnFirstUse) {
   EXPECT_FALSE(conv.GetLayout(1)->GetIsModel());
 }
 
+TEST(Layout, SpaceBlockFreedThroughBlocksIsMadeAnew) {
+  TsgDXFConverter conv;
+  TsgDXFBlock* space = conv.FEntities();
+  space->AddEntity(new TsgDXFPoint());
+  ASSERT_TRUE(conv.GetSection(csBlocks)->DeleteEntity(space, true));
+  EXPECT_EQ(conv.GetModelLayout()->SpaceBlockIfAny(), nullptr);
+  EXPECT_EQ(conv.GetCount(csEntities), 0);
+  TsgDXFBlock* fresh = conv.FEntities();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->AddEntity(new TsgDXFPoint()));
+  EXPECT_EQ(conv.GetCount(csEntities), 1);
+}
+
 TEST(Layout, ExtentsSkipInvisibleAndPointsWithDisplayMode) {
   TsgDXFConverter conv;
   auto* p = new TsgDXFPoint();
