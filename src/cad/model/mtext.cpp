@@ -9,6 +9,7 @@
 #include "cad/model/lines_points.h"
 #include "cad/model/mtext_layout.h"
 #include "cad/model/table_items.h"
+#include "cad/model/text_conversions.h"
 #include "cad/model/text_measuring.h"
 #include "cad/model/text_style.h"
 
@@ -317,13 +318,18 @@ int TsgDXFAttdef::Invoke(TsgDXFConverter* converter, const TsgInvokeProcs& procs
       skipOnce_ = 0;
       return 0;
     }
-    if (insideInsert && GetText() != attValue_) {
-      // Inside an insert a definition shows its value (so constant definitions show theirs).
-      if (GetConverter() != nullptr) {
-        DoNewText(attValue_);
-      } else {
-        SetTextValue(attValue_);
-        Loaded(converter);
+    if (insideInsert) {
+      // Inside an insert a definition shows its value (so constant definitions show theirs). The
+      // value is kept as typed; it is shown with its special codes converted, as any text is, and
+      // compared in that form so that a definition already showing it is not announced again.
+      const std::string shown = ConvertSpecialCodes(attValue_);
+      if (GetText() != shown) {
+        if (GetConverter() != nullptr) {
+          DoNewText(shown);
+        } else {
+          SetTextValue(attValue_);
+          Loaded(converter);
+        }
       }
     }
   } else if (GetNotAppear()) {

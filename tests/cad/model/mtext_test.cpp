@@ -351,5 +351,35 @@ TEST(Attributes, InvokeSkipsWhatAnInsertDoesNotShow) {
   conv.SetIterateRecord(nullptr);
 }
 
+// Inside an insert a constant definition shows its value the way an attribute would: special
+// codes drawn as their signs, and the same text at every pass.
+TEST(Attributes, ConstantDefinitionShowsItsValueWithItsSigns) {
+  TsgDXFConverter conv;
+  TsgDXFInsert insert;
+  TsgCADIterate rec;
+  rec.Insert = &insert;
+  TsgInvokeProcs procs;
+  int handed = 0;
+  procs.entity = [&](TsgDXFEntity*) { ++handed; return 0; };
+
+  TsgDXFAttdef def;
+  def.SetTag("ANGLE");
+  def.SetValue("45%%d");
+  def.SetAttFlags(TsgDXFAttdef::kConstant);
+  def.Loaded(&conv);
+  conv.SetIterateRecord(&rec);
+  def.Invoke(&conv, procs);
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(def.GetUnicodeText(), u"45\u00B0");
+  EXPECT_EQ(def.GetValue(), "45%%d");  // the value itself stays as typed
+  const std::string shown = def.GetText();
+  const TFRect box = def.GetBox();
+  def.Invoke(&conv, procs);
+  EXPECT_EQ(def.GetText(), shown);
+  EXPECT_EQ(def.GetBox(), box);
+  EXPECT_EQ(def.GetUnicodeText(), u"45\u00B0");
+  conv.SetIterateRecord(nullptr);
+}
+
 }  // namespace
 }  // namespace quorvi
