@@ -65,6 +65,10 @@ CodePage code_page_of_digit(char d, CodePage fallback) {
   }
 }
 
+// Heights and width factors of format codes beyond this are damage, not drawing: a text a
+// trillion units tall would only push the other lines out of every finite range.
+constexpr double kMaxCodeSize = 1e12;
+
 // A height or width factor of a format code: "<v>" absolute, "<v>x" relative to the current one.
 bool scaled_value(std::string_view arg, double current, double& out) {
   bool relative = false;
@@ -75,7 +79,7 @@ bool scaled_value(std::string_view arg, double current, double& out) {
   double v = 0.0;
   if (!parse_number(arg, v)) return false;
   double r = relative ? v * current : v;
-  if (!(r > 0.0) || !std::isfinite(r)) return false;
+  if (!(r > 0.0) || !(r <= kMaxCodeSize)) return false;
   out = r;
   return true;
 }
@@ -452,7 +456,7 @@ class Layouter {
     std::size_t k = b;
     while (k < e) {
       if (p_.atoms[k].ch == u'\t') {  // where a tab ends depends on the line: count a full stop
-        w += tab_width();
+        w = finite_or(w + tab_width(), w);
         ++k;
         continue;
       }
@@ -462,7 +466,7 @@ class Layouter {
       while (j < e && p_.atoms[j].style == p_.atoms[k].style && p_.atoms[j].ch != u'\t') {
         r.text.push_back(display(p_.atoms[j++].ch));
       }
-      w += measure_(r);
+      w = finite_or(w + measure(r), w);
       k = j;
     }
     return w;
@@ -480,13 +484,23 @@ class Layouter {
     if (e - b <= 64) return width(b, e);
     double w = 0.0;
     for (std::size_t k = b; k < e; ++k) {
-      w += width(k, k + 1);
+      w = finite_or(w + width(k, k + 1), w);
       if (w > budget) break;
     }
     return w;
   }
 
   static char16_t display(char16_t c) { return c == kNoBreakBlank ? u' ' : c; }
+
+  // A measured advance; one that is negative or not finite (a huge size from a damaged value)
+  // takes no room, so that positions stay finite.
+  double measure(const MTextRun& r) const {
+    const double w = measure_(r);
+    return w >= 0.0 && std::isfinite(w) ? w : 0.0;
+  }
+
+  // v when it is finite, else the fallback: sums of huge but finite sizes keep the last position.
+  static double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
   void wrap(std::size_t b, std::size_t e, std::vector<Segment>& lines) const {
     double limit = params_.rect_width;
@@ -560,7 +574,7 @@ class Layouter {
       while (k < e) {
         if (p_.atoms[k].ch == u'\t') {  // on to the next tab stop
           const double tab = tab_width();
-          x = (std::floor(x / tab + 1e-9) + 1.0) * tab;
+          x = finite_or((std::floor(x / tab + 1e-9) + 1.0) * tab, x);
           ++k;
           continue;
         }
@@ -571,8 +585,8 @@ class Layouter {
           r.text.push_back(display(p_.atoms[j++].ch));
         }
         r.x = x;
-        r.width = measure_(r);
-        x += r.width;
+        r.width = measure(r);
+        x = finite_or(x + r.width, x);
         pl.tallest = std::max(pl.tallest, r.style.height);
         pl.runs.push_back(std::move(r));
         k = j;
@@ -588,7 +602,7 @@ class Layouter {
         if (keep + 1 < it->text.size()) {
           MTextRun tail = *it;
           tail.text = it->text.substr(keep + 1);
-          trailing += measure_(tail);
+          trailing += measure(tail);
         }
         break;
       }
@@ -606,14 +620,15 @@ class Layouter {
     for (std::size_t li = 0; li < placed.size(); ++li) {
       Placed& pl = placed[li];
       if (li == 0) {
-        y = -pl.tallest;
+        y = finite_or(-pl.tallest, 0.0);
       } else {
         double h = params_.line_spacing_style == 2 ? base_h : std::max(base_h, pl.tallest);
-        y -= 5.0 / 3.0 * h * factor;
+        y = finite_or(y - 5.0 / 3.0 * h * factor, y);
       }
       double shift = column == 1 ? (box_w - pl.width) / 2.0 : column == 2 ? box_w - pl.width : 0.0;
+      if (!std::isfinite(shift)) shift = 0.0;
       for (MTextRun& r : pl.runs) {
-        r.x += shift;
+        r.x = finite_or(r.x + shift, r.x);
         r.y = y;
         r.line = static_cast<int>(li);
         bool visible = r.text.find_first_not_of(u' ') != std::u16string::npos;

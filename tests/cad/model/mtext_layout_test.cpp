@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace quorvi {
@@ -203,6 +204,33 @@ TEST(MTextLayout, UnbalancedBracesAndBadNumbersAreHarmless) {
     EXPECT_EQ(r.style.color_index, 256);
   }
   EXPECT_EQ(all, u"abc");
+}
+
+// Sizes from a damaged value never turn positions into infinities or NaN, whatever the column.
+TEST(MTextLayout, HugeSizesKeepPositionsFinite) {
+  struct Case {
+    const char* value;
+    double height;
+  };
+  const Case cases[] = {
+      {"\\H1e300;\\W1e300;ab\\W1;c", 2.5},         // sizes beyond any drawing are refused
+      {"\\W1e12;ab\\W1;c\\Pd^Ie", 1e300},          // a huge base height: advances overflow
+      {"a\\H1e12;\\W1e12;bbbbbbbb\\Pc\\Pd", 1e300},
+  };
+  for (const auto& c : cases) {
+    for (int attachment : {1, 2, 3}) {
+      for (double rect : {0.0, 10.0}) {
+        MTextLayout l = LayoutMText(c.value, Params(c.height, rect, attachment), EstimateMTextWidth);
+        ASSERT_FALSE(l.runs.empty()) << c.value;
+        for (const auto& r : l.runs) {
+          EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width))
+              << c.value << " " << attachment << " " << rect << ": " << r.x << "," << r.y << " " << r.width;
+          EXPECT_LE(r.style.height, std::max(c.height, 1e12)) << c.value;
+        }
+        for (const auto& s : l.strokes) EXPECT_TRUE(std::isfinite(s.x1) && std::isfinite(s.x2)) << c.value;
+      }
+    }
+  }
 }
 
 TEST(MTextLayout, EstimateGrowsWithTheText) {
