@@ -12,6 +12,7 @@
 #include "cad/model/base_polyline.h"
 #include "cad/model/splines.h"
 #include "cad/model/images.h"
+#include "cad/model/inserts.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/tables.h"
@@ -377,7 +378,19 @@ bool TsgDXFConverter::DeleteBlock(TsgDXFBlock* block, bool free) {
   if (ExtractFromTable(blocks_, block) == nullptr) return false;
   for (TsgDXFLayout* l : layouts_)
     if (l->SpaceBlockIfAny() == block) l->SetPaperSpaceBlock(nullptr);
-  if (free) delete block;
+  if (free) {
+    // Inserts of the freed block keep its name, pending, instead of a reference to freed memory:
+    // they show nothing until a block of that name comes back.
+    for (TsgDXFEntity* b : blocks_->Children())
+      if (auto* owner = As<TsgDXFBlock>(b))
+        for (TsgDXFEntity* e : owner->Children())
+          if (auto* ins = As<TsgDXFInsert>(e); ins != nullptr && ins->GetBlock() == block) {
+            ins->SetBlock(nullptr);
+            ins->SetPendingBlockName(block->GetName());
+            ins->Loaded(this);  // its box goes with the block
+          }
+    delete block;
+  }
   return true;
 }
 

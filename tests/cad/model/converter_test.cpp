@@ -10,6 +10,7 @@
 #include "cad/model/circles_arcs.h"
 #include "cad/model/dimension_style.h"
 #include "cad/model/geometry_functions.h"
+#include "cad/model/inserts.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/tables.h"
@@ -317,8 +318,26 @@ TEST(Converter, DeleteBlockRemovesItsIndexEntry) {
   block->SetName("DOOR");
   conv.GetSection(csBlocks)->AddEntity(block);
   EXPECT_EQ(conv.BlockByName("door"), block);
+  auto* p = new TsgDXFPoint();
+  p->SetPoint({1, 1, 0});
+  block->AddEntity(p);
+  conv.Loads(p);
+  auto* ins = new TsgDXFInsert();
+  ins->SetBlock(block);
+  conv.FEntities()->AddEntity(ins);
+  conv.Loads(ins);
+  ASSERT_FALSE(IsBadRect(ins->GetBox()));
   EXPECT_TRUE(conv.DeleteBlock(block, true));
   EXPECT_EQ(conv.BlockByName("DOOR"), nullptr);
+  // The insert no longer refers to the freed block; it keeps the name and shows nothing.
+  EXPECT_EQ(ins->GetBlock(), nullptr);
+  EXPECT_EQ(ins->GetPendingBlockName(), "DOOR");
+  EXPECT_EQ(ins->EntName(), "INSERT");
+  EXPECT_TRUE(IsBadRect(ins->GetBox()));
+  TsgCADIterate record;
+  int handed = 0;
+  conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity*) { return ++handed, 1; }, {}});
+  EXPECT_EQ(handed, 1);  // the insert itself, its block no more
   TsgDXFBlock stranger;
   EXPECT_FALSE(conv.DeleteBlock(&stranger, false));
 }
