@@ -401,6 +401,7 @@ TsgDXFEntity* TsgDXFConverter::ExtractFromTable(TsgDXFGroup* group, TsgDXFEntity
   // out the entity after its new owner has freed it.
   if (auto* table = As<TsgDXFTable>(group)) table->RemoveFromIndex(entity->EntName(), entity);
   group->TsgDXFGroup::DeleteEntity(entity, false);
+  if (entity == activeVPort_) activeVPort_ = nullptr;  // the next use makes a new one
   return entity;
 }
 

@@ -435,10 +435,13 @@ TEST(Converter, ExtractedItemsLeaveNoIndexEntry) {
   const std::string name = vport->EntName();
   ASSERT_EQ(vports->FindEntByName(name), vport);
   EXPECT_EQ(conv.ExtractFromTable(vports, vport), vport);
-  conv.SetActiveVPort(nullptr);
   delete vport;
   EXPECT_EQ(vports->FindEntByName(name), nullptr);
   EXPECT_EQ(conv.ExtractFromTable(vports, vport), nullptr);
+  // The drawing no longer refers to the extracted view record: the next use makes a new one.
+  TsgDXFVport* fresh = conv.GetActiveVPort();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(vports->IndexOf(fresh), 0);
 }
 
 TEST(Converter, IterateRecordIsCurrentOnlyDuringTheWalk) {
