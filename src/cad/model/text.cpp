@@ -335,7 +335,12 @@ void TsgDXFText::MakeDisplayMText(TsgDXFConverter* converter) {
   if (converter != nullptr && converter->OnCreate) converter->OnCreate(mt.get());
   mt->SetVisibility(GetVisibility());
   mt->SetStyle(style_);
-  if (style_ != nullptr && xScale_ != static_cast<float>(StyleWidthFactor(style_))) mt->SetScale({xScale_, 1.0, 1.0});
+  // The layout sets the pieces in the style's width factor (1 for a style without a usable one);
+  // the scale makes up the rest, so that the text is drawn in its own width factor.
+  if (style_ != nullptr && xScale_ != static_cast<float>(StyleWidthFactor(style_))) {
+    const double styleFactor = StyleWidthFactor(style_) > 1e-6 ? StyleWidthFactor(style_) : 1.0;
+    mt->SetScale({xScale_ / styleFactor, 1.0, 1.0});
+  }
   // The display copy gets the turned rotation and the world-coordinate point; the text keeps its
   // own values, so that announcing it again does not turn or move it once more.
   const TFPoint world = DoExtrusion(point_, extrusion_);

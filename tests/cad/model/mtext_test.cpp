@@ -234,6 +234,36 @@ TEST_F(MTextTest, UnderlinedSingleLineTextIsShownThroughAMultilineText) {
   EXPECT_NEAR(baseline.X, 0.0, 1e-9);
 }
 
+// A text shown through a multiline text keeps its own width factor: the style's factor, which the
+// layout gives the pieces, is not applied on top of it.
+TEST_F(MTextTest, UnderlinedTextKeepsItsOwnWidthFactor) {
+  struct Case {
+    double style_factor, text_factor;
+  };
+  const Case cases[] = {{0.5, 0.8}, {0.5, 1.0}, {1.0, 0.8}, {0.8, 0.8}, {0.0, 0.7}};
+  int n = 0;
+  for (const auto& c : cases) {
+    TsgDXFStyle* style = conv_.StyleByName("WF" + std::to_string(n++));
+    style->SetWidthFactor(c.style_factor);
+    auto make = [&](const std::string& value) {
+      auto* t = new TsgDXFText();
+      t->SetStyle(style);
+      t->SetTextValue(value);
+      t->SetHeight(2.0);
+      t->SetXScale(c.text_factor);
+      EXPECT_TRUE(conv_.FEntities()->AddEntity(t));
+      t->Loaded(&conv_);
+      return t;
+    };
+    TsgDXFText* plain = make("ABCD");
+    TsgDXFText* underlined = make("%%uABCD");
+    ASSERT_NE(underlined->GetDisplayMText(), nullptr);
+    const TFRect a = plain->GetBox();
+    const TFRect b = underlined->GetBox();
+    EXPECT_NEAR(b.Right() - b.Left(), a.Right() - a.Left(), 1e-9) << c.style_factor << "/" << c.text_factor;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // The value a text stores for a typed value (its special codes converted).
