@@ -1,0 +1,194 @@
+#include "cad/model/hatch_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quorvi {
+
+namespace {
+
+constexpr double kHalfPi = std::numbers::pi / 2.0;
+// Beyond this a line number no longer locates a line to the precision of a double.
+constexpr double kMaxLineNumber = 4.0e15;
+
+bool Finite(const TFPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+// The family kind of lines at angle a (radians).
+std::uint8_t FamilyKind(double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  if (std::fabs(c) < 0.001) return cnstHatchVertical;
+  if (std::fabs(s) < 0.001) return cnstHatchHorizontal;
+  return (c > 0.0) == (s > 0.0) ? cnstHatchRising : cnstHatchFalling;
+}
+
+}  // namespace
+
+std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
+                             const std::vector<TsgBorderPolyline>& borders, const TsgHatchSpanProc& proc) {
+  if (IsBadRect(box) || box.Right() - box.Left() == 0.0 || box.Top() - box.Bottom() == 0.0) return 0;
+  const double a = line.Angle * std::numbers::pi / 180.0;
+  const TFPoint& base = line.BasePoint;
+  const TFPoint& offset = line.Offset;
+  if (!std::isfinite(a) || !Finite(base) || !Finite(offset)) return 0;
+  // An offset along the lines (or none) makes every line the same line.
+  const bool vertical = std::fabs(a - kHalfPi) < 1e-6;
+  if (offset.X == 0.0) {
+    if (vertical || offset.Y == 0.0) return 0;
+  } else if (!vertical && std::fabs(offset.Y / offset.X - std::tan(a)) < 1e-5) {
+    return 0;
+  }
+  const double dx = std::cos(a), dy = std::sin(a);  // along the lines
+  const double nx = -dy, ny = dx;                   // across them
+  // Line k passes through base + k·offset; `spacing` is the signed distance between two lines.
+  const double spacing = offset.X * nx + offset.Y * ny;
+  if (!std::isfinite(spacing) || spacing == 0.0) return 0;
+  auto lineNumber = [&](double x, double y) { return ((x - base.X) * nx + (y - base.Y) * ny) / spacing; };
+
+  double tmin = HUGE_VAL, tmax = -HUGE_VAL;
+  for (double x : {box.Left(), box.Right()})
+    for (double y : {box.Bottom(), box.Top()}) {
+      const double t = lineNumber(x, y);
+      tmin = std::min(tmin, t);
+      tmax = std::max(tmax, t);
+    }
+  if (!std::isfinite(tmin) || !std::isfinite(tmax)) return 0;
+  if (tmax - tmin > kMaxHatchFamilyLines) return 0;
+  if (std::fabs(tmin) > kMaxLineNumber || std::fabs(tmax) > kMaxLineNumber) return 0;
+  const std::uint8_t kind = FamilyKind(a);
+  const double kmin = std::ceil(tmin), kmax = std::floor(tmax);
+  if (kmin > kmax) return kind;
+  const std::size_t count = static_cast<std::size_t>(kmax - kmin) + 1;
+
+  // Each border edge is crossed by the lines whose number lies in [lower end, upper end): half-open,
+  // so a line through a vertex counts the two edges there once between them when it passes
+  // through the outline and twice (or not at all) when it only touches it.
+  auto linesOfEdge = [&](double t1, double t2, double& first, double& last) {
+    const double lo = std::min(t1, t2), hi = std::max(t1, t2);
+    first = std::max(kmin, std::ceil(lo));
+    last = std::min(kmax, std::ceil(hi) - 1.0);
+    return first <= last;
+  };
+  std::size_t crossings = 0;
+  for (const TsgBorderPolyline& poly : borders) {
+    for (std::size_t i = 1; i < poly.size(); ++i) {
+      double first = 0.0, last = 0.0;
+      const double t1 = lineNumber(poly[i - 1].X, poly[i - 1].Y), t2 = lineNumber(poly[i].X, poly[i].Y);
+      if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
+      crossings += static_cast<std::size_t>(last - first) + 1;
+      if (crossings > kMaxHatchCrossings) return 0;
+    }
+  }
+
+  // Crossings as distances along each line from its own origin base + k·offset.
+  std::vector<std::vector<double>> along(count);
+  for (const TsgBorderPolyline& poly : borders) {
+    for (std::size_t i = 1; i < poly.size(); ++i) {
+      const TF2DPoint& p = poly[i - 1];
+      const TF2DPoint& q = poly[i];
+      double first = 0.0, last = 0.0;
+      const double t1 = lineNumber(p.X, p.Y), t2 = lineNumber(q.X, q.Y);
+      if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
+      for (double k = first; k <= last; k += 1.0) {
+        const double f = (k - t1) / (t2 - t1);
+        const double x = p.X + f * (q.X - p.X), y = p.Y + f * (q.Y - p.Y);
+        const double ox = base.X + k * offset.X, oy = base.Y + k * offset.Y;
+        along[static_cast<std::size_t>(k - kmin)].push_back((x - ox) * dx + (y - oy) * dy);
+      }
+    }
+  }
+
+  for (std::size_t j = 0; j < count; ++j) {
+    std::vector<double>& u = along[j];
+    if (u.size() < 2) continue;
+    std::sort(u.begin(), u.end());
+    const double k = kmin + static_cast<double>(j);
+    const TFPoint origin{base.X + k * offset.X, base.Y + k * offset.Y, 0.0};
+    // Pairs of crossings are the inside spans; an odd last crossing is dropped.
+    for (std::size_t i = 0; i + 1 < u.size(); i += 2) {
+      if (!(u[i + 1] > u[i])) continue;
+      const TFPoint p1{origin.X + u[i] * dx, origin.Y + u[i] * dy, 0.0};
+      const TFPoint p2{origin.X + u[i + 1] * dx, origin.Y + u[i + 1] * dy, 0.0};
+      if (!proc(origin, p1, p2)) return kind;
+    }
+  }
+  return kind;
+}
+
+void HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& result, const TFPoint& p0,
+               const TFPoint& p2, double* budget, std::size_t maxPoints) {
+  auto whole = [&] {
+    if (result.size() + 2 > maxPoints) return;
+    result.push_back(p1);
+    result.push_back(p2);
+  };
+  const double len = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
+  double period = 0.0;
+  for (double d : dashes) period += std::isfinite(d) ? std::fabs(d) : 0.0;
+  if (!(len >= 1e-4) || !(period > 0.0) || !std::isfinite(period) || len > 1000.0 * period) {
+    whole();
+    return;
+  }
+  const double ux = (p2.X - p1.X) / len, uy = (p2.Y - p1.Y) / len;
+  // The pattern starts at p0 and repeats every period: start the walk at the last repetition
+  // that begins at or before p1.
+  const double u0 = (p0.X - p1.X) * ux + (p0.Y - p1.Y) * uy;
+  double pos = u0 - std::floor(u0 / period) * period;
+  if (pos > 0.0) pos -= period;
+  if (!std::isfinite(pos)) {
+    whole();
+    return;
+  }
+  const double steps = (std::floor((len - pos) / period) + 2.0) * static_cast<double>(dashes.size());
+  if (budget != nullptr) {
+    if (steps > *budget) {
+      whole();
+      return;
+    }
+    *budget -= steps;
+  }
+  auto at = [&](double t) { return TFPoint{p1.X + t * ux, p1.Y + t * uy, p1.Z}; };
+  bool full = false;
+  auto emit = [&](double s, double e) {
+    if (result.size() + 2 > maxPoints) {
+      full = true;
+      return;
+    }
+    if (s == e) {
+      // A dot (or dashes that add up to nothing) at that place.
+      if (s < 0.0 || s > len) return;
+    } else {
+      s = std::max(s, 0.0);
+      e = std::min(e, len);
+      if (!(s < e)) return;
+    }
+    result.push_back(at(s));
+    result.push_back(at(e));
+  };
+  // Consecutive drawn elements (dashes and dots) make one drawn run, also across the end of the
+  // list; a gap ends the run.
+  const std::size_t n = dashes.size();
+  bool inRun = false;
+  double runStart = 0.0;
+  std::size_t i = 0;
+  while (pos <= len && !full) {
+    const double l = std::isfinite(dashes[i]) ? dashes[i] : 0.0;
+    if (l >= 0.0) {
+      if (!inRun) {
+        inRun = true;
+        runStart = pos;
+      }
+      pos += l;
+    } else {
+      if (inRun) {
+        emit(runStart, pos);
+        inRun = false;
+      }
+      pos -= l;
+    }
+    i = (i + 1) % n;
+  }
+  if (inRun && !full) emit(runStart, pos);
+}
+
+}  // namespace quorvi
