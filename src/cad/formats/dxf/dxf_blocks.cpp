@@ -1,0 +1,290 @@
+// The BLOCKS and ENTITIES sections and the entities whose record is a flat list of groups.
+#include <cmath>
+#include <numbers>
+
+#include "cad/formats/dxf/dxf_writer.h"
+#include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
+#include "cad/model/converter.h"
+#include "cad/model/ellipses.h"
+#include "cad/model/inserts.h"
+#include "cad/model/layouts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/mtext.h"
+#include "cad/model/text.h"
+#include "cad/model/text_style.h"
+#include "cad/model/viewports.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+// --- sections
+
+void TsgCADtoDXF::ProcBlock(TsgDXFBlock* block, const std::string& name) {
+  if (block != nullptr) {
+    AddEntName(block, "BLOCK");
+    AddString(100, "AcDbBlockBegin");
+    AddString(2, name);
+    AddInt(70, block->GetFlags());
+    Add3DPoint(10, block->GetOffset());
+    AddString(3, name);
+    AddString(1, block->GetXrefPath());
+    // A copy: exporting never changes the block, but the list must not move under the loop.
+    const std::vector<TsgDXFEntity*> children = block->Children();
+    for (TsgDXFEntity* e : children) DoExport(e);
+  } else {
+    AddString(0, "BLOCK");
+    AddHandle(nullptr, 5);
+    AddString(100, "AcDbEntity");
+    AddString(8, "0");
+    AddString(100, "AcDbBlockBegin");
+    AddString(2, name);
+    AddInt(70, 0);
+    AddFloat(10, 0.0);
+    AddFloat(20, 0.0);
+  }
+  AddEntName(nullptr, "ENDBLK");
+  AddString(100, "AcDbBlockEnd");
+}
+
+void TsgCADtoDXF::ExportSectionBLOCKS() {
+  BeginSection("BLOCKS");
+  ProcBlock(nullptr, "*MODEL_SPACE");
+  ProcBlock(nullptr, "*PAPER_SPACE");
+  ApplyBlocksByProc([this](TsgDXFBlock* block, const std::string& name) { ProcBlock(block, name); });
+  EndSection();
+}
+
+void TsgCADtoDXF::WriteLayoutEntities(TsgDXFLayout* layout) {
+  const bool paper = !layout->GetIsModel();
+  paperSpace_ = paper;
+  viewportWritten_ = false;
+  if (TsgDXFBlock* space = layout->GetPaperSpaceBlock()) {
+    const std::vector<TsgDXFEntity*> children = space->Children();
+    for (TsgDXFEntity* e : children) DoExport(e);
+  }
+  if (paper && !viewportWritten_) {
+    // The sheet's own viewport, made for the file only.
+    TFRect box = layout->GetBox();
+    if (IsBadRect(box)) box = TFRect{};  // an empty sheet: a viewport of no size at the origin
+    const TFPoint centre{(box.Left() + box.Right()) / 2, (box.Top() + box.Bottom()) / 2, 0.0};
+    const double height = box.Top() - box.Bottom();
+    TsgDXFViewport vp;
+    vp.SetPSpaceCenter(centre);
+    vp.SetPSpaceWidth(box.Right() - box.Left());
+    vp.SetPSpaceHeight(height);
+    vp.SetStatus(1);
+    vp.SetViewportNumber(1);
+    vp.SetMSpaceCenter(centre);
+    vp.SetViewDirection({0.0, 0.0, 1.0});
+    vp.SetViewTarget({0.0, 0.0, 0.0});
+    vp.SetStatusFlags(32800);
+    vp.SetFrontClipPlane(0.0f);
+    vp.SetBackClipPlane(0.0f);
+    vp.SetViewHeight(height);
+    vp.SetViewTwistAngle(0.0f);
+    ExportViewPort(&vp);
+  }
+  paperSpace_ = false;
+}
+
+void TsgCADtoDXF::ExportSectionENTITIES() {
+  BeginSection("ENTITIES");
+  if (TsgDXFLayout* modelLayout = model_->GetLayout(0)) WriteLayoutEntities(modelLayout);
+  if (TsgDXFLayout* paper = GetPaperLayout()) WriteLayoutEntities(paper);
+  paperSpace_ = false;
+  EndSection();
+}
+
+// --- simple entities
+
+void TsgCADtoDXF::ExportPoint(TsgDXFEntity* entity) {
+  auto* point = As<TsgDXFCustomVertex>(entity);
+  if (point == nullptr) return;
+  AddCommonEntityGroup(entity);
+  Add3DPoint(10, point->GetPoint());
+}
+
+void TsgCADtoDXF::ExportLine(TsgDXFEntity* entity) {
+  auto* line = As<TsgDXFLine>(entity);
+  if (line == nullptr) return;
+  AddCommonEntityGroup(entity);
+  AddThickness(line->GetZThick());
+  Add3DPoint(10, line->GetPoint());
+  Add3DPoint(11, line->GetPoint1());
+}
+
+void TsgCADtoDXF::ExportSolid(TsgDXFEntity* entity) {
+  auto* solid = As<TsgDXFSolid>(entity);
+  if (solid == nullptr) return;
+  AddCommonEntityGroup(entity);
+  const TFPoint e = solid->GetExtrusion();
+  Add3DPointExtruded(10, solid->GetPoint(), e);
+  Add3DPointExtruded(11, solid->GetPoint1(), e);
+  Add3DPointExtruded(12, solid->GetPoint2(), e);
+  Add3DPointExtruded(13, solid->GetPoint3(), e);
+}
+
+void TsgCADtoDXF::Export3DFace(TsgDXFEntity* entity) {
+  auto* face = As<TsgDXF3dFace>(entity);
+  if (face == nullptr) return;
+  AddCommonEntityGroup(entity);
+  Add3DPoint(10, face->GetPoint());
+  Add3DPoint(11, face->GetPoint1());
+  Add3DPoint(12, face->GetPoint2());
+  Add3DPoint(13, face->GetPoint3());
+  AddInt(70, face->GetFlags());
+}
+
+void TsgCADtoDXF::ExportCircle(TsgDXFEntity* entity) {
+  auto* circle = As<TsgDXFCircle>(entity);
+  if (circle == nullptr) return;
+  AddCommonEntityGroup(entity);
+  AddThickness(circle->GetZThick());
+  Add3DPoint(10, circle->GetPoint());
+  AddFloat(40, circle->GetRadius());
+}
+
+void TsgCADtoDXF::ExportArc(TsgDXFEntity* entity) {
+  auto* arc = As<TsgDXFArc>(entity);
+  if (arc == nullptr) return;
+  AddCommonEntityGroup(entity);
+  AddThickness(arc->GetZThick());
+  Add3DPoint(10, arc->GetPoint());
+  AddFloat(40, arc->GetRadius());
+  AddString(100, "AcDbArc");
+  AddFloat(50, arc->GetStartAngle());
+  AddFloat(51, arc->GetEndAngle());
+}
+
+void TsgCADtoDXF::ExportEllipse(TsgDXFEntity* entity) {
+  auto* ellipse = As<TsgDXFEllipse>(entity);
+  if (ellipse == nullptr) return;
+  AddCommonEntityGroup(entity);
+  const TFPoint e = ellipse->GetExtrusion();
+  Add3DPointPreExtruded(10, ellipse->GetPoint(), e);
+  Add3DPointPreExtruded(11, ellipse->GetRadPt(), e);
+  AddFloat(40, ellipse->GetRatio());
+  const double start = ellipse->GetStartAngle();
+  const double end = ellipse->GetEndAngle();
+  if (std::fabs(start - end) > 1e-6) {
+    AddFloat(41, start * std::numbers::pi / 180.0);
+    AddFloat(42, end * std::numbers::pi / 180.0);
+  }
+}
+
+std::string TsgCADtoDXF::GetEntityStringValue(TsgDXFEntity* entity) {
+  if (entity == nullptr) return {};
+  switch (entity->GetEntType()) {
+    case ceText:
+      if (auto* text = As<TsgDXFText>(entity)) return text->GetText();
+      break;
+    case ceMText:
+      if (auto* mtext = As<TsgDXFMText>(entity)) return mtext->GetText();
+      break;
+    case ceAttdef:
+    case ceAttrib:
+      if (auto* att = As<TsgDXFAttdef>(entity)) return att->GetValue();
+      break;
+    default: break;
+  }
+  return {};
+}
+
+void TsgCADtoDXF::ExportText(TsgDXFEntity* entity) {
+  auto* text = As<TsgDXFText>(entity);
+  if (text == nullptr) return;
+  AddCommonEntityGroup(entity);
+  Add3DPoint(10, text->GetPoint());
+  AddFloat(40, text->GetHeight());
+  AddString(1, GetEntityStringValue(entity));
+  AddFloat(50, text->GetRotation());
+  AddFloat(41, text->GetXScale());
+  AddFloat(51, text->GetOblique());
+  if (text->GetStyle() != nullptr) AddString(7, text->GetStyle()->GetName());
+  AddInt(71, text->GetGeneration() & 0xFF);
+  AddInt(72, text->GetHJustification());
+  if (text->HasSecond()) Add3DPoint(11, text->GetPoint1());
+  AddExtrusion(text->GetExtrusion());
+  switch (entity->GetEntType()) {
+    case ceAttrib: {
+      auto* att = As<TsgDXFAttdef>(entity);
+      AddSubclassMarker("Attribute");
+      AddString(2, att->GetTag());
+      AddInt(70, att->GetAttFlags());
+      AddInt(74, text->GetVJustification());
+      break;
+    }
+    case ceAttdef: {
+      auto* att = As<TsgDXFAttdef>(entity);
+      AddSubclassMarker("AttributeDefinition");
+      AddString(3, att->GetTag());
+      AddString(2, att->GetTag());
+      AddInt(70, att->GetAttFlags());
+      AddInt(74, text->GetVJustification());
+      break;
+    }
+    default:
+      AddString(100, "AcDbText");
+      AddInt(73, text->GetVJustification());
+      break;
+  }
+}
+
+void TsgCADtoDXF::ExportMText(TsgDXFEntity* entity) {
+  auto* mtext = As<TsgDXFMText>(entity);
+  if (mtext == nullptr) return;
+  AddCommonEntityGroup(entity);
+  Add3DPoint(10, mtext->GetPoint());
+  AddFloat(40, mtext->GetHeight());
+  // Pieces of at most 250 bytes; a piece never ends inside a two-byte character, which would
+  // turn both halves into replacement characters.
+  std::string_view rest = mtext->GetText();
+  while (rest.size() > 250) {
+    std::size_t n = cut_length(rest, 250);
+    if (n == 0) n = 250;
+    AddString(3, rest.substr(0, n));
+    rest.remove_prefix(n);
+  }
+  AddString(1, rest);
+  AddFloat(50, mtext->GetAngle());
+  AddFloat(41, mtext->GetRectWidth());
+  if (mtext->GetStyle() != nullptr) AddString(7, mtext->GetStyle()->GetName());
+  AddInt(71, mtext->GetAttachment());
+  if (mtext->HasSecond()) Add3DPoint(11, mtext->GetPoint1());
+  AddExtrusion(mtext->GetExtrusion());
+}
+
+void TsgCADtoDXF::ExportInsert(TsgDXFEntity* entity) {
+  auto* insert = As<TsgDXFInsert>(entity);
+  if (insert == nullptr || insert->GetBlock() == nullptr) return;
+  AddCommonEntityGroup(entity);
+  AddLineType(insert->GetLineType());
+  const bool hasAttribs = !insert->Attribs().empty();
+  if (hasAttribs) AddInt(66, 1);
+  // The name the block definition is written under, so that the reference finds it.
+  AddString(2, ascii_upper(GetBlockExportName(insert->GetBlock())));
+  TFPoint point = insert->GetPoint();
+  TFPoint scale = insert->GetScale();
+  double angle = insert->GetAngle();
+  const bool fromMatrix = insert->GetExtData() != nullptr;
+  if (fromMatrix) insert->ExtractParamsFromMatrix2D(point, scale, angle);
+  Add3DPoint(10, point);
+  AddFloat(41, scale.X);
+  AddFloat(42, scale.Y);
+  AddFloat(43, scale.Z);
+  if (angle != 0.0) AddFloat(50, angle);
+  if (!fromMatrix) AddExtrusion(insert->GetExtrusion());
+  if (auto* grid = As<TsgCADMInsert>(entity); grid != nullptr && IsExactly<TsgCADMInsert>(entity)) {
+    AddInt(70, grid->GetNumCols());
+    AddInt(71, grid->GetNumRows());
+    AddFloat(44, grid->GetColSpacing());
+    AddFloat(45, grid->GetRowSpacing());
+  }
+  if (hasAttribs) {
+    for (TsgDXFAttrib* att : insert->Attribs()) ExportText(att);
+    AddSeqend();
+  }
+}
+
+}  // namespace quorvi
