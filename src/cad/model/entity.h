@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "cad/geom/colors.h"
 #include "cad/geom/matrix.h"
@@ -136,8 +137,13 @@ TsgDXFEntity* sg_create() {
  private:
 
 // At namespace scope in the class's .cpp file: SG_REGISTER_CLASS(TsgDXFLine);
-#define SG_REGISTER_CLASS(Cls)                                              \
-  [[maybe_unused]] static const bool sg_registered_##Cls =                  \
+// A class registered without SG_CLASS in its body would answer with its parent's identity (its
+// copies would change class): that does not compile.
+#define SG_REGISTER_CLASS(Cls)                                                                   \
+  static_assert(std::is_same_v<decltype(&::quorvi::Cls::ClassInfo),                              \
+                               const ::quorvi::TsgClassInfo& (::quorvi::Cls::*)() const>,        \
+                #Cls " needs SG_CLASS(" #Cls ", its parent) in its class body");                \
+  [[maybe_unused]] static const bool sg_registered_##Cls =                                       \
       ::quorvi::RegisterModelClass(::quorvi::Cls::StaticClass())
 
 // ---------------------------------------------------------------------------------------------
