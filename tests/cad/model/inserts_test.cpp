@@ -223,6 +223,33 @@ TEST(Insert, InsertReadBeforeItsBlockIsResolvedWhenItsOwnerIsAnnounced) {
   ExpectNear(outer->GetBox().TopLeft, {101, 2, 0});
 }
 
+TEST(Insert, PendingInsertOfItsOwnBlockEndsResolving) {
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  auto* self = new TsgDXFBlock();
+  self->SetName("SELF");
+  conv.GetSection(csBlocks)->AddEntity(self);
+  auto* p = new TsgDXFPoint();
+  self->AddEntity(p);
+  conv.Loads(p);
+  auto* loop = new TsgDXFInsert();
+  loop->SetPendingBlockName("SELF");
+  loop->SetResolvingConverter(&conv);
+  self->AddEntity(loop);
+  self->Loaded(&conv);  // must end
+  EXPECT_EQ(loop->GetBlock(), self);
+  EXPECT_EQ(loop->GetResolvingConverter(), nullptr);
+  EXPECT_TRUE(self->GetLoadedFlag());
+  int points = 0;
+  TsgCADIterate record;
+  auto* top = new TsgDXFInsert();
+  top->SetBlock(self);
+  conv.FEntities()->AddEntity(top);
+  conv.Loads(top);
+  conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) { return IsA<TsgDXFPoint>(e) ? ++points, 1 : 1; }, {}});
+  EXPECT_EQ(points, 1);
+}
+
 TEST(Insert, AssignRecreatesAttributes) {
   TsgDXFBlock block;
   TsgDXFInsert src;
