@@ -784,7 +784,8 @@ void TsgDXFDimension::GenerateBlock(TsgDXFConverter* converter) {
   if (converter == nullptr) return;
   if (textMidPoint_.X == defPoint_.X && textMidPoint_.Y == defPoint_.Y) return;
   if (block_ != nullptr && block_->IsBusy()) return;
-  TsgDXFBlock* block = block_;
+  TsgDXFBlock* block = block_ != copiedBlock_ ? block_ : nullptr;
+  copiedBlock_ = nullptr;
   if (block == nullptr && !pendingName_.empty()) block = converter->BlockByName(pendingName_);
   if (block == nullptr) {
     std::string name = pendingName_;

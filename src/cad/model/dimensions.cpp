@@ -84,6 +84,7 @@ void TsgDXFDimension::AssignEntity(TsgDXFEntity* source) {
   TsgDXFInsert::AssignEntity(source);
   auto* src = As<TsgDXFDimension>(source);
   if (src == nullptr || src == this) return;
+  copiedBlock_ = src->IsInternalDimension() ? block_ : nullptr;
   auxValue_ = src->auxValue_;
   defPoint_ = src->defPoint_;
   SetStyle(src->style_);

@@ -177,6 +177,9 @@ class TsgDXFDimension : public TsgDXFInsert {
   double textRotation_ = 0.0;
   std::unique_ptr<TsgDXFDimensionStyle> overrideStyle_;
   std::uint32_t overrideSet_ = 0;
+  // A generated block taken over from the source of a copy: the copy builds a block of its own
+  // rather than refill the one the source still shows.
+  TsgDXFBlock* copiedBlock_ = nullptr;  // not owned
 };
 
 }  // namespace quorvi

@@ -303,6 +303,34 @@ TEST(DimensionBlock, ShortDimensionTurnsArrowsOutAndLeadsTheText) {
   EXPECT_TRUE(box.Left() > 0.3 || box.Right() < 0.0);
 }
 
+TEST(DimensionBlock, DegenerateDefinitionsStillMakeABlock) {
+  struct Case {
+    std::uint8_t type;
+    TFPoint d1, d2, d, t;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}},     // every point alike but the text
+      {129, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}},   // own text position, nothing measured
+      {129, {0, 0, 0}, {0, 5, 0}, {0, 5, 0}, {3, 9, 0}},   // vertical, text outside the line
+      {129, {0, 0, 0}, {4, 3, 0}, {4, 3, 0}, {-9, 9, 0}},  // sloped, text far outside
+      {128, {0, 0, 0}, {0, 0, 0}, {0, 5, 0}, {0, 5.5, 0}},
+      {1, {0, 0, 0}, {5, 0, 0}, {5, 0, 3}, {2, 2, 0}},     // apart only in Z
+  };
+  for (const Case& c : cases) {
+    DimDrawing d;
+    TsgDXFDimension* dim = d.Add(c.type, c.d1, c.d2, c.d, c.t);
+    SCOPED_TRACE(static_cast<int>(c.type));
+    ASSERT_NE(dim->GetBlock(), nullptr);
+    Content content(dim->GetBlock());
+    EXPECT_GE(content.lines.size(), 4u);
+    EXPECT_EQ(content.texts.size(), 1u);
+    for (TsgDXFLine* l : content.lines) {
+      EXPECT_TRUE(std::isfinite(l->GetPoint().X) && std::isfinite(l->GetPoint().Y));
+      EXPECT_TRUE(std::isfinite(l->GetPoint1().X) && std::isfinite(l->GetPoint1().Y));
+    }
+  }
+}
+
 TEST(DimensionBlock, StyleOverridesColourAndHideParts) {
   DimDrawing d;
   TsgDXFDimension* dim = d.Make(0, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {5, 5, 0});

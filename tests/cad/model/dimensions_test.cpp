@@ -204,6 +204,28 @@ TEST(Dimension, GeneratedBlockIsRebuiltOnEveryAnnouncement) {
   EXPECT_GT(block->GetBox().Top(), 7.0);  // the new dimension line
 }
 
+TEST(Dimension, CopyBuildsItsOwnBlock) {
+  DimDrawing d;
+  TsgDXFDimension* original = d.Add(DimDrawing::Horizontal());
+  TsgDXFBlock* block = original->GetBlock();
+  const TFRect box = block->GetBox();
+  auto* copy = new TsgDXFDimension();
+  copy->AssignEntity(original);
+  EXPECT_EQ(copy->GetBlock(), block);  // shown alike until announced
+  copy->SetDefPoint({10, 20, 0});
+  copy->SetTextMidPoint({5, 20, 0});
+  d.Add(copy);
+  ASSERT_NE(copy->GetBlock(), nullptr);
+  EXPECT_NE(copy->GetBlock(), block);
+  EXPECT_EQ(original->GetBlock(), block);
+  EXPECT_DOUBLE_EQ(block->GetBox().Top(), box.Top());
+  EXPECT_GT(copy->GetBlock()->GetBox().Top(), 19.0);
+  // Announced again, the copy refills the block it now has.
+  TsgDXFBlock* own = copy->GetBlock();
+  d.conv.Loads(copy);
+  EXPECT_EQ(copy->GetBlock(), own);
+}
+
 TEST(Dimension, NoGenerationWhileLoading) {
   DimDrawing d;
   d.conv.SetLoading(true, nullptr);
