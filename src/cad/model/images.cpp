@@ -23,6 +23,47 @@ std::string FileNameOf(const std::string& path) {
   const auto slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The bitmap turned counter-clockwise (as seen, rows running downwards) by whole degrees about
+// its centre, each target pixel taking the source pixel under its centre.
+TsgBitmap RotatedBitmap(const TsgBitmap& g, long degrees) {
+  degrees %= 360;
+  if (degrees < 0) degrees += 360;
+  const std::size_t w = static_cast<std::size_t>(std::max(g.Width, 0));
+  const std::size_t h = static_cast<std::size_t>(std::max(g.Height, 0));
+  if (degrees == 0 || g.Empty() || g.Pixels.size() < w * h) return g;
+  double c = 0.0, s = 0.0;
+  switch (degrees) {
+    case 90: s = 1.0; break;
+    case 180: c = -1.0; break;
+    case 270: s = -1.0; break;
+    default: {
+      const double a = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+      c = std::cos(a);
+      s = std::sin(a);
+    }
+  }
+  const double W = static_cast<double>(g.Width), H = static_cast<double>(g.Height);
+  TsgBitmap out;
+  out.BitsPerPixel = g.BitsPerPixel;
+  out.Width = std::max(1, static_cast<std::int32_t>(std::ceil(std::fabs(W * c) + std::fabs(H * s) - 1e-9)));
+  out.Height = std::max(1, static_cast<std::int32_t>(std::ceil(std::fabs(W * s) + std::fabs(H * c) - 1e-9)));
+  out.Pixels.assign(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height), 0u);
+  const double halfOutW = out.Width / 2.0, halfOutH = out.Height / 2.0;
+  for (std::int32_t y = 0; y < out.Height; ++y) {
+    const double dy = y + 0.5 - halfOutH;
+    for (std::int32_t x = 0; x < out.Width; ++x) {
+      const double dx = x + 0.5 - halfOutW;
+      const double sx = std::floor(dx * c - dy * s + W / 2.0);
+      const double sy = std::floor(dx * s + dy * c + H / 2.0);
+      if (sx < 0.0 || sy < 0.0 || sx >= W || sy >= H) continue;
+      out.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) + static_cast<std::size_t>(x)] =
+          g.Pixels[static_cast<std::size_t>(sy) * w + static_cast<std::size_t>(sx)];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // --- TsgDXFImageDef
@@ -220,6 +261,18 @@ void TsgDXFImageEnt::SetImage(const TsgBitmap& graphic) {
 void TsgDXFImageEnt::SetMonoChrome() {
   const TsgBitmap* g = picture_ != nullptr ? picture_->Graphic() : nullptr;
   SetMnChrome(g != nullptr && g->BitsPerPixel == 1);
+}
+
+void TsgDXFImageEnt::DoRotate(double degrees) {
+  if (!std::isfinite(degrees)) return;
+  const long turn = std::lround(std::fmod(degrees, 360.0));
+  if (turn % 360 == 0) return;
+  ChangeGraphic();
+  if (little_) *little_ = RotatedBitmap(*little_, turn);
+  if (picture_ != nullptr && picture_->HasGraphic()) {
+    const TsgBitmap turned = RotatedBitmap(*picture_->Graphic(), turn);
+    SetImage(turned);
+  }
 }
 
 bool TsgDXFImageEnt::IsNotImageDefPicture() const {

@@ -96,7 +96,13 @@ class TsgDXFImageEnt : public TsgCADWipeout {
   // The insertion point and the three other frame corners.
   void GetBoxPoints(const TsgPointProc& proc, bool allCorners) override;
   void ApplyBox() override;
+  // Pictures are held as 32-bit pixel bitmaps from the start: nothing is left to convert.
+  virtual void ChangeGraphic() {}
   virtual bool GetAnimate() { return false; }
+  // Turns the reduced copy (when any) and the picture counter-clockwise by the angle rounded to
+  // whole degrees; the canvas grows to hold the turned picture, uncovered pixels stay clear. A
+  // definition's picture is shared with other images: the image gets a turned copy of its own.
+  void DoRotate(double degrees);
 
   void SetImageDef(TsgDXFImageDef* def);
   TsgDXFImageDef* GetImageDef() const { return imageDef_; }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "cad/model/blocks.h"
 #include "cad/model/converter.h"
@@ -244,6 +246,51 @@ TEST(Wipeout, ClipPointsBecomePixelCentres) {
 
 namespace quorvi {
 namespace {
+
+TEST(ImageEnt, RotationTurnsAnOwnCopyOfTheDefinitionsPicture) {
+  TsgBitmap src;
+  src.Width = 3;
+  src.Height = 2;
+  src.Pixels = {1, 2, 3, 4, 5, 6};
+  TsgDXFImageDef def;
+  def.Picture()->SetGraphic(std::make_unique<TsgBitmap>(src));
+  const struct {
+    double degrees;
+    std::int32_t width, height;
+    std::vector<std::uint32_t> pixels;
+  } cases[] = {
+      {90.0, 2, 3, {3, 6, 2, 5, 1, 4}},
+      {180.0, 3, 2, {6, 5, 4, 3, 2, 1}},
+      {-90.0, 2, 3, {4, 1, 5, 2, 6, 3}},
+      {269.6, 2, 3, {4, 1, 5, 2, 6, 3}},  // rounded to whole degrees
+      {720.2, 3, 2, {1, 2, 3, 4, 5, 6}},  // a whole turn changes nothing
+  };
+  for (const auto& c : cases) {
+    TsgDXFImageEnt img;
+    img.SetImageDef(&def);
+    img.DoRotate(c.degrees);
+    ASSERT_NE(img.GetPicture(), nullptr);
+    const TsgBitmap* g = img.GetPicture()->Graphic();
+    EXPECT_EQ(g->Width, c.width) << c.degrees;
+    EXPECT_EQ(g->Height, c.height) << c.degrees;
+    EXPECT_EQ(g->Pixels, c.pixels) << c.degrees;
+    // Other images of the definition keep seeing it unturned.
+    EXPECT_EQ(def.Picture()->Graphic()->Pixels, src.Pixels);
+    EXPECT_EQ(img.GetImageDef(), &def);
+  }
+  // Any other angle grows the canvas to hold the turned picture.
+  TsgDXFImageEnt img;
+  TsgBitmap square;
+  square.Width = square.Height = 10;
+  square.Pixels.assign(100, 7u);
+  img.SetImage(square);
+  img.DoRotate(45.0);
+  const TsgBitmap* g = img.GetPicture()->Graphic();
+  EXPECT_EQ(g->Width, 15);
+  EXPECT_EQ(g->Height, 15);
+  EXPECT_EQ(g->Pixels[0], 0u);                      // a corner left clear
+  EXPECT_EQ(g->Pixels[7 * 15 + 7], 7u);             // the centre taken from the picture
+}
 
 TEST(ImageEnt, LargePictureGetsAReducedCopy) {
   TsgDXFImageEnt img;
