@@ -1,0 +1,202 @@
+#include "cad/formats/dwg/sections_2007.h"
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "cad/formats/dwg/decompressor.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/rebuilt_image.h"
+#include "cad/formats/dwg/rs_coder.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+namespace {
+
+constexpr std::size_t kHeaderOffset = 0x80;
+constexpr std::size_t kHeaderCodedSize = 0x400;
+constexpr std::size_t kHeaderSize = 0x110;
+constexpr std::uint64_t kPageBase = 0x480;
+
+[[noreturn]] void Corrupted() { throw EdwgError(kDwgHeaderCorrupted); }
+
+struct PageRecord2007 {
+  std::int64_t id = 0;
+  std::uint64_t size = 0;
+  std::uint64_t offset = 0;
+};
+
+// A system page (page map or section map): Reed-Solomon coded with t = 8, then 2007-compressed.
+std::vector<std::uint8_t> ReadSystemPage2007(const std::uint8_t* file, std::size_t size, std::uint64_t offset,
+                                             std::uint64_t compressed, std::uint64_t uncompressed,
+                                             std::uint64_t correction) {
+  if (compressed > size || correction > size || offset > size) Corrupted();
+  const std::uint64_t coded = ((compressed + 7) & ~std::uint64_t{7}) * correction;
+  // The coded data comes from the file, with parity on top, so it cannot be larger than the file.
+  if (coded > size || uncompressed > DwgRebuildBudget(size)) Corrupted();
+  const std::uint64_t blocks = (coded + 238) / 239;
+  const std::uint64_t to_read = (blocks * 255 + 255) & ~std::uint64_t{255};
+  const std::size_t available = static_cast<std::size_t>(to_read < size - offset ? to_read : size - offset);
+  std::vector<std::uint8_t> decoded(static_cast<std::size_t>(coded), 0);
+  DeinterleaveRSBlocks(decoded.data(), file + offset, decoded.size(), TsgRSCoder::SystemCoder(),
+                       static_cast<std::size_t>(blocks), available);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(uncompressed), 0);
+  const std::size_t input = static_cast<std::size_t>(compressed < coded ? compressed : coded);
+  TsgDWG2007Decompressor decompressor;
+  decompressor.Decompress(decoded.data(), input, out.size(), out.data());
+  return out;
+}
+
+int SlotByName2007(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"AcDb:Header",      "AcDb:Classes",     "AcDb:Handles",
+                                                "AcDb:AcDbObjects", "AcDb:SummaryInfo", "AcDb:Template"};
+  for (int i = 0; i < 6; ++i) {
+    if (ascii_iequal(name, kNames[i])) return i;
+  }
+  return -1;
+}
+
+// Places one page at the end of the section's data.
+void LoadPage2007(const std::uint8_t* file, std::size_t size, const std::map<std::uint64_t, PageRecord2007>& records,
+                  const TsgDWG2007PageDescription& page, bool coded, std::vector<std::uint8_t>& data) {
+  const std::uint64_t id = page.PageId < 0 ? 0 - static_cast<std::uint64_t>(page.PageId)
+                                           : static_cast<std::uint64_t>(page.PageId);
+  const auto record = records.find(id);
+  if (record == records.end()) Corrupted();
+  const std::uint64_t offset = record->second.offset + kPageBase;
+  const std::uint64_t page_size = record->second.size;
+  if (offset < record->second.offset || offset > size || page_size > size - offset) Corrupted();
+  const std::uint8_t* raw = file + offset;
+  std::vector<std::uint8_t> decoded;
+  const std::uint8_t* input = raw;
+  std::uint64_t input_size = page_size;
+  if (coded) {
+    const std::uint64_t rounded = (page.CompressedSize + 7) & ~std::uint64_t{7};
+    if (page.CompressedSize > page_size || rounded > page_size) Corrupted();
+    const std::uint64_t blocks = (rounded + 250) / 251;
+    decoded.assign(static_cast<std::size_t>(blocks * 251), 0);
+    DeinterleaveRSBlocks(decoded.data(), raw, decoded.size(), TsgRSCoder::DataCoder(),
+                         static_cast<std::size_t>(blocks), static_cast<std::size_t>(page_size));
+    input = decoded.data();
+    input_size = decoded.size();
+  }
+  if (page.CompressedSize > input_size) Corrupted();
+  const std::size_t at = data.size() - static_cast<std::size_t>(page.UncompressedSize);
+  if (page.CompressedSize == page.UncompressedSize) {
+    std::memcpy(data.data() + at, input, static_cast<std::size_t>(page.CompressedSize));
+  } else {
+    TsgDWG2007Decompressor decompressor;
+    decompressor.Decompress(input, static_cast<std::size_t>(page.CompressedSize),
+                            static_cast<std::size_t>(page.UncompressedSize), data.data() + at);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::size_t size) {
+  if (size < kHeaderOffset + kHeaderCodedSize) Corrupted();
+  std::vector<std::uint8_t> decoded(3 * 239, 0);
+  DeinterleaveRSBlocks(decoded.data(), file + kHeaderOffset, decoded.size(), TsgRSCoder::SystemCoder(), 3,
+                       kHeaderCodedSize);
+  const std::uint32_t length = LoadLE32(decoded.data() + 24);
+  if (length > kHeaderSize) throw EdwgError(kDwg2007HeaderError);
+  std::vector<std::uint8_t> header(kHeaderSize, 0);
+  TsgDWG2007Decompressor decompressor;
+  decompressor.Decompress(decoded.data() + 32, length, header.size(), header.data());
+  return header;
+}
+
+std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size) {
+  const std::vector<std::uint8_t> header = ReadDwg2007FileHeader(file, size);
+  const auto field = [&](std::size_t offset) { return LoadLE64(header.data() + offset); };
+  const std::uint64_t largest_id = field(0x68);
+
+  // Page map.
+  const std::uint64_t page_map_offset = field(0x38) + kPageBase;
+  if (page_map_offset < kPageBase) Corrupted();
+  const std::vector<std::uint8_t> page_map =
+      ReadSystemPage2007(file, size, page_map_offset, field(0x50), field(0x58), field(0x18));
+  std::map<std::uint64_t, PageRecord2007> records;
+  std::uint64_t offset = 0;
+  for (std::size_t i = 0; i + 16 <= page_map.size(); i += 16) {
+    const std::uint64_t page_size = LoadLE64(page_map.data() + i);
+    const std::int64_t id = static_cast<std::int64_t>(LoadLE64(page_map.data() + i + 8));
+    const std::uint64_t key = id < 0 ? 0 - static_cast<std::uint64_t>(id) : static_cast<std::uint64_t>(id);
+    if (key > largest_id) continue;
+    records[key] = PageRecord2007{id, page_size, offset};
+    offset += page_size;
+  }
+
+  // Section map.
+  const auto map_record = records.find(field(0xC0));
+  if (map_record == records.end()) Corrupted();
+  const std::uint64_t map_offset = map_record->second.offset + kPageBase;
+  if (map_offset < kPageBase) Corrupted();
+  const std::vector<std::uint8_t> map =
+      ReadSystemPage2007(file, size, map_offset, field(0xB0), field(0xC8), field(0xD8));
+
+  TdwgSlotData slots;
+  std::uint64_t budget = DwgRebuildBudget(size);
+  std::size_t pos = 0;
+  while (pos + 64 <= map.size()) {
+    TsgDWG2007Section section;
+    TsgDWG2007SectionDescription& d = section.Description;
+    const std::uint8_t* p = map.data() + pos;
+    d.DataSize = LoadLE64(p);
+    d.MaxSize = LoadLE64(p + 8);
+    d.Encryption = LoadLE64(p + 16);
+    d.HashCode = LoadLE64(p + 24);
+    d.NameLength = LoadLE64(p + 32);
+    d.Unknown = LoadLE64(p + 40);
+    d.Encoding = LoadLE64(p + 48);
+    d.PageCount = LoadLE64(p + 56);
+    pos += 64;
+    if (d.NameLength == 0 && d.PageCount == 0) continue;
+    if (d.NameLength > map.size() - pos) break;
+    std::u16string name16;
+    for (std::size_t i = 0; i + 1 < d.NameLength; i += 2) {
+      name16.push_back(static_cast<char16_t>(map[pos + i] | map[pos + i + 1] << 8));
+    }
+    if (!name16.empty() && name16.back() == u'\0') name16.pop_back();
+    section.Name = from_utf16(name16, CodePage::Cp1252);
+    pos += static_cast<std::size_t>(d.NameLength);
+    if (d.PageCount == 0 || (largest_id < UINT64_MAX && d.PageCount > largest_id + 1)) continue;
+    if (d.PageCount > (map.size() - pos) / 56) break;
+    const std::size_t pages_at = pos;
+    pos += static_cast<std::size_t>(d.PageCount) * 56;
+    const int slot = SlotByName2007(section.Name);
+    if (slot < 0) continue;
+
+    for (std::uint64_t i = 0; i < d.PageCount; ++i) {
+      const std::uint8_t* q = map.data() + pages_at + 56 * static_cast<std::size_t>(i);
+      TsgDWG2007PageDescription page;
+      page.DataOffset = LoadLE64(q);
+      page.PageSize = LoadLE64(q + 8);
+      page.PageId = static_cast<std::int64_t>(LoadLE64(q + 16));
+      page.UncompressedSize = LoadLE64(q + 24);
+      page.CompressedSize = LoadLE64(q + 32);
+      page.Checksum = LoadLE64(q + 40);
+      page.Crc = LoadLE64(q + 48);
+      section.Pages.push_back(page);
+    }
+    for (const TsgDWG2007PageDescription& page : section.Pages) {
+      // The page's place is kept even when it cannot be loaded, so that the pages after it stay
+      // at their offsets in the section.
+      if (page.UncompressedSize > budget) Corrupted();
+      budget -= page.UncompressedSize;
+      section.Data.resize(section.Data.size() + static_cast<std::size_t>(page.UncompressedSize), 0);
+      try {
+        LoadPage2007(file, size, records, page, d.Encoding == 4, section.Data);
+      } catch (const EdwgError&) {
+      } catch (const EsgRSCoderError&) {
+      }
+    }
+    slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
+  }
+  return BuildDwgImage("AC1021", 6, slots);
+}
+
+}  // namespace quorvi
