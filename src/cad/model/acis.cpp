@@ -17,9 +17,19 @@ SG_REGISTER_CLASS(TsgDXFRegion);
 SG_REGISTER_CLASS(TsgDXF3dSolid);
 SG_REGISTER_CLASS(TsgDXFBody);
 
-std::string ACISMaskText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(static_cast<std::uint8_t>(c) ^ cnstACISMask);
+std::string ACISEncodeText(std::string_view plain) {
+  std::string out(plain);
+  for (char& c : out)
+    if (c != ' ') c = static_cast<char>(static_cast<std::uint8_t>(c) ^ cnstACISMask);
+  return out;
+}
+
+std::string ACISDecodeText(std::string_view stored) {
+  std::string out(stored);
+  for (char& c : out) {
+    c = static_cast<char>(static_cast<std::uint8_t>(c) ^ cnstACISMask);
+    if (c == '\x7F') c = ' ';
+  }
   return out;
 }
 

@@ -16,8 +16,11 @@ namespace quorvi {
 // with it): a blank is kept as 0x7F. The DWG reader stores the text under the same mask.
 inline constexpr std::uint8_t cnstACISMask = 0x5F;
 
-// The modeller text under the mask, byte by byte (applying it twice gives the text back).
-std::string ACISMaskText(std::string_view text);
+// Plain modeller text (fields separated by blanks) in the form the model keeps: blanks stay
+// blanks, which decode as the field separator 0x7F; every other byte goes under the mask.
+std::string ACISEncodeText(std::string_view plain);
+// The kept form back to plain modeller text.
+std::string ACISDecodeText(std::string_view stored);
 
 class TsgDXFACISEntity : public TsgDXFGroup {
   SG_CLASS(TsgDXFACISEntity, TsgDXFGroup)
