@@ -14,6 +14,7 @@
 #include "cad/geom/matrix.h"
 #include "cad/model/blocks.h"
 #include "cad/model/converter.h"
+#include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/table_items.h"
 #include "cad/model/text_conversions.h"
@@ -379,6 +380,11 @@ void TsgCADtoDXF::SaveToStream(TsgDXFTagSink& sink) {
   } scope{this};
   out_ = &sink;
   exportedBlocks_.clear();
+  // Space blocks are made on first use and take the model's next handle: make them before the
+  // writer invents handles of its own, so that no handle is given twice.
+  for (std::int32_t i = 0; i < model_->GetLayoutsCount(); ++i)
+    if (TsgDXFLayout* layout = model_->GetLayout(i)) layout->GetPaperSpaceBlock();
+  if (nextHandle_ <= model_->GetMaxHandle()) nextHandle_ = model_->GetMaxHandle() + 1;
   Progress(psStarting, 0);
   const std::int64_t handSeed = ExportSectionHEADER();
   Progress(psRunning, 1);

@@ -1,0 +1,343 @@
+// Whole files: a drawing built the way the survey documents are, saved to disk and opened by an
+// outside reader (ezdxf, run by the system's Python), and saves that cannot succeed.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/formats/dxf/dxf_writer.h"
+#include "cad/formats/dxf_test_util.h"
+#include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
+#include "cad/model/converter.h"
+#include "cad/model/dimension_style.h"
+#include "cad/model/inserts.h"
+#include "cad/model/layouts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/mtext.h"
+#include "cad/model/polylines.h"
+#include "cad/model/tables.h"
+#include "cad/model/text.h"
+#include "cad/model/text_style.h"
+#include "platform/codepage.h"
+
+extern char** environ;
+
+namespace quorvi {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPython = "/usr/bin/python3";
+
+std::string ValidatorScript() { return std::string(QUORVI_TEST_DATA) + "/../cad/formats/validate_dxf.py"; }
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the program with these arguments (no shell) and collects what it prints.
+RunResult RunProgram(const std::vector<std::string>& args) {
+  RunResult result;
+  int fds[2];
+  if (::pipe(fds) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    return result;
+  }
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "quorvi_dxf_XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data()) != nullptr ? tmpl : std::string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A drawing as the documents make it: the document layers, measured points with their numbers in
+// Hangul, lines, circles, arcs, polylines and a block placed with an attribute.
+class SurveyDrawing {
+ public:
+  SurveyDrawing() {
+    conv.InitializeSections();
+    TsgDXFLayer* a = conv.LayerByName("A001");
+    TsgDXFLayer* b = conv.LayerByName("B001");
+    TsgDXFLayer* pts = conv.LayerByName("_MeasPts");
+    b->SetColor(arrDXFtoRGBColors[1]);
+    TsgDXFStyle* style = conv.StyleByName(cp949("굴림"));
+    style->SetPrimaryFont("gulim.ttc");
+
+    for (int i = 0; i < 3; ++i) {
+      auto* p = new TsgDXFPoint();
+      p->SetPoint({100.0 + i * 10.0, 200.0 + i, 0.0});
+      Add(p, pts);
+      auto* t = new TsgDXFText();
+      t->SetTextValue(cp949("측점") + std::to_string(i + 1));
+      t->SetPoint({101.0 + i * 10.0, 201.0 + i, 0.0});
+      t->SetHeight(2.5);
+      t->SetStyle(style);
+      Add(t, pts);
+    }
+    auto* line = new TsgDXFLine();
+    line->SetPoint({0.0, 0.0, 0.0});
+    line->SetPoint1({297.0, 210.0, 0.0});
+    Add(line, a);
+    auto* line2 = new TsgDXFLine();
+    line2->SetPoint({0.0, 210.0, 0.0});
+    line2->SetPoint1({297.0, 0.0, 0.0});
+    line2->SetColor(clByBlock);
+    Add(line2, b);
+    auto* circle = new TsgDXFCircle();
+    circle->SetPoint({50.0, 50.0, 0.0});
+    circle->SetRadius(5.0);
+    Add(circle, a);
+    auto* arc = new TsgDXFArc();
+    arc->SetPoint({60.0, 50.0, 0.0});
+    arc->SetRadius(4.0);
+    arc->SetStartAngle(30.0);
+    arc->SetEndAngle(120.0);
+    Add(arc, b);
+
+    auto* lw = new TsgDXFLWPolyline();
+    for (auto [x, y] : {std::pair{10.0, 10.0}, {40.0, 10.0}, {40.0, 30.0}}) {
+      auto* v = new TsgDXFVertex();
+      v->SetPoint({x, y, 0.0});
+      lw->AddEntity(v);
+    }
+    lw->SetClosed(true);
+    Add(lw, a);
+    auto* pl = new TsgDXFPolyline();
+    for (auto [x, y, bulge] : {std::tuple{0.0, 100.0, 0.0}, {20.0, 100.0, 0.5}, {20.0, 120.0, 0.0}}) {
+      auto* v = new TsgDXFVertex();
+      v->SetPoint({x, y, 0.0});
+      v->SetBulge(bulge);
+      pl->AddEntity(v);
+    }
+    pl->SetGlobalWidth(0.5);
+    Add(pl, b);
+
+    auto* mtext = new TsgDXFMText();
+    for (int i = 0; i < 40; ++i) mtext->SetTextValue(mtext->GetText() + cp949("성과표 "));  // 280 bytes
+    longText = to_utf8(mtext->GetText());
+    mtext->SetPoint({10.0, 150.0, 0.0});
+    mtext->SetHeight(3.0);
+    mtext->SetRectWidth(100.0);
+    mtext->SetAttachment(1);
+    Add(mtext, a);
+
+    block = new TsgDXFBlock();
+    block->SetName("Logo");
+    conv.GetSection(csBlocks)->AddEntity(block);
+    auto* mark = new TsgDXFCircle();
+    mark->SetRadius(1.0);
+    block->AddEntity(mark);
+    conv.Loads(mark);
+    auto* def = new TsgDXFAttdef();
+    def->SetTag("NAME");
+    def->SetHeight(1.0);
+    block->AddEntity(def);
+    conv.Loads(block);
+
+    auto* insert = new TsgDXFInsert();
+    insert->SetBlock(block);
+    insert->SetPoint({150.0, 100.0, 0.0});
+    auto* att = new TsgDXFAttrib();
+    att->SetTag("NAME");
+    att->SetValue(cp949("기준점"));
+    att->SetHeight(1.0);
+    insert->AddEntity(att);
+    Add(insert, a);
+
+    conv.SetLoading(false, nullptr);  // completes the tables as a loaded drawing has them
+    picture.Extents = {{0.0, 210.0, 0.0}, {297.0, 0.0, 0.0}};
+  }
+
+  void Add(TsgDXFEntity* e, TsgDXFLayer* layer) {
+    e->SetLayer(layer);
+    conv.FEntities()->AddEntity(e);
+    conv.Loads(e);
+  }
+
+  TsgDXFConverter conv;
+  TsgDXFPictureData picture{&conv};
+  TsgDXFBlock* block = nullptr;
+  std::string longText;  // UTF-8
+};
+
+TEST(DxfFile, SurveyDrawingPassesTheOutsideReader) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  SurveyDrawing d;
+  TsgCADtoDXF writer(&d.picture);
+  const std::string path = dir / "survey.dxf";
+  writer.SaveToFile(path);
+
+  const std::string bytes = ReadFile(path);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.substr(0, 5), "999\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 10), "  0\r\nEOF\r\n");
+  EXPECT_EQ(bytes.find("\n\n"), std::string::npos) << "every line ends with CR LF";
+  EXPECT_NE(bytes.find(cp949("측점1")), std::string::npos) << "Hangul as CP949 bytes";
+
+  const RunResult r = RunProgram({kPython, ValidatorScript(), path, "POINT=3", "TEXT=3", "LINE=2", "CIRCLE=1", "ARC=1",
+                           "LWPOLYLINE=1", "POLYLINE=1", "MTEXT=1", "INSERT=1", "--text", to_utf8(cp949("측점1")),
+                           "--text", to_utf8(cp949("측점3")), "--text", to_utf8(cp949("기준점")), "--text",
+                           d.longText, "--block", "Logo"});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(DxfFile, PaperLayoutsPassTheOutsideReader) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  SurveyDrawing d;
+  // A sheet with a frame on it, and a third layout with its own space.
+  ASSERT_EQ(d.conv.GetLayoutsCount(), 1) << "the empty Layout1 was dropped when loading ended";
+  auto* sheet = new TsgDXFLayout();
+  sheet->SetName("Layout1");
+  d.conv.AddLayout(sheet);
+  auto* frame = new TsgDXFLine();
+  frame->SetPoint1({210.0, 297.0, 0.0});
+  sheet->AddEntity(frame);
+  d.conv.Loads(frame);
+  sheet->Loaded(&d.conv);
+  auto* third = new TsgDXFLayout();
+  third->SetName("Layout2");
+  d.conv.AddLayout(third);
+  third->Loaded(&d.conv);
+  // Layout2's space block is made while the file is written: it must not take a handle that the
+  // writer gives to something else.
+  TsgDXFVectorSink sink;
+  TsgCADtoDXF(&d.picture).SaveToStream(sink);
+  std::set<std::string> handles;
+  for (const auto& [code, value] : dxftest::PairsOf(sink)) {
+    if (code == 5 || code == 105) {
+      EXPECT_TRUE(handles.insert(value).second) << "handle " << value << " twice";
+    }
+  }
+  TsgCADtoDXF writer(&d.picture);
+  const std::string path = dir / "sheets.dxf";
+  writer.SaveToFile(path);
+  const RunResult r = RunProgram({kPython, ValidatorScript(), path, "LINE=2", "INSERT=1"});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(DxfFile, HandSeedIsPatchedInPlaceAboveEveryHandle) {
+  TempDir dir;
+  SurveyDrawing d;
+  const std::string path = dir / "seed.dxf";
+  TsgCADtoDXF(&d.picture).SaveToFile(path);
+  const std::string bytes = ReadFile(path);
+
+  // The same drawing written to memory gives exactly as many bytes: the patch kept the length.
+  TsgDXFVectorSink sink;
+  TsgCADtoDXF(&d.picture).SaveToStream(sink);
+  std::size_t length = 0;
+  for (const TsgDXFTag& t : sink.Tags()) length += FormatDXFGroup(t.Code, t.Value.value_or("")).size();
+  EXPECT_EQ(bytes.size(), length);
+
+  const dxftest::Pairs pairs = dxftest::PairsOf(sink);
+  const dxftest::Pairs seed = dxftest::HeaderVar(pairs, "$HANDSEED");
+  ASSERT_EQ(seed.size(), 1u);
+  ASSERT_EQ(seed[0].second.size(), 16u);
+  EXPECT_NE(bytes.find("$HANDSEED\r\n  5\r\n" + seed[0].second + "\r\n"), std::string::npos);
+  const unsigned long long seedValue = std::stoull(seed[0].second, nullptr, 16);
+  for (const auto& [code, value] : pairs) {
+    if ((code == 5 || code == 105) && value != seed[0].second) {
+      EXPECT_LT(std::stoull(value, nullptr, 16), seedValue) << value;
+    }
+  }
+}
+
+TEST(DxfFile, FailedSavesKeepThePreviousFileAndReportFailure) {
+  TempDir dir;
+  SurveyDrawing d;
+  TsgCADtoDXF writer(&d.picture);
+
+  // The target's folder does not exist.
+  EXPECT_THROW(writer.SaveToFile(dir / "missing/out.dxf"), EsgDXFWriteError);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+
+  // The target is a folder.
+  fs::create_directory(dir / "folder.dxf");
+  EXPECT_THROW(writer.SaveToFile(dir / "folder.dxf"), EsgDXFWriteError);
+  EXPECT_TRUE(fs::is_directory(dir / "folder.dxf"));
+
+  // A save that fails while writing leaves the previous file as it was and no temporary file.
+  const std::string target = dir / "kept.dxf";
+  { std::ofstream(target, std::ios::binary) << "previous"; }
+  auto* orphan = new TsgDXFDimensionStyle();  // no handle, yet a dimension style refers to it
+  orphan->SetName("ORPHAN");
+  auto* text = new TsgDXFStyle();
+  text->SetName("NOHANDLE");
+  d.conv.GetSection(csStyles)->Children().push_back(text);
+  orphan->SetTextStyle(text);
+  orphan->SetHandle(0x7FFF);
+  d.conv.GetSection(csDimStyles)->AddEntity(orphan);
+  try {
+    writer.SaveToFile(target);
+    FAIL() << "a style without a handle cannot be referenced";
+  } catch (const EsgDXFWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "No handle: NOHANDLE");
+  }
+  EXPECT_EQ(ReadFile(target), "previous");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 2u) << "only the kept file and the folder";
+
+  // A good save replaces the previous file.
+  d.conv.GetSection(csDimStyles)->DeleteEntity(orphan, true);
+  writer.SaveToFile(target);
+  EXPECT_EQ(ReadFile(target).substr(0, 5), "999\r\n");
+}
+
+}  // namespace
+}  // namespace quorvi
