@@ -232,6 +232,7 @@ class DimBlockBuilder {
   TFPoint pos_;
   double rot_ = 0.0;
   bool leaderMade_ = false;
+  bool usual_ = true;  // the definition point is off the second point
 
   std::array<Seg, 4> L_{};  // L0, L1 extension lines; L2, L3 dimension-line halves
   TFPoint P1_, P2_;
@@ -323,7 +324,7 @@ void DimBlockBuilder::PlaceText() {
     rot_ = 0.0;
   }
   if ((align == 1 || rotationSet) && std::fabs(rot_) > 1e-9 && std::fabs(rot_ - 360.0) > 1e-9) {
-    const TFPoint centre = Offset(pos_, textW_ / 2, textH_ / 2);
+    const TFPoint centre = Offset(pos_, textX0_ + textW_ / 2, textH_ / 2);
     pos_ = TurnAbout(pos_, centre, rot_);
   }
   ApplyText();
@@ -451,7 +452,8 @@ void DimBlockBuilder::CoincidingLines() {
 }
 
 void DimBlockBuilder::Lines() {
-  if (Dist(D_, D2_) > kEps)
+  usual_ = Dist(D_, D2_) > kEps;
+  if (usual_)
     UsualLines();
   else
     CoincidingLines();
@@ -749,6 +751,8 @@ void DimBlockBuilder::Run() {
   SetValue(Dist(D1_, D2_));
 
   Lines();
+  // A rotated dimension measures along its dimension line, not the slant between its points.
+  if ((type_ & 0x0F) == 0 && usual_) SetValue(Dist(L_[2].s, L_[3].s));
   PlaceText();
   Crossings();
   const int mode = FitMode();

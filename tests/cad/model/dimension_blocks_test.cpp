@@ -180,6 +180,18 @@ TEST(DimensionBlock, HorizontalLinearLayout) {
   ExpectNear(PtXMat({3, 4, 0}, dim->GetMatrix()), {3, 4, 0});
 }
 
+TEST(DimensionBlock, RotatedDimensionMeasuresAlongItsLine) {
+  DimDrawing d;
+  // Points at different heights: the horizontal dimension shows the horizontal distance.
+  TsgDXFDimension* horizontal = d.Add(0, {0, 0, 0}, {10, 3, 0}, {10, 5, 0}, {5, 5, 0});
+  EXPECT_EQ(Content(horizontal->GetBlock()).texts[0]->GetText(), "10,0000");
+  TsgDXFDimension* vertical = d.Add(0, {0, 0, 0}, {10, 3, 0}, {12, 3, 0}, {12, 1.5, 0});
+  EXPECT_EQ(Content(vertical->GetBlock()).texts[0]->GetText(), "3,0000");
+  // An aligned dimension keeps the distance between its points.
+  TsgDXFDimension* aligned = d.Add(1, {0, 0, 0}, {3, 4, 0}, {1.4, 5.2, 0}, {0, 0, 0});
+  EXPECT_EQ(Content(aligned->GetBlock()).texts[0]->GetText(), "5,0000");
+}
+
 TEST(DimensionBlock, TextOverrideShownAsIs) {
   DimDrawing d;
   TsgDXFDimension* dim = d.Make(0, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {5, 5, 0});
