@@ -343,6 +343,67 @@ TEST(DimensionBlock, DegenerateDefinitionsStillMakeABlock) {
   }
 }
 
+TEST(DimensionBlock, SlopedShortDimensionLandsItsLeader) {
+  DimDrawing d;
+  const double k = std::sqrt(0.5);
+  const double a = 0.18;
+  // Aligned at 45°, 0.28 long: the text goes out on a leader of two arrow sizes and a landing.
+  TsgDXFDimension* dim = d.Add(1, {0, 0, 0}, {0.2, 0.2, 0}, {0.2 - k, 0.2 + k, 0}, {0, 0, 0});
+  Content c(dim->GetBlock());
+  ASSERT_EQ(c.lines.size(), 6u);
+  TsgDXFLine* landing = c.lines[0];
+  TsgDXFLine* leader = c.lines[1];
+  EXPECT_NEAR(leader->GetLength(), 2 * a, 1e-9);
+  ExpectNear(leader->GetPoint1(), landing->GetPoint());
+  EXPECT_NEAR(landing->GetPoint().Y, landing->GetPoint1().Y, 1e-12);
+  EXPECT_NEAR(std::fabs(landing->GetPoint1().X - landing->GetPoint().X), a, 1e-9);
+  // The leader leaves the dimension line's end nearer the definition point, away from the other.
+  const TFPoint n = leader->GetPoint();
+  EXPECT_TRUE(IsEqualFPoints(n, c.L(2)->GetPoint(), 1e-9) || IsEqualFPoints(n, c.L(3)->GetPoint(), 1e-9));
+  // The text stands beyond the landing, centred on it.
+  const TFRect box = c.texts[0]->GetBox();
+  const double lx = landing->GetPoint1().X;
+  EXPECT_TRUE(box.Left() >= lx - 1e-9 || box.Right() <= lx + 1e-9);
+  EXPECT_NEAR(c.texts[0]->GetPoint().Y, landing->GetPoint().Y - 0.09, 1e-9);
+
+  // Above the landing: lifted by the gap, and the landing runs under the whole text.
+  TsgDXFDimension* above = d.Make(1, {0, 0, 0}, {0.2, 0.2, 0}, {0.2 - k, 0.2 + k, 0}, {0, 0, 0});
+  above->SetTextPosVert(pvAbove);
+  d.conv.Loads(above);
+  Content u(above->GetBlock());
+  TsgDXFLine* land = u.lines[0];
+  const TFRect ubox = u.texts[0]->GetBox();
+  EXPECT_NEAR(u.texts[0]->GetPoint().Y, land->GetPoint().Y + 0.0625, 1e-9);
+  const double far = std::fabs(land->GetPoint1().X - ubox.Left()) < 1e-9 ? ubox.Left() : ubox.Right();
+  EXPECT_NEAR(land->GetPoint1().X, far, 1e-9);
+  EXPECT_GT(land->GetLength(), ubox.Right() - ubox.Left() - 1e-9);
+}
+
+TEST(DimensionBlock, OwnTextPositionOutsideLeadsFromTheNearEnd) {
+  DimDrawing d;
+  const double a = 0.18;
+  // Aligned with its own text position far right of a 2-long dimension line at height 1.
+  TsgDXFDimension* dim = d.Add(129, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {5, 1, 0});
+  Content c(dim->GetBlock());
+  // Extension lines stretched: off the object at the start, beyond the line at the end.
+  ExpectNear(c.L(0)->GetPoint(), {2, 0.0625, 0});
+  ExpectNear(c.L(0)->GetPoint1(), {2, 1.18, 0});
+  ASSERT_EQ(c.lines.size(), 6u);  // collapsed landing, leader, four lines
+  TsgDXFLine* landing = c.lines[0];
+  TsgDXFLine* leader = c.lines[1];
+  EXPECT_DOUBLE_EQ(landing->GetLength(), 0.0);
+  ExpectNear(leader->GetPoint(), {2, 1, 0});
+  const TFRect box = c.texts[0]->GetBox();
+  EXPECT_NEAR(leader->GetPoint1().Y, 1.0, 1e-9);
+  // The leader stops short of the text by one arrow size.
+  const double w = box.Right() - box.Left();
+  EXPECT_NEAR(leader->GetPoint1().X, 5 - w / 2, 1e-6);
+  EXPECT_NEAR(c.texts[0]->GetPoint().X, leader->GetPoint1().X + a, 1e-9);
+  // The whole dimension line is drawn; no extension-end ticks above type 128.
+  ExpectNear(c.L(2)->GetPoint1(), c.L(3)->GetPoint());
+  EXPECT_EQ(c.inserts.size(), 2u);
+}
+
 TEST(DimensionBlock, StyleOverridesColourAndHideParts) {
   DimDrawing d;
   TsgDXFDimension* dim = d.Make(0, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {5, 5, 0});
