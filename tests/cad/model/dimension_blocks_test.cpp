@@ -241,6 +241,19 @@ TEST(DimensionBlock, AlignedDimensionTurnsItsText) {
   EXPECT_NEAR(Content(back->GetBlock()).texts[0]->GetRotation(), angle, 1e-4);
 }
 
+TEST(DimensionBlock, OwnTextRotationTurnsAboutTheTextMiddle) {
+  DimDrawing d;
+  TsgDXFDimension* dim = d.Make(0, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {5, 5, 0});
+  dim->SetTextRotation(30.0);
+  d.conv.Loads(dim);
+  Content c(dim->GetBlock());
+  TsgDXFText* text = c.texts[0];
+  EXPECT_NEAR(text->GetRotation(), 30.0, 1e-5);
+  const TFRect box = text->GetBox();
+  EXPECT_NEAR((box.Left() + box.Right()) / 2, 5.0, 1e-3);
+  EXPECT_NEAR((box.Top() + box.Bottom()) / 2, 5 - 0.18, 1e-3);
+}
+
 TEST(DimensionBlock, CoincidingRotatedDimensionMeasuresAlongTheTextLine) {
   DimDrawing d;
   TsgDXFDimension* dim = d.Add(0, {4, 3, 0}, {0, 0, 0}, {0, 0, 0}, {10, 0, 0});
