@@ -1,0 +1,269 @@
+// The 2004, 2007 and 2010 drawings of the shared fixtures rebuilt into the 2000 layout, and damaged
+// copies of them made in memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/formats/dwg/bit_cursor.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_object.h"
+#include "cad/formats/dwg/rebuilt_image.h"
+#include "cad/formats/dwg/sections_2004.h"
+#include "cad/formats/dwg/sections_2007.h"
+
+namespace quorvi {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Rebuild = std::function<Bytes(const std::uint8_t*, std::size_t)>;
+
+const std::filesystem::path kDwgDir = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
+
+Bytes LoadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+constexpr std::uint8_t kHeaderSentinel[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
+                                              0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
+constexpr std::uint8_t kHeaderEnd[16] = {0x30, 0x84, 0xE0, 0xDC, 0x02, 0x21, 0xC7, 0x56,
+                                         0xA0, 0x83, 0x97, 0x47, 0xB1, 0x92, 0xCC, 0xA0};
+constexpr std::uint8_t kClassesSentinel[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                               0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+constexpr std::uint8_t kClassesEnd[16] = {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3A,
+                                          0x3F, 0x23, 0x0B, 0xA0, 0x18, 0x30, 0x49, 0x75};
+
+struct Kind {
+  const char* version;
+  std::size_t locators;
+  TsgDWGVersion dwg_version;
+  Rebuild rebuild;
+};
+
+const Kind k2004{"AC1018", 5, acR2004, RebuildDwg2004};
+const Kind k2007{"AC1021", 6, acR2007, RebuildDwg2007};
+const Kind k2010{"AC1024", 6, acR2010, RebuildDwg2010};
+
+struct Drawing {
+  std::filesystem::path path;
+  const Kind* kind;
+};
+
+// The sample drawing of each version and the small one-entity drawings beside it.
+std::vector<Drawing> AllDrawings() {
+  std::vector<Drawing> all = {{kDwgDir / "example_2004.dwg", &k2004},
+                              {kDwgDir / "example_2007.dwg", &k2007},
+                              {kDwgDir / "example_2010.dwg", &k2010}};
+  const std::pair<const char*, const Kind*> folders[] = {{"2004", &k2004}, {"2007", &k2007}, {"2010", &k2010}};
+  for (const auto& [folder, kind] : folders) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kDwgDir / folder)) {
+      if (entry.path().extension() == ".dwg") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) all.push_back({file, kind});
+  }
+  return all;
+}
+
+#define SKIP_WITHOUT_FIXTURES()                                                        \
+  if (!std::filesystem::exists(kDwgDir)) GTEST_SKIP() << "no shared fixtures at " << kDwgDir
+
+bool Starts(const std::uint8_t* p, const std::uint8_t (&pattern)[16]) { return std::memcmp(p, pattern, 16) == 0; }
+
+// The sections of every fixture come out whole: the header and classes sections between their
+// sentinels at the places their own size fields give, and the object map as a chain of blocks
+// that ends inside its section.
+TEST(DwgSections, FixturesRebuildIntoWholeSections) {
+  SKIP_WITHOUT_FIXTURES();
+  for (const Drawing& d : AllDrawings()) {
+    SCOPED_TRACE(d.path.string());
+    const Bytes file = LoadFile(d.path);
+    ASSERT_EQ(std::string(file.begin(), file.begin() + 6), d.kind->version);
+    const Bytes image = d.kind->rebuild(file.data(), file.size());
+    ASSERT_EQ(std::string(image.begin(), image.begin() + 6), d.kind->version);
+    const auto locators = ReadDwgImageLocators(image);
+    ASSERT_EQ(locators.size(), d.kind->locators);
+    std::size_t expected_offset = kDwgImageHeaderSize;
+    for (std::size_t i = 0; i < locators.size(); ++i) {
+      EXPECT_EQ(locators[i].Number, i);
+      EXPECT_EQ(locators[i].Offset, expected_offset) << "slot " << i;
+      ASSERT_GT(locators[i].Size, 0u) << "slot " << i;
+      expected_offset += locators[i].Size;
+      // Every page of a 2010 section takes a whole page in the image.
+      if (d.kind == &k2010) {
+        EXPECT_EQ(locators[i].Size % kDwgPageSize, 0u) << "slot " << i;
+      }
+    }
+    EXPECT_EQ(image.size(), expected_offset);
+
+    // Header: sentinel, RL size (2010: and one more RL), data, CRC, end sentinel.
+    const std::uint8_t* header = image.data() + locators[dsHeader].Offset;
+    ASSERT_TRUE(Starts(header, kHeaderSentinel));
+    const std::size_t extra = d.kind == &k2010 ? 4 : 0;
+    const std::size_t header_end = 16 + 4 + extra + LoadLE32(header + 16) + 2;
+    ASSERT_LE(header_end + 16, locators[dsHeader].Size);
+    EXPECT_TRUE(Starts(header + header_end, kHeaderEnd));
+
+    const std::uint8_t* classes = image.data() + locators[dsClasses].Offset;
+    ASSERT_TRUE(Starts(classes, kClassesSentinel));
+    const std::size_t classes_end = 16 + 4 + extra + LoadLE32(classes + 16) + 2;
+    ASSERT_LE(classes_end + 16, locators[dsClasses].Size);
+    EXPECT_TRUE(Starts(classes + classes_end, kClassesEnd));
+    // The 2004 rebuild keeps the classes section up to its end sentinel exactly.
+    if (d.kind == &k2004) {
+      EXPECT_EQ(classes_end + 16, locators[dsClasses].Size);
+    }
+
+    const std::uint8_t* map = image.data() + locators[dsHandles].Offset;
+    std::size_t pos = 0;
+    for (;;) {
+      ASSERT_LE(pos + 2, locators[dsHandles].Size);
+      const std::size_t block = static_cast<std::size_t>(map[pos] << 8 | map[pos + 1]);
+      if (block <= 2) break;
+      pos += block + 2;
+    }
+  }
+}
+
+// The first object of the map, found through the rebuilt image, is the block control object with
+// its own handle: the object map, the modular numbers and the object's leading bit-stream fields.
+TEST(DwgSections, FirstObjectOfTheMapReadsThroughTheBitStream) {
+  SKIP_WITHOUT_FIXTURES();
+  for (const Drawing& d : AllDrawings()) {
+    SCOPED_TRACE(d.path.string());
+    const Bytes file = LoadFile(d.path);
+    const Bytes image = d.kind->rebuild(file.data(), file.size());
+    const auto locators = ReadDwgImageLocators(image);
+    const std::uint8_t* p = image.data() + locators[dsHandles].Offset + 2;
+    const std::uint8_t* end = image.data() + locators[dsHandles].Offset + locators[dsHandles].Size;
+    const std::uint64_t handle = ReadUnsignedVarInt(p, end);
+    const std::int32_t location = ReadModularChar(p, end);
+    EXPECT_EQ(handle, 1u);
+    ASSERT_GE(location, 0);
+    const std::size_t at = locators[dsObjects].Offset + static_cast<std::size_t>(location);
+    ASSERT_LT(at, image.size());
+
+    const std::uint8_t* object = image.data() + at;
+    const std::uint32_t size = ReadModularShort(object, image.data() + image.size());
+    const std::size_t data_start = static_cast<std::size_t>(object - image.data());
+    ASSERT_LE(data_start + size, image.size());
+    TdwgBitCursor cursor(image.data(), data_start + size, data_start * 8);
+    int type = 0;
+    if (d.kind == &k2010) {
+      const std::uint64_t handle_bits = ReadBitModularUnsigned(cursor);
+      ASSERT_LT(handle_bits, size * 8u);
+      TdwgBitCursor str, hnd;
+      Init2010ObjectData(cursor, size * 8u - handle_bits, str, hnd);
+      type = ReadObjectType(cursor);
+    } else {
+      type = ReadBitShort(cursor);
+      const std::uint32_t bits = static_cast<std::uint32_t>(ReadRawLong(cursor));
+      EXPECT_LE(bits, size * 8u);
+      if (d.kind == &k2007) {
+        TdwgBitCursor str, hnd;
+        TdwgBitCursor main = cursor.At(cursor.Position() - 32);
+        Init2007ObjectData(data_start * 8, main, true, 0, str, hnd);
+        EXPECT_EQ(hnd.Position(), data_start * 8 + bits);
+        EXPECT_LE(str.Position(), hnd.Position());
+      }
+    }
+    EXPECT_EQ(type, 48);  // BLOCK_CONTROL
+    int code = -1;
+    EXPECT_EQ(ReadHandle(cursor, code, nullptr, 0), handle);
+    EXPECT_EQ(code, 0);
+  }
+}
+
+TEST(DwgSections, A2010HeaderWithoutItsFileIdIsRefused) {
+  SKIP_WITHOUT_FIXTURES();
+  Bytes file = LoadFile(kDwgDir / "example_2010.dwg");
+  file[0x80] ^= 0x01;  // first byte of the encrypted file ID
+  try {
+    RebuildDwg2010(file.data(), file.size());
+    FAIL() << "no error";
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), "DWG file header is corrupted");
+  }
+}
+
+TEST(DwgSections, A2004HeaderInTheSameStateGivesAnImageWithoutSections) {
+  SKIP_WITHOUT_FIXTURES();
+  Bytes file = LoadFile(kDwgDir / "example_2004.dwg");
+  std::fill(file.begin() + 0x80, file.begin() + 0x100, 0);
+  const Bytes image = RebuildDwg2004(file.data(), file.size());
+  EXPECT_EQ(image.size(), kDwgImageHeaderSize);
+  for (const auto& locator : ReadDwgImageLocators(image)) EXPECT_EQ(locator.Size, 0u);
+}
+
+// The 2007 header is coded in three interleaved blocks that each correct up to eight bytes.
+TEST(DwgSections, A2007HeaderCorrectsEightBadBytesPerBlockAndRefusesMore) {
+  SKIP_WITHOUT_FIXTURES();
+  const Bytes original = LoadFile(kDwgDir / "example_2007.dwg");
+  const Bytes expected = RebuildDwg2007(original.data(), original.size());
+
+  Bytes damaged = original;
+  for (std::size_t block = 0; block < 3; ++block) {
+    for (std::size_t i = 0; i < 8; ++i) damaged[0x80 + block + 3 * (i * 29)] ^= 0x5A;
+  }
+  EXPECT_EQ(RebuildDwg2007(damaged.data(), damaged.size()), expected);
+
+  damaged = original;
+  for (std::size_t i = 0; i < 9; ++i) damaged[0x80 + 1 + 3 * (i * 29)] ^= 0x5A;
+  EXPECT_THROW(RebuildDwg2007(damaged.data(), damaged.size()), EsgRSCoderError);
+}
+
+// A damaged or cut copy ends in the reader's errors or in an image, never outside the buffers.
+void Damage(const char* name, const Kind& kind) {
+  SCOPED_TRACE(name);
+  const Bytes original = LoadFile(kDwgDir / name);
+  const auto attempt = [&](const Bytes& file) {
+    try {
+      const Bytes image = kind.rebuild(file.data(), file.size());
+      ASSERT_GE(image.size(), kDwgImageHeaderSize);
+      for (const auto& locator : ReadDwgImageLocators(image)) {
+        ASSERT_LE(static_cast<std::uint64_t>(locator.Offset) + locator.Size, image.size());
+      }
+    } catch (const EdwgError&) {
+    } catch (const EsgRSCoderError&) {
+    }
+  };
+  for (const std::size_t length : {std::size_t{0}, std::size_t{0x7F}, std::size_t{0x100}, std::size_t{0x47F},
+                                    std::size_t{0x600}, std::size_t{0x1000}, original.size() / 3,
+                                    original.size() / 2, original.size() - 1}) {
+    attempt(Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length)));
+  }
+  // Bit flips: every byte of the file header area and a spread over the rest.
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0x80; i < 0x100; i += 5) positions.push_back(i);
+  for (std::size_t i = 0x100; i < original.size(); i += original.size() / 40) positions.push_back(i);
+  for (const std::size_t at : positions) {
+    Bytes file = original;
+    file[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+    attempt(file);
+  }
+  // Bytes overwritten with 0xFF where the system pages and the first data pages lie.
+  for (std::size_t at = 0x100; at < 0x2000 && at + 8 < original.size(); at += 0x1A3) {
+    Bytes file = original;
+    std::fill(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + 8), 0xFF);
+    attempt(file);
+  }
+}
+
+TEST(DwgSections, DamagedCopiesEndInTheReadersErrors) {
+  SKIP_WITHOUT_FIXTURES();
+  Damage("example_2004.dwg", k2004);
+  Damage("example_2007.dwg", k2007);
+  Damage("example_2010.dwg", k2010);
+}
+
+}  // namespace
+}  // namespace quorvi
