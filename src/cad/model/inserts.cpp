@@ -245,6 +245,9 @@ int TsgDXFInsert::Invoke(TsgDXFConverter* converter, const TsgInvokeProcs& procs
   }
   TsgCADIterate s = *r;
   TsgCADIterate* savedRef = iterMatrix_;
+  // The enclosing insert is known only while this insert is shown: afterwards it goes back to
+  // what it was (none outside an iteration), so that no chain outlives the inserts it names.
+  TsgDXFInsert* savedOwner = ownerInsert_;
   iterMatrix_ = &s;
   ownerInsert_ = s.Insert;
 
@@ -253,7 +256,7 @@ int TsgDXFInsert::Invoke(TsgDXFConverter* converter, const TsgInvokeProcs& procs
   auto restore = [&] {
     iterMatrix_ = savedRef;
     *r = s;
-    ownerInsert_ = s.Insert;
+    ownerInsert_ = savedOwner;
     if (main != nullptr) main->SetTransform3d(savedTransform);
     if (ownRecord) converter->SetIterateRecord(nullptr);
   };

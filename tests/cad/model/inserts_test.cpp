@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "cad/model/blocks.h"
@@ -248,6 +250,54 @@ TEST(Insert, PendingInsertOfItsOwnBlockEndsResolving) {
   conv.Loads(top);
   conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) { return IsA<TsgDXFPoint>(e) ? ++points, 1 : 1; }, {}});
   EXPECT_EQ(points, 1);
+}
+
+TEST(Insert, RealLayerFollowsTheEnclosingInsertsOnlyDuringTheWalk) {
+  // WALLS: top insert of OUTER; OUTER holds an insert of INNER on layer "0"; INNER a point.
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  TsgDXFLayer* zero = conv.LayerByName("0");
+  TsgDXFLayer* walls = conv.LayerByName("WALLS");
+  TsgDXFLayer* doors = conv.LayerByName("DOORS");
+  auto* inner = new TsgDXFBlock();
+  inner->SetName("INNER");
+  auto* p = new TsgDXFPoint();
+  inner->AddEntity(p);
+  auto* outer = new TsgDXFBlock();
+  outer->SetName("OUTER");
+  auto* nested = new TsgDXFInsert();
+  nested->SetBlock(inner);
+  nested->SetLayer(zero);
+  outer->AddEntity(nested);
+  auto* own = new TsgDXFInsert();  // on a layer of its own: its own layer wins
+  own->SetBlock(inner);
+  own->SetLayer(doors);
+  outer->AddEntity(own);
+  conv.GetSection(csBlocks)->AddEntity(inner);
+  conv.GetSection(csBlocks)->AddEntity(outer);
+  auto* top = new TsgDXFInsert();
+  top->SetBlock(outer);
+  top->SetLayer(walls);
+  conv.FEntities()->AddEntity(top);
+  for (TsgDXFEntity* e : std::initializer_list<TsgDXFEntity*>{p, nested, own, top}) conv.Loads(e);
+
+  std::vector<std::string> seen;
+  TsgCADIterate record;
+  conv.Iterate(&record, TsgInvokeProcs{[&](TsgDXFEntity* e) {
+                                         if (IsA<TsgDXFPoint>(e) && record.Insert != nullptr)
+                                           seen.push_back(record.Insert->RealLayer()->GetName());
+                                         return 1;
+                                       },
+                                       {}});
+  EXPECT_EQ(seen, (std::vector<std::string>{"WALLS", "DOORS"}));
+  // Outside the walk an insert on layer "0" has no enclosing insert to take a layer from.
+  EXPECT_EQ(nested->GetOwnerInsert(), nullptr);
+  EXPECT_EQ(nested->RealLayer(), zero);
+  // Freeing the top insert leaves nothing that points at it.
+  ASSERT_TRUE(conv.DeleteEntity(top, true));
+  EXPECT_EQ(nested->RealLayer(), zero);
+  TsgDXFInsert bare;
+  EXPECT_EQ(bare.RealLayer(), nullptr);
 }
 
 TEST(Insert, AssignRecreatesAttributes) {
