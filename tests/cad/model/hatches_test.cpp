@@ -1,0 +1,319 @@
+#include "cad/model/hatches.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "cad/model/hatch_patterns.h"
+
+namespace quorvi {
+namespace {
+
+void AddRectPath(TsgCADCurvePolygon& h, double x0, double y0, double x1, double y1) {
+  Tsg2DBoundaryList* path = h.AddBoundaryList();
+  const TF2DPoint c[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 4; ++i) {
+    auto line = std::make_unique<Tsg2DLine>();
+    line->SetStartPoint(c[i]);
+    line->SetEndPoint(c[(i + 1) % 4]);
+    h.AddEdge(path, std::move(line));
+  }
+}
+
+TsgHatchPatternLine Family(double angle, TFPoint base, TFPoint offset, std::vector<double> dashes = {}) {
+  TsgHatchPatternLine l;
+  l.Angle = angle;
+  l.BasePoint = base;
+  l.Offset = offset;
+  l.DashCount = static_cast<std::int32_t>(dashes.size());
+  l.HasDashes = dashes.empty() ? 0 : 1;
+  l.Dashes = std::move(dashes);
+  return l;
+}
+
+struct Seg {
+  TFPoint a, b;
+};
+std::vector<Seg> Segments(const TsgCADHatch& h) {
+  std::vector<Seg> out;
+  const TFPointList& s = h.Segments();
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) out.push_back({s[i], s[i + 1]});
+  return out;
+}
+
+TEST(Hatch, NamesAndDefaults) {
+  TsgCADHatch h;
+  EXPECT_EQ(h.GetEntType(), ceHatch);
+  EXPECT_EQ(h.EntName(), "HATCH");
+  EXPECT_EQ(h.GetHatchName(), "SOLID");
+  h.SetGradintName("SPHERICAL");
+  EXPECT_EQ(h.GetHatchName(), "GRADIENT");
+  h.SetHatchName("ANSI31");
+  EXPECT_EQ(h.GetHatchName(), "ANSI31");
+  EXPECT_EQ(h.GetLineType(), nullptr);
+  EXPECT_TRUE(h.GetLines()->IsSolid());
+  h.SetLineWeight(0.35);
+  EXPECT_EQ(h.GetThickness(), 0.35);
+}
+
+TEST(Hatch, DiagonalLinesStayInsideTheRectangleOneSpacingApart) {
+  TsgCADHatch h;
+  AddRectPath(h, 0, 0, 10, 6);
+  const double r = std::sqrt(0.5);
+  h.AddPatternLine(Family(45, {0, 0, 0}, {-r, r, 0}));  // one unit across the lines
+  h.Loaded(nullptr);
+  const std::vector<Seg> segs = Segments(h);
+  // The lines across the rectangle: every whole line number from -7 to 4.
+  ASSERT_EQ(segs.size(), 12u);
+  std::set<long> lineNumbers;
+  for (const Seg& s : segs) {
+    for (const TFPoint& p : {s.a, s.b}) {
+      EXPECT_GE(p.X, -1e-9);
+      EXPECT_LE(p.X, 10 + 1e-9);
+      EXPECT_GE(p.Y, -1e-9);
+      EXPECT_LE(p.Y, 6 + 1e-9);
+      // Each end lies on the rectangle's outline.
+      const double edge = std::min({std::fabs(p.X), std::fabs(p.X - 10), std::fabs(p.Y), std::fabs(p.Y - 6)});
+      EXPECT_LT(edge, 1e-9);
+    }
+    EXPECT_NEAR(s.b.X - s.a.X, s.b.Y - s.a.Y, 1e-9);  // along 45°
+    EXPECT_GT(s.b.X, s.a.X);
+    const double across = (-s.a.X + s.a.Y) * r;  // distance from the base line
+    EXPECT_NEAR(across, std::round(across), 1e-9);
+    lineNumbers.insert(std::lround(across));
+  }
+  EXPECT_EQ(lineNumbers.size(), 12u);
+  EXPECT_EQ(*lineNumbers.begin(), -7);
+  EXPECT_EQ(*lineNumbers.rbegin(), 4);
+  EXPECT_EQ(h.GetFamilyMarker(), cnstHatchRising);
+}
+
+TEST(Hatch, HorizontalLinesOverASquareWithAnIslandLeaveTheIslandEmpty) {
+  TsgCADHatch h;
+  AddRectPath(h, 0, 0, 10, 10);
+  AddRectPath(h, 3, 3, 7, 7);
+  h.AddPatternLine(Family(0, {0, 0, 0}, {0, 1, 0}));
+  h.Loaded(nullptr);
+  const std::vector<Seg> segs = Segments(h);
+  ASSERT_FALSE(segs.empty());
+  int atFive = 0;
+  for (const Seg& s : segs) {
+    EXPECT_EQ(s.a.Y, s.b.Y);
+    EXPECT_NEAR(s.a.Y, std::round(s.a.Y), 1e-12);
+    const double mx = (s.a.X + s.b.X) / 2, my = s.a.Y;
+    EXPECT_FALSE(mx > 3 && mx < 7 && my > 3 && my < 7) << "segment inside the island at y " << my;
+    EXPECT_GE(std::min(s.a.X, s.b.X), 0);
+    EXPECT_LE(std::max(s.a.X, s.b.X), 10);
+    if (my == 5) {
+      ++atFive;
+      EXPECT_TRUE((s.a.X == 0 && s.b.X == 3) || (s.a.X == 7 && s.b.X == 10));
+    }
+  }
+  EXPECT_EQ(atFive, 2);
+  EXPECT_EQ(h.GetFamilyMarker(), cnstHatchHorizontal);
+}
+
+TEST(Hatch, DashPhaseRunsOnAcrossAnIsland) {
+  TsgCADHatch h;
+  AddRectPath(h, 0, 0, 10, 10);
+  AddRectPath(h, 3, 3, 7, 7);
+  h.AddPatternLine(Family(0, {0, 0.5, 0}, {0, 1, 0}, {1, -1}));
+  h.Loaded(nullptr);
+  std::vector<std::pair<double, double>> atFive;
+  for (const Seg& s : Segments(h))
+    if (s.a.Y == 4.5) atFive.push_back({s.a.X, s.b.X});
+  const std::vector<std::pair<double, double>> expected = {{0, 1}, {2, 3}, {8, 9}};
+  ASSERT_EQ(atFive.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(atFive[i].first, expected[i].first, 1e-12);
+    EXPECT_NEAR(atFive[i].second, expected[i].second, 1e-12);
+  }
+}
+
+TEST(Hatch, FamiliesThatMakeNoLines) {
+  struct Case {
+    const char* what;
+    TsgHatchPatternLine line;
+  };
+  const Case cases[] = {
+      {"zero offset", Family(0, {0, 0, 0}, {0, 0, 0})},
+      {"offset along horizontal lines", Family(0, {0, 0, 0}, {2, 0, 0})},
+      {"offset along vertical lines", Family(90, {0, 0, 0}, {0, 3, 0})},
+      {"offset along diagonal lines", Family(45, {0, 0, 0}, {1, 1, 0})},
+      {"offset along lines at 270", Family(270, {0, 0, 0}, {0, 1, 0})},
+      {"spacing far too dense", Family(0, {0, 0, 0}, {0, 1e-9, 0})},
+      {"spacing NaN", Family(0, {0, 0, 0}, {0, std::nan(""), 0})},
+      {"angle infinite", Family(HUGE_VAL, {0, 0, 0}, {0, 1, 0})},
+  };
+  for (const Case& c : cases) {
+    TsgCADHatch h;
+    AddRectPath(h, 0, 0, 10, 10);
+    h.AddPatternLine(c.line);
+    const auto start = std::chrono::steady_clock::now();
+    h.Loaded(nullptr);
+    EXPECT_TRUE(h.Segments().empty()) << c.what;
+    EXPECT_EQ(h.GetFamilyMarker(), 0) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+  }
+}
+
+TEST(Hatch, DensePatternsOverALargeAreaStayBounded) {
+  TsgCADHatch h;
+  AddRectPath(h, 0, 0, 100, 100);
+  std::vector<double> dashes;
+  for (int i = 0; i < 1000; ++i) {
+    dashes.push_back(1e-3);
+    dashes.push_back(-1e-3);
+  }
+  h.AddPatternLine(Family(0, {0, 0, 0}, {0, 0.01, 0}, dashes));
+  h.Loaded(nullptr);
+  EXPECT_FALSE(h.Segments().empty());
+  EXPECT_LE(h.Segments().size(), kMaxHatchSegmentPoints);
+  EXPECT_EQ(h.Segments().size() % 2, 0u);
+}
+
+TEST(Hatch, FamilyMarkerRecordsCrossings) {
+  struct Case {
+    std::vector<double> angles;
+    std::uint8_t marker;
+  };
+  const Case cases[] = {
+      {{0, 90}, cnstHatchCross},
+      {{90, 180}, cnstHatchCross},
+      {{90}, cnstHatchVertical},
+      {{45, 135}, cnstHatchDiagonalCross},
+      {{135}, cnstHatchFalling},
+      {{225}, cnstHatchRising},
+  };
+  for (const Case& c : cases) {
+    TsgCADHatch h;
+    AddRectPath(h, 0, 0, 10, 10);
+    for (double a : c.angles) {
+      const TFPoint off = RotateFPoint(TFPoint{0, 1, 0}, a);
+      h.AddPatternLine(Family(a, {0, 0, 0}, off));
+    }
+    h.Loaded(nullptr);
+    EXPECT_EQ(h.GetFamilyMarker(), c.marker) << c.angles.size() << " " << c.angles[0];
+  }
+}
+
+TEST(Hatch, ScaleAndAngleChangeEveryPatternLine) {
+  TsgCADHatch h;
+  h.AddPatternLine(Family(0, {1, 2, 0}, {0, 3, 0}, {0.5, -0.25}));
+  h.AddPatternLine(Family(30, {0, 1, 0}, {1, 0, 0}));
+  h.SetPatternScale(2);
+  EXPECT_EQ(h.GetPatternScale(), 2);
+  const auto& p = h.PatternLines();
+  EXPECT_EQ(p[0].BasePoint, (TFPoint{2, 4, 0}));
+  EXPECT_EQ(p[0].Offset, (TFPoint{0, 6, 0}));
+  EXPECT_EQ(p[0].Dashes, (std::vector<double>{1.0, -0.5}));
+  EXPECT_EQ(p[1].Offset, (TFPoint{2, 0, 0}));
+  h.SetPatternScale(0);
+  h.SetPatternScale(1e-7);
+  EXPECT_EQ(h.GetPatternScale(), 2);
+  EXPECT_EQ(p[0].Offset, (TFPoint{0, 6, 0}));
+
+  h.SetPatternAngle(90);
+  EXPECT_EQ(h.GetPatternAngle(), 90);
+  EXPECT_NEAR(p[0].Angle, 90, 1e-12);
+  EXPECT_NEAR(p[1].Angle, 120, 1e-12);
+  EXPECT_NEAR(p[0].BasePoint.X, -4, 1e-12);
+  EXPECT_NEAR(p[0].BasePoint.Y, 2, 1e-12);
+  EXPECT_NEAR(p[0].Offset.X, -6, 1e-12);
+  EXPECT_NEAR(p[0].Offset.Y, 0, 1e-12);
+}
+
+TEST(Hatch, CopyTakesThePatternAndRebuildsSegments) {
+  TsgCADHatch src;
+  AddRectPath(src, 0, 0, 4, 4);
+  src.SetHatchName("LINES");
+  src.AddPatternLine(Family(0, {0, 0, 0}, {0, 1, 0}, {0.5, -0.5}));
+  src.StorePatternScale(3);
+  src.Loaded(nullptr);
+  ASSERT_FALSE(src.Segments().empty());
+  TsgCADHatch copy;
+  copy.AssignEntity(&src);
+  EXPECT_TRUE(copy.Segments().empty());
+  EXPECT_EQ(copy.GetHatchName(), "LINES");
+  EXPECT_EQ(copy.GetPatternScale(), 3);
+  ASSERT_EQ(copy.PatternLines().size(), 1u);
+  copy.Loaded(nullptr);
+  EXPECT_EQ(copy.Segments().size(), src.Segments().size());
+}
+
+// --- dashing of one span
+
+std::vector<std::pair<double, double>> Pieces(const TFPointList& pts) {
+  std::vector<std::pair<double, double>> out;
+  for (std::size_t i = 0; i + 1 < pts.size(); i += 2) out.push_back({pts[i].X, pts[i + 1].X});
+  return out;
+}
+
+TEST(HatchLine, DashesFollowThePhaseOfTheAnchor) {
+  struct Case {
+    double anchor;  // along the line, the span being 0..2
+    std::vector<std::pair<double, double>> pieces;
+  };
+  const Case cases[] = {
+      {0.0, {{0, 0.5}, {0.75, 1.25}, {1.5, 2}}},
+      {-0.1, {{0, 0.4}, {0.65, 1.15}, {1.4, 1.9}}},
+      {10.0, {{0.25, 0.75}, {1.0, 1.5}, {1.75, 2}}},  // 10 = 13 × 0.75 + 0.25
+  };
+  for (const Case& c : cases) {
+    TFPointList out;
+    HatchLine({0.5, -0.25}, TFPoint{0, 0, 0}, out, TFPoint{c.anchor, 0, 0}, TFPoint{2, 0, 0});
+    const auto got = Pieces(out);
+    ASSERT_EQ(got.size(), c.pieces.size()) << c.anchor;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].first, c.pieces[i].first, 1e-12) << c.anchor;
+      EXPECT_NEAR(got[i].second, c.pieces[i].second, 1e-12) << c.anchor;
+    }
+  }
+}
+
+TEST(HatchLine, DotsDrawnDashesMergedAndDegenerateSpansWhole) {
+  // Dots become pairs of equal points; a dash, a dot and a dash in a row are one piece.
+  TFPointList dots;
+  HatchLine({0, -0.5}, TFPoint{0, 0, 0}, dots, TFPoint{0, 0, 0}, TFPoint{1, 0, 0});
+  EXPECT_EQ(Pieces(dots), (std::vector<std::pair<double, double>>{{0, 0}, {0.5, 0.5}, {1, 1}}));
+  TFPointList merged;
+  HatchLine({0.25, 0, 0.25, -0.5}, TFPoint{0, 0, 0}, merged, TFPoint{0, 0, 0}, TFPoint{1, 0, 0});
+  EXPECT_EQ(Pieces(merged), (std::vector<std::pair<double, double>>{{0, 0.5}}));
+  // A pattern whose last length runs into its first merges across the end of the list.
+  TFPointList wrapped;
+  HatchLine({0.25, -0.5, 0.25}, TFPoint{0, 0, 0}, wrapped, TFPoint{0, 0, 0}, TFPoint{2, 0, 0});
+  EXPECT_EQ(Pieces(wrapped), (std::vector<std::pair<double, double>>{{0, 0.25}, {0.75, 1.25}, {1.75, 2}}));
+
+  struct Whole {
+    const char* what;
+    std::vector<double> dashes;
+    double length;
+  };
+  const Whole cases[] = {
+      {"tiny span", {0.5, -0.25}, 0.00005},
+      {"span of 2000 patterns", {0.5, -0.25}, 1500},
+      {"pattern without length", {0, 0}, 2},
+      {"pattern of non-numbers", {std::nan(""), std::nan("")}, 2},
+  };
+  for (const Whole& w : cases) {
+    TFPointList out;
+    HatchLine(w.dashes, TFPoint{0, 0, 0}, out, TFPoint{0, 0, 0}, TFPoint{w.length, 0, 0});
+    ASSERT_EQ(out.size(), 2u) << w.what;
+    EXPECT_EQ(out[1].X, w.length) << w.what;
+  }
+}
+
+TEST(HatchLine, SpanDrawnWholeWhenTheBudgetIsUsedUp) {
+  double budget = 3;
+  TFPointList out;
+  HatchLine({0.1, -0.1}, TFPoint{0, 0, 0}, out, TFPoint{0, 0, 0}, TFPoint{5, 0, 0}, &budget);
+  EXPECT_EQ(out.size(), 2u);
+  EXPECT_EQ(budget, 3);
+}
+
+}  // namespace
+}  // namespace quorvi
