@@ -237,10 +237,11 @@ void TsgCADtoDXF::ExportMText(TsgDXFEntity* entity) {
   AddCommonEntityGroup(entity);
   Add3DPoint(10, mtext->GetPoint());
   AddFloat(40, mtext->GetHeight());
-  // Pieces of at most 250 bytes; a piece never ends inside a two-byte character, which would
-  // turn both halves into replacement characters.
+  // Pieces of at most 250 bytes (a text of a multiple of 250 bytes ends with an empty 1 group).
+  // A piece never ends inside a two-byte character: each piece is converted on its own, and a
+  // torn character would become two replacement characters.
   std::string_view rest = mtext->GetText();
-  while (rest.size() > 250) {
+  while (rest.size() >= 250) {
     std::size_t n = cut_length(rest, 250);
     if (n == 0) n = 250;
     AddString(3, rest.substr(0, n));
