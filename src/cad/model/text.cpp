@@ -1,5 +1,6 @@
 #include "cad/model/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,38 @@ SG_REGISTER_CLASS(TsgDXFText);
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// A single-line value as the content of the multiline text that displays it: backslashes and
+// braces are characters of a single-line text, not format codes, so they are escaped; the "\U+"
+// and "\M+" escapes, which single-line texts know too, are kept.
+std::string AsMTextContent(std::string_view v) {
+  std::string out;
+  out.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (is_lead_byte(static_cast<unsigned char>(c)) && i + 1 < v.size()) {
+      out += c;
+      out += v[++i];
+    } else if (c == '{' || c == '}') {
+      out += '\\';
+      out += c;
+    } else if (c == '\\') {
+      const bool escape = i + 2 < v.size() && v[i + 2] == '+' &&
+                          (v[i + 1] == 'U' || v[i + 1] == 'u' || v[i + 1] == 'M' || v[i + 1] == 'm');
+      out += escape ? "\\" : "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// An oblique angle as a text stores it: in [0, 180), with ±90 (no shear at all) as 0.
+float NormalizedOblique(double degrees) {
+  double a = degrees - 180.0 * std::floor(degrees / 180.0);
+  if (std::fabs(a) == 90.0 || !std::isfinite(a)) a = 0.0;
+  return static_cast<float>(a);
+}
 
 // --- what a text reads of its style
 
@@ -352,8 +385,14 @@ void TsgDXFText::MakeDisplayMText(TsgDXFConverter* converter) {
   mt->SetAttachment(10);
   mt->SetLayer(layer_);
   mt->SetLineWeight(lineWeight_);
-  std::string value = ReplaceToggleCodes(value_, "%%u", "\\L", "\\l");
+  std::string value = ReplaceToggleCodes(AsMTextContent(value_), "%%u", "\\L", "\\l");
   value = ReplaceToggleCodes(value, "%%o", "\\O", "\\o");
+  // The layout slants the pieces by the style's oblique angle; a text slanted otherwise says so.
+  if (style_ != nullptr && oblique_ != NormalizedOblique(StyleOblique(style_))) {
+    char number[32];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, static_cast<double>(oblique_));
+    if (ec == std::errc()) value = "\\Q" + std::string(number, end) + ";" + value;
+  }
   mt->SetTextValue(value);
   mt->Loaded(converter);
   box_ = mt->GetBox();

@@ -264,6 +264,56 @@ TEST_F(MTextTest, UnderlinedTextKeepsItsOwnWidthFactor) {
   }
 }
 
+// What a single-line text shows through a multiline text is what it shows alone: backslashes and
+// braces are characters there, its escapes still work, and its own slant is kept.
+TEST_F(MTextTest, UnderlinedTextShowsItsValueAsTyped) {
+  struct Case {
+    const char* value;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"%%uA{B}\\PC", u"A{B}\\PC"},
+      {"%%uC:\\DATA\\", u"C:\\DATA\\"},
+      {"%%uD\\U+00B0", u"D\u00B0"},
+      {"%%u%%d5", u"\u00B05"},
+  };
+  for (const auto& c : cases) {
+    auto* t = new TsgDXFText();
+    t->SetTextValue(c.value);
+    t->SetHeight(2.0);
+    ASSERT_TRUE(conv_.FEntities()->AddEntity(t));
+    t->Loaded(&conv_);
+    ASSERT_NE(t->GetDisplayMText(), nullptr) << c.value;
+    std::u16string shown;
+    std::set<int> lines;
+    for (TsgDXFText* p : Pieces(*t->GetDisplayMText())) {
+      shown += p->GetUnicodeText();
+      lines.insert(static_cast<int>(std::lround(p->GetPoint().Y * 1000)));
+    }
+    EXPECT_EQ(shown, c.shown) << c.value;
+    EXPECT_EQ(lines.size(), 1u) << c.value;
+  }
+
+  TsgDXFStyle* slanted = conv_.StyleByName("SLANTED");
+  slanted->SetObliqueAngle(10.0);
+  struct Slant {
+    double text, expected;
+  };
+  for (const Slant& c : {Slant{15.0, 15.0}, Slant{0.0, 0.0}, Slant{10.0, 10.0}, Slant{-20.0, 160.0}}) {
+    auto* t = new TsgDXFText();
+    t->SetStyle(slanted);
+    t->SetTextValue("%%uAB");
+    t->SetHeight(2.0);
+    t->SetOblique(c.text);
+    ASSERT_TRUE(conv_.FEntities()->AddEntity(t));
+    t->Loaded(&conv_);
+    ASSERT_NE(t->GetDisplayMText(), nullptr);
+    std::vector<TsgDXFText*> p = Pieces(*t->GetDisplayMText());
+    ASSERT_FALSE(p.empty());
+    EXPECT_NEAR(p[0]->GetOblique(), c.expected, 1e-4) << c.text;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // The value a text stores for a typed value (its special codes converted).
