@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/model/blocks.h"
 #include "cad/model/converter.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/tables.h"
+#include "cad/model/xrefs.h"
 
 namespace quorvi {
 namespace {
@@ -101,6 +103,34 @@ TEST(Layer, AssignCopiesStateAndPlotting) {
   EXPECT_EQ(b.GetColor(), IntToColor(1));
   b.SetName("OTHER");
   EXPECT_FALSE(b.GetIsPlotting());  // the source did not plot
+}
+
+TEST(Layer, ContainerLayerOfADrawingShownAsAReference) {
+  TsgDXFConverter outer;
+  TsgDXFLayer* outerWall = outer.LayerByName("XR|WALL");
+  TsgDXFLayer* outerZero = outer.LayerByName("0");
+  TsgDXFBlock xrefBlock;
+  xrefBlock.SetName("xr");
+  TsgDXFXref xref;
+  xref.SetBlock(&xrefBlock);
+  TsgDXFConverter inner;
+  inner.SetParentConverter(&outer);
+  inner.SetOwnerXref(&xref);
+  TsgDXFLayer* wall = inner.LayerByName("wall");
+  TsgDXFLayer* zero = inner.LayerByName("0");
+  TsgDXFLayer* other = inner.LayerByName("ROOF");
+  // Not shown as a reference: no container.
+  EXPECT_EQ(wall->GetContainerLayer(), nullptr);
+  inner.SetXRefFlag(1);
+  EXPECT_EQ(wall->GetContainerLayer(), outerWall);  // "xr" + "|" + "wall", case ignored
+  EXPECT_EQ(zero->GetContainerLayer(), outerZero);  // layer "0" stands for itself
+  EXPECT_EQ(other->GetContainerLayer(), nullptr);
+  TsgDXFLayer loose;
+  EXPECT_EQ(loose.GetContainerLayer(), nullptr);
+  // Parents that lead back into each other end the search.
+  outer.SetParentConverter(&inner);
+  (void)wall->GetContainerLayer();
+  outer.SetParentConverter(nullptr);
 }
 
 TEST(LineType, ContinuousIsSolidAfterLoaded) {
