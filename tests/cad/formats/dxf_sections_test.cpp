@@ -1,0 +1,357 @@
+// The sections of the DXF writer: HEADER, CLASSES, TABLES, BLOCKS, ENTITIES and OBJECTS.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cad/formats/dxf/dxf_writer.h"
+#include "cad/formats/dxf_test_util.h"
+#include "cad/geom/lines.h"
+#include "cad/model/blocks.h"
+#include "cad/model/converter.h"
+#include "cad/model/layouts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/tables.h"
+#include "cad/model/text_style.h"
+#include "cad/model/viewports.h"
+
+namespace quorvi {
+namespace {
+
+using dxftest::Pair;
+using dxftest::Pairs;
+using dxftest::Values;
+using Strings = std::vector<std::string>;
+
+// A loaded drawing with a line on layer A001 in model space.
+struct Drawing {
+  TsgDXFConverter conv;
+  TsgDXFPictureData picture{&conv};
+
+  Drawing() {
+    conv.InitializeSections();
+    auto* line = new TsgDXFLine();
+    line->SetPoint1({10.0, 10.0, 0.0});
+    Add(line, conv.LayerByName("A001"));
+    conv.SetLoading(false, nullptr);
+  }
+  void Add(TsgDXFEntity* e, TsgDXFLayer* layer) {
+    e->SetLayer(layer);
+    conv.FEntities()->AddEntity(e);
+    conv.Loads(e);
+  }
+  // A paper layout with a frame line on it.
+  TsgDXFLayout* AddSheet(const std::string& name) {
+    auto* sheet = new TsgDXFLayout();
+    sheet->SetName(name);
+    conv.AddLayout(sheet);
+    auto* frame = new TsgDXFLine();
+    frame->SetPoint({0.0, 0.0, 0.0});
+    frame->SetPoint1({210.0, 297.0, 0.0});
+    sheet->AddEntity(frame);
+    conv.Loads(frame);
+    sheet->Loaded(&conv);
+    return sheet;
+  }
+  TsgDXFBlock* AddBlock(const std::string& name) {
+    auto* block = new TsgDXFBlock();
+    block->SetName(name);
+    conv.GetSection(csBlocks)->AddEntity(block);
+    conv.Loads(block);
+    return block;
+  }
+  Pairs Save() {
+    TsgDXFVectorSink sink;
+    TsgCADtoDXF(&picture).SaveToStream(sink);
+    return dxftest::PairsOf(sink);
+  }
+};
+
+// Names of the records of a table in the TABLES section.
+Strings EntryNames(const Pairs& all, const std::string& table) {
+  Strings names;
+  for (const Pairs& rec : dxftest::Records(dxftest::Section(all, "TABLES"), table)) {
+    const Strings v = Values(rec, 2);
+    names.push_back(v.empty() ? "<none>" : v[0]);
+  }
+  return names;
+}
+
+TEST(DxfHeader, VariablesFromTheModelAndThePicture) {
+  Drawing d;
+  d.conv.HeadVar().DimProps.Blk = 3;
+  d.conv.HeadVar().DimProps.Blk1 = 5;
+  d.conv.HeadVar().CEColor = clByLayer;
+  d.picture.Millimetres = true;
+  d.picture.Extents = {{0.0, 210.0, 0.0}, {297.0, 0.0, 0.0}};
+  Pairs all = d.Save();
+  EXPECT_EQ(all[0].first, 999);
+  EXPECT_EQ(all[1], (Pair{999, ""})) << "the picture's comment";
+  EXPECT_EQ(dxftest::HeaderVar(all, "$ACADVER"), (Pairs{{1, "AC1015"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$CECOLOR"), (Pairs{{62, "256"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK"), (Pairs{{1, "_DOT"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK1"), (Pairs{{1, "_OBLIQUE"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK2"), (Pairs{{1, ""}})) << "not set";
+  EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMIN"), (Pairs{{10, "0"}, {20, "0"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMAX"), (Pairs{{10, "297"}, {20, "210"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$MEASUREMENT"), (Pairs{{70, "1"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$TILEMODE"), (Pairs{{70, "1"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$UCSXDIR"), (Pairs{{10, "1"}, {20, "0"}, {30, "0"}}));
+  EXPECT_TRUE(dxftest::HeaderVar(all, "$PLIMMIN").empty()) << "one layout only";
+
+  // Arrow kinds outside the 21 standard ones.
+  d.conv.HeadVar().DimProps.Blk = 40;
+  d.conv.HeadVar().DimProps.Blk1 = 21;
+  all = d.Save();
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK"), (Pairs{{1, "_CLOSEDFILLED"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK1"), (Pairs{{1, ""}}));
+}
+
+TEST(DxfHeader, PaperLimitsWithMoreThanTwoLayoutsAndTileModeOfTheCurrentLayout) {
+  Drawing d;
+  TsgDXFLayout* sheet = d.AddSheet("Layout1");
+  Pairs all = d.Save();
+  EXPECT_TRUE(dxftest::HeaderVar(all, "$PLIMMIN").empty()) << "two layouts";
+  d.AddSheet("Layout2");
+  all = d.Save();
+  EXPECT_EQ(dxftest::HeaderVar(all, "$PLIMMIN"), (Pairs{{10, "0"}, {20, "0"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$PLIMMAX"), (Pairs{{10, "210"}, {20, "297"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$TILEMODE"), (Pairs{{70, "1"}}));
+  d.picture.CurrentLayout = sheet;
+  all = d.Save();
+  EXPECT_EQ(dxftest::HeaderVar(all, "$TILEMODE"), (Pairs{{70, "0"}}));
+}
+
+TEST(DxfHeader, HandSeedPlaceholderIsSixteenCharacters) {
+  Drawing d;
+  TsgDXFVectorSink sink;
+  TsgCADtoDXF writer(&d.picture);
+  writer.SetOutput(&sink);
+  const std::int64_t mark = writer.ExportSectionHEADER();
+  const TsgDXFTag& placeholder = sink.Tags().at(static_cast<std::size_t>(mark));
+  EXPECT_EQ(placeholder.Code, 5);
+  EXPECT_EQ(placeholder.Value, std::string(15, ' ') + "0");
+  EXPECT_EQ(sink.Tags().at(static_cast<std::size_t>(mark) - 1).Value, "$HANDSEED");
+}
+
+TEST(DxfClasses, FourFixedClassRecords) {
+  Drawing d;
+  const Pairs classes = dxftest::Section(d.Save(), "CLASSES");
+  const auto records = dxftest::Records(classes, "CLASS");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[2], (Pairs{{0, "CLASS"},
+                               {1, "WIPEOUT"},
+                               {2, "AcDbWipeout"},
+                               {3, "\"WipeOut\""},
+                               {90, "2175"},
+                               {280, "0"},
+                               {281, "1"}}));
+  EXPECT_EQ(Values(records[1], 1), Strings{"IMAGEDEF"});
+  EXPECT_EQ(Values(records[1], 281), Strings{"0"});
+}
+
+TEST(DxfTables, BlockRecordsGiveTheHandlesBlocksAreReferencedBy) {
+  Drawing d;
+  TsgDXFLayout* sheet = d.AddSheet("Layout1");
+  d.AddBlock("sgDim5");
+  TsgDXFBlock* logo = d.AddBlock("Logo");
+  d.AddSheet("Layout2");
+  d.picture.CurrentLayout = sheet;
+  const Pairs all = d.Save();
+  EXPECT_EQ(EntryNames(all, "BLOCK_RECORD"), (Strings{"*MODEL_SPACE", "*PAPER_SPACE", "sgDim05", "Logo", "*PAPER_SPACE2"}));
+  // Blocks come in the same order with the same names; the space records are empty.
+  const auto blocks = dxftest::Records(dxftest::Section(all, "BLOCKS"), "BLOCK");
+  ASSERT_EQ(blocks.size(), 5u);
+  EXPECT_EQ(blocks[0], (Pairs{{0, "BLOCK"}, {5, Values(blocks[0], 5)[0]}, {100, "AcDbEntity"}, {8, "0"},
+                              {100, "AcDbBlockBegin"}, {2, "*MODEL_SPACE"}, {70, "0"}, {10, "0"}, {20, "0"}}));
+  EXPECT_EQ(Values(blocks[2], 2), Strings{"sgDim05"});
+  EXPECT_EQ(Values(blocks[2], 3), Strings{"sgDim05"});
+  EXPECT_EQ(dxftest::Records(dxftest::Section(all, "BLOCKS"), "ENDBLK").size(), 5u);
+
+  // A block's reference handle is its record's handle.
+  TsgDXFVectorSink sink;
+  TsgCADtoDXF writer(&d.picture);
+  writer.SaveToStream(sink);
+  const auto records = dxftest::Records(dxftest::Section(dxftest::PairsOf(sink), "TABLES"), "BLOCK_RECORD");
+  char hex[20];
+  std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(writer.GetHandleByEntity(logo)));
+  EXPECT_EQ(Values(records[3], 5), Strings{hex});
+  TsgDXFBlock stranger;
+  EXPECT_EQ(writer.GetHandleByEntity(&stranger), writer.GetBlockRecordBase() - 1);
+
+  // Names that contain "sgDim" anywhere take the corrected form.
+  EXPECT_EQ(TsgCADtoDXF::GetCorrectBlockName("XsgDim5"), "sgDim05");
+  EXPECT_EQ(TsgCADtoDXF::GetCorrectBlockName("Logo"), "Logo");
+}
+
+TEST(DxfTables, LayersWithDefaultsVisibilityAndPlotting) {
+  Drawing d;
+  TsgDXFLayer* hiddenBlack = d.conv.LayerByName("BLACK");
+  hiddenBlack->SetColor(MakeRGBColor(0, 0, 0));
+  hiddenBlack->SetVisible(false);
+  TsgDXFLayer* hiddenRed = d.conv.LayerByName("RED");
+  hiddenRed->SetColor(arrDXFtoRGBColors[1]);
+  hiddenRed->SetVisible(false);
+  TsgDXFLayer* defpoints = d.conv.LayerByName("defpoints");
+  defpoints->SetIsPlotting(true);
+  TsgDXFLayer* xref = d.conv.LayerByName("X|Y");
+  xref->SetFlags(0x30);
+  d.conv.LayerByName("PLAIN")->SetFlags(0x31);
+  d.conv.LayerByName("0")->SetColor(arrDXFtoRGBColors[1]);
+  const Pairs all = d.Save();
+  const auto layers = dxftest::Records(dxftest::Section(all, "TABLES"), "LAYER");
+  auto layer = [&](const std::string& name) {
+    for (const Pairs& rec : layers)
+      if (Values(rec, 2) == Strings{name}) return rec;
+    return Pairs{};
+  };
+  // Layer "0" is in the model (made when loading ended): written once, with its own values.
+  const Strings names = EntryNames(all, "LAYER");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "0"), 1);
+  EXPECT_EQ(Values(layer("0"), 62), Strings{"1"}) << "the model's layer, not the default entry";
+  // A hidden black layer stays hidden (black is the foreground colour, 7).
+  EXPECT_EQ(Values(layer("BLACK"), 62), Strings{"-7"});
+  EXPECT_EQ(Values(layer("RED"), 62), Strings{"-1"});
+  EXPECT_EQ(Values(layer("A001"), 62), Strings{"7"}) << "by layer";
+  EXPECT_EQ(Values(layer("defpoints"), 290), Strings{"0"});
+  EXPECT_EQ(Values(layer("A001"), 290), Strings{"1"});
+  EXPECT_EQ(Values(layer("X|Y"), 70), Strings{"48"});
+  EXPECT_EQ(Values(layer("PLAIN"), 70), Strings{"1"});
+  EXPECT_EQ(Values(layer("A001"), 370), Strings{"-3"});
+  EXPECT_EQ(layer("A001").back(), (Pair{390, "0"}));
+
+  // Without a layer "0" the writer adds the default one first.
+  TsgDXFConverter bare;
+  TsgDXFPictureData picture(&bare);
+  TsgDXFVectorSink sink;
+  TsgCADtoDXF(&picture).SaveToStream(sink);
+  const auto bareLayers = dxftest::Records(dxftest::Section(dxftest::PairsOf(sink), "TABLES"), "LAYER");
+  ASSERT_EQ(bareLayers.size(), 1u);
+  EXPECT_EQ(Values(bareLayers[0], 6), Strings{"CONTINUOUS"});
+  EXPECT_EQ(Values(bareLayers[0], 62), Strings{"7"});
+}
+
+TEST(DxfTables, StylesLineTypesAndDimensionStyles) {
+  Drawing d;
+  TsgDXFStyle* shape = d.conv.StyleByName("SHAPES");
+  shape->SetFlags(TsgDXFStyle::kNoNameBit);
+  TsgDXFStyle* ttf = d.conv.StyleByName("GULIM");
+  ttf->SetPrimaryFont("gulim.ttf");
+  ttf->SetFontName("Gulim");
+  auto* dashed = new TsgDXFLineType();
+  dashed->SetName("DASHDOT");
+  for (double len : {0.5, -0.25, 0.0}) dashed->GetLines()->AddTick(len);
+  d.conv.GetSection(csLTypes)->AddEntity(dashed);
+  d.conv.Loads(dashed);
+  d.conv.GetLayout(0)->Loaded(&d.conv);  // the extents of model space
+  const Pairs all = d.Save();
+  const Pairs tables = dxftest::Section(all, "TABLES");
+
+  const auto styles = dxftest::Records(tables, "STYLE");
+  Strings styleNames;
+  for (const Pairs& s : styles) styleNames.push_back(Values(s, 2).at(0));
+  EXPECT_EQ(std::count(styleNames.begin(), styleNames.end(), "STANDARD"), 1) << "no default: the model has one";
+  EXPECT_EQ(std::count(styleNames.begin(), styleNames.end(), ""), 1) << "the shape entry has no name";
+  for (const Pairs& s : styles) {
+    if (Values(s, 2) == Strings{"GULIM"}) {
+      EXPECT_EQ(Values(s, 1000), Strings{"Gulim"});
+    }
+  }
+
+  for (const Pairs& lt : dxftest::Records(tables, "LTYPE")) {
+    if (Values(lt, 2) != Strings{"DASHDOT"}) continue;
+    EXPECT_EQ(Values(lt, 3), Strings{"_ ."});
+    EXPECT_EQ(Values(lt, 73), Strings{"3"});
+    EXPECT_EQ(Values(lt, 40), Strings{"0.75"});
+    EXPECT_EQ(Values(lt, 49), (Strings{"0.5", "-0.25", "0"}));
+  }
+  const Strings ltypes = EntryNames(all, "LTYPE");
+  EXPECT_EQ(std::count(ltypes.begin(), ltypes.end(), "BYBLOCK"), 1) << "the model's own";
+  EXPECT_EQ(std::count(ltypes.begin(), ltypes.end(), "ByBlock"), 0) << "no second ByBlock";
+
+  const auto dimstyles = dxftest::Records(tables, "DIMSTYLE");
+  ASSERT_EQ(dimstyles.size(), 1u);
+  EXPECT_TRUE(dxftest::Has(dimstyles[0], 105));
+  EXPECT_FALSE(dxftest::Has(dimstyles[0], 5));
+  EXPECT_EQ(Values(dimstyles[0], 343), Strings{"0"}) << "the model has no arrow block";
+  EXPECT_EQ(Values(dimstyles[0], 371), Strings{"-1"});
+
+  const auto vports = dxftest::Records(tables, "VPORT");
+  ASSERT_EQ(vports.size(), 1u);
+  EXPECT_EQ(Values(vports[0], 2), Strings{"*ACTIVE"});
+  EXPECT_EQ(Values(vports[0], 12), Strings{"5"});  // centre of the line from (0,0) to (10,10)
+  EXPECT_EQ(Values(vports[0], 40), Strings{"10"});
+}
+
+TEST(DxfEntitiesSection, PaperLayoutsGetTheirOwnViewportOnce) {
+  Drawing d;
+  TsgDXFLayout* sheet = d.AddSheet("Layout1");
+  Pairs entities = dxftest::Section(d.Save(), "ENTITIES");
+  auto lines = dxftest::Records(entities, "LINE");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(dxftest::Has(lines[0], 67));
+  EXPECT_EQ(Values(lines[1], 67), Strings{"1"});
+  auto viewports = dxftest::Records(entities, "VIEWPORT");
+  ASSERT_EQ(viewports.size(), 1u);
+  EXPECT_EQ(Values(viewports[0], 10), Strings{"105"});
+  EXPECT_EQ(Values(viewports[0], 40), Strings{"210"});
+  EXPECT_EQ(Values(viewports[0], 41), Strings{"297"});
+  EXPECT_EQ(Values(viewports[0], 69), Strings{"1"});
+  EXPECT_EQ(Values(viewports[0], 90), Strings{"32800"});
+  EXPECT_EQ(Values(viewports[0], 8), Strings{"0"});
+
+  auto* own = new TsgDXFViewport();
+  own->SetPSpaceWidth(100.0);
+  sheet->AddEntity(own);
+  d.conv.Loads(own);
+  own->SetViewportNumber(1);
+  entities = dxftest::Section(d.Save(), "ENTITIES");
+  viewports = dxftest::Records(entities, "VIEWPORT");
+  ASSERT_EQ(viewports.size(), 1u) << "the sheet has one already";
+  EXPECT_EQ(Values(viewports[0], 40), Strings{"100"});
+}
+
+TEST(DxfObjects, DictionariesAndLayouts) {
+  Drawing d;
+  Pairs objects = dxftest::Section(d.Save(), "OBJECTS");
+  auto dictionaries = dxftest::Records(objects, "DICTIONARY");
+  ASSERT_EQ(dictionaries.size(), 4u) << "root, groups, materials, multiline styles";
+  const Pairs& root = dictionaries[0];
+  EXPECT_EQ(Values(root, 3), (Strings{"ACAD_GROUP", "ACAD_MATERIAL", "ACAD_WIPEOUT_VARS", "ACAD_MLINESTYLE"}));
+  const unsigned long long h = std::stoull(Values(root, 5)[0], nullptr, 16);
+  const Strings members = Values(root, 350);
+  for (std::size_t i = 0; i < members.size(); ++i) EXPECT_EQ(std::stoull(members[i], nullptr, 16), h + 1 + i);
+  EXPECT_EQ(Values(dictionaries[1], 5), Strings{members[0]});
+  EXPECT_EQ(Values(dxftest::Records(objects, "WIPEOUTVARIABLES")[0], 5), Strings{members[2]});
+  EXPECT_EQ(Values(dxftest::Records(objects, "WIPEOUTVARIABLES")[0], 70), Strings{"1"});
+  const auto mlinestyle = dxftest::Records(objects, "MLINESTYLE");
+  ASSERT_EQ(mlinestyle.size(), 1u);
+  EXPECT_EQ(Values(mlinestyle[0], 5), Values(dictionaries[3], 350));
+  EXPECT_EQ(Values(mlinestyle[0], 49), (Strings{"0.5", "-0.5"}));
+  EXPECT_TRUE(dxftest::Records(objects, "LAYOUT").empty());
+  EXPECT_TRUE(dxftest::Records(objects, "IMAGEDEF").empty());
+
+  d.AddSheet("Layout1");
+  d.conv.SetWipeoutFrameHidden(1);
+  const Pairs all = d.Save();
+  objects = dxftest::Section(all, "OBJECTS");
+  dictionaries = dxftest::Records(objects, "DICTIONARY");
+  ASSERT_EQ(dictionaries.size(), 5u);
+  EXPECT_EQ(Values(dictionaries[0], 3).back(), "ACAD_LAYOUT");
+  EXPECT_EQ(Values(dictionaries[4], 5), Strings{Values(dictionaries[0], 350).back()});
+  EXPECT_EQ(Values(dictionaries[4], 3), (Strings{"Model", "Layout1"}));
+  const auto layouts = dxftest::Records(objects, "LAYOUT");
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_EQ(Values(layouts[0], 71), Strings{"1"});
+  EXPECT_EQ(Values(layouts[1], 71), Strings{"2"});
+  // The dictionary and the layouts name the same handles, also for a layout that had none.
+  EXPECT_EQ(Values(dictionaries[4], 350), (Strings{Values(layouts[0], 5)[0], Values(layouts[1], 5)[0]}));
+  EXPECT_NE(Values(layouts[0], 5), Strings{"0"});
+  // Each layout names the record of its space block.
+  const auto records = dxftest::Records(dxftest::Section(all, "TABLES"), "BLOCK_RECORD");
+  EXPECT_EQ(Values(layouts[0], 330), Values(records[0], 5));
+  EXPECT_EQ(Values(layouts[1], 330), Values(records[1], 5));
+  EXPECT_EQ(Values(dxftest::Records(objects, "WIPEOUTVARIABLES")[0], 70), Strings{"0"});
+}
+
+}  // namespace
+}  // namespace quorvi
