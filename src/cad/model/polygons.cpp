@@ -18,6 +18,10 @@ namespace {
 
 // Ends of boundary edges closer than this are one vertex of the outline.
 constexpr double kEdgeJoinDistance = 0.0005;
+// Edge ends compared while the paths of one polygon are chained. Paths whose edges come in order
+// need about one comparison an edge; a hostile file with very many scattered edges would need
+// their square, so beyond this the remaining paths are taken in the order they are given.
+constexpr double kMaxEdgeJoinChecks = 3.0e7;
 
 const char* const kGradientNames[] = {"CURVED",          "CYLINDER",         "HEMISPHERICAL",
                                       "LINEAR",          "SPHERICAL",        "INVCURVED",
@@ -267,43 +271,46 @@ void TsgCADCurvePolygon::MakeBorderPolylines(TsgDXFConverter*) {
     for (auto it = edges.rbegin(); it != edges.rend(); ++it) (*it)->Loaded();
   }
   // The list may grow while it is visited: unjoined edges become a path of their own after it.
+  double budget = kMaxEdgeJoinChecks;
   for (std::size_t i = 0; i < paths_->size(); ++i) {
     const Path& p = (*paths_)[i];
     if (!p.list) break;
     if (p.list->Count() == 0 || (!p.plain && p.list->IsNotUse())) continue;
-    ChainPath(i);
+    ChainPath(i, budget);
   }
 }
 
 namespace {
 
-// The nearer end of an edge to a point: its distance and whether it is the start point.
-struct NearEnd {
-  double distance;
-  bool atStart;
-};
-
-NearEnd Nearer(const Tsg2DCurve* edge, const TF2DPoint& to) {
-  const double ds = Distance2D(edge->GetStartPoint(), to);
-  const double de = Distance2D(edge->GetEndPoint(), to);
-  return ds <= de ? NearEnd{ds, true} : NearEnd{de, false};
+double SquaredDistance(const TF2DPoint& a, const TF2DPoint& b) {
+  const double dx = a.X - b.X, dy = a.Y - b.Y;
+  return dx * dx + dy * dy;
 }
 
-// Among edges[from, end) the one with an end nearest to `to`, closer than the join distance;
-// `end` when there is none.
+// Among edges[from, end) the one with an end nearest to `to`, closer than the join distance
+// (for each edge the nearer of its ends counts); `end` when there is none, or when the budget
+// does not allow the search.
 std::size_t FindNearest(const std::vector<Tsg2DCurve*>& edges, std::size_t from, std::size_t end,
-                        const TF2DPoint& to, bool& atStart) {
+                        const TF2DPoint& to, bool& atStart, double& budget) {
   std::size_t best = end;
-  double bestDistance = kEdgeJoinDistance;
+  const double checks = static_cast<double>(end - from);
+  if (checks > budget) {
+    budget = 0.0;
+    return end;
+  }
+  budget -= checks;
+  double bestDistance = kEdgeJoinDistance * kEdgeJoinDistance;
   for (std::size_t k = from; k < end; ++k) {
-    const NearEnd n = Nearer(edges[k], to);
-    if (n.distance < bestDistance) {
+    const double ds = SquaredDistance(edges[k]->GetStartPoint(), to);
+    const double de = SquaredDistance(edges[k]->GetEndPoint(), to);
+    const double d = std::min(ds, de);
+    if (d < bestDistance) {
       best = k;
-      bestDistance = n.distance;
-      atStart = n.atStart;
+      bestDistance = d;
+      atStart = ds <= de;
       // Nothing is nearer than an exact join: stop early, so that well-ordered paths of many
       // edges are chained in linear time.
-      if (n.distance == 0.0) break;
+      if (d == 0.0) break;
     }
   }
   return best;
@@ -311,17 +318,17 @@ std::size_t FindNearest(const std::vector<Tsg2DCurve*>& edges, std::size_t from,
 
 }  // namespace
 
-void TsgCADCurvePolygon::ChainPath(std::size_t index) {
+void TsgCADCurvePolygon::ChainPath(std::size_t index, double& budget) {
   Tsg2DBoundaryList* list = (*paths_)[index].list.get();
   std::vector<Tsg2DCurve*>& edges = list->Edges();
   const std::size_t n = edges.size();
 
   // Forward: from the first edge's end point.
-  std::size_t chained = 1;
+  std::size_t chained = budget > 0.0 ? 1 : n;
   TF2DPoint freeEnd = edges[0]->GetEndPoint();
   while (chained < n) {
     bool atStart = true;
-    const std::size_t k = FindNearest(edges, chained, n, freeEnd, atStart);
+    const std::size_t k = FindNearest(edges, chained, n, freeEnd, atStart, budget);
     if (k == n) break;
     std::swap(edges[chained], edges[k]);
     freeEnd = atStart ? edges[chained]->GetEndPoint() : edges[chained]->GetStartPoint();
@@ -333,7 +340,7 @@ void TsgCADCurvePolygon::ChainPath(std::size_t index) {
   bool frontBackwards = false;
   while (chained < n) {
     bool atStart = true;
-    const std::size_t k = FindNearest(edges, chained, n, frontEnd, atStart);
+    const std::size_t k = FindNearest(edges, chained, n, frontEnd, atStart, budget);
     if (k == n) break;
     Tsg2DCurve* edge = edges[k];
     edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(k));

@@ -168,8 +168,9 @@ class TsgCADCurvePolygon : public TsgCADGradientPolygon {
   };
   static void FreeEdges(Tsg2DBoundaryList& list);
   // Chains the edges of path `index` and adds its border polyline; edges that do not join the
-  // chain become a new path right after it.
-  void ChainPath(std::size_t index);
+  // chain become a new path right after it. `budget` counts down the edge-end comparisons; once
+  // it is used up a path is taken as it stands.
+  void ChainPath(std::size_t index, double& budget);
 
   std::unique_ptr<std::vector<Path>> paths_;
   TFPoint elevation_{0.0, 0.0, 0.0};

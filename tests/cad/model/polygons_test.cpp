@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -295,6 +296,34 @@ TEST(WipeoutFrame, AnnouncedFrameRunsThroughPixelCentresAndStaysClosed) {
   EXPECT_NEAR(w.GetWidth(), 0.5, 1e-12);
   w.ChangeSizes(0);
   EXPECT_NEAR(w.GetHeight(), 0.25, 1e-12);
+}
+
+}  // namespace
+}  // namespace quorvi
+
+namespace quorvi {
+namespace {
+
+TEST(CurvePolygon, ManyScatteredEdgesFinishInBoundedTime) {
+  // Edges that join nothing would each be compared with all others: a hostile file's worth of
+  // them is taken as it stands once the comparisons run out.
+  TsgCADCurvePolygon p;
+  Tsg2DBoundaryList* path = p.AddBoundaryList();
+  constexpr int kEdges = 20000;
+  for (int i = 0; i < kEdges; ++i) {
+    auto line = std::make_unique<Tsg2DLine>();
+    line->SetStartPoint({i * 10.0, 0});
+    line->SetEndPoint({i * 10.0 + 1, 1});
+    p.AddEdge(path, std::move(line));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  p.Loaded(nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  // Every edge is still drawn, each point once (plus the closing point of each outline).
+  std::size_t points = 0;
+  for (const auto& b : p.Boundaries()) points += b.size();
+  EXPECT_GE(points, 2u * kEdges);
+  EXPECT_GT(p.Boundaries().size(), 1u);
 }
 
 }  // namespace
