@@ -1,6 +1,7 @@
 // Whole files: a drawing built the way the survey documents are, saved to disk and opened by an
 // outside reader (ezdxf, run by the system's Python), and saves that cannot succeed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -337,6 +338,20 @@ TEST(DxfFile, FailedSavesKeepThePreviousFileAndReportFailure) {
   d.conv.GetSection(csDimStyles)->DeleteEntity(orphan, true);
   writer.SaveToFile(target);
   EXPECT_EQ(ReadFile(target).substr(0, 5), "999\r\n");
+}
+
+TEST(DxfFile, AFullDiskIsAFailureNotASave) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "/dev/full is not available";
+  SurveyDrawing d;
+  TsgDXFFileSink sink(fd);
+  EXPECT_THROW(
+      {
+        TsgCADtoDXF(&d.picture).SaveToStream(sink);
+        sink.Finish();
+      },
+      EsgDXFWriteError);
+  ::close(fd);
 }
 
 }  // namespace

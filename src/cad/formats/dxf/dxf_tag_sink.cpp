@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cad/formats/dxf/dxf_writer.h"
+#include "cad/model/buffered_stream.h"
 
 namespace quorvi {
 
@@ -34,54 +35,31 @@ std::string FormatDXFGroup(int code, std::string_view value) {
   return text;
 }
 
-TsgDXFFileSink::TsgDXFFileSink(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+TsgDXFFileSink::TsgDXFFileSink(int fd)
+    : fd_(fd), file_(std::make_unique<TsgFdStream>(fd)), buffer_(std::make_unique<TBufferedStream>(file_.get(), kBufferSize)) {}
+
+TsgDXFFileSink::~TsgDXFFileSink() = default;
 
 void TsgDXFFileSink::Tag(int code, std::string_view value) { Append(FormatDXFGroup(code, value)); }
 
 void TsgDXFFileSink::Code(int code) { Append(FormatDXFCode(code)); }
 
 void TsgDXFFileSink::Append(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-  buffer_.append(bytes);
-}
-
-void TsgDXFFileSink::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EsgDXFWriteError(std::string("DXF write failed: ") + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  written_ += static_cast<std::int64_t>(buffer_.size());
-  buffer_.clear();
+  const auto n = static_cast<std::int64_t>(bytes.size());
+  if (buffer_->Write(bytes.data(), n) != n) throw EsgDXFWriteError("DXF write failed");
+  position_ += n;
 }
 
 void TsgDXFFileSink::Rewrite(std::int64_t mark, int code, std::string_view value) {
   const std::string text = FormatDXFGroup(code, value);
-  if (mark >= written_) {
-    // Still in the buffer.
-    const auto at = static_cast<std::size_t>(mark - written_);
-    if (at + text.size() > buffer_.size()) throw EsgDXFWriteError("DXF group to rewrite is not there");
-    buffer_.replace(at, text.size(), text);
-    return;
-  }
-  Flush();
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(mark) + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EsgDXFWriteError(std::string("DXF write failed: ") + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const auto n = static_cast<std::int64_t>(text.size());
+  if (mark < 0 || mark + n > position_) throw EsgDXFWriteError("DXF group to rewrite is not there");
+  if (buffer_->Seek(mark, soBeginning) != mark || buffer_->Write(text.data(), n) != n)
+    throw EsgDXFWriteError("DXF write failed");
 }
 
 void TsgDXFFileSink::Finish() {
-  Flush();
+  if (!buffer_->Flush() || buffer_->GetFailed()) throw EsgDXFWriteError("DXF write failed");
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
     throw EsgDXFWriteError(std::string("DXF write failed: ") + std::strerror(errno));
 }

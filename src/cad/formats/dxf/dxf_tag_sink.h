@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,26 +51,30 @@ class TsgDXFVectorSink : public TsgDXFTagSink {
 std::string FormatDXFGroup(int code, std::string_view value);
 std::string FormatDXFCode(int code);
 
-// Writes groups through a 1 MiB buffer to an open file descriptor (not owned). Write errors
-// raise EsgDXFWriteError. Finish writes out the buffer and flushes the file to the disk.
+class TsgFdStream;
+class TBufferedStream;
+
+// Writes groups through a 1 MiB write buffer to an open file descriptor (not owned). Write
+// errors raise EsgDXFWriteError. Finish writes out the buffer and flushes the file to the disk.
 class TsgDXFFileSink : public TsgDXFTagSink {
  public:
-  static constexpr std::size_t kBufferSize = 0x100000;
+  static constexpr std::int64_t kBufferSize = 0x100000;
 
   explicit TsgDXFFileSink(int fd);
+  ~TsgDXFFileSink() override;
   void Tag(int code, std::string_view value) override;
   void Code(int code) override;
-  std::int64_t Mark() override { return written_ + static_cast<std::int64_t>(buffer_.size()); }
+  std::int64_t Mark() override { return position_; }
   void Rewrite(std::int64_t mark, int code, std::string_view value) override;
   void Finish();
 
  private:
   void Append(std::string_view bytes);
-  void Flush();
 
   int fd_;
-  std::int64_t written_ = 0;  // bytes already handed to the file
-  std::string buffer_;
+  std::unique_ptr<TsgFdStream> file_;
+  std::unique_ptr<TBufferedStream> buffer_;
+  std::int64_t position_ = 0;  // bytes written so far
 };
 
 }  // namespace quorvi
