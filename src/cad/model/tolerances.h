@@ -35,6 +35,11 @@ class TsgDXFTolerance : public TsgDXFMText {
   void SetDimStyle(TsgDXFDimensionStyle* style) { dimStyle_ = style; }
 
  private:
+  // The value laid out into `out`: cells separated by "%%v" in frames `frame` high, rows
+  // separated by "^J"; a value without cells as a plain multiline text.
+  bool LayoutFrames(TsgDXFConverter* converter, std::vector<TsgDXFEntity*>& out, double frame,
+                    std::int32_t number);
+
   TColor dimlineColor_ = clByLayer;
   float scaleOverall_ = 1.0f;
   TsgDXFDimensionStyle* dimStyle_ = nullptr;  // not owned

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cad/model/converter.h"
 #include "cad/model/dimension_style.h"
 
@@ -56,6 +58,43 @@ TEST(Tolerance, LaysOutAtTheScaledStyleHeightAndKeepsItsOwn) {
   }
   // Raised by the scaled height while laid out.
   EXPECT_GT(t.GetBox().Top(), 20.0);
+}
+
+TEST(Tolerance, CellsAreFramedRowByRow) {
+  TsgDXFConverter conv;
+  TsgDXFTolerance t;
+  t.SetHeight(1.0);
+  t.SetGap(0.25);
+  t.SetDimlineColor(0x00FF00);
+  t.SetTextValue("\\Fgdt;j%%v0.05%%vA^J%%v0.1");
+  t.Loaded(&conv);
+  EXPECT_EQ(t.GetText(), "\\Fgdt;j%%v0.05%%vA^J%%v0.1");  // kept as given
+  int frameLines = 0;
+  int texts = 0;
+  for (TsgDXFEntity* e : t.OwnBlock()->Children()) {
+    if (auto* line = As<TsgDXFLine>(e); line != nullptr && line->GetColor() == 0x00FF00u) {
+      ++frameLines;
+      for (const TFPoint& p : {line->GetPoint(), line->GetPoint1()}) {
+        EXPECT_GE(p.Y, -4.0 - 1e-9);  // two rows of frames twice the height high
+        EXPECT_LE(p.Y, 1e-9);
+        EXPECT_GE(p.X, 0.0);
+      }
+    } else if (auto* text = As<TsgDXFText>(e)) {
+      ++texts;
+      const TFRect b = text->GetBox();
+      const double mid = (b.Top() + b.Bottom()) / 2.0;
+      const bool firstRow = std::abs(mid + 1.0) < 1e-6;
+      const bool secondRow = std::abs(mid + 3.0) < 1e-6;
+      EXPECT_TRUE(firstRow || secondRow) << text->GetText() << " " << mid;
+      EXPECT_EQ(secondRow, text->GetText() == "0.1");
+    }
+  }
+  EXPECT_EQ(frameLines, 4 * 4);  // three cells in the first row, one in the second
+  EXPECT_GE(texts, 4);
+  // The insertion point is at the middle of the first row's left edge.
+  EXPECT_NEAR(t.GetBox().Top(), 1.0, 1e-6);
+  EXPECT_NEAR(t.GetBox().Bottom(), -3.0, 1e-6);
+  EXPECT_NEAR(t.GetBox().Left(), 0.0, 1e-6);
 }
 
 }  // namespace
