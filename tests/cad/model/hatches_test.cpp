@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -131,6 +132,27 @@ TEST(Hatch, DashPhaseRunsOnAcrossAnIsland) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_NEAR(atFive[i].first, expected[i].first, 1e-12);
     EXPECT_NEAR(atFive[i].second, expected[i].second, 1e-12);
+  }
+}
+
+TEST(Hatch, DashesRunAlongTheLineDirectionFromTheBasePoint) {
+  // Lines at 180° run towards -X: from the base point at x = 10 the pattern draws 10..9, leaves
+  // 9..7 empty, draws 7..6, and so on.
+  TsgCADHatch h;
+  AddRectPath(h, 0, 0, 10, 1);
+  h.AddPatternLine(Family(180, {10, 0.5, 0}, {0, 1, 0}, {1, -2}));
+  h.Loaded(nullptr);
+  std::vector<std::pair<double, double>> pieces;
+  for (const Seg& s : Segments(h)) {
+    EXPECT_NEAR(s.a.Y, 0.5, 1e-12);
+    pieces.push_back({std::min(s.a.X, s.b.X), std::max(s.a.X, s.b.X)});
+  }
+  std::sort(pieces.begin(), pieces.end());
+  const std::vector<std::pair<double, double>> expected = {{0, 1}, {3, 4}, {6, 7}, {9, 10}};
+  ASSERT_EQ(pieces.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(pieces[i].first, expected[i].first, 1e-9);
+    EXPECT_NEAR(pieces[i].second, expected[i].second, 1e-9);
   }
 }
 
