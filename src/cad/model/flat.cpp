@@ -1,6 +1,7 @@
 #include "cad/model/flat.h"
 
 #include "cad/model/base_polyline.h"
+#include "cad/model/polygons.h"
 #include "cad/model/text_conversions.h"
 
 namespace quorvi {
@@ -97,6 +98,22 @@ void TsgFlatHatch::Add(TColor color, const std::vector<std::vector<TFPoint>>& bo
   }
   parts_.push_back(total);
   UnionFRect(box_, box);
+}
+
+bool TsgFlatHatch::Accepts(TsgCADPolyPolygon* polygons) const {
+  return polygons != nullptr && Accepts(polygons->GetColor(), polygons->Boundaries().size());
+}
+
+void TsgFlatHatch::Add(TsgCADPolyPolygon* polygons) {
+  if (polygons == nullptr) return;
+  std::vector<std::vector<TFPoint>> boundaries;
+  boundaries.reserve(polygons->Boundaries().size());
+  for (const TsgBorderPolyline& border : polygons->Boundaries()) {
+    std::vector<TFPoint>& b = boundaries.emplace_back();
+    b.reserve(border.size());
+    for (const TF2DPoint& p : border) b.push_back({p.X, p.Y, 0.0});
+  }
+  Add(polygons->GetColor(), boundaries, polygons->GetBox());
 }
 
 }  // namespace quorvi

@@ -79,6 +79,9 @@ class TsgFlatHatch : public TsgFlatEntity {
   bool Accepts(TColor color, std::size_t boundaryCount) const;
   // Packs one filled area: its colour, boundaries and box.
   void Add(TColor color, const std::vector<std::vector<TFPoint>>& boundaries, const TFRect& box);
+  // The same for a filled polygon set (its border polylines and box).
+  bool Accepts(TsgCADPolyPolygon* polygons) const;
+  void Add(TsgCADPolyPolygon* polygons);
 };
 
 }  // namespace quorvi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/model/converter.h"
+#include "cad/model/polygons.h"
 #include "cad/model/polylines.h"
 
 namespace quorvi {
@@ -90,6 +91,18 @@ TEST(FlatHatch, PartListCountsBoundariesAndPoints) {
   EXPECT_TRUE(flat.Accepts(0x00FF00, TsgFlatHatch::kMaxParts - 5));
   EXPECT_FALSE(flat.Accepts(0x00FF00, TsgFlatHatch::kMaxParts - 4));
   EXPECT_EQ(flat.GetEntType(), ceFlatHatch);
+
+  TsgCADPolyPolygon polygons;
+  polygons.SetColor(0x00FF00);
+  polygons.AddBoundary() = {{0, 0}, {1, 0}, {1, 1}};
+  ASSERT_TRUE(flat.Accepts(&polygons));
+  flat.Add(&polygons);
+  EXPECT_EQ(flat.Parts().size(), 7u);
+  EXPECT_EQ(flat.Parts()[4], 1);
+  EXPECT_EQ(flat.Parts()[6], 3);
+  EXPECT_EQ(flat.GetXY(7), (TFPoint{1, 1, 0}));
+  polygons.SetColor(0xFF0000);
+  EXPECT_FALSE(flat.Accepts(&polygons));
 }
 
 }  // namespace
