@@ -322,6 +322,20 @@ void TsgCADtoDXF::DoExport(TsgDXFEntity* entity) {
     case cePath: ExportPolyLine(entity); break;
     case ceSpline:
     case ceHelix: ExportSpline(entity); break;
+    case ceLeader: ExportLeader(entity); break;
+    case ceDimension: ExportDimension(entity); break;
+    case ceTolerance: ExportTolerance(entity); break;
+    case ceShape: ExportShape(entity); break;
+    case ceRegion:
+    case ceBody:
+    case ce3DSolid: ExportACISEntity(entity); break;
+    case ceGradient:
+    case cePolyPolygon:
+    case ceGradientPolygon:
+    case ceCurvePolygon:
+    case ceHatch: ExportHatch(entity); break;
+    case ceFlatPoly: ExportFlatPoly(entity); break;
+    case ceFlatHatch: ExportFlatHatch(entity); break;
     case ceInsert:
     case ceACADTable: ExportInsert(entity); break;
     case ceMText: ExportMText(entity); break;

@@ -122,6 +122,14 @@ class TsgCADtoDXF : public TsgCADExport {
   void ExportInsert(TsgDXFEntity* entity);
   void ExportPolyLine(TsgDXFEntity* entity);
   void ExportSpline(TsgDXFEntity* entity);
+  void ExportShape(TsgDXFEntity* entity);
+  void ExportLeader(TsgDXFEntity* entity);
+  void ExportDimension(TsgDXFEntity* entity);
+  void ExportTolerance(TsgDXFEntity* entity);
+  void ExportHatch(TsgDXFEntity* entity);
+  void ExportFlatHatch(TsgDXFEntity* entity);
+  void ExportFlatPoly(TsgDXFEntity* entity);
+  void ExportACISEntity(TsgDXFEntity* entity);
   void ExportWipeOut(TsgDXFEntity* entity);
   void ExportViewPort(TsgDXFEntity* entity);
 
