@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -236,7 +237,7 @@ TsgDXFEntity* MakeSpline(const std::vector<std::string>& curve) {
   if (knots.size() + 1 <= static_cast<std::size_t>(degree) || controls < 2) throw TsgACISWalkError{};
   const std::size_t per = rational ? 4 : 3;
   if (controls > (curve.size() - std::min(k, curve.size())) / per) throw TsgACISWalkError{};
-  auto* s = new TsgDXFSpline();
+  auto s = std::make_unique<TsgDXFSpline>();
   s->SetDegree(static_cast<std::uint8_t>(degree));
   if (rational) s->SetFlags(s->GetFlags() | TsgCADBasePolyline::kRational);
   s->AddKnot(knots.front());
@@ -249,7 +250,7 @@ TsgDXFEntity* MakeSpline(const std::vector<std::string>& curve) {
     s->AddControlPoint(p);
     if (rational) s->AddWeight(TsgACISWalker::Number(curve, k++));
   }
-  return s;
+  return s.release();
 }
 
 }  // namespace
