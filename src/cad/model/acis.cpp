@@ -314,7 +314,7 @@ void TsgDXFACISEntity::Loaded(TsgDXFConverter* converter) {
       // An edge that runs against its curve goes from its end vertex to its start vertex.
       if (walker.Reversed(edge)) std::swap(p1, p2);
       const long curveRef = refs[3];
-      if (curveRef < 0) throw TsgACISWalkError{};
+      if (curveRef < 0) continue;  // a degenerate edge (the apex of a cone) has no curve to draw
       const auto& curve = walker.Record(static_cast<std::size_t>(curveRef));
       if (curve.empty()) throw TsgACISWalkError{};
       TsgDXFEntity* e = nullptr;

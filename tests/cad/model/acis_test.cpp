@@ -105,6 +105,16 @@ TEST(ACIS, SplineEdgeFromNurbsData) {
   EXPECT_GT(s->PointCount(), 4);
 }
 
+TEST(ACIS, EdgeWithoutACurveIsLeftOut) {
+  std::string text = Triangle(false, HalfCircle(false));
+  const std::string from = "$14 $11 $7 $16";
+  text.replace(text.find(from), from.size(), "$14 $11 $7 $-1");
+  TsgDXFBody body;
+  body.SetData(ACISEncodeText(text));
+  body.Loaded(nullptr);
+  EXPECT_EQ(body.GetCount(), 2);
+}
+
 TEST(ACIS, RecordsThatCannotBeWalkedLeaveNoWireframe) {
   struct Case {
     const char* what;
