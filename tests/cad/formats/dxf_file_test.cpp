@@ -19,7 +19,13 @@
 #include "cad/formats/dxf/dxf_writer.h"
 #include "cad/formats/dxf_test_util.h"
 #include "cad/model/blocks.h"
+#include "cad/model/boundary_curves.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/dimensions.h"
+#include "cad/model/hatches.h"
+#include "cad/model/leaders.h"
+#include "cad/model/polygons.h"
+#include "cad/model/tolerances.h"
 #include "cad/model/converter.h"
 #include "cad/model/dimension_style.h"
 #include "cad/model/inserts.h"
@@ -267,6 +273,65 @@ TEST(DxfFile, PaperLayoutsPassTheOutsideReader) {
   const std::string path = dir / "sheets.dxf";
   writer.SaveToFile(path);
   const RunResult r = RunProgram({kPython, ValidatorScript(), path, "LINE=2", "INSERT=1"});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(DxfFile, AnnotationsAndFillsPassTheOutsideReader) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  SurveyDrawing d;
+  TsgDXFLayer* layer = d.conv.LayerByName("B001");
+
+  auto* solid = new TsgCADCurvePolygon();
+  Tsg2DBoundaryList* ring = solid->AddBoundaryList(Tsg2DBoundaryList::kExternal | Tsg2DBoundaryList::kPolyline);
+  auto poly = std::make_unique<Tsg2DPolyline>();
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) poly->AddVertex({x, y});
+  poly->SetClosed(true);
+  TsgCADCurvePolygon::AddEdge(ring, std::move(poly));
+  d.Add(solid, layer);
+
+  auto* hatch = new TsgCADHatch();
+  hatch->SetHatchName("ANSI31");
+  TsgHatchPatternLine line;
+  line.Angle = 45.0;
+  line.Offset = {-2.2, 2.2, 0.0};
+  hatch->AddPatternLine(line);
+  Tsg2DBoundaryList* edges = hatch->AddBoundaryList(Tsg2DBoundaryList::kExternal);
+  const TF2DPoint corners[] = {{20.0, 0.0}, {30.0, 0.0}, {30.0, 10.0}, {20.0, 10.0}};
+  for (int i = 0; i < 4; ++i) {
+    auto edge = std::make_unique<Tsg2DLine>();
+    edge->SetStartPoint(corners[i]);
+    edge->SetEndPoint(corners[(i + 1) % 4]);
+    TsgCADCurvePolygon::AddEdge(edges, std::move(edge));
+  }
+  d.Add(hatch, layer);
+
+  auto* leader = new TsgDXFLeader();
+  for (double x : {50.0, 60.0, 70.0}) leader->AddControlPoint({x, 20.0 + x / 10.0, 0.0});
+  leader->SetDimStyle(d.conv.DimensionStyleByName("STANDARD"));
+  d.Add(leader, layer);
+
+  auto* tol = new TsgDXFTolerance();
+  tol->SetTextValue("{\\Fgdt;j}0.1");
+  tol->SetPoint({80.0, 20.0, 0.0});
+  tol->SetHeight(2.5);
+  tol->SetDimStyle(d.conv.DimensionStyleByName("STANDARD"));
+  d.Add(tol, layer);
+
+  auto* dim = new TsgDXFDimension();
+  dim->SetLinDefPoint1({0.0, 50.0, 0.0});
+  dim->SetLinDefPoint2({30.0, 50.0, 0.0});
+  dim->SetDefPoint({30.0, 60.0, 0.0});
+  dim->SetTextMidPoint({15.0, 61.0, 0.0});
+  d.Add(dim, layer);
+
+  TsgCADtoDXF writer(&d.picture);
+  const std::string path = dir / "annotations.dxf";
+  writer.SaveToFile(path);
+  ASSERT_NE(dim->GetBlock(), nullptr) << "the dimension made its picture";
+  const RunResult r = RunProgram(
+      {kPython, ValidatorScript(), path, "HATCH=2", "LEADER=1", "TOLERANCE=1", "DIMENSION=1", "LINE=2"});
   if (r.status == 77) GTEST_SKIP() << r.output;
   EXPECT_EQ(r.status, 0) << r.output;
 }
