@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +171,65 @@ TEST(ACIS, EmptyDataAndCopies) {
   EXPECT_EQ(body.GetCount(), 3);
 
   EXPECT_EQ(ACISDecodeText(ACISEncodeText("lump $-1 #")), "lump $-1 #");
+}
+
+// The modeller records of every solid and region of a real drawing, as its DXF export holds
+// them (each line under the drawing format's character substitution), with the drawing extents.
+struct ExportedSolids {
+  std::vector<std::string> texts;
+  TFPoint extMin, extMax;
+};
+
+ExportedSolids ReadExportedSolids(const std::string& path) {
+  ExportedSolids out;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::pair<std::string, std::string>> groups;
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    auto trim = [](std::string& t) {
+      while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.pop_back();
+      while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    };
+    trim(code);
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    groups.emplace_back(code, value);
+  }
+  auto number = [](const std::string& t) { return std::strtod(t.c_str(), nullptr); };
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].first == "9" && (groups[i].second == "$EXTMIN" || groups[i].second == "$EXTMAX")) {
+      TFPoint& p = groups[i].second == "$EXTMIN" ? out.extMin : out.extMax;
+      p = {number(groups[i + 1].second), number(groups[i + 2].second), number(groups[i + 3].second)};
+    }
+    if (groups[i].first != "0" || (groups[i].second != "3DSOLID" && groups[i].second != "REGION")) continue;
+    std::string plain;
+    for (std::size_t j = i + 1; j < groups.size() && groups[j].first != "0"; ++j) {
+      if (groups[j].first != "1" && groups[j].first != "3") continue;
+      for (char c : groups[j].second) plain += c == ' ' ? ' ' : static_cast<char>(159 - static_cast<unsigned char>(c));
+      if (groups[j].first == "1") plain += '\n';
+    }
+    out.texts.push_back(plain);
+  }
+  return out;
+}
+
+TEST(ACIS, SolidsAndRegionsOfARealDrawing) {
+  const std::string path = std::string(QUORVI_SHARED_DIR) + "/fixtures/dwg/example_2000.dxf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "shared fixtures not found: " << path;
+  const ExportedSolids solids = ReadExportedSolids(path);
+  ASSERT_GE(solids.texts.size(), 3u);
+  const double slack = 1e-6 * (1.0 + std::abs(solids.extMax.X - solids.extMin.X));
+  for (const std::string& text : solids.texts) {
+    TsgDXF3dSolid solid;
+    solid.SetData(ACISEncodeText(text));
+    solid.Loaded(nullptr);
+    EXPECT_GT(solid.GetCount(), 0) << text.substr(0, 200);
+    const TFRect box = solid.GetBox();
+    ASSERT_FALSE(IsBadRect(box));
+    EXPECT_GE(box.Left(), solids.extMin.X - slack);
+    EXPECT_LE(box.Right(), solids.extMax.X + slack);
+    EXPECT_GE(box.Bottom(), solids.extMin.Y - slack);
+    EXPECT_LE(box.Top(), solids.extMax.Y + slack);
+  }
 }
 
 }  // namespace
