@@ -133,6 +133,29 @@ TEST(DxfHeader, HandSeedPlaceholderIsSixteenCharacters) {
   EXPECT_EQ(sink.Tags().at(static_cast<std::size_t>(mark) - 1).Value, "$HANDSEED");
 }
 
+TEST(DxfFileOrder, SectionsInOrderWithProgressBetweenThem) {
+  Drawing d;
+  TsgCADtoDXF writer(&d.picture);
+  std::vector<std::pair<int, int>> progress;
+  writer.OnProgress = [&](TsgCADExport* sender, TsgProgressStage stage, int percent) {
+    EXPECT_EQ(sender, &writer);
+    progress.emplace_back(stage, percent);
+  };
+  TsgDXFVectorSink sink;
+  writer.SaveToStream(sink);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {1, 9}, {1, 34}, {1, 99}, {2, 100}}));
+  Strings sections;
+  const Pairs all = dxftest::PairsOf(sink);
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+    if (all[i] == Pair{0, "SECTION"}) sections.push_back(all[i + 1].second);
+  EXPECT_EQ(sections, (Strings{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
+  EXPECT_EQ(all.back(), (Pair{0, "EOF"}));
+  Strings tables;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+    if (all[i] == Pair{0, "TABLE"}) tables.push_back(all[i + 1].second);
+  EXPECT_EQ(tables, (Strings{"APPID", "BLOCK_RECORD", "STYLE", "LTYPE", "LAYER", "VPORT", "VIEW", "UCS", "DIMSTYLE"}));
+}
+
 TEST(DxfClasses, FourFixedClassRecords) {
   Drawing d;
   const Pairs classes = dxftest::Section(d.Save(), "CLASSES");

@@ -2,7 +2,9 @@
 // CR LF line ends, texts in CP949. The writer only reads the model; every group goes through the
 // emitters below to a TsgDXFTagSink (dxf_tag_sink.h). The sections are written in the files named
 // after them: dxf_header.cpp (HEADER, CLASSES), dxf_tables.cpp, dxf_blocks.cpp (BLOCKS, ENTITIES
-// and the simple entities), dxf_polylines.cpp, dxf_composite.cpp, dxf_objects.cpp.
+// and the simple entities), dxf_polylines.cpp (polylines, splines), dxf_annotations.cpp (shapes,
+// leaders, dimensions, tolerances), dxf_fills.cpp (hatches, flat entities, modeler geometry),
+// dxf_composite.cpp (images, wipeouts, viewports) and dxf_objects.cpp.
 #pragma once
 
 #include <array>
