@@ -31,8 +31,9 @@ class TsgCADHelix : public TsgDXFSpline {
   std::uint8_t GetHandedness() const { return handedness_; }
   void SetHandedness(std::uint8_t v) { handedness_ = v; }
 
-  // The most steps one helix is given: beyond that the turns are drawn no finer.
-  static constexpr double kMaxSteps = 1 << 20;
+  // The most steps (16 a turn) a helix is drawn with; one with more turns keeps an empty curve
+  // rather than millions of points.
+  static constexpr double kMaxSteps = 1 << 16;
 
  private:
   TFPoint startPoint_;
