@@ -8,6 +8,7 @@
 #include "cad/geom/lines.h"
 #include "cad/model/blocks.h"
 #include "cad/model/converter.h"
+#include "cad/model/dimension_style.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/tables.h"
@@ -305,6 +306,27 @@ TEST(DxfTables, StylesLineTypesAndDimensionStyles) {
   EXPECT_EQ(Values(vports[0], 40), Strings{"10"});
 }
 
+TEST(DxfTables, MirroredViewsAndArrowBlocks) {
+  Drawing d;
+  d.conv.SetNormalOrientation(0);  // the view is mirrored in Y
+  TsgDXFBlock* dot = d.AddBlock("_DOT");
+  TsgDXFDimensionStyle* standard = d.conv.DimensionStyleByName("STANDARD");
+  standard->SetArrowType1(3);  // _DOT
+  TsgDXFVectorSink sink;
+  TsgCADtoDXF writer(&d.picture);
+  writer.SaveToStream(sink);
+  const Pairs tables = dxftest::Section(dxftest::PairsOf(sink), "TABLES");
+  const Pairs vport = dxftest::Records(tables, "VPORT").at(0);
+  EXPECT_EQ(Values(vport, 36), Strings{"-1"});
+  EXPECT_EQ(Values(vport, 51), Strings{"180"});
+  EXPECT_EQ(Values(vport, 40), Strings{"1"}) << "model space without extents: a unit view";
+  const Pairs dimstyle = dxftest::Records(tables, "DIMSTYLE").at(0);
+  char hex[20];
+  std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(writer.GetHandleByEntity(dot)));
+  EXPECT_EQ(Values(dimstyle, 343), Strings{hex});
+  EXPECT_EQ(Values(dimstyle, 344), Strings{"0"}) << "the common kind has no block";
+}
+
 TEST(DxfEntitiesSection, PaperLayoutsGetTheirOwnViewportOnce) {
   Drawing d;
   TsgDXFLayout* sheet = d.AddSheet("Layout1");
@@ -331,6 +353,16 @@ TEST(DxfEntitiesSection, PaperLayoutsGetTheirOwnViewportOnce) {
   viewports = dxftest::Records(entities, "VIEWPORT");
   ASSERT_EQ(viewports.size(), 1u) << "the sheet has one already";
   EXPECT_EQ(Values(viewports[0], 40), Strings{"100"});
+
+  // An empty sheet has no extents: its viewport has no size, instead of sizes of 1E20.
+  Drawing empty;
+  auto* blank = new TsgDXFLayout();
+  blank->SetName("Blank");
+  empty.conv.AddLayout(blank);
+  viewports = dxftest::Records(dxftest::Section(empty.Save(), "ENTITIES"), "VIEWPORT");
+  ASSERT_EQ(viewports.size(), 1u);
+  EXPECT_EQ(Values(viewports[0], 40), Strings{"0"});
+  EXPECT_EQ(Values(viewports[0], 10), Strings{"0"});
 }
 
 TEST(DxfObjects, DictionariesAndLayouts) {
