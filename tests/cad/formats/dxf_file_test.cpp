@@ -236,7 +236,8 @@ TEST(DxfFile, SurveyDrawingPassesTheOutsideReader) {
   const RunResult r = RunProgram({kPython, ValidatorScript(), path, "POINT=3", "TEXT=3", "LINE=2", "CIRCLE=1", "ARC=1",
                            "LWPOLYLINE=1", "POLYLINE=1", "MTEXT=1", "INSERT=1", "--text", to_utf8(cp949("측점1")),
                            "--text", to_utf8(cp949("측점3")), "--text", to_utf8(cp949("기준점")), "--text",
-                           d.longText, "--block", "Logo"});
+                           d.longText, "--block", "Logo", "--layer", "A001", "--layer", "B001", "--layer",
+                           "_MeasPts"});
   if (r.status == 77) GTEST_SKIP() << r.output;
   EXPECT_EQ(r.status, 0) << r.output;
 }

@@ -1,10 +1,11 @@
 """Outside check of a DXF file written by the project's writer.
 
-Usage: validate_dxf.py FILE [KIND=COUNT ...] [--text TEXT ...] [--block NAME ...]
+Usage: validate_dxf.py FILE [KIND=COUNT ...] [--text TEXT ...] [--block NAME ...] [--layer NAME ...]
 
 Loads FILE with ezdxf (texts in CP949), runs the auditor and fails on any error. Then checks the
 number of model-space entities of each KIND, that every TEXT occurs as the text of a TEXT, MTEXT
-or ATTRIB entity of model space, and that every NAME is a block definition.
+or ATTRIB entity of model space, that every block NAME is a block definition and that every layer
+NAME is in the layer table and holds at least one model-space entity.
 Exit codes: 0 passed, 1 failed, 77 ezdxf is not available.
 """
 import sys
@@ -21,6 +22,7 @@ def main(argv):
     counts = {}
     texts = []
     blocks = []
+    layers = []
     i = 2
     while i < len(argv):
         arg = argv[i]
@@ -29,6 +31,9 @@ def main(argv):
             i += 2
         elif arg == "--block":
             blocks.append(argv[i + 1])
+            i += 2
+        elif arg == "--layer":
+            layers.append(argv[i + 1])
             i += 2
         else:
             kind, count = arg.split("=")
@@ -72,6 +77,14 @@ def main(argv):
     for name in blocks:
         if name not in doc.blocks:
             print(f"block not defined: {name}")
+            failed = True
+
+    for name in layers:
+        if not doc.layers.has_entry(name):
+            print(f"layer not defined: {name}")
+            failed = True
+        elif not any(e.dxf.layer == name for e in msp):
+            print(f"no entity on layer {name}")
             failed = True
 
     print("entities:", {k: len(msp.query(k)) for k in sorted({e.dxftype() for e in msp})})
