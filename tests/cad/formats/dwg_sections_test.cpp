@@ -204,6 +204,27 @@ TEST(DwgSections, A2004HeaderInTheSameStateGivesAnImageWithoutSections) {
   for (const auto& locator : ReadDwgImageLocators(image)) EXPECT_EQ(locator.Size, 0u);
 }
 
+// A page map that claims more than the data in the file could ever hold sizes nothing: the drawing is read as
+// one without sections.
+TEST(DwgSections, A2004PageMapClaimingAHugeSizeAllocatesNothing) {
+  SKIP_WITHOUT_FIXTURES();
+  Bytes file = LoadFile(kDwgDir / "example_2004.dwg");
+  std::uint8_t header[0x80];
+  std::memcpy(header, file.data() + 0x80, sizeof header);
+  DecryptDwg2004Header(header, sizeof header);
+  const std::size_t page_map = static_cast<std::size_t>(LoadLE64(header + 0x54)) + 0x100;
+  ASSERT_LT(page_map + 20, file.size());
+  for (const std::uint32_t claim : {0xF0000000u, 0x7FFFFFFFu}) {
+    // Decompressed size, and a compressed size far beyond the end of the file.
+    for (int i = 0; i < 4; ++i) {
+      file[page_map + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
+      file[page_map + 8 + static_cast<std::size_t>(i)] = 0xFF;
+    }
+    const Bytes image = RebuildDwg2004(file.data(), file.size());
+    EXPECT_EQ(image.size(), kDwgImageHeaderSize);
+  }
+}
+
 // The 2007 header is coded in three interleaved blocks that each correct up to eight bytes.
 TEST(DwgSections, A2007HeaderCorrectsEightBadBytesPerBlockAndRefusesMore) {
   SKIP_WITHOUT_FIXTURES();

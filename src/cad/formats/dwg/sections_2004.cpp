@@ -41,7 +41,8 @@ std::optional<std::vector<std::uint8_t>> ReadSystemPage2004(const std::uint8_t* 
   const std::size_t data_at = static_cast<std::size_t>(address) + kSystemPageHeaderSize;
   std::size_t input = compressed >= 3 ? compressed - 3 : 0;
   if (input > size - data_at) input = size - data_at;
-  if (decompressed > MaxExpansion2004(compressed)) return std::nullopt;
+  // The claim is weighed against the data actually present, not the size the header gives.
+  if (decompressed > MaxExpansion2004(input)) return std::nullopt;
   std::vector<std::uint8_t> out(static_cast<std::size_t>(decompressed) + 4, 0);
   TsgDWG2010Decompressor decompressor(T2004Overrun::Clip);
   try {
