@@ -183,6 +183,52 @@ TEST(DwgSections, FirstObjectOfTheMapReadsThroughTheBitStream) {
   }
 }
 
+// Every object of the map lies whole in the objects section and begins with its own handle: all
+// pages of the objects and handles sections came out in place.
+TEST(DwgSections, EveryObjectOfTheMapStartsWithItsOwnHandle) {
+  SKIP_WITHOUT_FIXTURES();
+  for (const Drawing& d : AllDrawings()) {
+    SCOPED_TRACE(d.path.string());
+    const Bytes file = LoadFile(d.path);
+    const Bytes image = d.kind->rebuild(file.data(), file.size());
+    const auto locators = ReadDwgImageLocators(image);
+    const std::uint8_t* map = image.data() + locators[dsHandles].Offset;
+    const std::uint8_t* map_end = map + locators[dsHandles].Size;
+    const std::size_t objects_end = locators[dsObjects].Offset + locators[dsObjects].Size;
+    std::size_t count = 0;
+    while (map + 2 <= map_end) {
+      const std::size_t block = static_cast<std::size_t>(map[0] << 8 | map[1]);
+      if (block <= 2) break;
+      const std::uint8_t* p = map + 2;
+      const std::uint8_t* block_end = map + block;
+      std::uint64_t handle = 0;
+      std::int64_t location = locators[dsObjects].Offset;
+      while (p < block_end) {
+        handle += ReadUnsignedVarInt(p, block_end);
+        location += ReadModularChar(p, block_end);
+        ASSERT_GE(location, static_cast<std::int64_t>(locators[dsObjects].Offset));
+        const std::uint8_t* object = image.data() + location;
+        const std::uint32_t size = ReadModularShort(object, image.data() + objects_end);
+        const std::size_t start = static_cast<std::size_t>(object - image.data());
+        ASSERT_LE(start + size, objects_end) << "handle " << handle;
+        TdwgBitCursor cursor(image.data(), start + size, start * 8);
+        if (d.kind == &k2010) {
+          ReadBitModularUnsigned(cursor);
+          ReadObjectType(cursor);
+        } else {
+          ReadBitShort(cursor);
+          ReadRawLong(cursor);
+        }
+        int code = -1;
+        ASSERT_EQ(ReadHandle(cursor, code, nullptr, 0), handle);
+        ++count;
+      }
+      map += block + 2;
+    }
+    EXPECT_GT(count, 50u);
+  }
+}
+
 TEST(DwgSections, A2010HeaderWithoutItsFileIdIsRefused) {
   SKIP_WITHOUT_FIXTURES();
   Bytes file = LoadFile(kDwgDir / "example_2010.dwg");
