@@ -15,12 +15,27 @@
 
 namespace quorvi {
 
+class TdwgReader;
+
 class TdwgObject {
  public:
   explicit TdwgObject(TsgDWGVersion version) : Version(version) {}
   virtual ~TdwgObject() = default;
   TdwgObject(const TdwgObject&) = delete;
   TdwgObject& operator=(const TdwgObject&) = delete;
+
+  // What the object loop asks of every object reader. The object's size in bits and the start of
+  // its data matter only to kinds that reread their own data (proxies, solids).
+  virtual std::uint64_t GetBitSize() { return 0; }
+  virtual void SetBitSize(std::uint64_t) {}
+  virtual std::uint64_t GetObjectBeginning() { return 0; }
+  virtual void SetObjectBeginning(std::uint64_t) {}
+  // The model object that receives Entity through AddEntity; none places it nowhere.
+  virtual TsgDXFEntity* GetOwner(TdwgReader& reader) { (void)reader; return nullptr; }
+  // Reads the object's data from `cursor` (which stands after the extended data) into Entity.
+  virtual void ReadData(TdwgBitCursor& cursor) { (void)cursor; }
+  // Turns the handles read into model objects (may read other objects through the reader).
+  virtual void References(TdwgReader& reader) { (void)reader; }
 
   // Reads handles and drops them: before 2004 until one with reference code 3 (the reactors, then
   // the extension dictionary); from 2004 exactly `count`.
@@ -32,6 +47,7 @@ class TdwgObject {
   bool HasSeparateStreams() const { return Version >= acR2007; }
 
   TsgDWGVersion Version;
+  TdwgReader* Reader = nullptr;     // the reader this object belongs to; not owned
   TsgDXFEntity* Entity = nullptr;  // the model entity being filled; not owned by this object
   std::uint64_t Handle = 0;
   std::int64_t OwnedCount = 0;     // read by the kind from 2004 on

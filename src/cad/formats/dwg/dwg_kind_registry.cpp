@@ -1,0 +1,10 @@
+#include "cad/formats/dwg/dwg_kinds.h"
+
+namespace quorvi {
+
+// One line per group of kinds; each group adds its own.
+void RegisterAllDwgReaders(TdwgKindTable& table) {
+  (void)table;
+}
+
+}  // namespace quorvi

@@ -1,0 +1,132 @@
+// TdwgReader: reads a DWG drawing of R13 to 2010 into a drawing model. It reads the file header
+// and its section locators (drawings of 2004 and later are first rebuilt in memory into the 2000
+// layout), the header variables, the class section and the object map, then every object of the
+// map once, each through the reader class of its kind, placing the model object in its owner.
+// It is also the base of the R12 reader, which overrides ReadHeader, ReadObjects and ReadImage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cad/formats/dwg/bit_cursor.h"
+#include "cad/formats/dwg/dwg_kinds.h"
+#include "cad/formats/dwg/dwg_object.h"
+#include "cad/model/converter.h"
+
+namespace quorvi {
+
+// The progress event: stage 0 starting, 1 running, 2 ending; done of total.
+using TdwgProgressEvent = std::function<void(int stage, std::int64_t done, std::int64_t total)>;
+
+class TdwgReader {
+ public:
+  // Keeps both; the stream stands at the drawing's first byte.
+  TdwgReader(TsgDXFConverter& converter, std::istream& source);
+  virtual ~TdwgReader();
+  TdwgReader(const TdwgReader&) = delete;
+  TdwgReader& operator=(const TdwgReader&) = delete;
+
+  // ReadHeader, then ReadObjects.
+  void ReadFile();
+  virtual void ReadHeader();
+  virtual void ReadObjects();
+  // A preview bitmap; nothing in this system asks for it.
+  virtual void ReadImage() {}
+
+  // --- what object readers use
+  TsgDXFConverter& Converter() { return *converter_; }
+  TsgDWGVersion Version() const { return version_; }
+  void SetVersion(TsgDWGVersion version) { version_ = version; }
+  // The model object of a handle, reading its object first when it is unread. None when the
+  // handle is not in the map, reading gave nothing, or `cls` is given and the object is not of it.
+  TsgDXFEntity* ObjByHandle(const TsgClassInfo* cls, std::uint64_t handle);
+  template <class T>
+  T* ObjByHandle(std::uint64_t handle) {
+    return static_cast<T*>(ObjByHandle(&T::StaticClass(), handle));
+  }
+  // The handle the object loop reads next (an entity's chain); 0 = none.
+  std::uint64_t NextHandle() const { return nextHandle_; }
+  void SetNextHandle(std::uint64_t handle) { nextHandle_ = handle; }
+  // The line types listed by the LTYPE_CONTROL object, in its order (handed over by its reader).
+  void SetLTypeHandles(std::vector<std::uint64_t> handles) { ltypeHandles_ = std::move(handles); }
+  // The line type of the index-th listed handle, none without a list or out of range.
+  TsgDXFLineType* LTypeByIndex(std::int64_t index);
+  // The proxies read, announced at the end of the load with their sub-entities.
+  std::vector<TsgDXFProxy*>& ProxyList() { return proxies_; }
+  // True once the converter's stop flag is set.
+  bool Stopped() const;
+  // The value read at the ISOLINES position: non-zero marks the drawing as millimetres.
+  std::int32_t MeasurementFlag() const { return measurement_; }
+
+  void SetProgress(TdwgProgressEvent event) { progress_ = std::move(event); }
+  void DoProgress(int stage);
+
+  // --- file access
+  // The bytes [offset, offset + n) of the drawing (the memory image when present, else the
+  // source stream; offset -1 reads at the stream's position). Checked: raises EdwgError "DWG file
+  // header is corrupted" when the range is outside the data.
+  const std::uint8_t* CRead(std::int64_t offset, std::int64_t n);
+  // The size of the data CRead reads from.
+  std::int64_t DataSize();
+
+  // --- sections (R13 to 2010)
+  void ReadClasses(std::int64_t offset, std::int64_t size);
+  void ReadObjMap(std::int64_t offset, std::int64_t size);
+  void ReadSummaryInfo(std::int64_t, std::int64_t) {}
+  void ReadHeadVars(std::int64_t offset, std::int64_t size);
+  void ReadMeasurement(std::int64_t offset);
+  void ReadTemplate(std::int64_t offset, std::int64_t size);
+  void LoadHeaderHandles();
+
+  // The type code a class-defined type (500 and up) maps to; other codes as they are.
+  int VarCode(int code) const;
+  // A reader object for a type code with its model object made, or none.
+  std::unique_ptr<TdwgObject> NewObject(int code);
+  // The object map: pairs [handle, location] sorted by handle (see the .cpp).
+  std::size_t MapCount() const { return map_.size(); }
+
+ protected:
+  // A map location: the negated file offset of an unread object, a model object once read, or
+  // nothing (0) when reading gave no object.
+  struct MapItem {
+    std::uint64_t Handle = 0;
+    std::int64_t Offset = 0;        // > 0 while unread
+    TsgDXFEntity* Entity = nullptr;  // the model object once read (owned by the model)
+    bool Read = false;
+  };
+
+  // Binary search: the item index of the handle or none.
+  std::optional<std::size_t> FindLocation(std::uint64_t handle) const;
+  TsgDXFEntity* ReadObject(std::size_t slot);
+  TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
+  void ReadPart(std::size_t first, std::size_t last, const std::vector<std::uint64_t>* owned);
+
+  TsgDXFConverter* converter_;
+  std::istream* source_;
+  std::vector<int> classCodes_;
+  std::vector<std::uint64_t> ltypeHandles_;
+  std::vector<MapItem> map_;
+  std::vector<TsgDXFProxy*> proxies_;  // not owned until announced at the end
+  std::vector<std::uint8_t> buffer_;   // what CRead returns when there is no memory image
+  const std::uint8_t* image_ = nullptr;  // the memory image (the converter's source)
+  std::size_t imageSize_ = 0;
+  TdwgObject* pending_ = nullptr;
+  TsgDXFEntity* pendingPlaced_ = nullptr;
+  bool pendingIsPlaced_ = false;
+  std::uint64_t nextHandle_ = 0;
+  std::int64_t progressCounter_ = 0;
+  std::int32_t measurement_ = 0;
+  std::uint64_t hClayer_ = 0, hTextStyle_ = 0, hCeltype_ = 0, hDimStyle_ = 0, hCmlStyle_ = 0;
+  TdwgProgressEvent progress_;
+  TsgDWGVersion version_ = acR2000;
+  bool nested_ = false;
+  TdwgKindTable kinds_;
+  int depth_ = 0;  // objects being read inside one another
+};
+
+}  // namespace quorvi
