@@ -5,6 +5,10 @@ namespace quorvi {
 // One line per group of kinds; each group adds its own.
 void RegisterAllDwgReaders(TdwgKindTable& table) {
   (void)table;
+  RegisterDwgTextReaders(table);
+  RegisterDwgGeometryReaders(table);
+  RegisterDwgPolylineReaders(table);
+  RegisterDwgBlockReaders(table);
 }
 
 }  // namespace quorvi
