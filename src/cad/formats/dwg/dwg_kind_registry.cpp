@@ -9,6 +9,9 @@ void RegisterAllDwgReaders(TdwgKindTable& table) {
   RegisterDwgGeometryReaders(table);
   RegisterDwgPolylineReaders(table);
   RegisterDwgBlockReaders(table);
+  RegisterDwgDimensionReaders(table);
+  RegisterDwgHatchReaders(table);
+  RegisterDwgSpecialReaders(table);
 }
 
 }  // namespace quorvi
