@@ -288,6 +288,31 @@ TEST(DwgSections, A2007HeaderCorrectsEightBadBytesPerBlockAndRefusesMore) {
   EXPECT_THROW(RebuildDwg2007(damaged.data(), damaged.size()), EsgRSCoderError);
 }
 
+// A 2007 data page that cannot be decoded keeps its place, zero-filled, so the pages after it stay
+// at their offsets in the section.
+TEST(DwgSections, A2007DataPageBeyondRepairKeepsItsPlace) {
+  SKIP_WITHOUT_FIXTURES();
+  const Bytes original = LoadFile(kDwgDir / "example_2007.dwg");
+  const Bytes expected = RebuildDwg2007(original.data(), original.size());
+  Bytes damaged = original;
+  std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(original.size() * 3 / 4),
+            damaged.begin() + static_cast<std::ptrdiff_t>(original.size() * 3 / 4 + 4000), 0xFF);
+  const Bytes image = RebuildDwg2007(damaged.data(), damaged.size());
+  ASSERT_EQ(image.size(), expected.size());
+  const auto before = ReadDwgImageLocators(expected);
+  const auto after = ReadDwgImageLocators(image);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].Offset, before[i].Offset);
+    EXPECT_EQ(after[i].Size, before[i].Size);
+  }
+  EXPECT_NE(image, expected);
+  // The end of the objects section, past the damaged page, is as it was.
+  const std::size_t end = before[dsObjects].Offset + before[dsObjects].Size;
+  EXPECT_TRUE(std::equal(image.begin() + static_cast<std::ptrdiff_t>(end) - 100, image.begin() + static_cast<std::ptrdiff_t>(end),
+                         expected.begin() + static_cast<std::ptrdiff_t>(end) - 100));
+}
+
 // A damaged or cut copy ends in the reader's errors or in an image, never outside the buffers.
 void Damage(const char* name, const Kind& kind) {
   SCOPED_TRACE(name);
