@@ -9,6 +9,8 @@ void RegisterAllDwgReaders(TdwgKindTable& table) {
   RegisterDwgGeometryReaders(table);
   RegisterDwgPolylineReaders(table);
   RegisterDwgBlockReaders(table);
+  RegisterDwgTableReaders(table);
+  RegisterDwgLayoutReaders(table);
   RegisterDwgDimensionReaders(table);
   RegisterDwgHatchReaders(table);
   RegisterDwgSpecialReaders(table);
