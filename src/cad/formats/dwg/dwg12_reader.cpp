@@ -1,0 +1,450 @@
+#include "cad/formats/dwg/dwg12_reader.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "cad/formats/dwg/dwg12_objects.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
+#include "cad/model/dimensions.h"
+#include "cad/model/inserts.h"
+#include "cad/model/layouts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/mtext.h"
+#include "cad/model/polylines.h"
+#include "cad/model/tables.h"
+#include "cad/model/text.h"
+
+namespace quorvi {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 84;
+constexpr std::size_t kViewDirectionOffset = 569;
+constexpr std::size_t kViewTwistOffset = 1123;
+constexpr std::size_t kVPortTableOffset = 0x500;
+constexpr std::size_t kNameSize = 32;
+constexpr std::size_t kMaxText = 256;
+constexpr int kMaxDashes = 12;
+constexpr std::uint32_t kBlockOffsetMask = 0x3FFFFFFF;
+
+// The name of a fixed-size name field: up to its first NUL.
+std::string FieldName(const std::uint8_t* p, std::size_t n) {
+  std::size_t len = 0;
+  while (len < n && p[len] != 0) ++len;
+  return std::string(reinterpret_cast<const char*>(p), len);
+}
+
+// The length of the longest prefix of at most `limit` bytes that ends between whole CP949
+// characters (a lead byte 0x81-0xFE takes the next byte with it).
+std::size_t WholeCharPrefix(const std::string& s, std::size_t limit) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<std::uint8_t>(s[i]);
+    const std::size_t step = (c >= 0x81 && c <= 0xFE && i + 1 < s.size()) ? 2 : 1;
+    if (i + step > limit) break;
+    i += step;
+  }
+  return i;
+}
+
+}  // namespace
+
+Tdwg12Reader::Tdwg12Reader(TsgDXFConverter* converter, const std::uint8_t* data, std::size_t size)
+    : converter_(converter), data_(data), size_(data != nullptr ? size : 0) {}
+
+Tdwg12Reader::~Tdwg12Reader() = default;
+
+// --- primitive reads
+
+void Tdwg12Reader::Need(std::size_t n) const {
+  if (pos_ > size_ || n > size_ - pos_) throw EdwgError(kDwg12ReadError);
+}
+
+void Tdwg12Reader::Seek(std::size_t pos) {
+  if (pos > size_) throw EdwgError(kDwg12ReadError);
+  pos_ = pos;
+}
+
+void Tdwg12Reader::Skip(std::size_t n) {
+  Need(n);
+  pos_ += n;
+}
+
+std::uint8_t Tdwg12Reader::ReadByte() {
+  Need(1);
+  return data_[pos_++];
+}
+
+std::uint16_t Tdwg12Reader::ReadWord() {
+  Need(2);
+  const std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+  pos_ += 2;
+  return v;
+}
+
+std::uint32_t Tdwg12Reader::ReadLong() {
+  Need(4);
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+  pos_ += 4;
+  return v;
+}
+
+double Tdwg12Reader::ReadDouble() {
+  Need(8);
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+  pos_ += 8;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+double Tdwg12Reader::ReadAngle() { return ReadDouble() * 180.0 / std::numbers::pi; }
+
+TFPoint Tdwg12Reader::Read2DPoint(double elevation) {
+  TFPoint p;
+  p.X = ReadDouble();
+  p.Y = ReadDouble();
+  p.Z = elevation;
+  return p;
+}
+
+TFPoint Tdwg12Reader::Read3DPoint() {
+  TFPoint p;
+  p.X = ReadDouble();
+  p.Y = ReadDouble();
+  p.Z = ReadDouble();
+  return p;
+}
+
+std::string Tdwg12Reader::ReadText() {
+  const std::uint16_t n = ReadWord();
+  Need(n);
+  std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
+  pos_ += n;
+  if (s.size() > kMaxText) s.resize(WholeCharPrefix(s, kMaxText));
+  return s;
+}
+
+// --- header and tables
+
+void Tdwg12Reader::ReadTableHeader(std::size_t offset, Tdwg12Table& table) {
+  Seek(offset);
+  table.RecordSize = ReadWord();
+  table.Count = ReadWord();
+  table.Reserved = ReadWord();
+  table.Start = ReadLong();
+}
+
+void Tdwg12Reader::ReadHeader() {
+  Seek(0);
+  Need(kHeaderSize);
+  std::memcpy(header_.Version, data_, 6);
+  header_.Version[6] = 0;
+  TsgDWGVersion v = version_;
+  const int code = converter_->GetDWGVersion(std::string(header_.Version, 6), v);
+  if (code == 0 && v <= acR12) version_ = v;
+  Seek(0x14);
+  header_.EntitiesStart = ReadLong();
+  header_.EntitiesEnd = ReadLong();
+  header_.BlocksStart = ReadLong();
+  Seek(0x24);
+  header_.BlocksEnd = ReadLong();
+  ReadTableHeader(0x2C, header_.Blocks);
+  ReadTableHeader(0x36, header_.Layers);
+  ReadTableHeader(0x40, header_.Styles);
+  ReadTableHeader(0x4A, header_.LTypes);
+  if (header_.BlocksEnd == 0) header_.BlocksEnd = static_cast<std::uint32_t>(std::min<std::size_t>(size_, 0xFFFFFFFFu));
+
+  Seek(kViewDirectionOffset);
+  converter_->SetVPort(Read3DPoint());
+  if (version_ > acR10) {
+    Seek(kViewTwistOffset);
+    converter_->SetAngle(static_cast<float>(ReadAngle()));
+  }
+}
+
+void Tdwg12Reader::ReadBlks() {
+  blockNames_.clear();
+  const Tdwg12Table& t = header_.Blocks;
+  for (std::uint32_t i = 0; i < t.Count; ++i) {
+    Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
+    const std::uint8_t flags = ReadByte();
+    Need(kNameSize);
+    std::string name = FieldName(data_ + pos_, kNameSize);
+    pos_ += kNameSize;
+    if (!OldVer()) Skip(2);
+    const std::uint32_t offset = ReadLong() & kBlockOffsetMask;
+    if (flags & 1) name += std::to_string(i);
+    blockNames_.emplace_back(std::move(name), offset);
+  }
+}
+
+void Tdwg12Reader::ReadVPorts() {
+  Tdwg12Table t;
+  ReadTableHeader(kVPortTableOffset, t);
+  for (std::uint32_t i = 0; i < t.Count; ++i) {
+    if (Stopped()) return;
+    const std::size_t record = static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize;
+    Seek(record + 1);
+    Need(kNameSize);
+    if (FieldName(data_ + pos_, kNameSize) != "*ACTIVE") continue;
+    Seek(record + 91);
+    converter_->SetVPort(Read3DPoint());
+    return;
+  }
+}
+
+TsgDXFLineType* Tdwg12Reader::ReadLType() {
+  const std::size_t record = pos_;
+  ReadByte();  // flags
+  Need(kNameSize);
+  const std::string name = FieldName(data_ + pos_, kNameSize);
+  auto lt = std::make_unique<TsgDXFLineType>();
+  Seek(record + (OldVer() ? 82 : 84));
+  int count = ReadByte();
+  if (count > kMaxDashes) count = kMaxDashes;
+  if (count > 0) {
+    ReadDouble();  // the pattern length
+    TsgLines* lines = lt->GetLines();
+    for (int i = 0; i < count; ++i) {
+      const double dash = ReadDouble();
+      if (lines != nullptr) lines->AddTick(dash);
+    }
+  }
+  lt->SetName(name);
+  converter_->Loads(lt.get());
+  return lt.release();
+}
+
+TsgDXFLayer* Tdwg12Reader::ReadLayer() {
+  const std::size_t record = pos_;
+  const std::uint8_t flags = ReadByte();
+  Need(kNameSize);
+  const std::string name = FieldName(data_ + pos_, kNameSize);
+  auto layer = std::make_unique<TsgDXFLayer>();
+  layer->SetFlags(flags);
+  layer->SetName(name);
+  if (name.empty()) return layer.release();
+  // Before R12 the colour follows the name directly and the line type follows the colour; R12
+  // puts a word between the name and the colour.
+  const std::size_t colorAt = OldVer() ? 33 : 35;
+  Seek(record + colorAt);
+  const std::int16_t color = ReadShort();
+  const std::int16_t ltype = ReadShort();
+  // A negative colour is a layer switched off: the layer's announcement hides it and keeps the
+  // colour of the positive index, and it is written back switched off, not frozen.
+  layer->SetColor(IntToColor(color));
+  if (ltype >= 0 && ltype < converter_->GetCount(csLTypes)) layer->SetLineType(converter_->GetLType(ltype));
+  return layer.release();
+}
+
+void Tdwg12Reader::ReadLTypes() {
+  TsgDXFGroup* group = converter_->GetSection(csLTypes);
+  const Tdwg12Table& t = header_.LTypes;
+  for (std::uint32_t i = 0; i < t.Count; ++i) {
+    Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
+    progressDone_ += t.RecordSize;
+    if (Stopped()) return;
+    std::unique_ptr<TsgDXFLineType> item(ReadLType());
+    if (group != nullptr && group->AddEntity(item.get())) converter_->Loads(item.release());
+  }
+}
+
+void Tdwg12Reader::ReadLayers() {
+  TsgDXFGroup* group = converter_->GetSection(csLayers);
+  const Tdwg12Table& t = header_.Layers;
+  for (std::uint32_t i = 0; i < t.Count; ++i) {
+    Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
+    progressDone_ += t.RecordSize;
+    if (Stopped()) return;
+    std::unique_ptr<TsgDXFLayer> item(ReadLayer());
+    if (group != nullptr && group->AddEntity(item.get())) converter_->Loads(item.release());
+  }
+}
+
+// --- entities
+
+std::string Tdwg12Reader::NextBlkName() const {
+  if (entityOffset_ < header_.BlocksStart) return std::string();
+  const std::size_t rel = entityOffset_ - header_.BlocksStart;
+  for (const auto& [name, offset] : blockNames_)
+    if (offset == rel) return name;
+  return std::string();
+}
+
+TsgDXFBlock* Tdwg12Reader::FindBlock(TsgDXFInsert* insert) {
+  const std::uint16_t index = ReadWord();
+  const std::string name = index < blockNames_.size() ? blockNames_[index].first : std::string();
+  insert->SetConverter(converter_);
+  return insert->FindBlock(converter_, name);
+}
+
+void Tdwg12Reader::SetCurrentBlock(TsgDXFBlock* block, bool owned) {
+  AnnouncePendingPolyline();
+  lastMain_ = nullptr;
+  currentBlock_ = block;
+  if (owned)
+    orphanBlock_.reset(block);
+  else
+    orphanBlock_.reset();
+}
+
+void Tdwg12Reader::AnnouncePendingPolyline() {
+  if (pendingPolyline_ == nullptr) return;
+  TsgDXFPolyline* p = pendingPolyline_;
+  pendingPolyline_ = nullptr;
+  converter_->Loads(p);
+}
+
+std::unique_ptr<Tdwg12Object> Tdwg12Reader::NewObject(std::uint8_t kind) {
+  std::unique_ptr<Tdwg12Object> obj;
+  const TsgClassInfo* cls = nullptr;
+  switch (kind) {
+    case 1: obj = std::make_unique<Tdwg12Line>(this, kind); cls = &TsgDXFLine::StaticClass(); break;
+    case 2: obj = std::make_unique<Tdwg12Point>(this, kind); cls = &TsgDXFPoint::StaticClass(); break;
+    case 3: obj = std::make_unique<Tdwg12Circle>(this, kind); cls = &TsgDXFCircle::StaticClass(); break;
+    case 7: obj = std::make_unique<Tdwg12Text>(this, kind); cls = &TsgDXFText::StaticClass(); break;
+    case 8: obj = std::make_unique<Tdwg12Arc>(this, kind); cls = &TsgDXFArc::StaticClass(); break;
+    case 9: obj = std::make_unique<Tdwg12Solid>(this, kind); cls = &TsgDXFTrace::StaticClass(); break;
+    case 11: obj = std::make_unique<Tdwg12Solid>(this, kind); cls = &TsgDXFSolid::StaticClass(); break;
+    case 12: obj = std::make_unique<Tdwg12Block>(this, kind); cls = &TsgDXFBlock::StaticClass(); break;
+    case 13: obj = std::make_unique<Tdwg12EndBlk>(this, kind); break;
+    case 14: obj = std::make_unique<Tdwg12Insert>(this, kind); cls = &TsgDXFInsert::StaticClass(); break;
+    case 15: obj = std::make_unique<Tdwg12Attdef>(this, kind); cls = &TsgDXFAttdef::StaticClass(); break;
+    case 16: obj = std::make_unique<Tdwg12Attrib>(this, kind); cls = &TsgDXFAttrib::StaticClass(); break;
+    case 17: obj = std::make_unique<Tdwg12Seqend>(this, kind); cls = &TsgDXFSeqend::StaticClass(); break;
+    case 19: obj = std::make_unique<Tdwg12PLine>(this, kind); cls = &TsgDXFPolyline::StaticClass(); break;
+    case 20: obj = std::make_unique<Tdwg12Vertex>(this, kind); cls = &TsgDXFVertex::StaticClass(); break;
+    case 22: obj = std::make_unique<Tdwg12Face>(this, kind); cls = &TsgDXF3dFace::StaticClass(); break;
+    case 23: obj = std::make_unique<Tdwg12Dim>(this, kind); cls = &TsgDXFDimension::StaticClass(); break;
+    default: return nullptr;
+  }
+  if (cls != nullptr) {
+    obj->SetEntity(cls->create());
+    if (converter_->OnCreate) converter_->OnCreate(obj->Entity());
+  }
+  return obj;
+}
+
+std::uint16_t Tdwg12Reader::ReadEntity() {
+  entityOffset_ = pos_;
+  const std::uint8_t kind = ReadByte();
+  const std::uint8_t flags = ReadByte();
+  const std::uint16_t length = ReadWord();
+  const std::uint16_t layerIndex = ReadWord();
+  const std::uint16_t options = ReadWord();
+  if (length < 8) return length;
+
+  std::unique_ptr<Tdwg12Object> obj = NewObject(kind);
+  if (obj == nullptr) return length;
+  if (TsgDXFEntity* e = obj->Entity()) {
+    obj->SetHeaderFlags(flags);
+    obj->SetOptions(options);
+    e->SetLayer(converter_->GetLayer(layerIndex));
+    std::uint8_t extra = 0;
+    if (flags & Tdwg12Object::kHasExtraFlags) {
+      extra = ReadByte();
+      if (extra & 0x02) obj->SkipExtendedData();
+    }
+    if (flags & Tdwg12Object::kHasColor) e->SetColor(IntToColor(ReadByte()));
+    if (flags & Tdwg12Object::kHasLType) {
+      const std::uint16_t index = OldVer() ? ReadByte() : ReadWord();
+      if (index < converter_->GetCount(csLTypes)) e->SetLineType(converter_->GetLType(index));
+    }
+    if ((flags & Tdwg12Object::kHasElevation) && (version_ == acR09 || kind > 2) && kind != 22)
+      obj->SetElevation(ReadDouble());
+    if (flags & Tdwg12Object::kHasThickness) {
+      const double thickness = ReadDouble();
+      if (auto* pen = As<TsgDXFPenLine>(e); pen != nullptr && !IsA<TsgDXF3dFace>(e)) pen->SetZThick(thickness);
+    }
+    if (flags & Tdwg12Object::kHasHandle) Skip(ReadByte());
+    if (extra & 0x04) obj->SetPaperSpace(ReadWord() != 0);
+    obj->ReadData();
+  }
+
+  TsgDXFEntity* owner = obj->GetOwner();
+  TsgDXFEntity* e = obj->Entity();
+  if (e == nullptr) return length;
+  if (owner != nullptr && owner->AddEntity(e)) {
+    obj->Accepted();
+    obj->Release();
+    if (!obj->NoAnnounce()) converter_->Loads(e);
+  } else if (kind == 12) {
+    // A block the drawing refused still receives its entities, and frees them with itself.
+    SetCurrentBlock(static_cast<TsgDXFBlock*>(obj->Release()), true);
+  } else {
+    if (lastMain_ == e) lastMain_ = nullptr;
+    if (pendingPolyline_ == e) pendingPolyline_ = nullptr;
+  }
+  return length;
+}
+
+void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
+  if (to > size_) to = size_;
+  pos_ = from;
+  while (pos_ < to && !Stopped()) {
+    const std::size_t start = pos_;
+    const std::uint16_t length = ReadEntity();
+    // A record shorter than its own header cannot lead to the next one: the section ends here.
+    if (length < 8) break;
+    pos_ = start + length;
+    progressDone_ += length;
+    DoProgress(1);
+  }
+  AnnouncePendingPolyline();
+  lastMain_ = nullptr;
+}
+
+void Tdwg12Reader::DoProgress(int stage) {
+  if (progress_) progress_(stage, progressDone_, progressTotal_);
+}
+
+void Tdwg12Reader::ReadObjects() {
+  progressDone_ = 0;
+  progressTotal_ = static_cast<std::int64_t>(header_.Layers.Count) * header_.Layers.RecordSize +
+                   static_cast<std::int64_t>(header_.LTypes.Count) * header_.LTypes.RecordSize +
+                   (static_cast<std::int64_t>(header_.BlocksEnd) - header_.BlocksStart) +
+                   (static_cast<std::int64_t>(header_.EntitiesEnd) - header_.EntitiesStart);
+  ReadBlks();
+  if (version_ == acR12) ReadVPorts();
+  DoProgress(0);
+  ReadLTypes();
+  ReadLayers();
+  if (!Stopped()) ReadEntities(header_.BlocksStart, header_.BlocksEnd);
+  // A block left open by a damaged file is complete with what it has.
+  if (currentBlock_ != nullptr && orphanBlock_ == nullptr && !currentBlock_->GetLoadedFlag())
+    converter_->Loads(currentBlock_);
+  SetCurrentBlock(nullptr, false);
+  if (!Stopped()) ReadEntities(header_.EntitiesStart, header_.EntitiesEnd);
+  converter_->Loads(converter_->FEntities());
+  DoProgress(2);
+}
+
+void Tdwg12Reader::ReadImage() { ReadObjects(); }
+
+void Tdwg12Reader::ReadFile() {
+  ReadHeader();
+  ReadObjects();
+}
+
+void ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t size,
+               const Tdwg12ProgressEvent& progress, const std::function<bool()>& stop) {
+  std::string text;
+  if (data != nullptr) text.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 6));
+  TsgDWGVersion version = acR09;
+  const int code = converter.GetDWGVersion(text, version);
+  if (code == 1 || code == 2) throw EdwgError("Unsupported old DWG version ID: \"" + text + "\"");
+  if (code != 0 || version > acR12) throw EdwgError("Unsupported new DWG version ID: \"" + text + "\"");
+  Tdwg12Reader reader(&converter, data, size);
+  reader.SetVersion(version);
+  reader.SetProgress(progress);
+  reader.SetStopCheck(stop);
+  reader.ReadFile();
+}
+
+}  // namespace quorvi

@@ -1,0 +1,165 @@
+// Tdwg12Reader: reads drawings of R12 and older (version texts AC1002 to AC1004, AC1006 and AC1009)
+// into the drawing model. These files are byte-oriented: a fixed header with the offsets of the
+// entity section, the block section and the tables, fixed-size table records, and entity records
+// with an eight-byte common header. Each entity kind is read by a small Tdwg12Object reader
+// (dwg12_objects.h) that fills one model entity.
+//
+// The whole drawing is held in memory; every offset, count and length taken from the file is
+// checked against the bytes present. Reads past the end raise EdwgError(kDwg12ReadError).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/geom/point.h"
+#include "cad/model/converter.h"
+
+namespace quorvi {
+
+// The fixed message of a read past the end of the drawing's bytes.
+inline constexpr const char* kDwg12ReadError = "Stream read error";
+// The fixed message of an entity record whose length cannot lead to the next record.
+inline constexpr const char* kDwg12RecordError = "DWG entity record is corrupted";
+
+class Tdwg12Object;
+
+// One table header of the file header: record size, record count and the table's file offset.
+struct Tdwg12Table {
+  std::uint16_t RecordSize = 0;
+  std::uint16_t Count = 0;
+  std::uint16_t Reserved = 0;
+  std::uint32_t Start = 0;
+};
+
+// The 84-byte file header.
+struct Tdwg12Header {
+  char Version[7] = {};          // the six-character version text
+  std::uint32_t EntitiesStart = 0;
+  std::uint32_t EntitiesEnd = 0;
+  std::uint32_t BlocksStart = 0;
+  std::uint32_t BlocksEnd = 0;   // 0 in the file means: to the end of the file
+  Tdwg12Table Blocks;
+  Tdwg12Table Layers;
+  Tdwg12Table Styles;            // not read
+  Tdwg12Table LTypes;
+};
+
+// The progress event: stage (0 starting, 1 running, 2 ending), bytes done and bytes in all.
+using Tdwg12ProgressEvent = std::function<void(int stage, std::int64_t done, std::int64_t total)>;
+
+class Tdwg12Reader {
+ public:
+  // The converter is filled, not owned; the bytes are the whole file and must outlive the reader.
+  Tdwg12Reader(TsgDXFConverter* converter, const std::uint8_t* data, std::size_t size);
+  virtual ~Tdwg12Reader();
+  Tdwg12Reader(const Tdwg12Reader&) = delete;
+  Tdwg12Reader& operator=(const Tdwg12Reader&) = delete;
+
+  // ReadHeader, then ReadObjects.
+  void ReadFile();
+  virtual void ReadHeader();
+  virtual void ReadObjects();
+  // Nothing to read beyond the objects: calls ReadObjects.
+  virtual void ReadImage();
+
+  // --- settings made by the creator before ReadFile
+  // The version of the drawing; ReadHeader sets it from the version text as well.
+  TsgDWGVersion GetVersion() const { return version_; }
+  void SetVersion(TsgDWGVersion v) { version_ = v; }
+  void SetProgress(Tdwg12ProgressEvent event) { progress_ = std::move(event); }
+  // Asked after every table record and entity record; true ends the loops there.
+  void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
+  // R12 and older drawings carry no measurement setting.
+  std::uint8_t GetMeasurement() const { return 0; }
+
+  // --- services of the entity readers
+  TsgDXFConverter* Converter() const { return converter_; }
+  const Tdwg12Header& Header() const { return header_; }
+  bool OldVer() const { return version_ < acR12; }
+  bool Stopped() const { return stopCheck_ && stopCheck_(); }
+  std::uint8_t ReadByte();
+  std::uint16_t ReadWord();
+  std::int16_t ReadShort() { return static_cast<std::int16_t>(ReadWord()); }
+  std::uint32_t ReadLong();
+  // A non-finite value (a damaged record) is read as 0 so that no NaN reaches the model.
+  double ReadDouble();
+  // A double in radians, returned in degrees.
+  double ReadAngle();
+  // Two doubles with Z from the given elevation, or three doubles.
+  TFPoint Read2DPoint(double elevation);
+  TFPoint Read3DPoint();
+  // An RS length and that many bytes; at most 256 are kept (cut between whole CP949 characters),
+  // the rest is passed over so that the following fields are read from their own place.
+  std::string ReadText();
+  void Skip(std::size_t n);
+  std::size_t Position() const { return pos_; }
+  void Seek(std::size_t pos);
+  std::size_t Size() const { return size_; }
+
+  // The name of the block whose BLOCK record is the current entity record; empty when none.
+  std::string NextBlkName() const;
+  // Reads an RS block index and looks its name up for the insert (or dimension).
+  TsgDXFBlock* FindBlock(TsgDXFInsert* insert);
+  TsgDXFBlock* GetCurrentBlock() const { return currentBlock_; }
+  // Makes the block the one that following entities go to (the reader keeps a block that BLOCKS
+  // refused, so that its entities have an owner that frees them).
+  void SetCurrentBlock(TsgDXFBlock* block, bool owned);
+  TsgDXFEntity* GetLastMainEntity() const { return lastMain_; }
+  void SetLastMainEntity(TsgDXFEntity* e) { lastMain_ = e; }
+  // A polyline waiting for its SEQEND; announced at the SEQEND or, when that never comes, before
+  // the next main entity or at the end of the section.
+  void SetPendingPolyline(TsgDXFPolyline* p) { pendingPolyline_ = p; }
+  TsgDXFPolyline* GetPendingPolyline() const { return pendingPolyline_; }
+  void AnnouncePendingPolyline();
+
+  // The block-name list: (name, offset of the BLOCK record from the block section start).
+  const std::vector<std::pair<std::string, std::uint32_t>>& BlockNames() const { return blockNames_; }
+
+ protected:
+  void ReadBlks();
+  void ReadVPorts();
+  void ReadLTypes();
+  void ReadLayers();
+  TsgDXFLineType* ReadLType();
+  TsgDXFLayer* ReadLayer();
+  void ReadEntities(std::size_t from, std::size_t to);
+  std::unique_ptr<Tdwg12Object> NewObject(std::uint8_t kind);
+  void DoProgress(int stage);
+
+ private:
+  void Need(std::size_t n) const;
+  void ReadTableHeader(std::size_t offset, Tdwg12Table& table);
+  // Reads one entity record at the current position; returns its length.
+  std::uint16_t ReadEntity();
+
+  TsgDXFConverter* converter_;
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  TsgDWGVersion version_ = acR12;
+  Tdwg12ProgressEvent progress_;
+  std::function<bool()> stopCheck_;
+  Tdwg12Header header_;
+  std::vector<std::pair<std::string, std::uint32_t>> blockNames_;
+  TsgDXFBlock* currentBlock_ = nullptr;
+  std::unique_ptr<TsgDXFBlock> orphanBlock_;  // a block BLOCKS refused, with its entities
+  TsgDXFEntity* lastMain_ = nullptr;
+  TsgDXFPolyline* pendingPolyline_ = nullptr;
+  std::size_t entityOffset_ = 0;
+  std::int64_t progressDone_ = 0;
+  std::int64_t progressTotal_ = 0;
+};
+
+// Reads a whole R12-or-older drawing from its bytes into the converter: checks the version text
+// (EdwgError with the old or new version message when it is not one of these versions), stores
+// the version in the header variables and runs a Tdwg12Reader. The caller puts the converter into
+// its loading state around the call.
+void ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t size,
+               const Tdwg12ProgressEvent& progress = {}, const std::function<bool()>& stop = {});
+
+}  // namespace quorvi
