@@ -1,0 +1,493 @@
+// R12-and-older drawings made in memory: the block, layer and line-type tables, the entity records
+// of each kind that matters, and damaged records that must end in the reader's error or be passed
+// over without taking the rest of the drawing with them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cad/formats/dwg/dwg12_reader.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/model/blocks.h"
+#include "cad/model/converter.h"
+#include "cad/model/inserts.h"
+#include "cad/model/layouts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/mtext.h"
+#include "cad/model/polylines.h"
+#include "cad/model/tables.h"
+#include "cad/model/text.h"
+
+namespace quorvi {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Field writer of a record's payload.
+struct P {
+  Bytes b;
+  P& u8(std::uint8_t v) {
+    b.push_back(v);
+    return *this;
+  }
+  P& u16(std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+    return *this;
+  }
+  P& u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  P& d(double v) {
+    std::uint8_t raw[8];
+    std::memcpy(raw, &v, 8);
+    b.insert(b.end(), raw, raw + 8);
+    return *this;
+  }
+  P& text(const std::string& s) {
+    u16(static_cast<std::uint16_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+    return *this;
+  }
+  P& name(const std::string& s, std::size_t n = 32) {
+    Bytes f(n, 0);
+    std::memcpy(f.data(), s.data(), std::min(n, s.size()));
+    b.insert(b.end(), f.begin(), f.end());
+    return *this;
+  }
+};
+
+Bytes Record(std::uint8_t kind, std::uint8_t flags, std::uint16_t layer, std::uint16_t options, const P& payload) {
+  P r;
+  r.u8(kind).u8(flags).u16(static_cast<std::uint16_t>(8 + payload.b.size())).u16(layer).u16(options);
+  r.b.insert(r.b.end(), payload.b.begin(), payload.b.end());
+  return r.b;
+}
+
+struct BlockEntry {
+  std::uint8_t flags;
+  std::string name;
+  int record;  // index into Spec::blockRecs of its BLOCK record
+};
+struct LayerEntry {
+  std::string name;
+  std::int16_t color;
+  std::int16_t ltype;
+};
+struct LTypeEntry {
+  std::string name;
+  std::uint8_t count;
+  std::vector<double> values;  // pattern length, then dashes
+};
+
+struct Spec {
+  std::string version = "AC1009";
+  std::vector<BlockEntry> blocks;
+  std::vector<LayerEntry> layers = {{"0", 7, 0}};
+  std::vector<LTypeEntry> ltypes = {{"CONTINUOUS", 0, {}}};
+  std::vector<Bytes> blockRecs;
+  std::vector<Bytes> entityRecs;
+  bool blockEndZero = false;  // the header's block section end left 0 (block section last)
+};
+
+bool IsR12(const Spec& s) { return s.version == "AC1009"; }
+
+void Put(Bytes& f, std::size_t at, const Bytes& v) {
+  if (f.size() < at + v.size()) f.resize(at + v.size());
+  std::memcpy(f.data() + at, v.data(), v.size());
+}
+
+Bytes Build(const Spec& s) {
+  Bytes f(0x600, 0);
+  std::memcpy(f.data(), s.version.data(), 6);
+  Put(f, 569, P().d(0).d(0).d(1).b);
+  // Tables.
+  const bool r12 = IsR12(s);
+  const std::uint16_t layerSize = r12 ? 41 : 37;
+  const std::uint16_t ltypeSize = r12 ? 191 : 187;
+  const std::uint16_t blockSize = r12 ? 45 : 37;
+  std::size_t pos = f.size();
+  const std::size_t layerStart = pos;
+  for (const LayerEntry& l : s.layers) {
+    P r;
+    r.u8(0).name(l.name);
+    if (r12) r.u16(0xFFFF);
+    r.u16(static_cast<std::uint16_t>(l.color)).u16(static_cast<std::uint16_t>(l.ltype));
+    r.b.resize(layerSize);
+    Put(f, pos, r.b);
+    pos += layerSize;
+  }
+  const std::size_t ltypeStart = pos;
+  for (const LTypeEntry& l : s.ltypes) {
+    P r;
+    r.u8(0).name(l.name);
+    if (r12) r.u16(0xFFFF);
+    r.name("", 48).u8('A').u8(l.count);
+    for (double v : l.values) r.d(v);
+    r.b.resize(ltypeSize);
+    Put(f, pos, r.b);
+    pos += ltypeSize;
+  }
+  const std::size_t blockTableStart = pos;
+  pos += blockSize * s.blocks.size();
+  // Entity section, then block section.
+  const std::size_t entStart = pos;
+  for (const Bytes& r : s.entityRecs) {
+    Put(f, pos, r);
+    pos += r.size();
+  }
+  const std::size_t entEnd = pos;
+  const std::size_t blkStart = pos;
+  std::vector<std::size_t> recOffsets;
+  for (const Bytes& r : s.blockRecs) {
+    recOffsets.push_back(pos - blkStart);
+    Put(f, pos, r);
+    pos += r.size();
+  }
+  const std::size_t blkEnd = pos;
+  for (std::size_t i = 0; i < s.blocks.size(); ++i) {
+    P r;
+    r.u8(s.blocks[i].flags).name(s.blocks[i].name);
+    if (r12) r.u16(0xFFFF);
+    r.u32(static_cast<std::uint32_t>(recOffsets.at(static_cast<std::size_t>(s.blocks[i].record))) | 0x40000000u);
+    r.b.resize(blockSize);
+    Put(f, blockTableStart + i * blockSize, r.b);
+  }
+  auto table = [](std::size_t size, std::size_t count, std::size_t start) {
+    return P().u16(static_cast<std::uint16_t>(size)).u16(static_cast<std::uint16_t>(count)).u16(0)
+        .u32(static_cast<std::uint32_t>(start)).b;
+  };
+  Put(f, 0x14, P().u32(static_cast<std::uint32_t>(entStart)).u32(static_cast<std::uint32_t>(entEnd))
+                   .u32(static_cast<std::uint32_t>(blkStart)).b);
+  Put(f, 0x24, P().u32(s.blockEndZero ? 0 : static_cast<std::uint32_t>(blkEnd)).b);
+  Put(f, 0x2C, table(blockSize, s.blocks.size(), blockTableStart));
+  Put(f, 0x36, table(layerSize, s.layers.size(), layerStart));
+  Put(f, 0x40, table(0, 0, 0));
+  Put(f, 0x4A, table(ltypeSize, s.ltypes.size(), ltypeStart));
+  return f;
+}
+
+struct Loaded {
+  std::unique_ptr<TsgDXFConverter> conv = std::make_unique<TsgDXFConverter>();
+  TsgDXFBlock* Model() { return conv->GetLayout(0)->GetPaperSpaceBlock(); }
+  TsgDXFEntity* Ent(int i) { return Model()->GetEntity(i); }
+};
+
+Loaded Load(const Bytes& f, const std::function<bool()>& stop = {}, const Tdwg12ProgressEvent& progress = {}) {
+  Loaded l;
+  l.conv->InitializeSections();
+  l.conv->SetLoading(true, nullptr);
+  ReadDwg12(*l.conv, f.data(), f.size(), progress, stop);
+  l.conv->SetLoading(false, nullptr);
+  return l;
+}
+
+TFPoint Pt(double x, double y, double z) { return TFPoint{x, y, z}; }
+
+void ExpectPt(const TFPoint& a, const TFPoint& b) {
+  EXPECT_DOUBLE_EQ(a.X, b.X);
+  EXPECT_DOUBLE_EQ(a.Y, b.Y);
+  EXPECT_DOUBLE_EQ(a.Z, b.Z);
+}
+
+Bytes Line2D(std::uint8_t flags, const P& prefix, double x1, double y1, double x2, double y2) {
+  P p = prefix;
+  p.d(x1).d(y1).d(x2).d(y2);
+  return Record(1, flags, 0, 0, p);
+}
+
+// --- tables
+
+TEST(Dwg12Tables, BlocksLayersAndLineTypes) {
+  Spec s;
+  s.blocks = {{0, "A", 0}, {0, "B", 2}, {0, "C", 4}, {1, "*U", 6}};
+  for (int i = 0; i < 4; ++i) {
+    s.blockRecs.push_back(Record(12, 0, 0, 0, P().d(i).d(0)));
+    s.blockRecs.push_back(Record(13, 0, 0, 0, P()));
+  }
+  s.blockEndZero = true;  // the block section runs to the end of the file
+  s.layers = {{"0", 7, 0}, {"OFF", -7, 0}, {"RED", 1, 1}, {"OFFRED", -1, 0}};
+  std::vector<double> dashes = {2.0};
+  for (int i = 0; i < 20; ++i) dashes.push_back(i % 2 ? -0.1 : 0.1);
+  s.ltypes = {{"CONTINUOUS", 0, {}}, {"DASHED", 20, dashes}};
+  s.entityRecs.push_back(Record(14, 0, 0, 0, P().u16(3).d(1).d(2)));
+  Loaded l = Load(Build(s));
+
+  // The anonymous block at record 3 gets its record number.
+  ASSERT_NE(l.conv->BlockByName("*U3"), nullptr);
+  ExpectPt(l.conv->BlockByName("C")->GetOffset(), Pt(2, 0, 0));
+  auto* insert = As<TsgDXFInsert>(l.Ent(0));
+  ASSERT_NE(insert, nullptr);
+  EXPECT_EQ(insert->GetBlock(), l.conv->BlockByName("*U3"));
+  ExpectPt(insert->GetScale(), Pt(1, 1, 1));
+
+  auto layer = [&](const char* n) { return l.conv->LayerByName(n); };
+  // Switched off: hidden, not frozen, and its own colour kept.
+  EXPECT_FALSE(layer("OFF")->GetVisible());
+  EXPECT_FALSE(layer("OFF")->GetFrozen());
+  EXPECT_EQ(layer("OFF")->GetColor(), clNone);
+  EXPECT_FALSE(layer("OFFRED")->GetVisible());
+  EXPECT_EQ(layer("OFFRED")->GetColor(), IntToColor(1));
+  EXPECT_TRUE(layer("RED")->GetVisible());
+  EXPECT_EQ(layer("RED")->GetColor(), IntToColor(1));
+  ASSERT_NE(layer("RED")->GetLineType(), nullptr);
+  EXPECT_EQ(layer("RED")->GetLineType()->GetName(), "DASHED");
+
+  // A dash count above 12 is read as 12 dashes.
+  TsgDXFLineType* dashed = l.conv->LTypeByName("DASHED");
+  ASSERT_NE(dashed, nullptr);
+  ASSERT_EQ(dashed->GetLines()->Count(), 12u);
+  EXPECT_DOUBLE_EQ(dashed->GetLines()->Element(0).Length, 0.1);
+  EXPECT_DOUBLE_EQ(dashed->GetLines()->Element(1).Length, -0.1);
+}
+
+TEST(Dwg12Tables, LayerRecordsBeforeR12KeepTheirLineTypeBesideTheColour) {
+  Spec s;
+  s.version = "AC1006";
+  s.ltypes = {{"CONTINUOUS", 0, {}}, {"DASHED", 2, {1.0, 0.5, -0.5}}};
+  s.layers = {{"0", 7, 0}, {"L", 3, 1}, {"M", 2, 0}};
+  Loaded l = Load(Build(s));
+  ASSERT_NE(l.conv->LayerByName("L")->GetLineType(), nullptr);
+  EXPECT_EQ(l.conv->LayerByName("L")->GetLineType()->GetName(), "DASHED");
+  EXPECT_EQ(l.conv->LayerByName("L")->GetColor(), IntToColor(3));
+  EXPECT_EQ(l.conv->LayerByName("M")->GetColor(), IntToColor(2));
+}
+
+// --- entities
+
+TEST(Dwg12Entities, PointsAre2DAtTheElevationOr3DByVersionAndFlag) {
+  struct Case {
+    const char* version;
+    std::uint8_t kind;
+    std::uint8_t flags;
+    P payload;
+    TFPoint want;
+  };
+  const Case cases[] = {
+      // The oldest lines are 2D; an elevation is read for every kind there.
+      {"AC1004", 1, 0x04, P().d(5).d(1).d(2).d(3).d(4), Pt(1, 2, 5)},
+      {"AC1004", 1, 0x00, P().d(1).d(2).d(3).d(4), Pt(1, 2, 0)},
+      // From R10 on a line or point without the flag is 3D.
+      {"AC1009", 1, 0x00, P().d(1).d(2).d(3).d(4).d(5).d(6), Pt(1, 2, 3)},
+      {"AC1006", 1, 0x04, P().d(1).d(2).d(3).d(4), Pt(1, 2, 0)},
+      {"AC1009", 2, 0x00, P().d(7).d(8).d(9), Pt(7, 8, 9)},
+      {"AC1009", 2, 0x04, P().d(7).d(8), Pt(7, 8, 0)},
+      {"AC1004", 2, 0x00, P().d(7).d(8), Pt(7, 8, 0)},
+      // Other kinds carry the elevation in the common header.
+      {"AC1009", 3, 0x04, P().d(2.5).d(1).d(1).d(0.5), Pt(1, 1, 2.5)},
+  };
+  for (const Case& c : cases) {
+    Spec s;
+    s.version = c.version;
+    s.entityRecs.push_back(Record(c.kind, c.flags, 0, 0, c.payload));
+    Loaded l = Load(Build(s));
+    ASSERT_EQ(l.Model()->GetCount(), 1) << c.version << " kind " << int(c.kind);
+    TsgDXFEntity* e = l.Ent(0);
+    const TFPoint got = As<TsgDXFPoint>(e) ? As<TsgDXFPoint>(e)->GetPoint() : As<TsgDXFPenLine>(e)->GetPoint();
+    ExpectPt(got, c.want);
+  }
+}
+
+TEST(Dwg12Entities, CommonHeaderFields) {
+  Spec s;
+  s.ltypes = {{"CONTINUOUS", 0, {}}, {"DASHED", 2, {1.0, 0.5, -0.5}}};
+  s.layers = {{"0", 7, 0}, {"L1", 5, 0}};
+  // Extra flags with extended data and paper space, colour, line type, thickness and a handle.
+  P p;
+  p.u8(0x06).u16(3).u8(1).u8(2).u8(3)  // extra flags, extended data of 3 bytes
+      .u8(1)                             // colour 1
+      .u16(1)                            // line type 1
+      .d(0.25)                           // thickness
+      .u8(2).u8(0xAB).u8(0xCD)           // handle
+      .u16(1)                            // paper space
+      .d(1).d(2).d(3).d(4).d(5).d(6);
+  s.entityRecs.push_back(Record(1, 0x40 | 0x01 | 0x02 | 0x08 | 0x20, 1, 0, p));
+  // A deleted record and a kind without a reader are passed over by their length.
+  s.entityRecs.push_back(Record(0x81, 0, 0, 0, P().d(9).d(9).d(9).d(9)));
+  s.entityRecs.push_back(Record(4, 0, 0, 0, P().d(9)));
+  s.entityRecs.push_back(Record(2, 0, 1, 0, P().d(1).d(1).d(1)));
+  Loaded l = Load(Build(s));
+  TsgDXFBlock* paper = l.conv->GetLayout(1) != nullptr ? l.conv->GetLayout(1)->GetPaperSpaceBlock() : nullptr;
+  ASSERT_NE(paper, nullptr);
+  ASSERT_EQ(paper->GetCount(), 1);
+  auto* line = As<TsgDXFLine>(paper->GetEntity(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetColor(), IntToColor(1));
+  EXPECT_EQ(line->GetLineType()->GetName(), "DASHED");
+  EXPECT_FLOAT_EQ(line->GetZThick(), 0.25f);
+  EXPECT_EQ(line->GetLayer()->GetName(), "L1");
+  ExpectPt(line->GetPoint1(), Pt(4, 5, 6));
+  ASSERT_EQ(l.Model()->GetCount(), 1);
+  EXPECT_NE(As<TsgDXFPoint>(l.Ent(0)), nullptr);
+}
+
+TEST(Dwg12Entities, TextWithRotationAndSecondPoint) {
+  Spec s;
+  s.entityRecs.push_back(Record(7, 0, 0, 0x0141,
+                                P().d(1).d(2).d(0.5).text("ABC").d(std::numbers::pi / 2).d(5).d(6).u8(2)));
+  // A text longer than 256 bytes keeps 256 of them; the fields after it are read from their place.
+  s.entityRecs.push_back(Record(7, 0, 0, 0x0001, P().d(0).d(0).d(1).text(std::string(300, 'x')).d(std::numbers::pi)));
+  Loaded l = Load(Build(s));
+  auto* t = As<TsgDXFText>(l.Ent(0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetText(), "ABC");
+  EXPECT_NEAR(t->GetRotation(), 90.0, 1e-4);
+  ExpectPt(t->GetPoint1(), Pt(5, 6, 0));
+  EXPECT_EQ(t->GetVJustification(), 2);
+  auto* longText = As<TsgDXFText>(l.Ent(1));
+  ASSERT_NE(longText, nullptr);
+  EXPECT_EQ(longText->GetText(), std::string(256, 'x'));
+  EXPECT_NEAR(longText->GetRotation(), 180.0, 1e-4);
+}
+
+TEST(Dwg12Entities, PolylineIsCompleteWithItsVertices) {
+  Spec s;
+  s.entityRecs.push_back(Record(19, 0, 0, 0x01, P().u8(1)));
+  s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(0).d(0)));
+  s.entityRecs.push_back(Record(20, 0, 0, 0x04, P().d(1).d(0).d(1.0)));
+  s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(1).d(1)));
+  s.entityRecs.push_back(Record(17, 0, 0, 0, P().u32(0)));
+  // Vertices and attributes without their polyline or insert are dropped.
+  s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(9).d(9)));
+  s.entityRecs.push_back(Record(16, 0, 0, 0, P().d(0).d(0).d(1).text("V").text("T").u8(0)));
+  // A polyline whose end marker never comes is still completed.
+  s.entityRecs.push_back(Record(19, 0, 0, 0, P()));
+  s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(5).d(5)));
+  s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(6).d(5)));
+  Loaded l = Load(Build(s));
+  ASSERT_EQ(l.Model()->GetCount(), 2);
+  auto* p = As<TsgDXFPolyline>(l.Ent(0));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->VertexCount(), 3);
+  EXPECT_TRUE(p->GetClosed());
+  EXPECT_DOUBLE_EQ(p->GetVertex(1)->GetBulge(), 1.0);
+  EXPECT_GT(p->PointCount(), 3);  // announced after its vertices: the bulge became an arc
+  EXPECT_NE(p->GetHandle(), 0u);
+  auto* open = As<TsgDXFPolyline>(l.Ent(1));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->VertexCount(), 2);
+  EXPECT_EQ(open->PointCount(), 2);
+}
+
+TEST(Dwg12Entities, InsertsWithAttributesAndDefinitions) {
+  Spec s;
+  s.blocks = {{0, "B", 0}};
+  s.blockRecs.push_back(Record(12, 0, 0, 0, P().d(0).d(0)));
+  s.blockRecs.push_back(Record(15, 0, 0, 0, P().d(0).d(0).d(1).text("DEF").text("PROMPT").text("TAG").u8(0)));
+  s.blockRecs.push_back(Record(13, 0, 0, 0, P()));
+  s.entityRecs.push_back(Record(14, 0x80, 0, 0x0F, P().u16(0).d(3).d(4).d(2).d(3).d(0).d(4)));
+  s.entityRecs.push_back(Record(16, 0, 0, 0, P().d(3).d(4).d(1).text("VAL").text("TAG").u8(0)));
+  s.entityRecs.push_back(Record(17, 0, 0, 0, P().u32(0)));
+  // An index outside the block table names no block.
+  s.entityRecs.push_back(Record(14, 0, 0, 0, P().u16(7).d(0).d(0)));
+  Loaded l = Load(Build(s));
+  TsgDXFBlock* b = l.conv->BlockByName("B");
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->GetCount(), 1);
+  auto* def = As<TsgDXFAttdef>(b->GetEntity(0));
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->GetTag(), "TAG");
+  EXPECT_EQ(def->GetValue(), "DEF");
+  ASSERT_EQ(l.Model()->GetCount(), 2);
+  auto* ins = As<TsgDXFInsert>(l.Ent(0));
+  ASSERT_NE(ins, nullptr);
+  EXPECT_EQ(ins->GetBlock(), b);
+  ExpectPt(ins->GetScale(), Pt(2, 3, 4));
+  ASSERT_EQ(ins->Attribs().size(), 1u);
+  EXPECT_EQ(ins->Attribs()[0]->GetValue(), "VAL");
+  EXPECT_EQ(ins->Attribs()[0]->GetTag(), "TAG");
+  EXPECT_EQ(As<TsgDXFInsert>(l.Ent(1))->GetBlock(), nullptr);
+}
+
+// --- damaged files, stop and progress
+
+TEST(Dwg12Damaged, RecordsThatCannotGoOnEndTheSection) {
+  Spec s;
+  s.entityRecs.push_back(Line2D(0x04, P(), 0, 0, 1, 1));
+  P zero;
+  zero.u8(1).u8(0).u16(0).u16(0).u16(0);  // length 0: no next record
+  s.entityRecs.push_back(zero.b);
+  s.entityRecs.push_back(Line2D(0x04, P(), 2, 2, 3, 3));
+  Loaded l = Load(Build(s));
+  EXPECT_EQ(l.Model()->GetCount(), 1);
+}
+
+TEST(Dwg12Damaged, ReadsPastTheEndRaiseTheReadError) {
+  Spec s;
+  s.entityRecs.push_back(Line2D(0x04, P(), 0, 0, 1, 1));
+  s.entityRecs.push_back(Record(7, 0, 0, 0, P().d(0).d(0).d(1).u16(60000)));  // text beyond the file
+  const Bytes f = Build(s);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  Bytes shortHeader(f.begin(), f.begin() + 40);
+  Bytes noViewDirection(f.begin(), f.begin() + 300);
+  Bytes badTable = f;
+  std::memcpy(badTable.data() + 0x36 + 6, "\xFF\xFF\xFF\x7F", 4);  // layer table far beyond the file
+  for (const Case& c : {Case{"text", f}, Case{"header", shortHeader}, Case{"view", noViewDirection},
+                        Case{"table", badTable}}) {
+    TsgDXFConverter conv;
+    conv.InitializeSections();
+    conv.SetLoading(true, nullptr);
+    try {
+      ReadDwg12(conv, c.bytes.data(), c.bytes.size());
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), kDwg12ReadError) << c.what;
+    }
+    conv.SetLoading(false, nullptr);
+  }
+}
+
+TEST(Dwg12Damaged, VersionsOutsideR12AndOlderAreRefused) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {Case{"AC1001", "Unsupported old DWG version ID: \"AC1001\""},
+                        Case{"AC1015", "Unsupported new DWG version ID: \"AC1015\""},
+                        Case{"AC1005", "Unsupported new DWG version ID: \"AC1005\""},
+                        Case{"hello!", "Unsupported old DWG version ID: \"hello!\""}}) {
+    Spec s;
+    s.version = c.text;
+    const Bytes f = Build(s);
+    TsgDXFConverter conv;
+    try {
+      ReadDwg12(conv, f.data(), f.size());
+      ADD_FAILURE() << c.text;
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(Dwg12Loading, StopEndsTheLoopsAndProgressCoversTheBytes) {
+  Spec s;
+  for (int i = 0; i < 10; ++i) s.entityRecs.push_back(Line2D(0x04, P(), i, 0, i, 1));
+  const Bytes f = Build(s);
+  std::vector<std::int64_t> done;
+  std::int64_t total = 0;
+  int stages[3] = {};
+  Loaded all = Load(f, {}, [&](int stage, std::int64_t d, std::int64_t t) {
+    ++stages[stage];
+    done.push_back(d);
+    total = t;
+  });
+  EXPECT_EQ(all.Model()->GetCount(), 10);
+  EXPECT_EQ(stages[0], 1);
+  EXPECT_EQ(stages[2], 1);
+  ASSERT_FALSE(done.empty());
+  EXPECT_EQ(done.back(), total);
+
+  int asked = 0;
+  Loaded part = Load(f, [&] { return ++asked > 6; });
+  EXPECT_LT(part.Model()->GetCount(), 10);
+}
+
+}  // namespace
+}  // namespace quorvi
