@@ -11,6 +11,7 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/formats/dwg/bit_cursor.h"
@@ -115,9 +116,17 @@ class TdwgReader {
   std::vector<std::uint8_t> buffer_;   // what CRead returns when there is no memory image
   const std::uint8_t* image_ = nullptr;  // the memory image (the converter's source)
   std::size_t imageSize_ = 0;
-  TdwgObject* pending_ = nullptr;
-  TsgDXFEntity* pendingPlaced_ = nullptr;
-  bool pendingIsPlaced_ = false;
+  // The object whose model object waits to be placed into its owner while that owner is read;
+  // once placed (Finished), what it was placed as.
+  struct Pending {
+    TdwgObject* Object = nullptr;
+    std::size_t Slot = 0;
+    TsgDXFEntity* Placed = nullptr;
+    bool Finished = false;
+  };
+  Pending pending_;
+  // Reader objects whose model object has gone into its owner (the owner frees it from then on).
+  std::unordered_set<const TdwgObject*> placed_;
   std::uint64_t nextHandle_ = 0;
   std::int64_t progressCounter_ = 0;
   std::int32_t measurement_ = 0;

@@ -1,0 +1,134 @@
+#include "cad/formats/dwg/dwg_image.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "cad/formats/dwg/dwg12_reader.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_reader.h"
+#include "cad/model/layouts.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+// --- registry
+
+void TsgPictureRegistry::Register(const std::string& extension, const std::string& description, Factory create) {
+  Unregister(extension);
+  formats_.push_back(Format{ascii_lower(extension), description, std::move(create)});
+}
+
+void TsgPictureRegistry::Unregister(const std::string& extension) {
+  const std::string key = ascii_lower(extension);
+  std::erase_if(formats_, [&](const Format& f) { return f.Extension == key; });
+}
+
+const TsgPictureRegistry::Format* TsgPictureRegistry::FindByFileName(const std::string& file_name) const {
+  const std::size_t dot = file_name.find_last_of('.');
+  if (dot == std::string::npos) return nullptr;
+  const std::string key = ascii_lower(file_name.substr(dot + 1));
+  for (const Format& f : formats_)
+    if (f.Extension == key) return &f;
+  return nullptr;
+}
+
+void RegisterDwgImage(TsgPictureRegistry& registry) {
+  auto create = [] { return std::make_unique<TsgDWGImage>(); };
+  registry.Register("dwg", "AutoCAD DWG", create);
+  registry.Register("dwt", "AutoCAD DWT", create);
+  registry.Register("dll", "AutoCAD DWG", create);
+}
+
+void UnregisterDwgImage(TsgPictureRegistry& registry) {
+  for (const char* ext : {"dwg", "dwt", "dll"}) registry.Unregister(ext);
+}
+
+// --- picture
+
+namespace {
+
+// A model left in its loading state by a failed load would wait for that state to end before it
+// is freed; the picture lets go of it for good.
+void ReleaseModel(TsgDWGConverter* converter) {
+  if (converter == nullptr) return;
+  if (converter->IsLoading()) converter->SetLoading(false, nullptr);
+  converter->Release();
+}
+
+}  // namespace
+
+TsgDWGImage::~TsgDWGImage() { ReleaseModel(converter_); }
+
+TsgDWGConverter* TsgDWGImage::CreateConverter() {
+  ReleaseModel(converter_);
+  converter_ = new TsgDWGConverter();
+  return converter_;
+}
+
+void TsgDWGImage::DoProgress(int stage, std::int64_t done, std::int64_t total) {
+  if (!onProgress_) return;
+  int percent = 0;
+  if (total > 0) {
+    // One multiply-then-divide, rounded to the nearest integer.
+    const long double exact = static_cast<long double>(done) * 100.0L / static_cast<long double>(total);
+    percent = static_cast<int>(exact + 0.5L);
+  }
+  onProgress_(stage, percent);
+}
+
+void TsgDWGImage::GetExtents() {
+  extents_ = BadRect;
+  if (converter_ == nullptr) return;
+  TsgDXFLayout* layout = converter_->GetCurrentLayout();
+  if (layout != nullptr) extents_ = layout->GetBox();
+}
+
+void TsgDWGImage::LoadFromFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw EdwgError(kDwgHeaderCorrupted);
+  LoadFromStream(file);
+}
+
+void TsgDWGImage::LoadFromStream(std::istream& stream) {
+  if (converter_ == nullptr) CreateConverter();
+  TsgDWGConverter& conv = *converter_;
+  stream.clear();
+  const std::istream::pos_type start = stream.tellg();
+  stream.seekg(0, std::ios::end);
+  const std::istream::pos_type end = stream.tellg();
+  stream.seekg(start);
+  if (start < 0 || end <= start) {
+    GetExtents();
+    return;
+  }
+
+  char head[6] = {};
+  stream.read(head, 6);
+  const std::string text(head, static_cast<std::size_t>(stream.gcount()));
+  stream.clear();
+  stream.seekg(start);
+  TsgDWGVersion version = acR09;
+  conv.GetDWGVersion(text, version);  // raises for versions no reader reads
+
+  conv.SetLoading(true, nullptr);
+  if (version > acR12) {
+    TdwgReader reader(conv, stream);
+    reader.SetVersion(version);
+    reader.SetProgress([this](int stage, std::int64_t done, std::int64_t total) { DoProgress(stage, done, total); });
+    reader.ReadFile();
+    millimetres_ = reader.MeasurementFlag() != 0;
+  } else {
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    ReadDwg12(
+        conv, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+        [this](int stage, std::int64_t done, std::int64_t total) { DoProgress(stage, done, total); },
+        [&conv] { return conv.GetStopped(); });
+    millimetres_ = false;
+  }
+  conv.SetLoading(false, nullptr);
+  conv.SortEntities();
+  conv.DoExtents();
+  GetExtents();
+}
+
+}  // namespace quorvi

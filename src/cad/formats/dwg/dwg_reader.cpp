@@ -1,0 +1,515 @@
+#include "cad/formats/dwg/dwg_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "cad/formats/dwg/dwg_converter.h"
+#include "cad/formats/dwg/dwg_entity.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_proxy_graphics.h"
+#include "cad/formats/dwg/rebuilt_image.h"
+#include "cad/formats/dwg/section_rebuild.h"
+#include "cad/model/images.h"
+#include "cad/model/layouts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/proxy.h"
+#include "cad/model/table_items.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                                           0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+
+// Objects read inside the reading of another (an owner, a layer, a block ...) nest this deep at
+// most; a chain deeper than any drawing builds is corrupt and must not exhaust the stack.
+constexpr int kMaxObjectDepth = 400;
+
+std::int32_t DwgCodePage(unsigned number) {
+  switch (number) {
+    case 28: return 1250;
+    case 29: return 1251;
+    case 30: return 1252;
+    case 32: return 1253;
+    case 33: return 1254;
+    case 34: return 1255;
+    case 35: return 1256;
+    case 36: return 1257;
+    case 37: return 874;
+    case 38: return 932;
+    case 39: return 936;
+    case 40: return 949;
+    case 41: return 950;
+    case 44: return 1258;
+    default: return 0;
+  }
+}
+
+bool IsExactly(TsgDXFEntity* entity, const TsgClassInfo& cls) { return &entity->ClassInfo() == &cls; }
+
+}  // namespace
+
+TdwgReader::TdwgReader(TsgDXFConverter& converter, std::istream& source)
+    : converter_(&converter), source_(&source) {
+  RegisterAllDwgReaders(kinds_);
+}
+
+TdwgReader::~TdwgReader() = default;
+
+void TdwgReader::ReadFile() {
+  ReadHeader();
+  ReadObjects();
+}
+
+bool TdwgReader::Stopped() const {
+  const auto* dwg = dynamic_cast<const TsgDWGConverter*>(converter_);
+  return dwg != nullptr && dwg->GetStopped();
+}
+
+void TdwgReader::DoProgress(int stage) {
+  if (progress_) progress_(stage, progressCounter_, static_cast<std::int64_t>(map_.size()) * 2);
+}
+
+// --- file access
+
+std::int64_t TdwgReader::DataSize() {
+  if (image_ != nullptr) return static_cast<std::int64_t>(imageSize_);
+  const std::istream::pos_type here = source_->tellg();
+  source_->seekg(0, std::ios::end);
+  const std::int64_t size = static_cast<std::int64_t>(source_->tellg());
+  source_->seekg(here);
+  return size;
+}
+
+const std::uint8_t* TdwgReader::CRead(std::int64_t offset, std::int64_t n) {
+  if (image_ == nullptr && offset == -1) {
+    source_->clear();
+    offset = static_cast<std::int64_t>(source_->tellg());
+  }
+  const std::int64_t size = DataSize();
+  if (offset < 0 || n < 0 || offset > size || n > size - offset) throw EdwgError(kDwgHeaderCorrupted);
+  if (image_ != nullptr) return image_ + offset;
+  buffer_.resize(static_cast<std::size_t>(n));
+  source_->clear();
+  source_->seekg(offset);
+  source_->read(reinterpret_cast<char*>(buffer_.data()), n);
+  if (source_->gcount() != n) throw EdwgError(kDwgHeaderCorrupted);
+  return buffer_.data();
+}
+
+// --- file header
+
+void TdwgReader::ReadHeader() {
+  source_->clear();
+  const std::int64_t start = static_cast<std::int64_t>(source_->tellg());
+  const std::uint8_t* head = CRead(start, 25);
+  const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
+  converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgCodePage(codePageNumber));
+  if (version_ >= acR2004 && head[0x18] != 0) throw EdwgError(kDwgEncryptedByPassword);
+  std::uint32_t count = version_ >= acR2004 ? 0 : LoadLE32(head + 0x15);
+
+  std::vector<std::uint8_t> locators;
+  if (count > 0) {
+    const std::uint8_t* raw = CRead(start + 25, static_cast<std::int64_t>(count) * 9);
+    locators.assign(raw, raw + static_cast<std::size_t>(count) * 9);
+  }
+
+  source_->clear();
+  source_->seekg(start);
+  converter_->SetSourceStream(*source_);
+  TsgSourceBuffer* source = converter_->GetSource();
+  image_ = reinterpret_cast<const std::uint8_t*>(source->data());
+  imageSize_ = source->size();
+
+  if (DwgNeedsRebuild(version_)) {
+    std::vector<std::uint8_t> rebuilt = RebuildDwgImage(version_, image_, imageSize_);
+    auto* owned = new TsgSourceBuffer(rebuilt.begin(), rebuilt.end());
+    converter_->SetOwnSource(true);
+    converter_->SetSource(owned);
+    image_ = reinterpret_cast<const std::uint8_t*>(owned->data());
+    imageSize_ = owned->size();
+    count = version_ == acR2004 ? 5 : 6;
+    const std::uint8_t* raw = CRead(static_cast<std::int64_t>(kDwgLocatorOffset), static_cast<std::int64_t>(count) * 9);
+    locators.assign(raw, raw + static_cast<std::size_t>(count) * 9);
+  }
+
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* loc = locators.data() + static_cast<std::size_t>(i) * 9;
+    const std::int64_t offset = LoadLE32(loc + 1);
+    const std::int64_t size = LoadLE32(loc + 5);
+    switch (loc[0]) {
+      case 0: ReadHeadVars(offset, size); break;
+      case 1: ReadClasses(offset, size); break;
+      case 2: ReadObjMap(offset, size); break;
+      case 4:
+        if (version_ < acR2004) ReadMeasurement(offset);
+        else ReadSummaryInfo(offset, size);
+        break;
+      case 5:
+        if (version_ >= acR2007) ReadTemplate(offset, size);
+        break;
+      default: break;
+    }
+  }
+}
+
+// --- classes
+
+void TdwgReader::ReadClasses(std::int64_t offset, std::int64_t size) {
+  const std::uint8_t* data = CRead(offset, size);
+  if (size < 16 || std::memcmp(data, kClassesSentinel.data(), 16) != 0) return;
+  TdwgBitCursor cursor(data, static_cast<std::size_t>(size), 16 * 8);
+  const std::int64_t s = static_cast<std::uint32_t>(ReadRawLong(cursor));
+  if (s < 20 || s > size - 20) return;
+  if (version_ >= acR2010 && ReadRawLong(cursor) != 0) throw EdwgError(kDwgDecompressError);
+  const std::uint64_t end = cursor.Position() + static_cast<std::uint64_t>(s) * 8 - 20;
+  // A second cursor that ends where the class data ends, so that no record reads beyond it.
+  TdwgEntity strings(version_);
+  std::uint64_t namesEnd = end;
+  if (version_ == acR2004) {
+    SkipBits(cursor, 35);
+  } else if (version_ >= acR2007) {
+    const std::uint64_t start = cursor.Position();
+    Init2007ObjectData(start, cursor, true, 0, strings.StrCursor, strings.HndCursor);
+    namesEnd = strings.HndCursor.Position();
+    ReadBitShort(cursor);
+    ReadRawChar(cursor);
+    ReadRawChar(cursor);
+    ReadBit(cursor);
+  }
+  while (cursor.Position() < end && cursor.Position() < namesEnd) {
+    const int number = static_cast<std::uint16_t>(ReadBitShort(cursor));
+    ReadBitShort(cursor);
+    std::string dxfName;
+    if (version_ >= acR2007) {
+      ReadBoundedUnicodeText(strings.StrCursor, namesEnd);
+      ReadBoundedUnicodeText(strings.StrCursor, namesEnd);
+      dxfName = from_utf16(ReadBoundedUnicodeText(strings.StrCursor, namesEnd), CodePage::Cp949);
+    } else {
+      ReadAnsiText(cursor);
+      ReadAnsiText(cursor);
+      dxfName = ReadAnsiText(cursor);
+    }
+    ReadBit(cursor);
+    const int itemClassId = static_cast<std::uint16_t>(ReadBitShort(cursor));
+    if (version_ >= acR2004) {
+      const int pair = ReadBitPair(cursor);
+      if (pair <= 1) ReadRawChar(cursor);
+      if (pair == 0) SkipBits(cursor, 24);
+      for (int i = 0; i < 4; ++i) ReadBitShort(cursor);
+    }
+    if (number < kDwgFirstClassCode) continue;
+    const int code = DwgClassCode(dxfName, itemClassId);
+    if (code == 0) continue;
+    const std::size_t index = static_cast<std::size_t>(number - kDwgFirstClassCode);
+    if (classCodes_.size() <= index) classCodes_.resize(index + 1, 0);
+    classCodes_[index] = code;
+  }
+}
+
+// --- object map
+
+void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
+  const std::uint8_t* data = CRead(offset, size);
+  const std::uint8_t* p = data;
+  const std::uint8_t* end = data + size;
+  std::vector<MapItem> items;
+  while (end - p >= 2) {
+    const std::size_t blockSize = static_cast<std::size_t>(p[0]) << 8 | p[1];
+    if (blockSize <= 2) break;
+    if (blockSize > static_cast<std::size_t>(end - p)) throw EdwgError(kDwgHeaderCorrupted);
+    const std::uint8_t* blockEnd = p + blockSize;
+    p += 2;
+    std::uint64_t handle = 0;
+    std::int64_t location = version_ >= acR2004 ? offset + size : 0;
+    while (p < blockEnd) {
+      handle += ReadUnsignedVarInt(p, blockEnd);
+      location += ReadModularChar(p, blockEnd);
+      items.push_back(MapItem{handle, location, nullptr, false});
+    }
+    p = blockEnd + std::min<std::ptrdiff_t>(2, end - blockEnd);  // the CRC, not checked
+  }
+  // Sorted by handle; of two pairs for one handle the later one counts.
+  std::stable_sort(items.begin(), items.end(), [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
+  std::vector<MapItem> merged;
+  merged.reserve(items.size() + map_.size());
+  std::merge(map_.begin(), map_.end(), items.begin(), items.end(), std::back_inserter(merged),
+             [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
+  map_.clear();
+  for (MapItem& item : merged) {
+    if (!map_.empty() && map_.back().Handle == item.Handle) {
+      map_.back() = item;
+    } else {
+      map_.push_back(item);
+    }
+  }
+}
+
+std::optional<std::size_t> TdwgReader::FindLocation(std::uint64_t handle) const {
+  auto it = std::lower_bound(map_.begin(), map_.end(), handle,
+                             [](const MapItem& item, std::uint64_t h) { return item.Handle < h; });
+  if (it == map_.end() || it->Handle != handle) return std::nullopt;
+  return static_cast<std::size_t>(it - map_.begin());
+}
+
+// --- kinds
+
+int TdwgReader::VarCode(int code) const {
+  if (code >= kDwgFirstClassCode) {
+    const std::size_t index = static_cast<std::size_t>(code - kDwgFirstClassCode);
+    if (index < classCodes_.size() && classCodes_[index] != 0) return classCodes_[index];
+  }
+  return code;
+}
+
+std::unique_ptr<TdwgObject> TdwgReader::NewObject(int code) {
+  if (code == 54 || code == 55) return nullptr;  // only their class-defined forms are read
+  if (code >= kDwgFirstClassCode) code = VarCode(code);
+  if (code == kDwgEntityClassId) code = kDwgProxyCode;
+  const TdwgKind* kind = kinds_.Find(code);
+  if (kind == nullptr) return nullptr;
+  std::unique_ptr<TdwgObject> object = kind->Reader(version_);
+  object->Reader = this;
+  object->Entity = kind->Model();
+  if (converter_->OnCreate) converter_->OnCreate(object->Entity);
+  return object;
+}
+
+// --- objects
+
+TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t handle) {
+  const std::optional<std::size_t> slot = FindLocation(handle);
+  if (!slot) return nullptr;
+  if (!map_[*slot].Read) ReadObject(*slot);
+  TsgDXFEntity* entity = map_[*slot].Read ? map_[*slot].Entity : nullptr;
+  if (entity == nullptr) return nullptr;
+  if (cls != nullptr && !entity->ClassInfo().InheritsFrom(*cls)) return nullptr;
+  return entity;
+}
+
+TsgDXFLineType* TdwgReader::LTypeByIndex(std::int64_t index) {
+  if (index < 0 || static_cast<std::uint64_t>(index) >= ltypeHandles_.size()) return nullptr;
+  return ObjByHandle<TsgDXFLineType>(ltypeHandles_[static_cast<std::size_t>(index)]);
+}
+
+void TdwgReader::ReadObjects() {
+  if (map_.empty()) return;
+  progressCounter_ = 0;
+  DoProgress(0);
+  ReadPart(0, map_.size(), nullptr);
+  LoadHeaderHandles();
+  LoadProxySubEntities(*converter_, proxies_);
+  proxies_.clear();
+  DoProgress(2);
+}
+
+void TdwgReader::ReadPart(std::size_t first, std::size_t last, const std::vector<std::uint64_t>* owned) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const std::uint64_t saved = nextHandle_;
+  nextHandle_ = 0;
+  const std::size_t end = map_.size();
+  std::size_t i = first;
+  std::size_t ownedNext = 0;
+  if (owned != nullptr) {
+    i = end;
+    nextHandle_ = owned->empty() ? 0 : (*owned)[0];
+    ownedNext = 1;
+  }
+  bool stopped = false;
+  for (;;) {
+    if (Stopped()) {
+      stopped = true;
+      break;
+    }
+    std::size_t looked = kNone;
+    std::size_t candidate = kNone;
+    if (nextHandle_ != 0) {
+      const std::optional<std::size_t> slot = FindLocation(nextHandle_);
+      if (slot) {
+        looked = *slot;
+        if (!map_[*slot].Read) candidate = *slot;
+      }
+      if (candidate == kNone) nextHandle_ = 0;
+    } else if (i < end) {
+      looked = candidate = i;
+      ++i;
+    }
+    if (candidate != kNone && !map_[candidate].Read) ReadObject(candidate);
+    if (looked != kNone && looked == last) break;
+    if (owned != nullptr) nextHandle_ = ownedNext < owned->size() ? (*owned)[ownedNext++] : 0;
+    if (nextHandle_ == 0 && i >= last) break;
+  }
+  if (!stopped) nextHandle_ = saved;
+}
+
+TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
+  Pending saved = pending_;
+  nextHandle_ = 0;
+  const std::uint64_t handle = map_[slot].Handle;
+  const std::int64_t offset = map_[slot].Offset;
+
+  // Whatever happens below, the object is not read again through this slot.
+  auto settle = [&](TsgDXFEntity* result) {
+    map_[slot].Read = true;
+    map_[slot].Entity = result;
+    return result;
+  };
+  if (offset < 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return settle(nullptr);
+  if (depth_ >= kMaxObjectDepth) throw EdwgError(kDwgHeaderCorrupted);
+
+  const std::uint8_t* objectStart = image_ + offset;
+  const std::uint8_t* imageEnd = image_ + imageSize_;
+  const std::uint8_t* p = objectStart;
+  const std::uint64_t size = ReadModularShort(p, imageEnd);
+  const std::uint64_t d = static_cast<std::uint64_t>(p - image_) * 8;
+  // An object never reaches beyond the image: its cursor ends at the object's end or the image's.
+  std::uint64_t objectEnd = static_cast<std::uint64_t>(p - image_) + size;
+  TdwgBitCursor cursor(image_, static_cast<std::size_t>(std::min<std::uint64_t>(objectEnd, imageSize_)), d);
+
+  TdwgBitCursor str2010, hnd2010;
+  std::uint64_t handleStreamStart = 0;
+  std::uint64_t dataEnd = d + 8 * size;
+  int type = 0;
+  if (version_ >= acR2010) {
+    const std::uint64_t h = ReadBitModularUnsigned(cursor);
+    const std::uint64_t start = cursor.Position();
+    objectEnd = start / 8 + size;
+    cursor = TdwgBitCursor(image_, static_cast<std::size_t>(std::min<std::uint64_t>(objectEnd, imageSize_)), start);
+    if (h > size * 8) throw EdwgError(kDwgHeaderCorrupted);
+    const std::uint64_t dataBits = size * 8 - h;
+    Init2010ObjectData(cursor, dataBits, str2010, hnd2010);
+    handleStreamStart = start + dataBits;
+    dataEnd = start + 8 * size;
+    type = ReadObjectType(cursor);
+  } else {
+    type = static_cast<std::uint16_t>(ReadBitShort(cursor));
+  }
+
+  std::unique_ptr<TdwgObject> object = NewObject(type);
+  if (object != nullptr && nested_ && VarCode(type) == 82) {
+    // Layouts are read in the main pass only; the map keeps this one unread.
+    delete object->Entity;
+    return nullptr;
+  }
+  progressCounter_ += 2;
+  DoProgress(1);
+  if (object == nullptr) return settle(nullptr);
+
+  ++depth_;
+  bool placed = false;
+  TsgDXFEntity* result = nullptr;
+  try {
+    object->Handle = handle;
+    if (version_ == acR2007) {
+      Init2007ObjectData(d, cursor, true, 0, object->StrCursor, object->HndCursor);
+      object->DataEnd = dataEnd;
+    } else if (version_ >= acR2010) {
+      object->StrCursor = str2010;
+      object->HndCursor = hnd2010;
+      object->HandleStreamStart = handleStreamStart;
+      object->DataEnd = dataEnd;
+    }
+    settle(object->Entity);
+    object->SetObjectBeginning(d);
+    object->Entity->SetHandle(handle);
+    if (version_ == acR2000 || version_ == acR2004) {
+      object->SetBitSize(static_cast<std::uint32_t>(ReadRawLong(cursor)));
+    }
+    int code = 0;
+    ReadHandle(cursor, code, nullptr, 0);  // the object's own handle
+    auto* entityReader = dynamic_cast<TdwgEntity*>(object.get());
+    for (;;) {
+      const std::uint64_t n = static_cast<std::uint16_t>(ReadBitShort(cursor));
+      if (n == 0) break;
+      ReadHandle(cursor, code, nullptr, 0);  // the application
+      if (n * 8 > cursor.BitsLeft()) throw EdwgError(kDwgHeaderCorrupted);
+      if (entityReader != nullptr) {
+        entityReader->ReadExtendedData(cursor, cursor.Position(), cursor.Position() + n * 8);
+      }
+      SkipBits(cursor, n * 8);
+    }
+    object->ReadData(cursor);
+
+    pending_ = Pending{};
+    object->References(*this);
+    pending_ = saved;
+
+    if (saved.Object != nullptr) {
+      // This object was read because the pending object asked for its owner: place that one now,
+      // inside this owner, before this owner is announced.
+      TsgDXFEntity* placedPending = FinishObject(saved.Object, object->Entity);
+      map_[saved.Slot].Read = true;
+      map_[saved.Slot].Entity = placedPending;
+      saved = Pending{nullptr, saved.Slot, placedPending, true};
+    }
+    pending_ = Pending{object.get(), slot, nullptr, false};
+    TsgDXFEntity* owner = object->GetOwner(*this);
+    if (pending_.Object == object.get()) {
+      result = FinishObject(object.get(), owner);
+    } else if (pending_.Finished) {
+      result = pending_.Placed;
+    }
+    placed = result != nullptr || placed_.count(object.get()) != 0;
+  } catch (...) {
+    --depth_;
+    pending_ = saved;
+    const bool wasPlaced = placed_.erase(object.get()) != 0;
+    if (!wasPlaced) delete object->Entity;
+    settle(nullptr);
+    throw;
+  }
+  --depth_;
+  pending_ = saved;
+  const bool wasPlaced = placed_.erase(object.get()) != 0;
+  if (result == nullptr && !wasPlaced && !placed) delete object->Entity;
+  return settle(result);
+}
+
+TsgDXFEntity* TdwgReader::FinishObject(TdwgObject* object, TsgDXFEntity* owner) {
+  TsgDXFEntity* entity = object->Entity;
+  if (IsExactly(entity, TsgDXFLayout::StaticClass()) || IsExactly(entity, TsgDXFImageDef::StaticClass()) ||
+      IsExactly(entity, TsgDXFSortEntsTable::StaticClass())) {
+    placed_.insert(object);
+    converter_->Loads(entity);
+    return entity;
+  }
+  if (owner == nullptr || !owner->AddEntity(entity)) return nullptr;
+  placed_.insert(object);
+  if (object->FirstOwned != 0 && object->LastOwned != 0) {
+    const std::optional<std::size_t> first = FindLocation(object->FirstOwned);
+    const std::optional<std::size_t> last = FindLocation(object->LastOwned);
+    const std::vector<std::uint64_t>* list = object->OwnedHandles ? &*object->OwnedHandles : nullptr;
+    if ((first && last) || list != nullptr) {
+      if (const std::optional<std::size_t> own = FindLocation(object->Handle)) {
+        map_[*own].Read = true;
+        map_[*own].Entity = entity;
+      }
+      const Pending pending = pending_;
+      pending_ = Pending{};
+      const bool nested = nested_;
+      nested_ = true;
+      try {
+        ReadPart(first ? *first : map_.size(), last ? *last : map_.size(), list);
+      } catch (...) {
+        nested_ = nested;
+        pending_ = pending;
+        throw;
+      }
+      nested_ = nested;
+      pending_ = pending;
+    }
+  }
+  if (auto* proxy = As<TsgDXFProxy>(entity)) {
+    proxies_.push_back(proxy);
+    return entity;
+  }
+  converter_->Loads(entity);
+  return entity;
+}
+
+}  // namespace quorvi
