@@ -103,7 +103,11 @@ double Tdwg12Reader::ReadDouble() {
   return std::isfinite(v) ? v : 0.0;
 }
 
-double Tdwg12Reader::ReadAngle() { return ReadDouble() * 180.0 / std::numbers::pi; }
+double Tdwg12Reader::ReadAngle() {
+  // Whole turns are dropped so that any angle of a damaged record stays a usable single.
+  const double degrees = std::fmod(ReadDouble(), 2.0 * std::numbers::pi) * 180.0 / std::numbers::pi;
+  return std::isfinite(degrees) ? degrees : 0.0;
+}
 
 TFPoint Tdwg12Reader::Read2DPoint(double elevation) {
   TFPoint p;
@@ -170,6 +174,7 @@ void Tdwg12Reader::ReadHeader() {
 
 void Tdwg12Reader::ReadBlks() {
   blockNames_.clear();
+  blockByOffset_.clear();
   const Tdwg12Table& t = header_.Blocks;
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
@@ -180,6 +185,7 @@ void Tdwg12Reader::ReadBlks() {
     if (!OldVer()) Skip(2);
     const std::uint32_t offset = ReadLong() & kBlockOffsetMask;
     if (flags & 1) name += std::to_string(i);
+    blockByOffset_.emplace(offset, blockNames_.size());  // the first block of an offset names it
     blockNames_.emplace_back(std::move(name), offset);
   }
 }
@@ -272,9 +278,8 @@ void Tdwg12Reader::ReadLayers() {
 std::string Tdwg12Reader::NextBlkName() const {
   if (entityOffset_ < header_.BlocksStart) return std::string();
   const std::size_t rel = entityOffset_ - header_.BlocksStart;
-  for (const auto& [name, offset] : blockNames_)
-    if (offset == rel) return name;
-  return std::string();
+  auto it = blockByOffset_.find(rel);
+  return it != blockByOffset_.end() ? blockNames_[it->second].first : std::string();
 }
 
 TsgDXFBlock* Tdwg12Reader::FindBlock(TsgDXFInsert* insert) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,7 @@ class Tdwg12Reader {
   std::uint32_t ReadLong();
   // A non-finite value (a damaged record) is read as 0 so that no NaN reaches the model.
   double ReadDouble();
-  // A double in radians, returned in degrees.
+  // A double in radians, returned in degrees (whole turns dropped).
   double ReadAngle();
   // Two doubles with Z from the given elevation, or three doubles.
   TFPoint Read2DPoint(double elevation);
@@ -146,6 +147,7 @@ class Tdwg12Reader {
   std::function<bool()> stopCheck_;
   Tdwg12Header header_;
   std::vector<std::pair<std::string, std::uint32_t>> blockNames_;
+  std::unordered_map<std::size_t, std::size_t> blockByOffset_;  // offset -> index in blockNames_
   TsgDXFBlock* currentBlock_ = nullptr;
   std::unique_ptr<TsgDXFBlock> orphanBlock_;  // a block BLOCKS refused, with its entities
   TsgDXFEntity* lastMain_ = nullptr;
