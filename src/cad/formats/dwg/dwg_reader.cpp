@@ -367,9 +367,9 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   const std::uint8_t* p = objectStart;
   const std::uint64_t size = ReadModularShort(p, imageEnd);
   const std::uint64_t d = static_cast<std::uint64_t>(p - image_) * 8;
-  // An object never reaches beyond the image: its cursor ends at the object's end or the image's.
-  std::uint64_t objectEnd = static_cast<std::uint64_t>(p - image_) + size;
-  TdwgBitCursor cursor(image_, static_cast<std::size_t>(std::min<std::uint64_t>(objectEnd, imageSize_)), d);
+  // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
+  // well-formed drawings store shorter, and their texts and handles come from their own streams.
+  TdwgBitCursor cursor(image_, imageSize_, d);
 
   TdwgBitCursor str2010, hnd2010;
   std::uint64_t handleStreamStart = 0;
@@ -378,8 +378,6 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   if (version_ >= acR2010) {
     const std::uint64_t h = ReadBitModularUnsigned(cursor);
     const std::uint64_t start = cursor.Position();
-    objectEnd = start / 8 + size;
-    cursor = TdwgBitCursor(image_, static_cast<std::size_t>(std::min<std::uint64_t>(objectEnd, imageSize_)), start);
     if (h > size * 8) throw EdwgError(kDwgHeaderCorrupted);
     const std::uint64_t dataBits = size * 8 - h;
     Init2010ObjectData(cursor, dataBits, str2010, hnd2010);

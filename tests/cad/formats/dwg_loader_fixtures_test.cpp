@@ -1,0 +1,190 @@
+// Whole drawings through the DWG picture: every version the reader reads loads, and the entities of
+// model and paper space match the CAD program's own DXF export of the same drawing (handle, kind,
+// layer and space); versions it does not read are refused with their message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_image.h"
+#include "cad/model/blocks.h"
+#include "cad/model/layouts.h"
+#include "cad/model/table_items.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+namespace {
+
+const std::filesystem::path kDwgDir = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
+
+struct OracleEntity {
+  std::string kind;
+  std::string layer;
+  bool paper = false;
+};
+
+// The entities of the ENTITIES section of an exported DXF by handle (vertices, attributes and
+// sequence ends belong to their owners and are left out).
+std::map<std::uint64_t, OracleEntity> ReadOracle(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::pair<int, std::string>> pairs;
+  std::string code, value;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    code = trim(code);
+    const std::size_t first = code.find_first_not_of(' ');
+    pairs.emplace_back(std::stoi(code.substr(first == std::string::npos ? 0 : first)), trim(value));
+  }
+  std::map<std::uint64_t, OracleEntity> out;
+  bool inEntities = false;
+  OracleEntity current;
+  std::uint64_t handle = 0;
+  bool open = false;
+  auto flush = [&] {
+    if (open && handle != 0 && current.kind != "VERTEX" && current.kind != "SEQEND" && current.kind != "ATTRIB") {
+      out[handle] = current;
+    }
+    open = false;
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [c, v] = pairs[i];
+    if (c == 2 && i > 0 && pairs[i - 1].first == 0 && pairs[i - 1].second == "SECTION") inEntities = v == "ENTITIES";
+    if (!inEntities) continue;
+    if (c == 0) {
+      flush();
+      if (v == "ENDSEC") {
+        inEntities = false;
+        continue;
+      }
+      current = OracleEntity{v, "", false};
+      handle = 0;
+      open = true;
+    } else if (c == 5 && open && handle == 0) {
+      handle = std::stoull(v, nullptr, 16);
+    } else if (c == 8 && open && current.layer.empty()) {
+      current.layer = v;
+    } else if (c == 67 && open) {
+      current.paper = v.find('1') != std::string::npos;
+    }
+  }
+  flush();
+  return out;
+}
+
+// The DXF name of a model entity's kind.
+std::string DxfKind(TsgDXFEntity* e) {
+  std::string name = e->EntName();
+  const std::size_t blank = name.find(' ');
+  if (blank != std::string::npos) name.resize(blank);
+  static const std::map<std::string, std::string> renamed = {
+      {"ACADTABLE", "ACAD_TABLE"}, {"PROXY", "ACAD_PROXY_ENTITY"}, {"OLE2FRAME", "OLE2FRAME"}};
+  auto it = renamed.find(name);
+  return it != renamed.end() ? it->second : name;
+}
+
+struct Version {
+  const char* file;
+  TsgDWGVersion version;
+};
+
+class DwgLoaderFixtures : public ::testing::TestWithParam<Version> {};
+
+TEST_P(DwgLoaderFixtures, SpacesMatchTheExportedDrawing) {
+  const std::filesystem::path dwg = kDwgDir / (std::string(GetParam().file) + ".dwg");
+  const std::filesystem::path dxf = kDwgDir / (std::string(GetParam().file) + ".dxf");
+  if (!std::filesystem::exists(dwg) || !std::filesystem::exists(dxf)) GTEST_SKIP() << "fixtures absent: " << dwg;
+
+  TsgDWGImage image;
+  image.LoadFromFile(dwg.string());
+  TsgDWGConverter* conv = image.Converter();
+  ASSERT_NE(conv, nullptr);
+  EXPECT_FALSE(conv->IsLoading());
+  EXPECT_EQ(conv->HeadVar().Version, GetParam().version);
+
+  const std::map<std::uint64_t, OracleEntity> oracle = ReadOracle(dxf);
+  ASSERT_GT(oracle.size(), 50u);
+
+  std::map<std::uint64_t, std::pair<TsgDXFEntity*, bool>> model;
+  for (int l = 0; l < 2; ++l) {
+    TsgDXFBlock* space = conv->GetLayout(l)->SpaceBlockIfAny();
+    ASSERT_NE(space, nullptr);
+    for (TsgDXFEntity* e : space->Children()) model[e->GetHandle()] = {e, l == 1};
+  }
+
+  for (const auto& [handle, want] : oracle) {
+    SCOPED_TRACE("handle " + std::to_string(handle) + " " + want.kind);
+    // Construction lines are not read.
+    if (want.kind == "XLINE" || want.kind == "RAY") continue;
+    auto it = model.find(handle);
+    if (it == model.end()) {
+      ADD_FAILURE() << "missing in the model";
+      continue;
+    }
+    TsgDXFEntity* e = it->second.first;
+    // Class-defined entities of kinds the reader does not know become proxies; the export of an
+    // old drawing writes tables and proxies as inserts.
+    const std::string kind = DxfKind(e);
+    if (kind != "ACAD_PROXY_ENTITY" && !(want.kind == "INSERT" && kind == "ACAD_TABLE")) {
+      EXPECT_EQ(kind, want.kind);
+    }
+    EXPECT_EQ(it->second.second, want.paper);
+    ASSERT_NE(e->GetLayer(), nullptr);
+    EXPECT_EQ(ascii_upper(e->GetLayer()->GetName()), ascii_upper(want.layer));
+  }
+  // Nothing in the spaces that the export does not have (the paper-space viewport of a sheet is
+  // the export's own business and may be left out there).
+  for (const auto& [handle, entry] : model) {
+    const std::string kind = DxfKind(entry.first);
+    if (oracle.count(handle) == 0 && kind != "VIEWPORT" && kind != "ACAD_PROXY_ENTITY") {
+      ADD_FAILURE() << "extra entity " << handle << " " << DxfKind(entry.first);
+    }
+  }
+
+  // The header values the model keeps.
+  const TsgHeadVarStruct& hv = conv->HeadVar();
+  EXPECT_NEAR(hv.ExtMin.X, -2680430.068109198, 1e-6);
+  EXPECT_NEAR(hv.ExtMax.Y, 1053820.515069022, 1e-6);
+  EXPECT_EQ(hv.InsUnits, 4);
+  EXPECT_DOUBLE_EQ(hv.TextSize, 100.0);
+  EXPECT_DOUBLE_EQ(hv.DimProps.Txt, 2.5);
+  EXPECT_EQ(hv.TileMode, 1);
+  EXPECT_EQ(conv->GetCodePage(), 1252);
+  EXPECT_TRUE(image.Millimetres());  // ISOLINES is 4
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DwgLoaderFixtures,
+                         ::testing::Values(Version{"example_r13", acR13}, Version{"example_r14", acR14},
+                                           Version{"example_2000", acR2000}, Version{"example_2004", acR2004},
+                                           Version{"example_2007", acR2007}, Version{"example_2010", acR2010}),
+                         [](const ::testing::TestParamInfo<Version>& info) { return std::string(info.param.file); });
+
+TEST(DwgLoader, NewerVersionsAreRefusedBeforeAnythingIsRead) {
+  for (const char* name : {"example_2013.dwg", "example_2018.dwg"}) {
+    const std::filesystem::path path = kDwgDir / name;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    std::ifstream in(path, std::ios::binary);
+    char head[7] = {};
+    in.read(head, 6);
+    in.seekg(0);
+    TsgDWGImage image;
+    try {
+      image.LoadFromStream(in);
+      ADD_FAILURE() << name << " was read";
+    } catch (const EdwgError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Unsupported new DWG version ID: \"") + head + "\"");
+    }
+    EXPECT_FALSE(image.Converter()->IsLoading());
+    EXPECT_EQ(image.Converter()->GetLoadedCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace quorvi
