@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cad/formats/dwg/dwg12_reader.h"
+#include "cad/formats/dwg/dwg_image.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
@@ -262,6 +263,25 @@ TEST(Dwg12Fixtures, OlderVersionsAreRefusedAsOld) {
     }
     EXPECT_EQ(conv.GetLayout(0)->GetCount(), 0) << file;
   }
+}
+
+// Through the picture class: the R12 reader runs inside the loading state, progress runs to 100
+// percent and the drawing has its extents.
+TEST(Dwg12Fixtures, LoadsThroughThePicture) {
+  const auto path = kDwgDir / "r11/entities-3d.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
+  TsgDWGImage image;
+  std::vector<int> percents;
+  image.SetOnProgress([&](int, int percent) { percents.push_back(percent); });
+  image.LoadFromFile(path.string());
+  ASSERT_NE(image.Converter(), nullptr);
+  EXPECT_FALSE(image.Converter()->IsLoading());
+  EXPECT_EQ(image.Converter()->HeadVar().Version, acR12);
+  EXPECT_GT(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount(), 10);
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_LT(image.Extents().TopLeft.X, image.Extents().BottomRight.X);
 }
 
 // Every byte prefix of a real drawing ends in the reader's error or a partial drawing, never a

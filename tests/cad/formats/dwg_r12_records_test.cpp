@@ -3,7 +3,10 @@
 // over without taking the rest of the drawing with them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -12,6 +15,7 @@
 #include "cad/formats/dwg/dwg12_reader.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/model/blocks.h"
+#include "cad/model/circles_arcs.h"
 #include "cad/model/converter.h"
 #include "cad/model/inserts.h"
 #include "cad/model/layouts.h"
@@ -323,6 +327,23 @@ TEST(Dwg12Entities, CommonHeaderFields) {
   ExpectPt(line->GetPoint1(), Pt(4, 5, 6));
   ASSERT_EQ(l.Model()->GetCount(), 1);
   EXPECT_NE(As<TsgDXFPoint>(l.Ent(0)), nullptr);
+}
+
+TEST(Dwg12Entities, ArcAnglesInDegrees) {
+  Spec s;
+  s.entityRecs.push_back(Record(8, 0x04, 0, 0, P().d(1).d(2).d(3).d(4).d(std::numbers::pi / 2).d(2 * std::numbers::pi)));
+  s.entityRecs.push_back(Record(8, 0x04, 0, 0, P().d(0).d(0).d(0).d(1).d(1e300).d(-1e300)));
+  Loaded l = Load(Build(s));
+  auto* arc = As<TsgDXFArc>(l.Ent(0));
+  ASSERT_NE(arc, nullptr);
+  ExpectPt(arc->GetPoint(), Pt(2, 3, 1));
+  EXPECT_DOUBLE_EQ(arc->GetRadius(), 4.0);
+  EXPECT_DOUBLE_EQ(arc->GetStartAngle(), 90.0);
+  EXPECT_DOUBLE_EQ(arc->GetEndAngle(), 360.0);  // a full turn stays a full turn
+  auto* wild = As<TsgDXFArc>(l.Ent(1));
+  ASSERT_NE(wild, nullptr);
+  EXPECT_LE(std::abs(wild->GetStartAngle()), 360.0);
+  EXPECT_LE(std::abs(wild->GetEndAngle()), 360.0);
 }
 
 TEST(Dwg12Entities, TextWithRotationAndSecondPoint) {

@@ -1,5 +1,6 @@
 #include "cad/formats/dwg/dwg12_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -104,9 +105,12 @@ double Tdwg12Reader::ReadDouble() {
 }
 
 double Tdwg12Reader::ReadAngle() {
-  // Whole turns are dropped so that any angle of a damaged record stays a usable single.
-  const double degrees = std::fmod(ReadDouble(), 2.0 * std::numbers::pi) * 180.0 / std::numbers::pi;
-  return std::isfinite(degrees) ? degrees : 0.0;
+  double degrees = ReadDouble() * 180.0 / std::numbers::pi;
+  if (!std::isfinite(degrees)) return 0.0;
+  // An angle of a damaged record beyond a thousand turns is reduced to one turn, so that it stays
+  // a usable single; ordinary angles (a full turn of 360 included) are kept as they are.
+  if (std::fabs(degrees) > 360000.0) degrees = std::fmod(degrees, 360.0);
+  return degrees;
 }
 
 TFPoint Tdwg12Reader::Read2DPoint(double elevation) {
@@ -398,7 +402,9 @@ void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
     // A record shorter than its own header cannot lead to the next one: the section ends here.
     if (length < 8) break;
     pos_ = start + length;
-    progressDone_ += length;
+    // Only the bytes inside the section count: a last record that claims more does not push the
+    // progress past its total.
+    progressDone_ += static_cast<std::int64_t>(std::min<std::size_t>(length, to - start));
     DoProgress(1);
   }
   AnnouncePendingPolyline();
@@ -406,7 +412,7 @@ void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
 }
 
 void Tdwg12Reader::DoProgress(int stage) {
-  if (progress_) progress_(stage, progressDone_, progressTotal_);
+  if (progress_) progress_(stage, std::min(progressDone_, progressTotal_), progressTotal_);
 }
 
 void Tdwg12Reader::ReadObjects() {
@@ -427,6 +433,7 @@ void Tdwg12Reader::ReadObjects() {
   SetCurrentBlock(nullptr, false);
   if (!Stopped()) ReadEntities(header_.EntitiesStart, header_.EntitiesEnd);
   converter_->Loads(converter_->FEntities());
+  if (!Stopped()) progressDone_ = progressTotal_;
   DoProgress(2);
 }
 

@@ -89,7 +89,7 @@ class Tdwg12Reader {
   std::uint32_t ReadLong();
   // A non-finite value (a damaged record) is read as 0 so that no NaN reaches the model.
   double ReadDouble();
-  // A double in radians, returned in degrees (whole turns dropped).
+  // A double in radians, returned in degrees (beyond a thousand turns: reduced to one turn).
   double ReadAngle();
   // Two doubles with Z from the given elevation, or three doubles.
   TFPoint Read2DPoint(double elevation);
