@@ -140,6 +140,14 @@ void CompareList(const std::vector<TsgDXFEntity*>& got, const std::vector<Oracle
     ASSERT_EQ(e->GetEntType(), kind) << at;
     const std::string layer = e->GetLayer() != nullptr ? e->GetLayer()->GetName() : "0";
     EXPECT_EQ(layer, o.S(8)) << at;
+    const std::string ltype = e->GetLineType() != nullptr ? e->GetLineType()->GetName() : "BYLAYER";
+    if (kind != ceText && kind != ceAttdef && kind != ceInsert && kind != ceDimension) {
+      // Points of the model keep no line type of their own.
+      if (kind != cePoint) {
+        EXPECT_EQ(ltype, o.Has(6) ? o.S(6) : "BYLAYER") << at;
+      }
+      EXPECT_EQ(e->GetColor(), o.Has(62) ? IntToColor(static_cast<int>(o.D(62))) : clByLayer) << at;
+    }
     if (kind != cePolyline && kind != ceDimension) ExpectPoint(FirstPoint(e), o, 10, at);
     if (kind == ceLine) ExpectPoint(static_cast<TsgDXFLine*>(e)->GetPoint1(), o, 11, at);
     if (kind == ceSolid || kind == ceTrace || kind == ce3dFace) {

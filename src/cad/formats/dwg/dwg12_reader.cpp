@@ -30,6 +30,9 @@ constexpr std::size_t kNameSize = 32;
 constexpr std::size_t kMaxText = 256;
 constexpr int kMaxDashes = 12;
 constexpr std::uint32_t kBlockOffsetMask = 0x3FFFFFFF;
+// Line-type indexes of entities that take the line type of their insert.
+constexpr std::uint16_t kOldByBlockLType = 0xFF;
+constexpr std::uint16_t kByBlockLType = 0x7FFE;
 
 // The name of a fixed-size name field: up to its first NUL.
 std::string FieldName(const std::uint8_t* p, std::size_t n) {
@@ -253,6 +256,17 @@ TsgDXFLayer* Tdwg12Reader::ReadLayer() {
   return layer.release();
 }
 
+TsgDXFLineType* Tdwg12Reader::ByBlockLineType() {
+  if (TsgDXFLineType* lt = converter_->LTypeByName("BYBLOCK")) return lt;
+  TsgDXFGroup* group = converter_->GetSection(csLTypes);
+  if (group == nullptr) return nullptr;
+  auto lt = std::make_unique<TsgDXFLineType>();
+  lt->SetName("BYBLOCK");
+  if (!group->AddEntity(lt.get())) return nullptr;
+  converter_->Loads(lt.get());
+  return lt.release();
+}
+
 void Tdwg12Reader::ReadLTypes() {
   TsgDXFGroup* group = converter_->GetSection(csLTypes);
   const Tdwg12Table& t = header_.LTypes;
@@ -363,7 +377,10 @@ std::uint16_t Tdwg12Reader::ReadEntity() {
     if (flags & Tdwg12Object::kHasColor) e->SetColor(IntToColor(ReadByte()));
     if (flags & Tdwg12Object::kHasLType) {
       const std::uint16_t index = OldVer() ? ReadByte() : ReadWord();
-      if (index < converter_->GetCount(csLTypes)) e->SetLineType(converter_->GetLType(index));
+      if (index == (OldVer() ? kOldByBlockLType : kByBlockLType))
+        e->SetLineType(ByBlockLineType());
+      else if (index < header_.LTypes.Count && index < converter_->GetCount(csLTypes))
+        e->SetLineType(converter_->GetLType(index));
     }
     if ((flags & Tdwg12Object::kHasElevation) && (version_ == acR09 || kind > 2) && kind != 22)
       obj->SetElevation(ReadDouble());

@@ -128,6 +128,8 @@ class Tdwg12Reader {
   void ReadLayers();
   TsgDXFLineType* ReadLType();
   TsgDXFLayer* ReadLayer();
+  // The drawing's BYBLOCK line type, added to LTYPE when the drawing has none yet.
+  TsgDXFLineType* ByBlockLineType();
   void ReadEntities(std::size_t from, std::size_t to);
   std::unique_ptr<Tdwg12Object> NewObject(std::uint8_t kind);
   void DoProgress(int stage);
