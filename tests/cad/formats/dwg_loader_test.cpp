@@ -123,7 +123,7 @@ TEST(DwgImage, StopFromTheProgressEventEndsTheLoopAndKeepsWhatWasRead) {
   const std::size_t all = full.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
 
   TsgDWGImage image;
-  image.CreateConverter();
+  image.LoadFromFile(path.string());  // a second load replaces the first drawing
   int calls = 0;
   image.SetOnProgress([&](int stage, int) {
     if (stage == 1 && ++calls == 200) image.Converter()->StopLoading();

@@ -90,7 +90,8 @@ void TsgDWGImage::LoadFromFile(const std::string& path) {
 }
 
 void TsgDWGImage::LoadFromStream(std::istream& stream) {
-  if (converter_ == nullptr) CreateConverter();
+  // Every load fills a model of its own: a reloaded picture shows only the new drawing.
+  CreateConverter();
   TsgDWGConverter& conv = *converter_;
   stream.clear();
   const std::istream::pos_type start = stream.tellg();
