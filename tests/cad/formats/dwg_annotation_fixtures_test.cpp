@@ -160,7 +160,14 @@ TEST_P(DwgAnnotationFixtures, AnnotationKindsMatchTheExport) {
     } else if (want.kind == "ACAD_TABLE" && IsA<TsgDXFAcadTable>(e)) {
       ExpectPoint(static_cast<TsgDXFAcadTable*>(e)->GetPoint(), want.Point(10), "insertion point");
     } else if (want.kind == "ARC_DIMENSION" || want.kind == "MULTILEADER" || want.kind == "LIGHT") {
-      EXPECT_NE(As<TsgDXFProxy>(e), nullptr) << "a class the reader does not know is a proxy";
+      auto* proxy = As<TsgDXFProxy>(e);
+      ASSERT_NE(proxy, nullptr) << "a class the reader does not know is a proxy";
+      // Arc dimensions and multileaders carry graphics: their children are announced with a layer.
+      if (want.kind != "LIGHT") {
+        EXPECT_GT(proxy->GetCount(), 0);
+        for (int i = 0; i < proxy->GetCount(); ++i) EXPECT_NE(proxy->GetEntity(i)->GetLayer(), nullptr);
+        EXPECT_FALSE(IsBadRect(proxy->GetBox()));
+      }
     } else {
       continue;
     }
