@@ -11,6 +11,7 @@
 #include "cad/model/images.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/viewports.h"
+#include "platform/codepage.h"
 
 namespace quorvi {
 
@@ -121,7 +122,19 @@ void TdwgLayout::References(TdwgReader& reader) {
   layout->PlotSettings() = PlotSettings;
   TsgDXFBlock* block = SpaceBlockHandle != 0 ? reader.ObjByHandle<TsgDXFBlock>(SpaceBlockHandle) : nullptr;
   layout->SetPaperSpaceBlock(block);
-  reader.Converter().AddACADLayout(layout);
+  TsgDXFConverter& conv = reader.Converter();
+  const std::string blockName = block != nullptr ? ascii_upper(block->GetName()) : std::string();
+  const int target = blockName == "*MODEL_SPACE" ? 0 : blockName == "*PAPER_SPACE" ? 1 : -1;
+  TsgDXFLayout* replaced = target >= 0 ? conv.GetLayout(target) : nullptr;
+  if (replaced != nullptr && replaced != layout && replaced->GetHandle() != 0) {
+    // A second layout of model or paper space in one file. The first was read from the file (the
+    // converter's own start layouts have no handle while loading) and the reader still hands it
+    // out by its handle, so it must not be freed: the second one becomes a further sheet.
+    layout->SetKind(2);
+    conv.AddLayout(layout);
+  } else {
+    conv.AddACADLayout(layout);
+  }
   TdwgEntity::References(reader);
 }
 

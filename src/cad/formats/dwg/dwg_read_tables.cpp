@@ -410,12 +410,12 @@ void TdwgVPort::References(TdwgReader& reader) {
   if (vp == nullptr || vp->GetName() != "*ACTIVE") return;
   // Only the first "*ACTIVE" entry of the file becomes the drawing's view; an earlier one is
   // already filed in the VPORT table by the time a later one is resolved.
+  // Without a VPORT table the entry is not kept, so it cannot be the view either.
   TsgDXFGroup* table = reader.Converter().GetSection(csVPorts);
-  if (table != nullptr) {
-    for (TsgDXFEntity* e : table->Children()) {
-      const auto* other = As<TsgDXFVport>(e);
-      if (other != nullptr && other != vp && other->GetName() == "*ACTIVE") return;
-    }
+  if (table == nullptr) return;
+  for (TsgDXFEntity* e : table->Children()) {
+    const auto* other = As<TsgDXFVport>(e);
+    if (other != nullptr && other != vp && other->GetName() == "*ACTIVE") return;
   }
   reader.Converter().SetActiveVPort(vp);
 }
