@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cad/geom/lines.h"
 #include "cad/model/converter.h"
 #include "platform/codepage.h"
 
@@ -116,6 +117,13 @@ void TsgCADWipeout::ReloadPolyPoints() {
   TsgCADBasePolyline::ReloadPolyPoints();
   SetClosed(true);
   for (const TF2DPoint& p : clipPoints_) points_.push_back(GetPointAt(p.X + 0.5, size_.Y - 0.5 - p.Y));
+}
+
+void TsgCADWipeout::CreateDottedList() {
+  TsgCADBasePolyline::CreateDottedList();
+  TsgLines* pattern = GetLines();
+  if (pattern == nullptr || pattern->IsSolid()) return;
+  pattern->Curve(points_, SeparateDotted(), GetClosed());
 }
 
 TF2DPoint TsgCADWipeout::GetClipPoint(std::int32_t i) const {

@@ -46,6 +46,8 @@ class TsgCADWipeout : public TsgCADBasePolyline {
   void AssignEntity(TsgDXFEntity* source) override;
   // The frame: the clip points' pixel centres, closed.
   void ReloadPolyPoints() override;
+  // A dashed line type dashes the frame, on round from the last point to the first.
+  void CreateDottedList() override;
 
   std::int32_t GetClipPointsCount() const { return static_cast<std::int32_t>(clipPoints_.size()); }
   TF2DPoint GetClipPoint(std::int32_t i) const;

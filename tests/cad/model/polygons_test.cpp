@@ -298,6 +298,32 @@ TEST(WipeoutFrame, AnnouncedFrameRunsThroughPixelCentresAndStaysClosed) {
   EXPECT_NEAR(w.GetHeight(), 0.25, 1e-12);
 }
 
+TEST(WipeoutFrame, DashedLineTypeDashesTheWholeClosedFrame) {
+  TsgDXFLineType lt;
+  lt.GetLines()->AddTick(1.0);
+  lt.GetLines()->AddTick(-1.0);
+  TsgCADWipeout w;
+  w.SetSize(TFPoint{4, 4, 1});
+  for (const TF2DPoint c : {TF2DPoint{-0.5, -0.5}, TF2DPoint{3.5, -0.5}, TF2DPoint{3.5, 3.5}, TF2DPoint{-0.5, 3.5}})
+    w.AddPoint(c.X, c.Y);
+  w.Loaded(nullptr);
+  EXPECT_TRUE(w.IsDottedShared());
+  w.SetLineType(&lt);
+  w.Loaded(nullptr);
+  ASSERT_TRUE(w.HasSeparateDotted());
+  // A 4 × 4 square has a perimeter of 16: eight dashes of 1, the closing side included.
+  ASSERT_EQ(w.DottedCount(), 16);
+  double drawn = 0;
+  bool closingSide = false;
+  for (int i = 0; i + 1 < w.DottedCount(); i += 2) {
+    const TFPoint a = w.GetDottedPoint(i), b = w.GetDottedPoint(i + 1);
+    drawn += DistanceFPoint(a, b);
+    if (a.X == 0 && b.X == 0) closingSide = true;
+  }
+  EXPECT_NEAR(drawn, 8, 1e-9);
+  EXPECT_TRUE(closingSide);
+}
+
 }  // namespace
 }  // namespace quorvi
 
