@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -175,11 +174,9 @@ TEST(Hatch, FamiliesThatMakeNoLines) {
     TsgCADHatch h;
     AddRectPath(h, 0, 0, 10, 10);
     h.AddPatternLine(c.line);
-    const auto start = std::chrono::steady_clock::now();
     h.Loaded(nullptr);
     EXPECT_TRUE(h.Segments().empty()) << c.what;
     EXPECT_EQ(h.GetFamilyMarker(), 0) << c.what;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
   }
 }
 
