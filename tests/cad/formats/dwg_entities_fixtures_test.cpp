@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -319,6 +320,145 @@ TEST_P(DwgEntitiesFixtures, BlocksCarryTheirBlockEntityHandleAndName) {
     ++checked;
   }
   EXPECT_GT(checked, 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One entity per drawing, compared with the CAD program's property dump of it (six significant
+// digits).
+
+std::map<std::string, std::string> ReadDump(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::map<std::string, std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(";   ", 0) != 0) continue;
+    const std::size_t eq = line.find(" = ");
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(4, eq - 4);
+    if (const std::size_t ro = key.find(" (RO)"); ro != std::string::npos) key.erase(ro);
+    std::string value = line.substr(eq + 3);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    out.emplace(key, value);
+  }
+  return out;
+}
+
+// The numbers of a "(x y z ...)" value.
+std::vector<double> Numbers(const std::string& value) {
+  std::vector<double> out;
+  const char* p = value.data();
+  const char* end = p + value.size();
+  while (p < end) {
+    if (*p == '-' || (*p >= '0' && *p <= '9')) {
+      double v = 0.0;
+      const auto r = std::from_chars(p, end, v);
+      if (r.ec != std::errc()) break;
+      out.push_back(v);
+      p = r.ptr;
+    } else {
+      ++p;
+    }
+  }
+  return out;
+}
+
+bool NearDump(double model, double dumped) { return std::fabs(model - dumped) <= 2e-5 * std::max(1.0, std::fabs(dumped)); }
+
+void ExpectDumpPoint(const TFPoint& p, const std::string& value) {
+  const std::vector<double> v = Numbers(value);
+  ASSERT_GE(v.size(), 2u) << value;
+  EXPECT_TRUE(NearDump(p.X, v[0])) << p.X << " vs " << value;
+  EXPECT_TRUE(NearDump(p.Y, v[1])) << p.Y << " vs " << value;
+  if (v.size() >= 3) { EXPECT_TRUE(NearDump(p.Z, v[2])) << p.Z << " vs " << value; }
+}
+
+constexpr double kDeg = 180.0 / std::numbers::pi;
+
+void CheckDumped(const std::string& stem, TsgDXFEntity* e, std::map<std::string, std::string>& d) {
+  ASSERT_NE(e->GetLayer(), nullptr);
+  EXPECT_EQ(As<TsgDXFPenTableItem>(e->GetLayer())->GetName(), d["Layer"]);
+  if (stem == "Line") {
+    ASSERT_EQ(e->GetEntType(), ceLine);
+    ExpectDumpPoint(As<TsgDXFLine>(e)->GetPoint(), d["StartPoint"]);
+    ExpectDumpPoint(As<TsgDXFLine>(e)->GetPoint1(), d["EndPoint"]);
+  } else if (stem == "Point") {
+    ASSERT_EQ(e->GetEntType(), cePoint);
+    ExpectDumpPoint(As<TsgDXFPoint>(e)->GetPoint(), d["Coordinates"]);
+  } else if (stem == "circle" || stem == "Arc") {
+    auto* circle = As<TsgDXFCircle>(e);
+    ASSERT_NE(circle, nullptr);
+    ExpectDumpPoint(circle->GetPoint(), d["Center"]);
+    EXPECT_TRUE(NearDump(circle->GetRadius(), Num(d["Radius"])));
+    if (stem == "Arc") {
+      ASSERT_EQ(e->GetEntType(), ceArc);
+      EXPECT_TRUE(NearDump(As<TsgDXFArc>(e)->GetStartAngle() / kDeg, Num(d["StartAngle"])));
+      EXPECT_TRUE(NearDump(As<TsgDXFArc>(e)->GetEndAngle() / kDeg, Num(d["EndAngle"])));
+    }
+  } else if (stem == "Ellipse") {
+    auto* ellipse = As<TsgDXFEllipse>(e);
+    ASSERT_NE(ellipse, nullptr);
+    ExpectDumpPoint(ellipse->GetPoint(), d["Center"]);
+    ExpectDumpPoint(ellipse->GetRadPt(), d["MajorAxis"]);
+    EXPECT_TRUE(NearDump(ellipse->GetRatio(), Num(d["RadiusRatio"])));
+  } else if (stem == "Spline") {
+    auto* spline = As<TsgDXFSpline>(e);
+    ASSERT_NE(spline, nullptr);
+    if (Num(d["NumberOfFitPoints"]) > 0) {
+      EXPECT_EQ(spline->FitCount(), static_cast<int>(Num(d["NumberOfFitPoints"])));
+    } else {
+      EXPECT_EQ(spline->ControlCount(), static_cast<int>(Num(d["NumberOfControlPoints"])));
+    }
+  } else if (stem == "Polygon" || stem == "Polyline" || stem == "Donut" || stem == "PolyLine3D") {
+    auto* polyline = As<TsgDXFPolyline>(e);
+    ASSERT_NE(polyline, nullptr);
+    EXPECT_EQ(e->GetEntType(), stem == "PolyLine3D" ? cePolyline : ceLWPolyline);
+    ASSERT_GT(polyline->VertexCount(), 1);
+    const std::vector<double> v = Numbers(d["Coordinates"]);
+    const std::size_t dim = stem == "PolyLine3D" ? 3 : 2;
+    ASSERT_GE(v.size(), 2 * dim);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const TFPoint p = polyline->GetVertex(static_cast<int>(i))->GetPoint();
+      EXPECT_TRUE(NearDump(p.X, v[i * dim])) << p.X;
+      EXPECT_TRUE(NearDump(p.Y, v[i * dim + 1])) << p.Y;
+    }
+    EXPECT_EQ(polyline->GetClosed(), Num(d["Closed"]) != 0.0);
+  } else if (stem == "Text") {
+    auto* mtext = As<TsgDXFMText>(e);
+    ASSERT_NE(mtext, nullptr);
+    ExpectDumpPoint(mtext->GetPoint(), d["InsertionPoint"]);
+    EXPECT_TRUE(NearDump(mtext->GetHeight(), Num(d["Height"])));
+    EXPECT_EQ(mtext->GetText(), d["TextString"]);
+  }
+}
+
+TEST(DwgEntityDrawings, EachDrawingsEntityMatchesItsPropertyDump) {
+  const struct {
+    const char* folder;
+    TsgDWGVersion version;
+  } versions[] = {{"2000", acR2000}, {"2004", acR2004}, {"2007", acR2007}, {"2010", acR2010}};
+  const char* stems[] = {"Line", "Point", "circle", "Arc", "Ellipse", "Spline",
+                         "Polygon", "Polyline", "Donut", "PolyLine3D", "Text"};
+  int checked = 0;
+  for (const auto& v : versions) {
+    for (const char* stem : stems) {
+      const std::filesystem::path dwg = kDwgDir / v.folder / (std::string(stem) + ".dwg");
+      const std::filesystem::path txt = kDwgDir / v.folder / (std::string(stem) + ".txt");
+      if (!std::filesystem::exists(dwg) || !std::filesystem::exists(txt)) continue;
+      SCOPED_TRACE(dwg.string());
+      std::map<std::string, std::string> dump = ReadDump(txt);
+      std::uint64_t handle = 0;
+      const std::string& h = dump["Handle"];
+      std::from_chars(h.data(), h.data() + h.size(), handle, 16);
+      std::unique_ptr<TsgDWGConverter> converter = LoadDwg(dwg, v.version);
+      const std::map<std::uint64_t, TsgDXFEntity*> entities = AllEntities(*converter);
+      const auto it = entities.find(handle);
+      ASSERT_NE(it, entities.end()) << "no entity with handle " << h;
+      CheckDumped(stem, it->second, dump);
+      ++checked;
+    }
+  }
+  if (checked == 0) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  EXPECT_EQ(checked, 44);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DwgEntitiesFixtures,
