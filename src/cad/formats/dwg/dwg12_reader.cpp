@@ -267,26 +267,14 @@ TsgDXFLineType* Tdwg12Reader::ByBlockLineType() {
   return lt.release();
 }
 
-void Tdwg12Reader::ReadLTypes() {
-  TsgDXFGroup* group = converter_->GetSection(csLTypes);
-  const Tdwg12Table& t = header_.LTypes;
+template <class Item>
+void Tdwg12Reader::ReadTable(const Tdwg12Table& t, TsgDXFGroup* group, Item* (Tdwg12Reader::*readRecord)()) {
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
     progressDone_ += t.RecordSize;
     if (Stopped()) return;
-    std::unique_ptr<TsgDXFLineType> item(ReadLType());
-    if (group != nullptr && group->AddEntity(item.get())) converter_->Loads(item.release());
-  }
-}
-
-void Tdwg12Reader::ReadLayers() {
-  TsgDXFGroup* group = converter_->GetSection(csLayers);
-  const Tdwg12Table& t = header_.Layers;
-  for (std::uint32_t i = 0; i < t.Count; ++i) {
-    Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
-    progressDone_ += t.RecordSize;
-    if (Stopped()) return;
-    std::unique_ptr<TsgDXFLayer> item(ReadLayer());
+    std::unique_ptr<Item> item((this->*readRecord)());
+    // An item the table refuses is freed here.
     if (group != nullptr && group->AddEntity(item.get())) converter_->Loads(item.release());
   }
 }
@@ -441,8 +429,8 @@ void Tdwg12Reader::ReadObjects() {
   ReadBlks();
   if (version_ == acR12) ReadVPorts();
   DoProgress(0);
-  ReadLTypes();
-  ReadLayers();
+  ReadTable(header_.LTypes, converter_->GetSection(csLTypes), &Tdwg12Reader::ReadLType);
+  ReadTable(header_.Layers, converter_->GetSection(csLayers), &Tdwg12Reader::ReadLayer);
   if (!Stopped()) ReadEntities(header_.BlocksStart, header_.BlocksEnd);
   // A block left open by a damaged file is complete with what it has.
   if (currentBlock_ != nullptr && orphanBlock_ == nullptr && !currentBlock_->GetLoadedFlag())

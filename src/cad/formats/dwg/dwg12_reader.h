@@ -124,8 +124,9 @@ class Tdwg12Reader {
  protected:
   void ReadBlks();
   void ReadVPorts();
-  void ReadLTypes();
-  void ReadLayers();
+  // Every record of the table read by the record reader, added to the group and announced.
+  template <class Item>
+  void ReadTable(const Tdwg12Table& table, TsgDXFGroup* group, Item* (Tdwg12Reader::*readRecord)());
   TsgDXFLineType* ReadLType();
   TsgDXFLayer* ReadLayer();
   // The drawing's BYBLOCK line type, added to LTYPE when the drawing has none yet.
