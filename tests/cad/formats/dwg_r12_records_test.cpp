@@ -75,7 +75,7 @@ Bytes Record(std::uint8_t kind, std::uint8_t flags, std::uint16_t layer, std::ui
 struct BlockEntry {
   std::uint8_t flags;
   std::string name;
-  int record;  // index into Spec::blockRecs of its BLOCK record
+  int record;  // index into Plan::blockRecs of its BLOCK record
 };
 struct LayerEntry {
   std::string name;
@@ -88,7 +88,7 @@ struct LTypeEntry {
   std::vector<double> values;  // pattern length, then dashes
 };
 
-struct Spec {
+struct Plan {
   std::string version = "AC1009";
   std::vector<BlockEntry> blocks;
   std::vector<LayerEntry> layers = {{"0", 7, 0}};
@@ -98,14 +98,14 @@ struct Spec {
   bool blockEndZero = false;  // the header's block section end left 0 (block section last)
 };
 
-bool IsR12(const Spec& s) { return s.version == "AC1009"; }
+bool IsR12(const Plan& s) { return s.version == "AC1009"; }
 
 void Put(Bytes& f, std::size_t at, const Bytes& v) {
   if (f.size() < at + v.size()) f.resize(at + v.size());
   std::memcpy(f.data() + at, v.data(), v.size());
 }
 
-Bytes Build(const Spec& s) {
+Bytes Build(const Plan& s) {
   Bytes f(0x600, 0);
   std::memcpy(f.data(), s.version.data(), 6);
   Put(f, 569, P().d(0).d(0).d(1).b);
@@ -207,7 +207,7 @@ Bytes Line2D(std::uint8_t flags, const P& prefix, double x1, double y1, double x
 // --- tables
 
 TEST(Dwg12Tables, BlocksLayersAndLineTypes) {
-  Spec s;
+  Plan s;
   s.blocks = {{0, "A", 0}, {0, "B", 2}, {0, "C", 4}, {1, "*U", 6}};
   for (int i = 0; i < 4; ++i) {
     s.blockRecs.push_back(Record(12, 0, 0, 0, P().d(i).d(0)));
@@ -250,7 +250,7 @@ TEST(Dwg12Tables, BlocksLayersAndLineTypes) {
 }
 
 TEST(Dwg12Tables, LayerRecordsBeforeR12KeepTheirLineTypeBesideTheColour) {
-  Spec s;
+  Plan s;
   s.version = "AC1006";
   s.ltypes = {{"CONTINUOUS", 0, {}}, {"DASHED", 2, {1.0, 0.5, -0.5}}};
   s.layers = {{"0", 7, 0}, {"L", 3, 1}, {"M", 2, 0}};
@@ -285,7 +285,7 @@ TEST(Dwg12Entities, PointsAre2DAtTheElevationOr3DByVersionAndFlag) {
       {"AC1009", 3, 0x04, P().d(2.5).d(1).d(1).d(0.5), Pt(1, 1, 2.5)},
   };
   for (const Case& c : cases) {
-    Spec s;
+    Plan s;
     s.version = c.version;
     s.entityRecs.push_back(Record(c.kind, c.flags, 0, 0, c.payload));
     Loaded l = Load(Build(s));
@@ -297,7 +297,7 @@ TEST(Dwg12Entities, PointsAre2DAtTheElevationOr3DByVersionAndFlag) {
 }
 
 TEST(Dwg12Entities, CommonHeaderFields) {
-  Spec s;
+  Plan s;
   s.ltypes = {{"CONTINUOUS", 0, {}}, {"DASHED", 2, {1.0, 0.5, -0.5}}};
   s.layers = {{"0", 7, 0}, {"L1", 5, 0}};
   // Extra flags with extended data and paper space, colour, line type, thickness and a handle.
@@ -330,7 +330,7 @@ TEST(Dwg12Entities, CommonHeaderFields) {
 }
 
 TEST(Dwg12Entities, ArcAnglesInDegrees) {
-  Spec s;
+  Plan s;
   s.entityRecs.push_back(Record(8, 0x04, 0, 0, P().d(1).d(2).d(3).d(4).d(std::numbers::pi / 2).d(2 * std::numbers::pi)));
   s.entityRecs.push_back(Record(8, 0x04, 0, 0, P().d(0).d(0).d(0).d(1).d(1e300).d(-1e300)));
   Loaded l = Load(Build(s));
@@ -347,7 +347,7 @@ TEST(Dwg12Entities, ArcAnglesInDegrees) {
 }
 
 TEST(Dwg12Entities, TextWithRotationAndSecondPoint) {
-  Spec s;
+  Plan s;
   s.entityRecs.push_back(Record(7, 0, 0, 0x0141,
                                 P().d(1).d(2).d(0.5).text("ABC").d(std::numbers::pi / 2).d(5).d(6).u8(2)));
   // A text longer than 256 bytes keeps 256 of them; the fields after it are read from their place.
@@ -366,7 +366,7 @@ TEST(Dwg12Entities, TextWithRotationAndSecondPoint) {
 }
 
 TEST(Dwg12Entities, PolylineIsCompleteWithItsVertices) {
-  Spec s;
+  Plan s;
   s.entityRecs.push_back(Record(19, 0, 0, 0x01, P().u8(1)));
   s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(0).d(0)));
   s.entityRecs.push_back(Record(20, 0, 0, 0x04, P().d(1).d(0).d(1.0)));
@@ -395,7 +395,7 @@ TEST(Dwg12Entities, PolylineIsCompleteWithItsVertices) {
 }
 
 TEST(Dwg12Entities, InsertsWithAttributesAndDefinitions) {
-  Spec s;
+  Plan s;
   s.blocks = {{0, "B", 0}};
   s.blockRecs.push_back(Record(12, 0, 0, 0, P().d(0).d(0)));
   s.blockRecs.push_back(Record(15, 0, 0, 0, P().d(0).d(0).d(1).text("DEF").text("PROMPT").text("TAG").u8(0)));
@@ -427,7 +427,7 @@ TEST(Dwg12Entities, InsertsWithAttributesAndDefinitions) {
 // --- damaged files, stop and progress
 
 TEST(Dwg12Damaged, RecordsThatCannotGoOnEndTheSection) {
-  Spec s;
+  Plan s;
   s.entityRecs.push_back(Line2D(0x04, P(), 0, 0, 1, 1));
   P zero;
   zero.u8(1).u8(0).u16(0).u16(0).u16(0);  // length 0: no next record
@@ -438,7 +438,7 @@ TEST(Dwg12Damaged, RecordsThatCannotGoOnEndTheSection) {
 }
 
 TEST(Dwg12Damaged, ReadsPastTheEndRaiseTheReadError) {
-  Spec s;
+  Plan s;
   s.entityRecs.push_back(Line2D(0x04, P(), 0, 0, 1, 1));
   s.entityRecs.push_back(Record(7, 0, 0, 0, P().d(0).d(0).d(1).u16(60000)));  // text beyond the file
   const Bytes f = Build(s);
@@ -474,7 +474,7 @@ TEST(Dwg12Damaged, VersionsOutsideR12AndOlderAreRefused) {
                         Case{"AC1015", "Unsupported new DWG version ID: \"AC1015\""},
                         Case{"AC1005", "Unsupported new DWG version ID: \"AC1005\""},
                         Case{"hello!", "Unsupported old DWG version ID: \"hello!\""}}) {
-    Spec s;
+    Plan s;
     s.version = c.text;
     const Bytes f = Build(s);
     TsgDXFConverter conv;
@@ -488,7 +488,7 @@ TEST(Dwg12Damaged, VersionsOutsideR12AndOlderAreRefused) {
 }
 
 TEST(Dwg12Loading, StopEndsTheLoopsAndProgressCoversTheBytes) {
-  Spec s;
+  Plan s;
   for (int i = 0; i < 10; ++i) s.entityRecs.push_back(Line2D(0x04, P(), i, 0, i, 1));
   const Bytes f = Build(s);
   std::vector<std::int64_t> done;
