@@ -144,7 +144,7 @@ void TdwgHatch::ReadEntityData(TdwgBitCursor& cursor) {
     // A solid fill is a plain curve polygon in the model.
     auto solid = std::make_unique<TsgCADCurvePolygon>();
     solid->Clone(hatch);
-    delete hatch;
+    replaced_.reset(hatch);
     hatch = nullptr;
     polygon = solid.get();
     Entity = solid.release();

@@ -3,6 +3,8 @@
 // leaves the reader as a plain curve polygon; only patterned hatches stay hatches.
 #pragma once
 
+#include <memory>
+
 #include "cad/formats/dwg/bit_cursor.h"
 #include "cad/formats/dwg/dwg_entity.h"
 
@@ -13,9 +15,14 @@ class TdwgKindTable;
 class TdwgHatch : public TdwgEntity {
  public:
   using TdwgEntity::TdwgEntity;
-  // May replace Entity: a solid fill makes a TsgCADCurvePolygon with the hatch's data and handle
-  // and frees the hatch, so the caller must take Entity again after ReadData.
+  // May replace Entity: a solid fill makes a TsgCADCurvePolygon with the hatch's data and handle,
+  // so the caller must take Entity again after ReadData.
   void ReadEntityData(TdwgBitCursor& cursor) override;
+
+ private:
+  // The hatch a solid fill replaced. It lives as long as this reader: until the object loop has
+  // recorded the replacement, a lookup of this object's handle still finds the hatch.
+  std::unique_ptr<TsgDXFEntity> replaced_;
 };
 
 void RegisterDwgHatchReaders(TdwgKindTable& table);
