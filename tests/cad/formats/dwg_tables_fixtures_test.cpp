@@ -187,7 +187,9 @@ TEST_P(DwgTablesFixture, TablesAndLayoutsMatchTheOracle) {
       if (ascii_iequal(m->GetName(), r.Get(2))) ms = m;
     }
     ASSERT_NE(ms, nullptr) << "multiline style " << r.Get(2);
-    EXPECT_EQ(ms->GetCount(), std::atoi(r.Get(71).c_str()));
+    ASSERT_EQ(ms->GetCount(), std::atoi(r.Get(71).c_str()));
+    // The elements in the order the drawing keeps them (the order of each multiline's lines).
+    for (int i = 0; i < ms->GetCount(); ++i) EXPECT_NEAR(ms->GetEntry(i)->GetOffset(), r.Real(49, i), 1e-12) << i;
   }
 
   // Layouts: model first, then a paper sheet named as in the oracle (drawings of R13 and R14 have

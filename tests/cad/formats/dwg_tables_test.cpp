@@ -366,7 +366,8 @@ TEST(DwgTables, MultilineStyleElementsFlagsAndOrder) {
     TsgDWGVersion version;
     double firstOffset;
   };
-  for (const Case c : {Case{acR2000, -0.5}, Case{acR2004, 0.5}, Case{acR2007, -0.5}}) {
+  // File order in every version: a multiline's lines come in that order.
+  for (const Case c : {Case{acR14, 0.5}, Case{acR2000, 0.5}, Case{acR2004, 0.5}, Case{acR2007, 0.5}}) {
     Fixture<TdwgMLStyle, TsgMLineStyle> f(c.version);
     Bits strings;
     strings.tu(u"TRIPLE").tu(u"three lines");
@@ -505,16 +506,16 @@ TEST(DwgTables, MultilineStyleLineTypesByListPosition) {
   control.References(reader);
   EXPECT_EQ(control.GetOwner(reader), nullptr);
 
-  // Elements with indexes 0, 1, 2 in the file; an R2000 style lists them reversed.
+  // Elements with indexes 0, 1, 2 in the file.
   Fixture<TdwgMLStyle, TsgMLineStyle> f(acR2000);
   Stream s(MLStyleBits(acR2000, 0));
   f.reader.ReadData(s.cursor);
   f.reader.References(reader);
   ASSERT_EQ(f.model->GetCount(), 3);
-  EXPECT_EQ(f.model->GetEntry(0)->GetLineType(), nullptr) << "index 2 is past the list";
+  EXPECT_EQ(f.model->GetEntry(0)->GetLineType(), types[0]);
   EXPECT_EQ(f.model->GetEntry(1)->GetLineType(), types[1]);
-  EXPECT_EQ(f.model->GetEntry(2)->GetLineType(), types[0]);
-  EXPECT_DOUBLE_EQ(f.model->GetEntry(2)->GetOffset(), 0.5);
+  EXPECT_EQ(f.model->GetEntry(2)->GetLineType(), nullptr) << "index 2 is past the list";
+  EXPECT_DOUBLE_EQ(f.model->GetEntry(0)->GetOffset(), 0.5);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "cad/formats/dwg/dwg_read_tables.h"
 
-#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -450,10 +449,8 @@ void TdwgMLStyle::ReadData(TdwgBitCursor& cursor) {
     if (style != nullptr) style->NewEntry(offset, color, nullptr);
     lineTypeIndexes_.push_back(index);
   }
-  if (Version != acR2004 && style != nullptr) {
-    style->Invert();
-    std::reverse(lineTypeIndexes_.begin(), lineTypeIndexes_.end());
-  }
+  // The elements stay in file order in every version: the per-line parameter lists of a
+  // multiline come in that order, and its element i is drawn with the style's element i.
 }
 
 void TdwgMLStyle::References(TdwgReader& reader) {
