@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -158,6 +159,17 @@ TEST_P(DwgLoaderFixtures, SpacesMatchTheExportedDrawing) {
   EXPECT_EQ(hv.TileMode, 1);
   EXPECT_EQ(conv->GetCodePage(), 1252);
   EXPECT_TRUE(image.Millimetres());  // ISOLINES is 4
+  // The current layer, line type and text style by the names of the objects their handles name.
+  EXPECT_EQ(ascii_upper(hv.CLayer), ascii_upper(std::string(GetParam().version == acR13 || GetParam().version == acR14
+                                                                ? "TAVOLO_3"
+                                                                : "Tavolo 3")));
+  EXPECT_EQ(ascii_upper(hv.CELType), "BYLAYER");
+  EXPECT_EQ(ascii_upper(hv.TextStyle), "STANDARD");
+  // Metric: from the measurement section up to 2000 and the template section from 2007; 2004
+  // keeps the setting in its summary, which is not read.
+  if (GetParam().version == acR2000 || GetParam().version >= acR2007) {
+    EXPECT_EQ(hv.Measurement, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DwgLoaderFixtures,
@@ -165,6 +177,37 @@ INSTANTIATE_TEST_SUITE_P(Versions, DwgLoaderFixtures,
                                            Version{"example_2000", acR2000}, Version{"example_2004", acR2004},
                                            Version{"example_2007", acR2007}, Version{"example_2010", acR2010}),
                          [](const ::testing::TestParamInfo<Version>& info) { return std::string(info.param.file); });
+
+TEST(DwgLoader, DrawingWithoutClassesSentinelIsReadWithoutClassDefinedObjects) {
+  const std::filesystem::path path = kDwgDir / "example_2000.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(bytes.size(), 100u);
+  const auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  bool found = false;
+  for (std::uint32_t i = 0; i < le32(0x15); ++i) {
+    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
+    if (bytes[loc] != 1) continue;
+    bytes[le32(loc + 1)] ^= 0x55;  // the first byte of the sentinel
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  std::istringstream damaged(bytes);
+  TsgDWGImage image;
+  image.LoadFromStream(damaged);
+  std::map<std::string, int> kinds;
+  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children()) ++kinds[DxfKind(e)];
+  EXPECT_EQ(kinds["LINE"], 8);
+  EXPECT_EQ(kinds["LWPOLYLINE"], 11);  // stored under their fixed type codes here
+  EXPECT_EQ(kinds["WIPEOUT"], 0);
+  EXPECT_EQ(kinds["ACAD_TABLE"], 0);
+  EXPECT_EQ(kinds["ACAD_PROXY_ENTITY"], 0);
+}
 
 TEST(DwgLoader, NewerVersionsAreRefusedBeforeAnythingIsRead) {
   for (const char* name : {"example_2013.dwg", "example_2018.dwg"}) {
