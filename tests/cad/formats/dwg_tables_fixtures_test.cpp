@@ -157,11 +157,18 @@ TEST_P(DwgTablesFixture, TablesAndLayoutsMatchTheOracle) {
       if (ascii_iequal(d->GetName(), r.Get(2))) ds = d;
     }
     ASSERT_NE(ds, nullptr) << "dimension style " << r.Get(2);
-    if (!r.Get(41).empty()) {
-      EXPECT_NEAR(ds->GetArrowSize(), r.Real(41), 1e-9);
-    }
-    if (!r.Get(42).empty()) {
-      EXPECT_NEAR(ds->GetExtLineOffset(), r.Real(42), 1e-9);
+    // Every value the export writes lies after a long run of others: each one read right shows
+    // that none before it was skipped or misread.
+    const struct {
+      int code;
+      double value;
+    } values[] = {{40, ds->GetScale()},        {41, ds->GetArrowSize()},      {42, ds->GetExtLineOffset()},
+                  {44, ds->GetExtLineExt()},   {140, ds->GetTextHeight()},    {141, ds->GetSizeCenterMark()},
+                  {147, ds->GetTextOffset()},  {77, static_cast<double>(ds->GetTextPosVert())}};
+    for (const auto& v : values) {
+      if (!r.Get(v.code).empty()) {
+        EXPECT_NEAR(v.value, r.Real(v.code), 1e-9) << "group " << v.code;
+      }
     }
     ASSERT_NE(ds->GetTextStyle(), nullptr);
     EXPECT_TRUE(ascii_iequal(ds->GetTextStyle()->GetName(), "Standard"));
@@ -173,8 +180,12 @@ TEST_P(DwgTablesFixture, TablesAndLayoutsMatchTheOracle) {
     TsgDXFVport* vp = conv->GetActiveVPort();
     ASSERT_NE(vp, nullptr);
     EXPECT_EQ(vp->GetName(), "*ACTIVE");
-    // The export fits the view to its own window: the view's width is what both keep.
+    // The export fits the view to its own window, changing the height and the centre's Y: the
+    // view's width and the centre's X are what both keep.
     EXPECT_NEAR(vp->GetViewHeight() * vp->GetAspectRatio(), r.Real(40) * r.Real(41), 1e-6);
+    EXPECT_NEAR(vp->GetViewCenter().X, r.Real(12), 1e-6);
+    EXPECT_NEAR(vp->GetViewDirection().Z, r.Get(36).empty() ? 1.0 : r.Real(36), 1e-12);
+    EXPECT_EQ(vp->GetCircleZoomPercent(), std::atoi(r.Get(72).c_str()));
     break;
   }
 
