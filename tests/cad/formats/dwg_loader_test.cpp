@@ -515,6 +515,37 @@ TEST(DwgEntityData, ExtendedDataItemsWalkToTheEnd) {
 
 // --- header variables
 
+TEST(DwgHeaderVars, MeasurementAndTemplateSections) {
+  // Measurement section (up to 2000): a 32-bit value; template section (2007 on): an RS length,
+  // that many UTF-16 characters and an RS measurement.
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    bool templ;
+    int expected;
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 0}, false, 1},
+      {{0, 0, 0, 0}, false, 0},
+      {{2, 0, 'A', 0, 'B', 0, 1, 0}, true, 1},
+      {{2, 0, 'A', 0, 'B', 0, 0, 0}, true, 0},
+      {{0, 0, 1, 0}, true, 0},
+      // The measurement word would lie beyond the section: nothing is read.
+      {{2, 0, 'A', 0, 'B', 0}, true, 0},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(Bytes(c.bytes));
+    TsgDWGConverter conv;
+    TdwgReader reader(conv, in);
+    reader.SetVersion(c.templ ? acR2007 : acR2000);
+    if (c.templ) {
+      reader.ReadTemplate(0, static_cast<std::int64_t>(c.bytes.size()));
+    } else {
+      reader.ReadMeasurement(0);
+    }
+    EXPECT_EQ(conv.HeadVar().Measurement, c.expected) << c.bytes.size();
+  }
+}
+
 TEST(DwgHeaderVars, ArrowNamesOfOldDrawings) {
   EXPECT_EQ(DwgArrowKindByName("dot", 0), 3);
   EXPECT_EQ(DwgArrowKindByName("_DOT", 0), 3);
