@@ -224,8 +224,7 @@ TEST(DwgLoader, NewerVersionsAreRefusedBeforeAnythingIsRead) {
     } catch (const EdwgError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Unsupported new DWG version ID: \"") + head + "\"");
     }
-    EXPECT_FALSE(image.Converter()->IsLoading());
-    EXPECT_EQ(image.Converter()->GetLoadedCount(), 0);
+    EXPECT_EQ(image.Converter(), nullptr);  // no model was made for it
   }
 }
 

@@ -133,6 +133,19 @@ TEST(DwgImage, StopFromTheProgressEventEndsTheLoopAndKeepsWhatWasRead) {
   EXPECT_LT(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), all);
 }
 
+TEST(DwgImage, RefusedFileLeavesTheDrawingShown) {
+  const std::filesystem::path path = kDwgDir / "example_2000.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  TsgDWGImage image;
+  image.LoadFromFile(path.string());
+  TsgDWGConverter* shown = image.Converter();
+  const std::size_t count = shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
+  std::istringstream text("hello world, not a drawing");
+  EXPECT_THROW(image.LoadFromStream(text), EdwgError);
+  EXPECT_EQ(image.Converter(), shown);
+  EXPECT_EQ(shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count);
+}
+
 TEST(DwgImage, EmptyStreamGivesAnEmptyDrawing) {
   std::istringstream in("");
   TsgDWGImage image;

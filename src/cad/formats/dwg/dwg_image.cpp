@@ -90,15 +90,13 @@ void TsgDWGImage::LoadFromFile(const std::string& path) {
 }
 
 void TsgDWGImage::LoadFromStream(std::istream& stream) {
-  // Every load fills a model of its own: a reloaded picture shows only the new drawing.
-  CreateConverter();
-  TsgDWGConverter& conv = *converter_;
   stream.clear();
   const std::istream::pos_type start = stream.tellg();
   stream.seekg(0, std::ios::end);
   const std::istream::pos_type end = stream.tellg();
   stream.seekg(start);
   if (start < 0 || end <= start) {
+    CreateConverter();
     GetExtents();
     return;
   }
@@ -108,8 +106,18 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
   const std::string text(head, static_cast<std::size_t>(stream.gcount()));
   stream.clear();
   stream.seekg(start);
+  // Every load fills a model of its own, but a refused file leaves the picture's drawing as it was.
+  auto* fresh = new TsgDWGConverter();
   TsgDWGVersion version = acR09;
-  conv.GetDWGVersion(text, version);  // raises for versions no reader reads
+  try {
+    fresh->GetDWGVersion(text, version);  // raises for versions no reader reads
+  } catch (...) {
+    fresh->Release();
+    throw;
+  }
+  ReleaseModel(converter_);
+  converter_ = fresh;
+  TsgDWGConverter& conv = *converter_;
 
   conv.SetLoading(true, nullptr);
   if (version > acR12) {

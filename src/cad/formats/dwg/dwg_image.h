@@ -55,7 +55,7 @@ class TsgDWGImage {
   // A new model (replacing the picture's current one); the picture owns it.
   TsgDWGConverter* CreateConverter();
   // Loads a drawing from the stream's position into a new model. An empty stream leaves an empty
-  // drawing. Errors of
+  // drawing; a version no reader reads is refused before the picture's model is replaced. Errors of
   // the version check and of the readers (EdwgError, EsgRSCoderError) reach the caller; the model
   // then keeps what was read and stays in its loading state.
   void LoadFromStream(std::istream& stream);
