@@ -14,47 +14,12 @@
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_object.h"
 #include "cad/model/entity.h"
+#include "dwg_test_bits.h"
 
 namespace quorvi {
 namespace {
 
-// Builds a bit string most significant bit first, as the format packs it.
-class Bits {
- public:
-  Bits& bits(const std::string& pattern) {
-    for (const char c : pattern) {
-      if (c == '0' || c == '1') bits_.push_back(c == '1');
-    }
-    return *this;
-  }
-  Bits& rc(std::uint8_t v) {
-    for (int i = 7; i >= 0; --i) bits_.push_back(((v >> i) & 1) != 0);
-    return *this;
-  }
-  Bits& rs(std::uint16_t v) { return rc(static_cast<std::uint8_t>(v)).rc(static_cast<std::uint8_t>(v >> 8)); }
-  Bits& rl(std::uint32_t v) { return rs(static_cast<std::uint16_t>(v)).rs(static_cast<std::uint16_t>(v >> 16)); }
-  Bits& rd(double d) {
-    std::uint8_t b[8];
-    std::memcpy(b, &d, 8);
-    for (const std::uint8_t x : b) rc(x);
-    return *this;
-  }
-  Bits& raw_bytes(const std::vector<std::uint8_t>& bytes) {
-    for (const std::uint8_t x : bytes) rc(x);
-    return *this;
-  }
-  std::size_t size() const { return bits_.size(); }
-  std::vector<std::uint8_t> bytes() const {
-    std::vector<std::uint8_t> out((bits_.size() + 7) / 8, 0);
-    for (std::size_t i = 0; i < bits_.size(); ++i) {
-      if (bits_[i]) out[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
-    }
-    return out;
-  }
-
- private:
-  std::vector<bool> bits_;
-};
+class Bits final : public dwgtest::BitWriter<Bits> {};
 
 double FromBits(std::uint64_t bits) {
   double d = 0.0;

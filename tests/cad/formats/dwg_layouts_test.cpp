@@ -42,16 +42,16 @@ Bits LayoutData(TsgDWGVersion v, const std::string& name, int paperUnits) {
   b.bl(1);
   if (v >= acR2004) b.b(1);
   const bool texts = v < acR2007;  // from 2007 the texts are in the string stream
-  if (texts) b.t("setup").t("printer");
+  if (texts) b.tv("setup").tv("printer");
   b.bs(688).bds(6, 5.0);
-  if (texts) b.t("ISO_A3");
+  if (texts) b.tv("ISO_A3");
   b.bd2(0.0, 0.0).bs(paperUnits).bs(1).bs(5).bd2(0.0, 0.0).bd2(420.0, 297.0);
-  if (v < acR2004) b.t("");
+  if (v < acR2004) b.tv("");
   b.bd(1.0).bd(1.0);
-  if (texts) b.t("mono.ctb");
+  if (texts) b.tv("mono.ctb");
   b.bs(16).bd(1.0).bd(0.0).bd(0.0);
   if (v >= acR2004) b.bss(3, 0);
-  if (texts) b.t(name);
+  if (texts) b.tv(name);
   b.bs(1).bs(0).bd3(0, 0, 0).rd2(0, 0).rd2(420, 297).bd3(0, 0, 0).bd3(1, 0, 0).bd3(0, 1, 0).bd(0.0).bs(0);
   b.bd3(0, 0, 0).bd3(420, 297, 0);
   if (v >= acR2004) b.bs(1);
@@ -100,7 +100,7 @@ Bits Viewport2000(int frozen, const std::vector<std::uint64_t>& frozenHandles, s
   b.b(0).bb(1).bl(0).b(1).bs(256).bd(1.0).bb(0).bb(0).bs(0).rc(29);
   b.bd3(100.0, 50.0, 0.0).bd(200.0).bd(100.0);
   b.bd3(1.0, 2.0, 0.0).bd3(0.0, 0.0, 1.0).bd(kPi / 4).bd(80.0).bd(50.0).bd(2.0).bd(-3.0).bd(0.0);
-  b.rd2(30.0, 40.0).rd2(0, 0).rd2(1, 1).rd2(1, 1).bs(100).bl(frozen).bl(0x8060).t("").rc(0).b(0).b(1);
+  b.rd2(30.0, 40.0).rd2(0, 0).rd2(1, 1).rd2(1, 1).bs(100).bl(frozen).bl(0x8060).tv("").rc(0).b(0).b(1);
   b.bd3(0, 0, 0).bd3(1, 0, 0).bd3(0, 1, 0).bd(0.0).bs(0);
   // Handles: the dictionary ends the reactors; the layer; then the viewport's own.
   b.h(3, 0).h(5, 0x10);
@@ -234,7 +234,7 @@ TEST(DwgLayouts, ImageDefinitionPath) {
     if (c.version < acR2000) b.rl(0);
     b.bl(1);
     if (c.version >= acR2004) b.b(c.dictionaryMissing);
-    b.bl(0).rd2(640.0, 480.0).t("maps/sheet.png");
+    b.bl(0).rd2(640.0, 480.0).tv("maps/sheet.png");
     Fixture<TdwgImageDef, TsgDXFImageDef> f(c.version);
     Stream s(b);
     f.reader.ReadData(s.cursor);

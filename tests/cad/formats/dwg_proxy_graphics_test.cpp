@@ -302,7 +302,7 @@ TEST(DwgProxyGraphics, ProxyReaderStepsOverItsGraphicsWhereverDecodingStops) {
   graphics[4] = 7;  // count 7
   graphics.insert(graphics.end(), {0xFF, 0xFF, 0xFF, 0xFF});
   Bits bits;
-  bits.rl(static_cast<std::uint32_t>(graphics.size())).bytes(graphics).marker();
+  bits.rl(static_cast<std::uint32_t>(graphics.size())).raw_bytes(graphics).marker();
   dwgannot::Source src(bits);
   TdwgProxy reader(acR2000);
   TsgDXFProxy proxy;

@@ -139,7 +139,7 @@ TEST(DwgAcis, BinaryDataBecomesText) {
   Bytes data = SabRecord();
   data.text("End").u8(0x0E).u8(0x02).text("of").u8(0x0E).u8(0x04).text("ACIS").u8(0x0D).u8(0x04).text("data");
   Bits bits;
-  bits.bb(0).rc(64).bb(2).bytes(data.get()).marker();
+  bits.bb(0).rc(64).bb(2).raw_bytes(data.get()).marker();
   for (int i = 0; i < 1200; ++i) bits.rc(0x77);  // more data than the marker needs
   Source src(bits);
   TdwgBody reader(acR2000);

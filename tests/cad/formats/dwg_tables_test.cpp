@@ -135,7 +135,7 @@ struct Dash {
 
 Bits LTypeBits(TsgDWGVersion v, const std::vector<Dash>& dashes, const std::vector<std::uint8_t>& area) {
   Bits b;
-  b.entry(v, "DASHTEXT").t("text line").bd(2.0).rc(65).rc(static_cast<std::uint8_t>(dashes.size()));
+  b.entry(v, "DASHTEXT").tv("text line").bd(2.0).rc(65).rc(static_cast<std::uint8_t>(dashes.size()));
   for (const Dash& d : dashes) {
     b.bd(d.length).bs(d.shape).rd(0.5).rd(-0.25).bd(0.1).bd(d.rotation).bs(d.flags);
   }
@@ -200,7 +200,7 @@ TEST(DwgTables, LineTypeTextOf2007IsUtf16) {
 Bits StyleBits(int vertical, int shapeFile) {
   Bits b;
   b.entry(acR2000, "ROMANS").b(vertical).b(shapeFile);
-  b.bd(2.5).bd(0.8).bd(kPi / 12).rc(2).bd(3.5).t("romans.shx").t("whgtxt.shx");
+  b.bd(2.5).bd(0.8).bd(kPi / 12).rc(2).bd(3.5).tv("romans.shx").tv("whgtxt.shx");
   b.h(4, 3).h(4, 7).h(3, 0x9);
   return b;
 }
@@ -264,7 +264,7 @@ Bits DimStyleBits(TsgDWGVersion v, int tad) {
     for (int i = 0; i < 78; ++i) b.b(i % 3 == 0);
     b.rc(static_cast<std::uint8_t>(tad)).bss(6, 2);
   } else {
-    b.t("<>mm").t("");
+    b.tv("<>mm").tv("");
   }
   b.bd(1.5).bd(2.5).bd(0.625).bd(3.75).bd(1.25).bds(3, 0.5).bd(0.0);
   if (v >= acR2007) b.bds(2).bs(0).bs(0).bl(0x00C2FF00).rc(0);
@@ -272,7 +272,7 @@ Bits DimStyleBits(TsgDWGVersion v, int tad) {
   if (v >= acR2007) b.bs(0);
   b.bd(2.5).bd(2.5).bds(3, 1.0).bds(2, 0.0).bd(0.625);
   if (v < acR2000) {
-    for (int i = 0; i < 5; ++i) b.t("x");
+    for (int i = 0; i < 5; ++i) b.tv("x");
   } else {
     b.bd(0.0).b(1).bs(2).bits("0101").bss(14, 3);
     if (v == acR2000) {
@@ -349,7 +349,7 @@ Bits MLStyleBits(TsgDWGVersion v, int flags) {
   if (v < acR2000) b.rl(0);
   b.bl(0);
   if (v >= acR2004) b.b(1);
-  b.t("TRIPLE").t("three lines").bs(flags).bs(5);
+  b.tv("TRIPLE").tv("three lines").bs(flags).bs(5);
   if (v >= acR2004) b.bl(0).rc(0);
   b.bd(kPi / 2).bd(kPi / 2).rc(3);
   const double offsets[] = {0.5, 0.0, -0.5};
