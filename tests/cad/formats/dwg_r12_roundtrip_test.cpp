@@ -2,8 +2,6 @@
 // Python) opens the saved file without audit errors and finds the drawing's entities, texts and
 // blocks.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,49 +12,14 @@
 #include "cad/formats/dwg/dwg_image.h"
 #include "cad/formats/dxf/dxf_picture.h"
 #include "cad/formats/dxf/dxf_writer.h"
-
-extern char** environ;
+#include "cad/formats/dxf_test_util.h"
 
 namespace quorvi {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs the program with these arguments (no shell) and collects what it prints.
-RunResult RunProgram(const std::vector<std::string>& args) {
-  RunResult result;
-  int fds[2];
-  if (::pipe(fds) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (rc != 0) {
-    ::close(fds[0]);
-    return result;
-  }
-  char buf[4096];
-  ssize_t n = 0;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using dxftest::RunResult;
+using dxftest::RunValidator;
 
 TEST(Dwg12RoundTrip, SavedDrawingPassesTheOutsideReader) {
   const fs::path dwg = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg" / "r11" / "entities-3d.dwg";
@@ -73,8 +36,7 @@ TEST(Dwg12RoundTrip, SavedDrawingPassesTheOutsideReader) {
   TsgCADtoDXF writer(&picture);
   writer.SaveToFile(out);
 
-  const std::string script = std::string(QUORVI_TEST_DATA) + "/../cad/formats/validate_dxf.py";
-  const RunResult r = RunProgram({"/usr/bin/python3", script, out, "POINT=1", "LINE=1", "ARC=1", "CIRCLE=1",
+  const RunResult r = RunValidator(out, {"POINT=1", "LINE=1", "ARC=1", "CIRCLE=1",
                                   "TEXT=1", "TRACE=1", "INSERT=2", "SOLID=1", "ATTDEF=1", "POLYLINE=1",
                                   "DIMENSION=1", "3DFACE=1", "--text", "FOO", "--text", "4", "--block",
                                   "BLOCK1", "--block", "BLOCK2"});

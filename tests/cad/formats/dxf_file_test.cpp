@@ -2,9 +2,7 @@
 // outside reader (ezdxf, run by the system's Python), and saves that cannot succeed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,52 +36,13 @@
 #include "cad/model/text_style.h"
 #include "platform/codepage.h"
 
-extern char** environ;
-
 namespace quorvi {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kPython = "/usr/bin/python3";
-
-std::string ValidatorScript() { return std::string(QUORVI_TEST_DATA) + "/../cad/formats/validate_dxf.py"; }
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs the program with these arguments (no shell) and collects what it prints.
-RunResult RunProgram(const std::vector<std::string>& args) {
-  RunResult result;
-  int fds[2];
-  if (::pipe(fds) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (rc != 0) {
-    ::close(fds[0]);
-    return result;
-  }
-  char buf[4096];
-  ssize_t n = 0;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using dxftest::RunResult;
+using dxftest::RunValidator;
+using dxftest::kPython;
 
 class TempDir {
  public:
@@ -233,7 +192,7 @@ TEST(DxfFile, SurveyDrawingPassesTheOutsideReader) {
   EXPECT_EQ(bytes.find("\n\n"), std::string::npos) << "every line ends with CR LF";
   EXPECT_NE(bytes.find(cp949("측점1")), std::string::npos) << "Hangul as CP949 bytes";
 
-  const RunResult r = RunProgram({kPython, ValidatorScript(), path, "POINT=3", "TEXT=3", "LINE=2", "CIRCLE=1", "ARC=1",
+  const RunResult r = RunValidator(path, {"POINT=3", "TEXT=3", "LINE=2", "CIRCLE=1", "ARC=1",
                            "LWPOLYLINE=1", "POLYLINE=1", "MTEXT=1", "INSERT=1", "--text", to_utf8(cp949("측점1")),
                            "--text", to_utf8(cp949("측점3")), "--text", to_utf8(cp949("기준점")), "--text",
                            d.longText, "--block", "Logo", "--layer", "A001", "--layer", "B001", "--layer",
@@ -273,7 +232,7 @@ TEST(DxfFile, PaperLayoutsPassTheOutsideReader) {
   TsgCADtoDXF writer(&d.picture);
   const std::string path = dir / "sheets.dxf";
   writer.SaveToFile(path);
-  const RunResult r = RunProgram({kPython, ValidatorScript(), path, "LINE=2", "INSERT=1"});
+  const RunResult r = RunValidator(path, {"LINE=2", "INSERT=1"});
   if (r.status == 77) GTEST_SKIP() << r.output;
   EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -331,8 +290,8 @@ TEST(DxfFile, AnnotationsAndFillsPassTheOutsideReader) {
   const std::string path = dir / "annotations.dxf";
   writer.SaveToFile(path);
   ASSERT_NE(dim->GetBlock(), nullptr) << "the dimension made its picture";
-  const RunResult r = RunProgram(
-      {kPython, ValidatorScript(), path, "HATCH=2", "LEADER=1", "TOLERANCE=1", "DIMENSION=1", "LINE=2"});
+  const RunResult r = RunValidator(
+      path, {"HATCH=2", "LEADER=1", "TOLERANCE=1", "DIMENSION=1", "LINE=2"});
   if (r.status == 77) GTEST_SKIP() << r.output;
   EXPECT_EQ(r.status, 0) << r.output;
 }

@@ -1,11 +1,19 @@
-// Helpers of the DXF writer tests: groups as (code, value) pairs and the records among them.
+// Helpers of the DXF writer tests: groups as (code, value) pairs and the records among them, and
+// the outside checker that opens a saved file.
 #pragma once
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cad/formats/dxf/dxf_tag_sink.h"
+
+extern char** environ;
 
 namespace quorvi::dxftest {
 
@@ -60,6 +68,53 @@ inline Pairs Section(const Pairs& all, const std::string& name) {
     break;
   }
   return s;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the program with these arguments (no shell) and collects what it prints.
+inline RunResult RunProgram(const std::vector<std::string>& args) {
+  RunResult result;
+  int fds[2];
+  if (::pipe(fds) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    return result;
+  }
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+// Opens the saved file at `path` with the outside reader and checks it against `checks` (entity
+// counts as KIND=n, then --text, --block and --layer with the value each must find). Status 0 when
+// every check holds, 77 when the reader is not installed, anything else a failure.
+inline RunResult RunValidator(const std::string& path, const std::vector<std::string>& checks) {
+  std::vector<std::string> args{kPython, std::string(QUORVI_TEST_DATA) + "/../cad/formats/validate_dxf.py", path};
+  args.insert(args.end(), checks.begin(), checks.end());
+  return RunProgram(args);
 }
 
 }  // namespace quorvi::dxftest
