@@ -97,31 +97,19 @@ class Reader {
 
  private:
   enum class Block { None, Sessions, Points };
-  bool next_line(std::string& line);
   bool read_block(Block block);
 
   LineSource lines_;
   TControlPointSet& set_;
   std::vector<TCPData2> work_;
   std::vector<std::string_view> fields_;
-  std::string held_;
-  bool has_held_ = false;
   int failed_line_ = 0;
 };
-
-bool Reader::next_line(std::string& line) {
-  if (has_held_) {
-    line.swap(held_);
-    has_held_ = false;
-    return true;
-  }
-  return lines_.next(line);
-}
 
 bool Reader::run() {
   const Keys& k = keys();
   std::string line;
-  while (next_line(line)) {
+  while (lines_.next(line)) {
     if (line.empty() || line[0] != ';') continue;  // outside a block: ignored
     if (contains(line, k.ellipsoid)) {
       set_text(set_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
@@ -140,10 +128,9 @@ bool Reader::run() {
 
 bool Reader::read_block(Block block) {
   std::string line;
-  while (next_line(line)) {
+  while (lines_.next(line)) {
     if (!line.empty() && line[0] == ';') {
-      held_.swap(line);
-      has_held_ = true;
+      lines_.put_back(line);
       return true;
     }
     if (block == Block::Sessions) {

@@ -3,6 +3,11 @@
 namespace quorvi::survey_detail {
 
 bool LineSource::next(std::string& line) {
+  if (has_held_) {
+    line.swap(held_);
+    has_held_ = false;
+    return true;
+  }
   if (!std::getline(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++line_number_;

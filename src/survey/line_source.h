@@ -18,14 +18,23 @@ class LineSource {
  public:
   explicit LineSource(std::istream& in) : in_(in) {}
 
-  // The next line, or false at the end of the input.
+  // The next line (the one put back, when there is one), or false at the end of the input.
   bool next(std::string& line);
-  // 1-based number of the line last returned (0 before the first).
+  // Hands `line` back (its text moves out): the next call of next returns it again. For a reader
+  // that learns where a block ends only from the first line after it.
+  void put_back(std::string& line) {
+    held_.swap(line);
+    has_held_ = true;
+  }
+  // 1-based number of the line last read from the input (0 before the first); a line put back and
+  // returned again does not count twice.
   int line_number() const { return line_number_; }
 
  private:
   std::istream& in_;
   int line_number_ = 0;
+  std::string held_;
+  bool has_held_ = false;
 };
 
 // Opens a file for reading; false when it cannot be opened or is not a regular file (a folder

@@ -63,7 +63,6 @@ class Reader {
   int failed_line() const { return failed_line_; }
 
  private:
-  bool next_line(std::string& line);
   void header_line(const std::string& line);
   bool observation(const std::string& llh_line);
   bool hdop_values(std::string_view values, std::int32_t epochs, TGPSData& data);
@@ -73,8 +72,6 @@ class Reader {
   LineSource lines_;
   TMeasurementSet& set_;
   MeasurementKind kind_;
-  std::string held_;
-  bool has_held_ = false;
   int failed_line_ = 0;
   std::vector<std::string_view> tokens_;
 
@@ -83,18 +80,9 @@ class Reader {
   double n_ = 0, e_ = 0, h_ = 0, value4_ = 0;
 };
 
-bool Reader::next_line(std::string& line) {
-  if (has_held_) {
-    line.swap(held_);
-    has_held_ = false;
-    return true;
-  }
-  return lines_.next(line);
-}
-
 bool Reader::run() {
   std::string line;
-  while (next_line(line)) {
+  while (lines_.next(line)) {
     if (!line.empty() && line[0] == ';') {
       if (contains(line, header_keys().ellipsoid) || contains(line, header_keys().projection) ||
           contains(line, header_keys().origin) || contains(line, header_keys().connection) ||
@@ -149,7 +137,7 @@ bool Reader::observation(const std::string& llh_line) {
   // The HDOP line directly follows its LLH line. Without one (another line, or the end of the
   // file) the observation keeps zero DOPs, satellites and times; a following line is read again.
   std::string next;
-  if (next_line(next)) {
+  if (lines_.next(next)) {
     const std::size_t at = next.find(kHdopKey);
     if (at != std::string::npos) {
       if (!hdop_values(std::string_view(next).substr(at + kHdopKey.size()), data.Epochs, data)) {
@@ -157,8 +145,7 @@ bool Reader::observation(const std::string& llh_line) {
         return false;
       }
     } else {
-      held_.swap(next);
-      has_held_ = true;
+      lines_.put_back(next);
     }
   }
 
