@@ -12,12 +12,7 @@ namespace {
 
 using dwgtest::BitSource;
 using dwgtest::EntityBits;
-
-void ExpectPoint(const TFPoint& p, double x, double y, double z) {
-  EXPECT_DOUBLE_EQ(p.X, x);
-  EXPECT_DOUBLE_EQ(p.Y, y);
-  EXPECT_DOUBLE_EQ(p.Z, z);
-}
+using dwgtest::ExpectPoint;
 
 TEST(DwgReadBlocks, InsertScaleForms) {
   struct Case {

@@ -17,29 +17,14 @@ namespace {
 
 using dwgtest::BitSource;
 using dwgtest::EntityBits;
-
-void ExpectPoint(const TFPoint& p, double x, double y, double z) {
-  EXPECT_DOUBLE_EQ(p.X, x);
-  EXPECT_DOUBLE_EQ(p.Y, y);
-  EXPECT_DOUBLE_EQ(p.Z, z);
-}
-
-// Reads `bits` with reader R into a new model object M and checks that the reader consumed exactly
-// the data before the marker.
-template <class R, class M>
-void Read(TsgDWGVersion version, const EntityBits& bits, M& model) {
-  R reader(version);
-  reader.Entity = &model;
-  BitSource src(bits);
-  reader.ReadEntityData(src.cursor);
-  EXPECT_TRUE(src.AtMarker());
-}
+using dwgtest::ExpectPoint;
+using dwgtest::ReadEntity;
 
 TEST(DwgReadGeometry, LineOf2000WithZeroZFlagAndDefaultedEndX) {
   EntityBits bits;
   bits.b(1).rd(5.0).dd(5.0, 5.0).rd(1.0).dd(9.0, 1.0).bt(0.0).be(0, 0, 1).marker();
   TsgDXFLine line;
-  Read<TdwgLine>(acR2000, bits, line);
+  ReadEntity<TdwgLine>(acR2000, bits, line);
   ExpectPoint(line.GetPoint(), 5.0, 1.0, 0.0);
   ExpectPoint(line.GetPoint1(), 5.0, 9.0, 0.0);
 }
@@ -48,7 +33,7 @@ TEST(DwgReadGeometry, LineOf2000WithZAndThickness) {
   EntityBits bits;
   bits.b(0).rd(1.0).dd(4.0, 1.0).rd(2.0).dd(2.0, 2.0).rd(3.0).dd(3.0, 3.0).bt(2.5).be(0, 0, 1).marker();
   TsgDXFLine line;
-  Read<TdwgLine>(acR2000, bits, line);
+  ReadEntity<TdwgLine>(acR2000, bits, line);
   ExpectPoint(line.GetPoint(), 1.0, 2.0, 3.0);
   ExpectPoint(line.GetPoint1(), 4.0, 2.0, 3.0);
   EXPECT_FLOAT_EQ(line.GetZThick(), 2.5f);
@@ -58,7 +43,7 @@ TEST(DwgReadGeometry, LineOfR14IsTwo3BDPoints) {
   EntityBits bits;
   bits.bd3(1, 2, 3).bd3(4, 5, 6).bd(0.0).bd3(0, 0, 1).marker();
   TsgDXFLine line;
-  Read<TdwgLine>(acR14, bits, line);
+  ReadEntity<TdwgLine>(acR14, bits, line);
   ExpectPoint(line.GetPoint(), 1, 2, 3);
   ExpectPoint(line.GetPoint1(), 4, 5, 6);
 }
@@ -68,7 +53,7 @@ TEST(DwgReadGeometry, PointCircleArcAndEllipse) {
     EntityBits bits;
     bits.bd3(1, 2, 3).bt(0.5).be(0, 0, 1).bd(0.7).marker();
     TsgDXFPoint point;
-    Read<TdwgPoint>(acR2000, bits, point);
+    ReadEntity<TdwgPoint>(acR2000, bits, point);
     ExpectPoint(point.GetPoint(), 1, 2, 3);
     EXPECT_FLOAT_EQ(point.GetPointThickness(), 0.5f);
   }
@@ -76,7 +61,7 @@ TEST(DwgReadGeometry, PointCircleArcAndEllipse) {
     EntityBits bits;
     bits.bd3(10, 20, 0).bd(2.5).bt(0.0).be(0, 0, -1).bd(std::numbers::pi / 2).bd(std::numbers::pi).marker();
     TsgDXFArc arc;
-    Read<TdwgArc>(acR2000, bits, arc);
+    ReadEntity<TdwgArc>(acR2000, bits, arc);
     ExpectPoint(arc.GetPoint(), 10, 20, 0);
     EXPECT_DOUBLE_EQ(arc.GetRadius(), 2.5);
     EXPECT_NEAR(arc.GetStartAngle(), 90.0, 1e-12);
@@ -87,7 +72,7 @@ TEST(DwgReadGeometry, PointCircleArcAndEllipse) {
     EntityBits bits;
     bits.bd3(1, 1, 0).bd3(4, 0, 0).bd3(0, 0, 1).bd(0.5).bd(0.0).bd(std::numbers::pi).marker();
     TsgDXFEllipse ellipse;
-    Read<TdwgEllipse>(acR2000, bits, ellipse);
+    ReadEntity<TdwgEllipse>(acR2000, bits, ellipse);
     ExpectPoint(ellipse.GetPoint(), 1, 1, 0);
     ExpectPoint(ellipse.GetRadPt(), 4, 0, 0);
     EXPECT_DOUBLE_EQ(ellipse.GetRatio(), 0.5);
@@ -99,7 +84,7 @@ TEST(DwgReadGeometry, SolidElevationDoesNotReachTheCorners) {
   EntityBits bits;
   bits.bt(0.0).bd(7.0).rd2(0, 0).rd2(1, 0).rd2(0, 1).rd2(1, 1).be(0, 0, 1).marker();
   TsgDXFTrace trace;
-  Read<TdwgTrace>(acR2000, bits, trace);
+  ReadEntity<TdwgTrace>(acR2000, bits, trace);
   ExpectPoint(trace.GetPoint(), 0, 0, 0);
   ExpectPoint(trace.GetPoint1(), 1, 0, 0);
   ExpectPoint(trace.GetPoint2(), 0, 1, 0);
@@ -110,7 +95,7 @@ TEST(DwgReadGeometry, FaceOf2000WithDefaultedCornersCollapsesOntoTheFirst) {
   EntityBits bits;
   bits.b(1).b(0).rd2(3, 4).rd(5).bb(0).bb(0).bb(0).bb(0).bb(0).bb(0).bb(0).bb(0).bb(0).marker();
   TsgDXF3dFace face;
-  Read<Tdwg3DFace>(acR2000, bits, face);
+  ReadEntity<Tdwg3DFace>(acR2000, bits, face);
   for (const TFPoint& p : {face.GetPoint(), face.GetPoint1(), face.GetPoint2(), face.GetPoint3()}) {
     ExpectPoint(p, 3, 4, 5);
   }
@@ -125,7 +110,7 @@ TEST(DwgReadGeometry, FaceOf2000CornersDefaultToTheCornerBeforeAndFlagsFollow) {
   bits.dd(2, 2).dd(3, 3).dd(1, 0);  // (2, 3, 1)
   bits.bs(5).marker();
   TsgDXF3dFace face;
-  Read<Tdwg3DFace>(acR2000, bits, face);
+  ReadEntity<Tdwg3DFace>(acR2000, bits, face);
   ExpectPoint(face.GetPoint1(), 2, 0, 0);
   ExpectPoint(face.GetPoint2(), 2, 3, 0);
   ExpectPoint(face.GetPoint3(), 2, 3, 1);
@@ -136,7 +121,7 @@ TEST(DwgReadGeometry, FaceOfR14IsFour3BDCornersAndFlags) {
   EntityBits bits;
   bits.bd3(0, 0, 1).bd3(1, 0, 1).bd3(1, 1, 1).bd3(0, 1, 1).bs(15).marker();
   TsgDXF3dFace face;
-  Read<Tdwg3DFace>(acR14, bits, face);
+  ReadEntity<Tdwg3DFace>(acR14, bits, face);
   ExpectPoint(face.GetPoint3(), 0, 1, 1);
   EXPECT_EQ(face.GetFlags(), 15);
 }
@@ -149,7 +134,7 @@ TEST(DwgReadGeometry, PeriodicRationalSplineWithWeightsIsClosed) {
   bits.bd3(0, 0, 0).bd(1.0).bd3(1, 1, 0).bd(0.25);
   bits.marker();
   TsgDXFSpline spline;
-  Read<TdwgSpline>(acR2000, bits, spline);
+  ReadEntity<TdwgSpline>(acR2000, bits, spline);
   EXPECT_EQ(spline.GetDegree(), 3);
   EXPECT_TRUE(spline.GetClosed());
   EXPECT_EQ(spline.GetFlags() & 4u, 4u);
@@ -167,7 +152,7 @@ TEST(DwgReadGeometry, FitDataSplineKeepsFitPointsAndTangentsOnly) {
   bits.bs(2).bs(3).bd(0.0).bd3(1, 0, 0).bd3(0, 1, 0).bl(3);
   bits.bd3(0, 0, 0).bd3(5, 5, 0).bd3(10, 0, 0).marker();
   TsgDXFSpline spline;
-  Read<TdwgSpline>(acR2000, bits, spline);
+  ReadEntity<TdwgSpline>(acR2000, bits, spline);
   EXPECT_EQ(spline.FitCount(), 3);
   ExpectPoint(spline.GetFitPoint(1), 5, 5, 0);
   ExpectPoint(spline.GetBeginningTangent(), 1, 0, 0);

@@ -12,12 +12,7 @@ namespace {
 
 using dwgtest::BitSource;
 using dwgtest::EntityBits;
-
-void ExpectPoint(const TFPoint& p, double x, double y, double z) {
-  EXPECT_DOUBLE_EQ(p.X, x);
-  EXPECT_DOUBLE_EQ(p.Y, y);
-  EXPECT_DOUBLE_EQ(p.Z, z);
-}
+using dwgtest::ExpectPoint;
 
 template <class R, class M>
 void Read(TsgDWGVersion version, const EntityBits& bits, M& model, R* out = nullptr) {

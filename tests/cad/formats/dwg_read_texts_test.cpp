@@ -20,28 +20,15 @@ namespace {
 
 using dwgtest::BitSource;
 using dwgtest::EntityBits;
-
-void ExpectPoint(const TFPoint& p, double x, double y, double z) {
-  EXPECT_DOUBLE_EQ(p.X, x);
-  EXPECT_DOUBLE_EQ(p.Y, y);
-  EXPECT_DOUBLE_EQ(p.Z, z);
-}
-
-template <class R, class M>
-void Read(TsgDWGVersion version, const EntityBits& bits, M& model) {
-  R reader(version);
-  reader.Entity = &model;
-  BitSource src(bits);
-  reader.ReadEntityData(src.cursor);
-  EXPECT_TRUE(src.AtMarker());
-}
+using dwgtest::ExpectPoint;
+using dwgtest::ReadEntity;
 
 TEST(DwgReadTexts, TextOf2000WithEveryOptionalFieldAbsentKeepsTheModelDefaults) {
   EntityBits bits;
   bits.rc(0xFF).rd2(10, 20).be(0, 0, 1).bt(0.0).rd(2.5).tv("ABC").marker();
   TsgDXFText text;
   const float xscale = text.GetXScale();
-  Read<TdwgText>(acR2000, bits, text);
+  ReadEntity<TdwgText>(acR2000, bits, text);
   ExpectPoint(text.GetPoint(), 10, 20, 0);
   ExpectPoint(text.GetPoint1(), 10, 20, 0);
   EXPECT_DOUBLE_EQ(text.GetHeight(), 2.5);
@@ -60,7 +47,7 @@ TEST(DwgReadTexts, TextOf2000WithEveryFieldPresent) {
   bits.rd(std::numbers::pi / 12).rd(std::numbers::pi / 2).rd(2.0).rd(0.8).tv("%%c100");
   bits.bs(2).bs(1).bs(3).marker();
   TsgDXFText text;
-  Read<TdwgText>(acR2000, bits, text);
+  ReadEntity<TdwgText>(acR2000, bits, text);
   ExpectPoint(text.GetPoint(), 10, 20, 3);
   ExpectPoint(text.GetPoint1(), 15, 20, 3);
   EXPECT_NEAR(text.GetOblique(), 15.0f, 1e-4);
@@ -77,7 +64,7 @@ TEST(DwgReadTexts, TextOfR14ElevationDoesNotReachThePoints) {
   bits.bd(5.0).rd2(1, 2).rd2(3, 4).bd3(0, 0, 1).bd(0.0).bd(0.0).bd(0.0).bd(1.5).bd(1.0).tv("R14");
   bits.bs(0).bs(2).bs(0).marker();
   TsgDXFText text;
-  Read<TdwgText>(acR14, bits, text);
+  ReadEntity<TdwgText>(acR14, bits, text);
   ExpectPoint(text.GetPoint(), 1, 2, 0);
   ExpectPoint(text.GetPoint1(), 3, 4, 0);
   EXPECT_DOUBLE_EQ(text.GetHeight(), 1.5);
@@ -97,7 +84,7 @@ TEST(DwgReadTexts, AttributeShowsItsValueAndDefinitionItsTag) {
     EntityBits bits = ShortText("VALUE");
     bits.tv("TAG").bs(0).rc(8).marker();
     TsgDXFAttrib attrib;
-    Read<TdwgAttrib>(acR2000, bits, attrib);
+    ReadEntity<TdwgAttrib>(acR2000, bits, attrib);
     EXPECT_EQ(attrib.GetText(), "VALUE");
     EXPECT_EQ(attrib.GetValue(), "VALUE");
     EXPECT_EQ(attrib.GetTag(), "TAG");
@@ -107,7 +94,7 @@ TEST(DwgReadTexts, AttributeShowsItsValueAndDefinitionItsTag) {
     EntityBits bits = ShortText("DEFAULT");
     bits.tv("TAG").bs(0).rc(1).tv("Prompt?").marker();
     TsgDXFAttdef attdef;
-    Read<TdwgAttdef>(acR2000, bits, attdef);
+    ReadEntity<TdwgAttdef>(acR2000, bits, attdef);
     EXPECT_EQ(attdef.GetText(), "TAG");
     EXPECT_EQ(attdef.GetValue(), "DEFAULT");
     EXPECT_EQ(attdef.GetAttFlags(), 1);
@@ -118,7 +105,7 @@ TEST(DwgReadTexts, ShapeFields) {
   EntityBits bits;
   bits.bd3(1, 2, 3).bd(2.0).bd(std::numbers::pi).bd(0.5).bd(0.0).bd(0.0).bs(135).bd3(0, 0, 1).marker();
   TsgDXFShape shape;
-  Read<TdwgShape>(acR2000, bits, shape);
+  ReadEntity<TdwgShape>(acR2000, bits, shape);
   ExpectPoint(shape.GetPoint(), 1, 2, 3);
   EXPECT_DOUBLE_EQ(shape.GetHeight(), 2.0);
   EXPECT_NEAR(shape.GetRotation(), 180.0f, 1e-4);
@@ -139,7 +126,7 @@ TEST(DwgReadTexts, MTextTabAndLineFeedArriveEscaped) {
   EntityBits bits = MTextHead(acR2000, std::string("A\tB\nC", 5));
   bits.bs(2).bd(1.5).b(0).marker();
   TsgDXFMText mtext;
-  Read<TdwgMText>(acR2000, bits, mtext);
+  ReadEntity<TdwgMText>(acR2000, bits, mtext);
   EXPECT_EQ(mtext.GetText(), "A^IB^JC");
   ExpectPoint(mtext.GetPoint(), 5, 6, 0);
   ExpectPoint(mtext.GetPoint1(), 1, 0, 0);
@@ -155,14 +142,14 @@ TEST(DwgReadTexts, MTextOf2004PassesOverABackgroundFill) {
     EntityBits bits = MTextHead(acR2004, "plain");
     bits.bs(1).bd(1.0).b(0).bl(0).marker();
     TsgDXFMText mtext;
-    Read<TdwgMText>(acR2004, bits, mtext);
+    ReadEntity<TdwgMText>(acR2004, bits, mtext);
   }
   {
     // Fill on: scale, colour (index, colour word, flags byte) and transparency follow the flags.
     EntityBits bits = MTextHead(acR2004, "filled");
     bits.bs(1).bd(1.0).b(0).bl(1).bd(1.5).bs(0).bl(0).rc(0).bl(0).marker();
     TsgDXFMText mtext;
-    Read<TdwgMText>(acR2004, bits, mtext);
+    ReadEntity<TdwgMText>(acR2004, bits, mtext);
     EXPECT_EQ(mtext.GetText(), "filled");
   }
 }
@@ -171,7 +158,7 @@ TEST(DwgReadTexts, ToleranceOfR14HasHeightBeforeThePoints) {
   EntityBits bits;
   bits.bs(0).bd(3.5).bd(0.0).bd3(1, 2, 0).bd3(1, 0, 0).bd3(0, 0, 1).tv("{\\Fgdt;j}%%v0.1").marker();
   TsgDXFTolerance tolerance;
-  Read<TdwgTolerance>(acR14, bits, tolerance);
+  ReadEntity<TdwgTolerance>(acR14, bits, tolerance);
   EXPECT_DOUBLE_EQ(tolerance.GetHeight(), 3.5);
   ExpectPoint(tolerance.GetPoint(), 1, 2, 0);
   EXPECT_EQ(tolerance.GetText(), "{\\Fgdt;j}%%v0.1");
