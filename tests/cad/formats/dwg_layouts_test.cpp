@@ -20,20 +20,11 @@ namespace quorvi {
 namespace {
 
 using dwgtest::Bits;
+using dwgtest::Fixture;
 using dwgtest::Stream;
 using dwgtest::Streams2007;
 
 constexpr double kPi = std::numbers::pi;
-
-template <class R, class M>
-struct Fixture {
-  explicit Fixture(TsgDWGVersion v) : reader(v), model(std::make_unique<M>()) {
-    reader.Entity = model.get();
-    reader.Handle = 0x40;
-  }
-  R reader;
-  std::unique_ptr<M> model;
-};
 
 // The data of a LAYOUT up to its handles.
 Bits LayoutData(TsgDWGVersion v, const std::string& name, int paperUnits) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,17 @@ class Bits final : public BitWriter<Bits> {
 };
 
 using Stream = BitSource;
+
+// A reader object bound to a fresh model object of class M.
+template <class R, class M>
+struct Fixture {
+  explicit Fixture(TsgDWGVersion v) : reader(v), model(std::make_unique<M>()) {
+    reader.Entity = model.get();
+    reader.Handle = 0x40;
+  }
+  R reader;
+  std::unique_ptr<M> model;
+};
 
 // The separate string and handle streams of a 2007 object, set up on `object` by hand.
 struct Streams2007 {

@@ -23,21 +23,11 @@ namespace quorvi {
 namespace {
 
 using dwgtest::Bits;
+using dwgtest::Fixture;
 using dwgtest::Stream;
 using dwgtest::Streams2007;
 
 constexpr double kPi = std::numbers::pi;
-
-// A reader object bound to a fresh model object of class M.
-template <class R, class M>
-struct Fixture {
-  explicit Fixture(TsgDWGVersion v) : reader(v), model(std::make_unique<M>()) {
-    reader.Entity = model.get();
-    reader.Handle = 0x40;
-  }
-  R reader;
-  std::unique_ptr<M> model;
-};
 
 // ---------------------------------------------------------------------------------------------
 
