@@ -148,8 +148,7 @@ std::string TsgDXFEntity::EntName() {
   return s;
 }
 
-void TsgDXFEntity::GetBoxPoints(const TsgPointProc& proc, bool allCorners) {
-  const TFRect box = GetBox();
+void EmitBoxCorners(const TFRect& box, const TsgPointProc& proc, bool allCorners) {
   if (IsBadRect(box) || !proc) return;
   const TFPoint& a = box.TopLeft;
   const TFPoint& b = box.BottomRight;
@@ -163,6 +162,8 @@ void TsgDXFEntity::GetBoxPoints(const TsgPointProc& proc, bool allCorners) {
   proc(TFPoint{b.X, a.Y, b.Z});
   proc(TFPoint{a.X, b.Y, b.Z});
 }
+
+void TsgDXFEntity::GetBoxPoints(const TsgPointProc& proc, bool allCorners) { EmitBoxCorners(GetBox(), proc, allCorners); }
 
 double TsgDXFEntity::GetThickness() { return 0.0; }
 void TsgDXFEntity::SetColor(TColor) {}

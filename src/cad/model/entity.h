@@ -166,6 +166,10 @@ using TsgOnDraw = std::function<void(TsgDXFEntity*)>;
 // Receives the corner points of a box.
 using TsgPointProc = std::function<void(const TFPoint&)>;
 
+// Hands the two corners of a box to proc, and with allCorners the other six of its cuboid too;
+// an empty box or no procedure gives no calls.
+void EmitBoxCorners(const TFRect& box, const TsgPointProc& proc, bool allCorners);
+
 // Classification of a box, transformed by a matrix, against a clip rectangle: -1 no overlap (or
 // either box empty), 1 entirely inside (edges may touch), 0 otherwise.
 int ClassifyBoxInClip(const TFRect& box, const TFMatrix& matrix, const TFRect& clip);

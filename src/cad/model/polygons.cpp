@@ -38,19 +38,9 @@ TFRect TsgCADPolyPolygon::GetBox() { return BoxTransformation(converter_, box_);
 
 TFRect TsgCADPolyPolygon::BoxTransformation(TsgDXFConverter*, const TFRect& box) { return box; }
 
+// The stored box, before the polygon's own transformation: the box that GetBox maps.
 void TsgCADPolyPolygon::GetBoxPoints(const TsgPointProc& proc, bool allCorners) {
-  if (IsBadRect(box_) || !proc) return;
-  const TFPoint& a = box_.TopLeft;
-  const TFPoint& b = box_.BottomRight;
-  proc(a);
-  proc(b);
-  if (!allCorners) return;
-  proc(TFPoint{b.X, a.Y, a.Z});
-  proc(TFPoint{a.X, b.Y, a.Z});
-  proc(TFPoint{b.X, b.Y, a.Z});
-  proc(TFPoint{a.X, a.Y, b.Z});
-  proc(TFPoint{b.X, a.Y, b.Z});
-  proc(TFPoint{a.X, b.Y, b.Z});
+  EmitBoxCorners(box_, proc, allCorners);
 }
 
 std::string TsgCADPolyPolygon::GetHatchName() { return "SOLID"; }
