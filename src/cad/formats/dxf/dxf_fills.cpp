@@ -10,6 +10,7 @@
 #include "cad/model/hatch_patterns.h"
 #include "cad/model/hatches.h"
 #include "cad/model/polygons.h"
+#include "cad/model/proxy.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -211,6 +212,14 @@ void TsgCADtoDXF::ExportACISEntity(TsgDXFEntity* entity) {
       DoExport(child);
     }
   }
+}
+
+void TsgCADtoDXF::ExportProxy(TsgDXFEntity* entity) {
+  // An object of a class this program does not know: what it shows, its proxy graphics, is
+  // written in its place as the entities it was read into.
+  auto* proxy = As<TsgDXFProxy>(entity);
+  if (proxy == nullptr) return;
+  for (std::int32_t i = 0; i < proxy->GetCount(); ++i) DoExport(proxy->GetEntity(i));
 }
 
 }  // namespace quorvi
