@@ -612,8 +612,30 @@ void TsgDXFConverter::FinalizeSections() {
   if (layouts_.size() >= 2 && layouts_[1] != nullptr) CleaningLayouts(layouts_[1]->GetEmpty());
 }
 
+TsgSourceBuffer ReadWholeStream(std::istream& stream) {
+  TsgSourceBuffer bytes;
+  stream.clear();
+  const std::istream::pos_type here = stream.tellg();
+  if (here >= 0 && stream.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(here);
+    if (end > here) {
+      bytes.resize(static_cast<std::size_t>(end - here));
+      stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    }
+    return bytes;
+  }
+  stream.clear();
+  char piece[65536];
+  while (stream.read(piece, sizeof piece) || stream.gcount() > 0) {
+    bytes.insert(bytes.end(), piece, piece + stream.gcount());
+  }
+  return bytes;
+}
+
 void TsgDXFConverter::SetSourceStream(std::istream& stream) {
-  auto* buffer = new TsgSourceBuffer(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  auto* buffer = new TsgSourceBuffer(ReadWholeStream(stream));
   FreeSource();
   source_ = buffer;
   ownsSource_ = 1;

@@ -105,6 +105,10 @@ inline constexpr const char* cnstDefaultSHXFont = "TXT.SHX";
 // A drawing's source bytes (kept while a reader works on them).
 using TsgSourceBuffer = std::vector<char>;
 
+// The bytes from the stream's position to its end, read at once when the stream can tell its size
+// (in pieces otherwise); the stream is left at its end.
+TsgSourceBuffer ReadWholeStream(std::istream& stream);
+
 class TsgDXFConverter {
  public:
   explicit TsgDXFConverter(const std::string& name = std::string());

@@ -144,13 +144,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// A block name of the oracle as the drawing keeps it: anonymous names without the number the
-// export gives them, letters upper-cased.
-std::string BlockName(std::string name) {
-  if (name.rfind('*', 0) == 0) name.erase(name.find_last_not_of("0123456789") + 1);
-  return Upper(name);
-}
-
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
 void ExpectPoint(const Record& r, int code, const TFPoint& p) {
@@ -220,7 +213,13 @@ void CheckRecord(const Record& r, TsgDXFEntity* e) {
     auto* insert = As<TsgDXFInsert>(e);
     ExpectPoint(r, 10, insert->GetPoint());
     ASSERT_NE(insert->GetBlock(), nullptr);
-    EXPECT_EQ(Upper(insert->GetBlock()->GetName()), BlockName(r.S(2)));
+    // The hatch pictures of an R13 drawing ("*X" blocks) are made anew by the exporter, numbered
+    // afresh: only the kind of name can agree.
+    if (r.S(2).rfind("*X", 0) == 0) {
+      EXPECT_EQ(Upper(insert->GetBlock()->GetName()).substr(0, 2), "*X");
+    } else {
+      EXPECT_EQ(Upper(insert->GetBlock()->GetName()), Upper(r.S(2)));
+    }
     if (r.Has(41)) { EXPECT_TRUE(Near(insert->GetScale().X, r.D(41))); }
   } else if (r.kind == "LWPOLYLINE") {
     auto* polyline = As<TsgDXFPolyline>(e);
@@ -314,7 +313,7 @@ TEST_P(DwgEntitiesFixtures, BlocksCarryTheirBlockEntityHandleAndName) {
     SCOPED_TRACE(r.S(2));
     const auto it = blocks.find(r.Handle());
     ASSERT_NE(it, blocks.end()) << "no block with the handle of its BLOCK entity";
-    const std::string name = BlockName(r.S(2));
+    const std::string name = Upper(r.S(2));
     // The exporter names the model space block of an R14 drawing "*U".
     if (name != "*U") { EXPECT_EQ(Upper(it->second->GetName()), name); }
     ++checked;

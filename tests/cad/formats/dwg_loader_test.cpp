@@ -126,7 +126,7 @@ TEST(DwgImage, StopFromTheProgressEventEndsTheLoopAndKeepsWhatWasRead) {
   image.LoadFromFile(path.string());  // a second load replaces the first drawing
   int calls = 0;
   image.SetOnProgress([&](int stage, int) {
-    if (stage == 1 && ++calls == 200) image.Converter()->StopLoading();
+    if (stage == 1 && ++calls == 200) image.StopLoading();
   });
   image.LoadFromFile(path.string());
   EXPECT_FALSE(image.Converter()->IsLoading());
@@ -144,6 +144,27 @@ TEST(DwgImage, RefusedFileLeavesTheDrawingShown) {
   EXPECT_THROW(image.LoadFromStream(text), EdwgError);
   EXPECT_EQ(image.Converter(), shown);
   EXPECT_EQ(shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count);
+}
+
+TEST(DwgImage, DamagedFileFailsAndLeavesTheDrawingShown) {
+  const std::filesystem::path path = kDwgDir / "example_2000.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  TsgDWGImage image;
+  image.LoadFromFile(path.string());
+  TsgDWGConverter* shown = image.Converter();
+  const std::size_t count = shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
+  const TFRect extents = image.Extents();
+  // The version check passes, the section locators point past the end.
+  std::ifstream in(path, std::ios::binary);
+  std::string cut(512, '\0');
+  in.read(cut.data(), static_cast<std::streamsize>(cut.size()));
+  std::istringstream damaged(cut);
+  EXPECT_THROW(image.LoadFromStream(damaged), EdwgError);
+  EXPECT_EQ(image.Converter(), shown);
+  EXPECT_FALSE(shown->IsLoading());
+  EXPECT_EQ(shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count);
+  EXPECT_EQ(image.Extents().TopLeft.X, extents.TopLeft.X);
+  EXPECT_EQ(image.Extents().BottomRight.Y, extents.BottomRight.Y);
 }
 
 TEST(DwgImage, EmptyStreamGivesAnEmptyDrawing) {

@@ -89,6 +89,10 @@ void TsgDWGImage::LoadFromFile(const std::string& path) {
   LoadFromStream(file);
 }
 
+void TsgDWGImage::StopLoading() {
+  if (loading_ != nullptr) loading_->StopLoading();
+}
+
 void TsgDWGImage::LoadFromStream(std::istream& stream) {
   stream.clear();
   const std::istream::pos_type start = stream.tellg();
@@ -97,6 +101,8 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
   stream.seekg(start);
   if (start < 0 || end <= start) {
     CreateConverter();
+    skipped_ = 0;
+    millimetres_ = false;
     GetExtents();
     return;
   }
@@ -106,37 +112,42 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
   const std::string text(head, static_cast<std::size_t>(stream.gcount()));
   stream.clear();
   stream.seekg(start);
-  // Every load fills a model of its own, but a refused file leaves the picture's drawing as it was.
+  // Every load fills a model of its own. Only a load that ends normally replaces the picture's
+  // model; a refused or failed one is freed and the drawing shown stays as it was.
   auto* fresh = new TsgDWGConverter();
-  TsgDWGVersion version = acR09;
+  std::int64_t skipped = 0;
+  bool millimetres = false;
   try {
+    TsgDWGVersion version = acR09;
     fresh->GetDWGVersion(text, version);  // raises for versions no reader reads
+    loading_ = fresh;
+    fresh->SetLoading(true, nullptr);
+    auto progress = [this](int stage, std::int64_t done, std::int64_t total) { DoProgress(stage, done, total); };
+    if (version > acR12) {
+      TdwgReader reader(*fresh, stream);
+      reader.SetVersion(version);
+      reader.SetProgress(progress);
+      reader.ReadFile();
+      millimetres = reader.MeasurementFlag() != 0;
+      skipped = reader.SkippedObjects();
+    } else {
+      const TsgSourceBuffer bytes = ReadWholeStream(stream);
+      ReadDwg12(*fresh, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), progress,
+                [fresh] { return fresh->GetStopped(); });
+    }
+    fresh->SetLoading(false, nullptr);
+    fresh->SortEntities();
+    fresh->DoExtents();
   } catch (...) {
-    fresh->Release();
+    loading_ = nullptr;
+    ReleaseModel(fresh);
     throw;
   }
+  loading_ = nullptr;
   ReleaseModel(converter_);
   converter_ = fresh;
-  TsgDWGConverter& conv = *converter_;
-
-  conv.SetLoading(true, nullptr);
-  if (version > acR12) {
-    TdwgReader reader(conv, stream);
-    reader.SetVersion(version);
-    reader.SetProgress([this](int stage, std::int64_t done, std::int64_t total) { DoProgress(stage, done, total); });
-    reader.ReadFile();
-    millimetres_ = reader.MeasurementFlag() != 0;
-  } else {
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    ReadDwg12(
-        conv, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-        [this](int stage, std::int64_t done, std::int64_t total) { DoProgress(stage, done, total); },
-        [&conv] { return conv.GetStopped(); });
-    millimetres_ = false;
-  }
-  conv.SetLoading(false, nullptr);
-  conv.SortEntities();
-  conv.DoExtents();
+  millimetres_ = millimetres;
+  skipped_ = skipped;
   GetExtents();
 }
 

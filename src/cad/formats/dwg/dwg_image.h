@@ -54,15 +54,21 @@ class TsgDWGImage {
 
   // A new model (replacing the picture's current one); the picture owns it.
   TsgDWGConverter* CreateConverter();
-  // Loads a drawing from the stream's position into a new model. An empty stream leaves an empty
-  // drawing; a version no reader reads is refused before the picture's model is replaced. Errors of
-  // the version check and of the readers (EdwgError, EsgRSCoderError) reach the caller; the model
-  // then keeps what was read and stays in its loading state.
+  // Loads a drawing from the stream's position into a new model, which replaces the picture's
+  // model only when the load ends normally. An empty stream leaves an empty drawing. Errors of the
+  // version check and of the readers (EdwgError, EsgRSCoderError) reach the caller; the model being
+  // filled is then freed and the drawing shown stays as it was.
   void LoadFromStream(std::istream& stream);
   // Opens the file and loads it; EdwgError "DWG file header is corrupted" when it cannot be read.
   void LoadFromFile(const std::string& path);
 
+  // The drawing shown: the model of the last load that ended normally.
   TsgDWGConverter* Converter() const { return converter_; }
+  // Ends the load in progress after the current object (from the progress event); what was read
+  // so far is kept. Nothing happens outside a load.
+  void StopLoading();
+  // The objects of the last load that could not be read (damaged data) and are not in the drawing.
+  std::int64_t SkippedObjects() const { return skipped_; }
   const TFRect& Extents() const { return extents_; }
   bool Millimetres() const { return millimetres_; }
   void SetOnProgress(ProgressEvent event) { onProgress_ = std::move(event); }
@@ -73,6 +79,8 @@ class TsgDWGImage {
   void GetExtents();
 
   TsgDWGConverter* converter_ = nullptr;  // owned (reference counted by the model)
+  TsgDWGConverter* loading_ = nullptr;    // the model being filled during a load; not owned here
+  std::int64_t skipped_ = 0;
   TFRect extents_ = BadRect;
   bool millimetres_ = false;
   ProgressEvent onProgress_;

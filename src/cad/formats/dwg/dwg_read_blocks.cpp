@@ -58,7 +58,9 @@ void TdwgBlock::References(TdwgReader& reader) {
   auto* record = reader.ObjByHandle<TsgDXFBlockRecord>(BlockEntityHandle);
   auto* block = As<TsgDXFBlock>(Entity);
   if (record == nullptr || block == nullptr || record->GetName().empty()) return;
-  record->SetName(block->GetName());
+  // The table entry keeps only the prefix of an anonymous name ("*D", "*Paper_Space"); the BLOCK
+  // entity holds the whole name ("*D3", "*Paper_Space0") that inserts, dimensions and layouts use.
+  block->SetName(record->GetName());
   const std::uint64_t own = block->GetHandle();
   block->SetHandle(record->GetHandle());
   record->SetHandle(own);

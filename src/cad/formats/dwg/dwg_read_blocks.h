@@ -20,8 +20,8 @@ class TdwgBlock : public TdwgObject {
   // The BLOCKS section.
   TsgDXFEntity* GetOwner(TdwgReader& reader) override;
   void ReadData(TdwgBitCursor& cursor) override;
-  // Pairs the block with its BLOCK entity's record: the record takes the block's name, and the
-  // two exchange handles.
+  // Pairs the block with its BLOCK entity's record: the block takes the record's (whole) name, and
+  // the two exchange handles.
   void References(TdwgReader& reader) override;
 
   std::uint64_t BlockEntityHandle = 0;

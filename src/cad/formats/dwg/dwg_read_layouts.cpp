@@ -127,9 +127,9 @@ void TdwgLayout::References(TdwgReader& reader) {
   const int target = blockName == "*MODEL_SPACE" ? 0 : blockName == "*PAPER_SPACE" ? 1 : -1;
   TsgDXFLayout* replaced = target >= 0 ? conv.GetLayout(target) : nullptr;
   if (replaced != nullptr && replaced != layout && replaced->GetHandle() != 0) {
-    // A second layout of model or paper space in one file. The first was read from the file (the
-    // converter's own start layouts have no handle while loading) and the reader still hands it
-    // out by its handle, so it must not be freed: the second one becomes a further sheet.
+    // Only a damaged drawing names one space block from two layouts. The first was read from the
+    // file and the reader still hands it out by its handle, so it must not be freed; the second is
+    // kept as a further sheet so that nothing drawn on it is lost.
     layout->SetKind(2);
     conv.AddLayout(layout);
   } else {

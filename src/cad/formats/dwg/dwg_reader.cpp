@@ -359,33 +359,47 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     map_[slot].Entity = result;
     return result;
   };
-  if (offset < 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return settle(nullptr);
-  if (depth_ >= kMaxObjectDepth) throw EdwgError(kDwgHeaderCorrupted);
+  // An object whose data cannot be read is left out of the drawing and counted, and the load goes
+  // on with the next one.
+  auto skip = [&] {
+    ++skipped_;
+    return settle(nullptr);
+  };
+  if (offset <= 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return skip();
+  // A chain of objects read inside one another deeper than any drawing builds is corrupt; it must
+  // not exhaust the stack.
+  if (depth_ >= kMaxObjectDepth) return skip();
 
-  const std::uint8_t* objectStart = image_ + offset;
-  const std::uint8_t* imageEnd = image_ + imageSize_;
-  const std::uint8_t* p = objectStart;
-  const std::uint64_t size = ReadModularShort(p, imageEnd);
-  const std::uint64_t d = static_cast<std::uint64_t>(p - image_) * 8;
-  // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
-  // well-formed drawings store shorter, and their texts and handles come from their own streams.
-  TdwgBitCursor cursor(image_, imageSize_, d);
-
+  TdwgBitCursor cursor;
   TdwgBitCursor str2010, hnd2010;
+  std::uint64_t d = 0;
   std::uint64_t handleStreamStart = 0;
-  std::uint64_t dataEnd = d + 8 * size;
+  std::uint64_t dataEnd = 0;
   int type = 0;
-  if (version_ >= acR2010) {
-    const std::uint64_t h = ReadBitModularUnsigned(cursor);
-    const std::uint64_t start = cursor.Position();
-    if (h > size * 8) throw EdwgError(kDwgHeaderCorrupted);
-    const std::uint64_t dataBits = size * 8 - h;
-    Init2010ObjectData(cursor, dataBits, str2010, hnd2010);
-    handleStreamStart = start + dataBits;
-    dataEnd = start + 8 * size;
-    type = ReadObjectType(cursor);
-  } else {
-    type = static_cast<std::uint16_t>(ReadBitShort(cursor));
+  try {
+    const std::uint8_t* p = image_ + offset;
+    const std::uint64_t size = ReadModularShort(p, image_ + imageSize_);
+    d = static_cast<std::uint64_t>(p - image_) * 8;
+    dataEnd = d + 8 * size;
+    // An object cut off by the end of the file, or one without any data, is damaged.
+    if (size == 0 || dataEnd > static_cast<std::uint64_t>(imageSize_) * 8) return skip();
+    // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
+    // well-formed drawings store shorter, and their texts and handles come from their own streams.
+    cursor = TdwgBitCursor(image_, imageSize_, d);
+    if (version_ >= acR2010) {
+      const std::uint64_t h = ReadBitModularUnsigned(cursor);
+      const std::uint64_t start = cursor.Position();
+      if (h > size * 8) return skip();
+      const std::uint64_t dataBits = size * 8 - h;
+      Init2010ObjectData(cursor, dataBits, str2010, hnd2010);
+      handleStreamStart = start + dataBits;
+      dataEnd = start + 8 * size;
+      type = ReadObjectType(cursor);
+    } else {
+      type = static_cast<std::uint16_t>(ReadBitShort(cursor));
+    }
+  } catch (const EdwgError&) {
+    return skip();
   }
 
   std::unique_ptr<TdwgObject> object = NewObject(type);
@@ -399,8 +413,8 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   if (object == nullptr) return settle(nullptr);
 
   ++depth_;
-  bool placed = false;
-  TsgDXFEntity* result = nullptr;
+  // The object's own data. Nothing outside the object can reach its model entity before its
+  // references are resolved, so an object whose data is damaged is dropped whole.
   try {
     object->Handle = handle;
     if (version_ == acR2007) {
@@ -432,7 +446,15 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
       SkipBits(cursor, n * 8);
     }
     object->ReadData(cursor);
+  } catch (const EdwgError&) {
+    --depth_;
+    delete object->Entity;
+    return skip();
+  }
 
+  bool placed = false;
+  TsgDXFEntity* result = nullptr;
+  try {
     pending_ = Pending{};
     object->References(*this);
     pending_ = saved;
@@ -454,6 +476,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     }
     placed = result != nullptr || placed_.count(object.get()) != 0;
   } catch (...) {
+    // Other objects may hold this one's model entity by now: the load cannot go on without it.
     --depth_;
     pending_ = saved;
     const bool wasPlaced = placed_.erase(object.get()) != 0;

@@ -63,6 +63,8 @@ class TdwgReader {
   bool Stopped() const;
   // The value read at the ISOLINES position: non-zero marks the drawing as millimetres.
   std::int32_t MeasurementFlag() const { return measurement_; }
+  // The objects of the map whose data could not be read (damaged or cut off) and were left out.
+  std::int64_t SkippedObjects() const { return skipped_; }
 
   void SetProgress(TdwgProgressEvent event) { progress_ = std::move(event); }
   void DoProgress(int stage);
@@ -130,6 +132,7 @@ class TdwgReader {
   std::uint64_t nextHandle_ = 0;
   std::int64_t progressCounter_ = 0;
   std::int32_t measurement_ = 0;
+  std::int64_t skipped_ = 0;
   std::uint64_t hClayer_ = 0, hTextStyle_ = 0, hCeltype_ = 0, hDimStyle_ = 0, hCmlStyle_ = 0;
   TdwgProgressEvent progress_;
   TsgDWGVersion version_ = acR2000;
