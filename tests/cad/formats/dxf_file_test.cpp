@@ -43,28 +43,8 @@ namespace fs = std::filesystem;
 using dxftest::RunResult;
 using dxftest::RunValidator;
 using dxftest::kPython;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "quorvi_dxf_XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data()) != nullptr ? tmpl : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using dxftest::ReadFile;
+using dxftest::TempDir;
 
 // A drawing as the documents make it: the document layers, measured points with their numbers in
 // Hangul, lines, circles, arcs, polylines and a block placed with an attribute.
