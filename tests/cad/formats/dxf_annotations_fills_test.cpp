@@ -221,6 +221,26 @@ TEST(DxfFills, SolidFillsPatternsAndBoundaryPaths) {
   EXPECT_EQ(Values(p, 49), (Strings{"0.5", "-0.25"}));
   EXPECT_EQ(Values(p, 47), Strings{"1E-6"});
   EXPECT_EQ(p.back(), (Pair{98, "0"}));
+  EXPECT_EQ(Values(p, 52), Strings{"0"});
+  EXPECT_EQ(Values(p, 41), Strings{"1"});
+
+  // The pattern's angle and scale are written as the hatch has them; its lines already carry them.
+  hatch.SetPatternScale(2.0);
+  hatch.SetPatternAngle(30.0);
+  p = w.Export(&hatch);
+  EXPECT_EQ(Values(p, 52), Strings{"30"});
+  EXPECT_EQ(Values(p, 41), Strings{"2"});
+  EXPECT_EQ(Values(p, 53), Strings{"75"});
+  EXPECT_EQ(Values(p, 49), (Strings{"1", "-0.5"}));
+
+  // A hatch with no pattern lines and no pattern name (a gradient) fills its area.
+  TsgCADHatch gradient;
+  gradient.SetGradintName("LINEAR");
+  gradient.AddBoundaryList(Tsg2DBoundaryList::kExternal);
+  p = w.Export(&gradient);
+  EXPECT_EQ(Values(p, 2), Strings{"SOLID"});
+  EXPECT_EQ(Values(p, 70), Strings{"1"});
+  EXPECT_FALSE(dxftest::Has(p, 78));
 }
 
 // Flat entities fill their lists themselves; the test sets them directly.

@@ -2,10 +2,14 @@
 // outside reader (ezdxf, run by the system's Python), and saves that cannot succeed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,6 +185,80 @@ TEST(DxfFile, SurveyDrawingPassesTheOutsideReader) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST(DxfFile, KoreanNamesAndTextsReadBackTheSame) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  TsgDXFLayer* points = conv.LayerByName(cp949("측점"));
+  TsgDXFLayer* table = conv.LayerByName(cp949("성과표"));
+  auto add = [&](TsgDXFEntity* e, TsgDXFLayer* layer) {
+    e->SetLayer(layer);
+    conv.FEntities()->AddEntity(e);
+    conv.Loads(e);
+  };
+  auto* text = new TsgDXFText();
+  text->SetTextValue(cp949("측점1 성과표"));
+  text->SetHeight(2.5);
+  add(text, points);
+  // A multiline text longer than one group holds, with paragraph breaks and a degree sign.
+  auto* mtext = new TsgDXFMText();
+  std::string value;
+  for (int i = 0; i < 30; ++i) value += cp949("위성측량부 ") + (i % 10 == 9 ? "\\P" : "");
+  value += cp949("방위각 108°");
+  mtext->SetTextValue(value);
+  mtext->SetHeight(3.0);
+  mtext->SetRectWidth(80.0);
+  add(mtext, table);
+  auto* block = new TsgDXFBlock();
+  block->SetName(cp949("측점기호"));
+  conv.GetSection(csBlocks)->AddEntity(block);
+  auto* mark = new TsgDXFCircle();
+  mark->SetRadius(1.0);
+  block->AddEntity(mark);
+  conv.Loads(mark);
+  conv.Loads(block);
+  auto* insert = new TsgDXFInsert();
+  insert->SetBlock(block);
+  auto* att = new TsgDXFAttrib();
+  att->SetTag("NAME");
+  att->SetValue(cp949("기준점 가-1"));
+  insert->AddEntity(att);
+  add(insert, points);
+  conv.SetLoading(false, nullptr);
+  TsgDXFPictureData picture(&conv);
+
+  // In the drawing's own code page (a drawing the program makes: CP949) the reader gives the same
+  // strings.
+  const std::string path = dir / "korean.dxf";
+  TsgCADtoDXF(&picture).SaveToFile(path);
+  RunResult r = RunValidator(path, {"--codepage", "ANSI_949", "TEXT=1", "MTEXT=1", "INSERT=1", "--text",
+                                    to_utf8(text->GetText()), "--text", to_utf8(value), "--text",
+                                    to_utf8(att->GetValue()), "--block", to_utf8(block->GetName()), "--layer",
+                                    to_utf8(points->GetName()), "--layer", to_utf8(table->GetName())});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+
+  // A Western drawing (CP1252) that holds Hangul texts: the file names its code page, "°" is its
+  // one byte there and each syllable is written in the \U+ notation, which the reader turns back
+  // into the same strings; nothing becomes a "?". (Names stay ASCII here: the reader refuses a
+  // table name with a backslash.)
+  conv.SetCodePage(1252);
+  points->SetName("POINTS");
+  table->SetName("TABLE");
+  block->SetName("MARK");
+  const std::string western = dir / "western.dxf";
+  TsgCADtoDXF(&picture).SaveToFile(western);
+  const std::string bytes = ReadFile(western);
+  EXPECT_EQ(bytes.find('?'), std::string::npos) << "no character became a '?'";
+  EXPECT_NE(bytes.find("108\xB0"), std::string::npos);
+  EXPECT_NE(bytes.find("\\U+CE21\\U+C810"), std::string::npos) << "the two syllables of the layer name";
+  r = RunValidator(western, {"--codepage", "ANSI_1252", "TEXT=1", "MTEXT=1", "INSERT=1", "--text",
+                             to_utf8(text->GetText()), "--text", to_utf8(value), "--text", to_utf8(att->GetValue()),
+                             "--block", "MARK", "--layer", "POINTS", "--layer", "TABLE"});
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST(DxfFile, PaperLayoutsPassTheOutsideReader) {
   if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
   TempDir dir;
@@ -345,18 +423,47 @@ TEST(DxfFile, FailedSavesKeepThePreviousFileAndReportFailure) {
   EXPECT_EQ(ReadFile(target).substr(0, 5), "999\r\n");
 }
 
-TEST(DxfFile, AFullDiskIsAFailureNotASave) {
+TEST(DxfFile, AFullDiskIsAFailureThatNamesTheFileAndTheReason) {
   const int fd = ::open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "/dev/full is not available";
   SurveyDrawing d;
-  TsgDXFFileSink sink(fd);
-  EXPECT_THROW(
-      {
-        TsgCADtoDXF(&d.picture).SaveToStream(sink);
-        sink.Finish();
-      },
-      EsgDXFWriteError);
+  TsgDXFFileSink sink(fd, "/dev/full");
+  try {
+    TsgCADtoDXF(&d.picture).SaveToStream(sink);
+    sink.Finish();
+    ADD_FAILURE() << "a full disk took the drawing";
+  } catch (const EsgDXFWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write /dev/full: " + std::string(std::strerror(ENOSPC)));
+  }
   ::close(fd);
+}
+
+TEST(DxfFile, ASaveThatRunsOutOfRoomKeepsThePreviousFile) {
+  TempDir dir;
+  SurveyDrawing d;
+  const std::string target = dir / "kept.dxf";
+  { std::ofstream(target, std::ios::binary) << "previous"; }
+  // A file may grow to 4 KiB only: the drawing does not fit (the signal of the limit is ignored, so
+  // the write fails as on a full disk).
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    TsgCADtoDXF(&d.picture).SaveToFile(target);
+  } catch (const EsgDXFWriteError& e) {
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(message, "Cannot write " + target + ": " + std::strerror(EFBIG));
+  EXPECT_EQ(ReadFile(target), "previous");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file is left behind";
 }
 
 }  // namespace

@@ -8,11 +8,13 @@ and fails on any error or fix. Reads the file's groups itself as well and fails 
 TABLES, BLOCKS, ENTITIES or OBJECTS other than the root dictionary has no owner (group 330), when
 an owner or a handle names no record of the file, when a handle is given twice, or when two blocks
 share a name (ASCII letters folded). Then checks the number of model-space entities of each KIND,
-that every TEXT (UTF-8) occurs as the text of a TEXT, MTEXT or ATTRIB entity of model space, that
-every block NAME is a block definition, that every layer NAME is in the layer table and holds at
-least one model-space entity, and that $DWGCODEPAGE is the one asked for.
+that every TEXT (UTF-8) occurs as the text of a TEXT, MTEXT or ATTRIB entity of model space (its
+characters in the "backslash U+XXXX" notation decoded), that every block NAME is a block
+definition, that every layer NAME is in the layer table and holds at least one model-space entity,
+and that $DWGCODEPAGE is the one asked for.
 Exit codes: 0 passed, 1 failed, 77 ezdxf is not available.
 """
+import re
 import sys
 
 try:
@@ -32,6 +34,11 @@ CODECS = {
 SECTIONS_WITH_OWNERS = ("TABLES", "BLOCKS", "ENTITIES", "OBJECTS")
 # Records that are no objects of their own.
 FRAMES = {"SECTION", "ENDSEC", "ENDTAB", "EOF", "CLASS"}
+
+
+def decode_unicode_escapes(text):
+    """DXF's "\\U+XXXX" notation of a character the file's code page lacks, as that character."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
 
 
 def read_pairs(path):
@@ -179,6 +186,7 @@ def main(argv):
             found_texts.append(e.text)
         elif t == "INSERT":
             found_texts.extend(a.dxf.text for a in e.attribs)
+    found_texts = [decode_unicode_escapes(t) for t in found_texts]
     for text in texts:
         if text not in found_texts:
             print(f"text not found: {text!r}; texts: {found_texts!r}")

@@ -109,7 +109,7 @@ void TsgCADExport::SaveToFile(const std::string& path) {
   if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw EsgDXFWriteError("Cannot replace " + target + ": it is a folder");
   TempFile temp(target);
-  TsgDXFFileSink sink(temp.Fd());
+  TsgDXFFileSink sink(temp.Fd(), target);
   SaveToStream(sink);
   sink.Finish();
   temp.PlaceAs(target);
