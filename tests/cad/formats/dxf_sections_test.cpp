@@ -382,6 +382,7 @@ TEST(DxfTables, StylesLineTypesAndDimensionStyles) {
   EXPECT_FALSE(dxftest::Has(dimstyles[0], 5));
   EXPECT_EQ(Values(dimstyles[0], 343), Strings{"0"}) << "the model has no arrow block";
   EXPECT_EQ(Values(dimstyles[0], 371), Strings{"-1"});
+  EXPECT_EQ(Values(dimstyles[0], 278), Strings{"46"}) << "the decimal point";
 
   const auto vports = dxftest::Records(tables, "VPORT");
   ASSERT_EQ(vports.size(), 1u);

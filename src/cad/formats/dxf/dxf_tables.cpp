@@ -274,6 +274,7 @@ void TsgCADtoDXF::ExportTablesDIMSTYLE() {
     AddInt(177, ColorToDXF(p.ClrE));
     AddInt(178, ColorToDXF(p.ClrT));
     AddInt(271, p.Dec);
+    AddInt(278, static_cast<unsigned char>(p.DSep));  // the decimal separator, as its character code
     AddHexInt(340, GetHandleByEntity(static_cast<TsgDXFEntity*>(ds->GetTextStyle())));
     AddHexInt(343, arrowBlock(ds->GetArrowType1()));
     AddHexInt(344, arrowBlock(ds->GetArrowType2()));
