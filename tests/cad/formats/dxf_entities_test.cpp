@@ -317,6 +317,43 @@ TEST(DxfEntities, PolylinesWithVerticesOnLayerZero) {
   EXPECT_EQ(Values(dxftest::Records(p, "POLYLINE")[0], 41), (std::vector<std::string>{"0"}));
 }
 
+TEST(DxfEntities, MeshVerticesSayWhatTheyAre) {
+  // A polyface mesh whose point vertices came without their bits (as meshes made from proxy
+  // graphics do): the file marks them as mesh vertices (192), so that its faces index them.
+  Writer w;
+  w.conv.InitializeSections();
+  auto* mesh = new TsgDXFPolyline();
+  mesh->SetFlags(TsgDXFPolyline::kPolyfaceMesh);
+  mesh->SetMeshM(3);
+  mesh->SetMeshN(1);
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}}) {
+    auto* v = new TsgDXFVertex();
+    v->SetPoint({x, y, 0.0});
+    mesh->AddEntity(v);
+  }
+  auto* face = new TsgDXFVertex();
+  face->SetFlags(TsgDXFVertex::kPolyfaceFace);
+  face->SetPolyFaceIndex1(1);
+  face->SetPolyFaceIndex2(2);
+  face->SetPolyFaceIndex3(3);
+  mesh->AddEntity(face);
+  w.conv.FEntities()->AddEntity(mesh);
+  w.conv.Loads(mesh);
+  ASSERT_TRUE(mesh->GetIsPolyFaceMesh());
+  const Pairs p = w.Export(mesh);
+  EXPECT_EQ(Values(dxftest::Records(p, "POLYLINE")[0], 100), (std::vector<std::string>{"AcDbEntity", "AcDbPolyFaceMesh"}));
+  const auto vertices = dxftest::Records(p, "VERTEX");
+  ASSERT_EQ(vertices.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Values(vertices[i], 70), (std::vector<std::string>{"192"}));
+    EXPECT_EQ(Values(vertices[i], 100),
+              (std::vector<std::string>{"AcDbEntity", "AcDbVertex", "AcDbPolyFaceMeshVertex"}));
+  }
+  EXPECT_EQ(Values(vertices[3], 70), (std::vector<std::string>{"128"}));
+  EXPECT_EQ(Values(vertices[3], 100), (std::vector<std::string>{"AcDbEntity", "AcDbFaceRecord"}));
+  EXPECT_EQ(Values(vertices[3], 71), (std::vector<std::string>{"1"}));
+}
+
 TEST(DxfEntities, LightweightPolylineWidthsComeInPairs) {
   Writer w;
   TsgDXFLWPolyline lw;

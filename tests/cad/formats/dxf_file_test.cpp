@@ -34,6 +34,9 @@
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/mtext.h"
+#include "cad/model/proxy.h"
+#include "cad/model/ole.h"
+#include "cad/model/multilines.h"
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
@@ -350,6 +353,90 @@ TEST(DxfFile, AnnotationsAndFillsPassTheOutsideReader) {
   ASSERT_NE(dim->GetBlock(), nullptr) << "the dimension made its picture";
   const RunResult r = RunValidator(
       path, {"HATCH=2", "LEADER=1", "TOLERANCE=1", "DIMENSION=1", "LINE=2"});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(DxfFile, NothingTheModelHoldsIsDropped) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  SurveyDrawing d;
+  TsgDXFLayer* layer = d.conv.LayerByName("C001");
+
+  // A multiline of a style of the drawing, with two elements.
+  auto* style = new TsgMLineStyle();
+  style->SetName("DOUBLE");
+  style->NewEntry(0.5, arrDXFtoRGBColors[1], nullptr);
+  style->NewEntry(-0.5, clByLayer, nullptr);
+  d.conv.GetSection(csMLineStyles)->AddEntity(style);
+  d.conv.Loads(style);
+  auto* mline = new TsgCADMLine();
+  mline->SetStyle(style);
+  mline->SetStartPoint({0.0, 0.0, 0.0});
+  for (double x : {0.0, 10.0}) {
+    auto* v = new TsgMVertex();
+    v->SetPoint({x, 0.0, 0.0});
+    v->SetDirection({1.0, 0.0, 0.0});
+    v->SetMiter({0.0, 1.0, 0.0});
+    for (double offset : {0.5, -0.5}) {
+      v->NewList();
+      v->Add(offset);
+      v->Add(0.0);
+    }
+    mline->AddEntity(v);
+  }
+  d.Add(mline, layer);
+
+  // An object of an unknown class: its graphics (a line and a text) stand in its place.
+  auto* proxy = new TsgDXFProxy();
+  auto* stroke = new TsgDXFLine();
+  stroke->SetPoint({0.0, 50.0, 0.0});
+  stroke->SetPoint1({5.0, 55.0, 0.0});
+  stroke->SetLayer(layer);
+  proxy->AddEntity(stroke);
+  auto* label = new TsgDXFText();
+  label->SetTextValue("R12.5");
+  label->SetHeight(1.0);
+  label->SetLayer(layer);
+  proxy->AddEntity(label);
+  d.Add(proxy, layer);
+
+  // An embedded OLE object between two corners.
+  auto* ole = new TsgDXFOle2Frame();
+  ASSERT_TRUE(ole->SetBinData("D0CF11E0A1B11AE1000000000000000000000000000000003E000300FEFF0900"));
+  ole->SetPoint({100.0, 100.0, 0.0});
+  ole->SetPoint1({150.0, 60.0, 0.0});
+  d.Add(ole, layer);
+
+  // An external reference: a block showing another file, placed once.
+  auto* xref = new TsgDXFBlock();
+  xref->SetName("SITE");
+  xref->SetFlags(TsgDXFBlock::kXrefBit);
+  xref->SetXrefPath("site.dwg");
+  d.conv.GetSection(csBlocks)->AddEntity(xref);
+  d.conv.Loads(xref);
+  auto* site = new TsgDXFInsert();
+  site->SetBlock(xref);
+  d.Add(site, layer);
+
+  // A gradient: a hatch without pattern lines or pattern name.
+  auto* gradient = new TsgCADHatch();
+  gradient->SetGradintName("LINEAR");
+  Tsg2DBoundaryList* ring = gradient->AddBoundaryList(Tsg2DBoundaryList::kExternal | Tsg2DBoundaryList::kPolyline);
+  auto poly = std::make_unique<Tsg2DPolyline>();
+  for (auto [x, y] : {std::pair{200.0, 0.0}, {210.0, 0.0}, {210.0, 10.0}}) poly->AddVertex({x, y});
+  poly->SetClosed(true);
+  TsgCADCurvePolygon::AddEdge(ring, std::move(poly));
+  d.Add(gradient, layer);
+
+  const std::string path = dir / "everything.dxf";
+  TsgCADtoDXF(&d.picture).SaveToFile(path);
+  const std::string bytes = ReadFile(path);
+  EXPECT_NE(bytes.find("\r\n  2\r\nDOUBLE\r\n"), std::string::npos) << "the multiline names its style";
+  EXPECT_NE(bytes.find("D0CF11E0A1B11AE1"), std::string::npos) << "the OLE object's bytes";
+  EXPECT_NE(bytes.find("site.dwg"), std::string::npos) << "the reference's path";
+  const RunResult r = RunValidator(path, {"MLINE=1", "OLE2FRAME=1", "LINE=3", "TEXT=4", "INSERT=2", "HATCH=1",
+                                          "--text", "R12.5", "--block", "SITE", "--layer", "C001"});
   if (r.status == 77) GTEST_SKIP() << r.output;
   EXPECT_EQ(r.status, 0) << r.output;
 }

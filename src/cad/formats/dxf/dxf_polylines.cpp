@@ -8,7 +8,15 @@ namespace quorvi {
 
 void TsgCADtoDXF::ExportVertex(TsgDXFPolyline* poly, TsgDXFVertex* vertex, bool mesh, bool polyface) {
   AddEntName(nullptr, "VERTEX");
-  const std::uint8_t flags = vertex->GetFlags();
+  std::uint8_t flags = vertex->GetFlags();
+  // A mesh's vertices carry the bits that say what they are, also when the model left them out
+  // (meshes made from an object's proxy graphics): a reader indexes the faces by them.
+  if (polyface) {
+    const bool face = flags == TsgDXFVertex::kPolyfaceFace || vertex->HasFaceIndexes();
+    flags = face ? TsgDXFVertex::kPolyfaceFace : static_cast<std::uint8_t>(flags | 192);
+  } else if (mesh) {
+    flags = static_cast<std::uint8_t>(flags | 64);
+  }
   if (polyface && flags == TsgDXFVertex::kPolyfaceFace) {
     AddSubclassMarker("FaceRecord");
   } else {
