@@ -46,13 +46,24 @@ void TsgDXFVectorSink::Rewrite(std::int64_t mark, int code, std::string_view val
   tags_[static_cast<std::size_t>(mark)] = {code, std::string(value)};
 }
 
-std::string FormatDXFCode(int code) {
+namespace {
+
+// The code line "%3d" CR LF, appended.
+void AppendCodeLine(std::string& out, int code) {
   char digits[16];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
   (void)ec;
-  std::string line(digits, end);
-  if (line.size() < 3) line.insert(0, 3 - line.size(), ' ');
-  line += "\r\n";
+  const auto n = static_cast<std::size_t>(end - digits);
+  if (n < 3) out.append(3 - n, ' ');
+  out.append(digits, n);
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string FormatDXFCode(int code) {
+  std::string line;
+  AppendCodeLine(line, code);
   return line;
 }
 
@@ -78,9 +89,21 @@ void TsgDXFFileSink::Fail(int error) const {
 
 TsgDXFFileSink::~TsgDXFFileSink() = default;
 
-void TsgDXFFileSink::Tag(int code, std::string_view value) { Append(FormatDXFGroup(code, value)); }
 
-void TsgDXFFileSink::Code(int code) { Append(FormatDXFCode(code)); }
+void TsgDXFFileSink::Tag(int code, std::string_view value) {
+  // One buffer for the group's two lines, kept between groups: no allocation per group.
+  line_.clear();
+  AppendCodeLine(line_, code);
+  line_.append(value);
+  line_ += "\r\n";
+  Append(line_);
+}
+
+void TsgDXFFileSink::Code(int code) {
+  line_.clear();
+  AppendCodeLine(line_, code);
+  Append(line_);
+}
 
 void TsgDXFFileSink::Append(std::string_view bytes) {
   const auto n = static_cast<std::int64_t>(bytes.size());

@@ -76,6 +76,7 @@ class TsgDXFFileSink : public TsgDXFTagSink {
 
   int fd_;
   std::string fileName_;
+  std::string line_;  // the group being written
   std::unique_ptr<TsgStream> file_;
   std::unique_ptr<TBufferedStream> buffer_;
   std::int64_t position_ = 0;  // bytes written so far

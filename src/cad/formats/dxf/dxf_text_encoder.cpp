@@ -84,6 +84,10 @@ TsgDXFTextEncoder::TsgDXFTextEncoder(int codePageNumber) {
 
 std::string TsgDXFTextEncoder::GetDwgCodePageName() const { return "ANSI_" + format_int(number_); }
 
+bool TsgDXFTextEncoder::IsPlain(std::string_view text) {
+  return !NeedsWork(text) && text.find("\\U+") == std::string_view::npos && text.find("\\u+") == std::string_view::npos;
+}
+
 std::string TsgDXFTextEncoder::Encode(std::string_view text) const {
   const bool escapes = text.find("\\U+") != std::string_view::npos || text.find("\\u+") != std::string_view::npos;
   if (!NeedsWork(text) && !escapes) return std::string(text);

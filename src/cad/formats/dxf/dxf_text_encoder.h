@@ -28,6 +28,10 @@ class TsgDXFTextEncoder {
   // the page lacks, CR and LF as "^M" and "^J" so that the value stays on one line.
   std::string Encode(std::string_view text) const;
 
+  // True when Encode gives the text back unchanged for any code page: ASCII without line breaks
+  // or "\U+" notation.
+  static bool IsPlain(std::string_view text);
+
   // The largest n <= maxBytes at which an encoded value can be cut without splitting a two-byte
   // character of the file's code page, a "\U+XXXX" or a "^J".
   std::size_t CutLength(std::string_view encoded, std::size_t maxBytes) const;

@@ -131,7 +131,13 @@ void TsgCADtoDXF::AddCode(int code) { out_->Code(code); }
 
 void TsgCADtoDXF::AddInt(int code, std::int64_t value) { out_->Tag(code, format_int(value)); }
 
-void TsgCADtoDXF::AddString(int code, std::string_view text) { out_->Tag(code, encoder_.Encode(text)); }
+void TsgCADtoDXF::AddString(int code, std::string_view text) {
+  if (TsgDXFTextEncoder::IsPlain(text)) {
+    out_->Tag(code, text);
+  } else {
+    out_->Tag(code, encoder_.Encode(text));
+  }
+}
 
 void TsgCADtoDXF::AddFloat(int code, double value) { out_->Tag(code, format_general(value)); }
 
