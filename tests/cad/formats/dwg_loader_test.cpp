@@ -210,9 +210,9 @@ TEST(DwgReaderHeader, CodePageNumbersMapToWindowsCodePages) {
     TsgDWGConverter conv;
     TdwgReader reader(conv, in);
     reader.SetVersion(acR2000);
-    reader.ReadFile();
+    // The code page is taken before anything else; a file without sections is then refused.
+    EXPECT_THROW(reader.ReadFile(), EdwgError);
     EXPECT_EQ(conv.GetCodePage(), expected);
-    EXPECT_EQ(reader.MapCount(), 0u);
   }
 }
 

@@ -101,12 +101,18 @@ class TdwgReader {
     std::int64_t Offset = 0;        // > 0 while unread
     TsgDXFEntity* Entity = nullptr;  // the model object once read (owned by the model)
     bool Read = false;
+    // Being read and not yet in its owner: the model object may still be freed, so lookups of
+    // other objects do not hand it out.
+    bool Busy = false;
   };
 
   // Binary search: the item index of the handle or none.
   std::optional<std::size_t> FindLocation(std::uint64_t handle) const;
   TsgDXFEntity* ReadObject(std::size_t slot);
   TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
+  // Frees a model object that no owner took, with what was placed inside it while it was read;
+  // no map slot and no proxy list entry keeps any of them.
+  void DropUnplaced(TsgDXFEntity* entity);
   void ReadPart(std::size_t first, std::size_t last, const std::vector<std::uint64_t>* owned);
 
   TsgDXFConverter* converter_;
