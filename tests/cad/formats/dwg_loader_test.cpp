@@ -550,7 +550,7 @@ TEST(DwgEntityData, ExtendedDataItemsWalkToTheEnd) {
 // --- header variables
 
 TEST(DwgHeaderVars, MeasurementAndTemplateSections) {
-  // Measurement section (up to 2000): a 32-bit value; template section (2007 on): an RS length,
+  // Measurement section (up to 2000): a 32-bit value; template section (2004 on): an RS length,
   // that many UTF-16 characters and an RS measurement.
   struct Case {
     std::vector<std::uint8_t> bytes;
@@ -562,7 +562,9 @@ TEST(DwgHeaderVars, MeasurementAndTemplateSections) {
       {{0, 0, 0, 0}, false, 0},
       {{2, 0, 'A', 0, 'B', 0, 1, 0}, true, 1},
       {{2, 0, 'A', 0, 'B', 0, 0, 0}, true, 0},
-      {{0, 0, 1, 0}, true, 0},
+      // An empty description: the measurement word follows the length directly.
+      {{0, 0, 1, 0}, true, 1},
+      {{0, 0, 0, 0}, true, 0},
       // The measurement word would lie beyond the section: nothing is read.
       {{2, 0, 'A', 0, 'B', 0}, true, 0},
   };

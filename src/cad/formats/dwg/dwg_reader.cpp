@@ -134,7 +134,7 @@ void TdwgReader::ReadHeader() {
     converter_->SetSource(owned);
     image_ = reinterpret_cast<const std::uint8_t*>(owned->data());
     imageSize_ = owned->size();
-    count = version_ == acR2004 ? 5 : 6;
+    count = kDwgSlotCount;
     const std::uint8_t* raw = CRead(static_cast<std::int64_t>(kDwgLocatorOffset), static_cast<std::int64_t>(count) * 9);
     locators.assign(raw, raw + static_cast<std::size_t>(count) * 9);
   }
@@ -162,7 +162,7 @@ void TdwgReader::ReadHeader() {
         else ReadSummaryInfo(offset, size);
         break;
       case 5:
-        if (version_ >= acR2007) ReadTemplate(offset, size);
+        if (version_ >= acR2004) ReadTemplate(offset, size);
         break;
       default: break;
     }

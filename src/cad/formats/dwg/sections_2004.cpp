@@ -55,10 +55,12 @@ std::optional<std::vector<std::uint8_t>> ReadSystemPage2004(const std::uint8_t* 
   return out;
 }
 
-// The 2004 slot of a section name after "AcDb:" (exact case).
+// The 2004 slot of a section name after "AcDb:" (exact case). The template section holds the
+// drawing's measurement system.
 int Slot2004(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"Header", "Classes", "Handles", "AcDbObjects", "SummaryInfo"};
-  for (int i = 0; i < 5; ++i) {
+  static constexpr std::string_view kNames[] = {"Header", "Classes", "Handles", "AcDbObjects", "SummaryInfo",
+                                                "Template"};
+  for (int i = 0; i < 6; ++i) {
     if (name == kNames[i]) return i;
   }
   return -1;
@@ -96,7 +98,7 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   DecryptDwg2004Header(header, sizeof header);
 
   TdwgSlotData slots;
-  const auto build = [&] { return BuildDwgImage("AC1018", 5, slots); };
+  const auto build = [&] { return BuildDwgImage("AC1018", 6, slots); };
 
   const std::uint64_t page_map_address = LoadLE64(header + 0x54) + kFirstPageAddress;
   const auto page_map = ReadSystemPage2004(file, size, page_map_address);
@@ -123,7 +125,7 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
     std::uint32_t page_count = 0;
     bool compressed = true;  // 2 compressed, 1 stored as it is
   };
-  std::array<std::optional<Description>, 5> found;
+  std::array<std::optional<Description>, kDwgSlotCount> found;
   const std::size_t map_size = map->size();
   std::size_t pos = 0x74;
   while (pos + 96 <= map_size) {
