@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +226,35 @@ TEST(DwgReaderHeader, PasswordProtectedDrawingIsRefusedFirst) {
   reader.SetVersion(acR2004);
   try {
     reader.ReadFile();
+    ADD_FAILURE() << "read";
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), "Encrypted by password");
+  }
+}
+
+TEST(DwgReaderHeader, SignedAndTimeStampedDrawingsLoad) {
+  const std::filesystem::path path = kDwgDir / "example_2004.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(original[0x18], 0);
+  TsgDWGImage plain;
+  plain.LoadFromFile(path.string());
+  const std::size_t count = plain.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
+  for (const char flags : {'\x10', '\x20', '\x30'}) {
+    std::string bytes = original;
+    bytes[0x18] = flags;
+    std::istringstream signed_file(bytes);
+    TsgDWGImage image;
+    image.LoadFromStream(signed_file);
+    EXPECT_EQ(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count) << int{flags};
+  }
+  std::string encrypted = original;
+  encrypted[0x18] = '\x11';
+  std::istringstream encrypted_file(encrypted);
+  TsgDWGImage image;
+  try {
+    image.LoadFromStream(encrypted_file);
     ADD_FAILURE() << "read";
   } catch (const EdwgError& e) {
     EXPECT_STREQ(e.what(), "Encrypted by password");

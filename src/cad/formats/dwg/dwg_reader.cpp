@@ -111,7 +111,9 @@ void TdwgReader::ReadHeader() {
   const std::uint8_t* head = CRead(start, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
   converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgCodePage(codePageNumber));
-  if (version_ >= acR2004 && head[0x18] != 0) throw EdwgError(kDwgEncryptedByPassword);
+  // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
+  // being read; a signed (0x10) or time-stamped (0x20) drawing reads as any other.
+  if (version_ >= acR2004 && (head[0x18] & 0x01) != 0) throw EdwgError(kDwgEncryptedByPassword);
   std::uint32_t count = version_ >= acR2004 ? 0 : LoadLE32(head + 0x15);
 
   std::vector<std::uint8_t> locators;
