@@ -475,7 +475,7 @@ void TdwgLTControl::ReadData(TdwgBitCursor& cursor) {
   if (Version < acR2000) ReadRawLong(cursor);
   ReadBitLong(cursor);  // reactor count
   if (Version >= acR2004) SkipBits(cursor, 1);
-  const int count = ReadBitShort(cursor);
+  const int count = static_cast<std::uint16_t>(ReadBitShort(cursor));
   LineTypes.clear();
   int code = 0;
   // The listed line types are the handles of code 2; the null owner, the extension dictionary
