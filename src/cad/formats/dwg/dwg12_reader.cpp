@@ -17,6 +17,7 @@
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
+#include "cad/model/text_conversions.h"
 
 namespace quorvi {
 
@@ -159,6 +160,9 @@ void Tdwg12Reader::ReadHeader() {
   TsgDWGVersion v = version_;
   const int code = converter_->GetDWGVersion(std::string(header_.Version, 6), v);
   if (code == 0 && v <= acR12) version_ = v;
+  // These drawings are taken to be in the system's own code page, as the program's templates are:
+  // their texts reach the model as they are stored.
+  converter_->SetCodePage(cnstModelCodePage);
   Seek(0x14);
   header_.EntitiesStart = ReadLong();
   header_.EntitiesEnd = ReadLong();

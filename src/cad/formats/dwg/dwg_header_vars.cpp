@@ -51,6 +51,7 @@ void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
   // reader object without a model object.
   TdwgEntity vars(v);
   vars.Reader = this;
+  vars.CodePage = converter_->GetCodePage();
   TdwgBitCursor c(data, static_cast<std::size_t>(size), v >= acR2010 ? 192 : 160);
   if (v >= acR2007) Init2007ObjectData(c.Position(), c, true, 0, vars.StrCursor, vars.HndCursor);
 

@@ -31,26 +31,6 @@ constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB
 // most; a chain deeper than any drawing builds is corrupt and must not exhaust the stack.
 constexpr int kMaxObjectDepth = 400;
 
-std::int32_t DwgCodePage(unsigned number) {
-  switch (number) {
-    case 28: return 1250;
-    case 29: return 1251;
-    case 30: return 1252;
-    case 32: return 1253;
-    case 33: return 1254;
-    case 34: return 1255;
-    case 35: return 1256;
-    case 36: return 1257;
-    case 37: return 874;
-    case 38: return 932;
-    case 39: return 936;
-    case 40: return 949;
-    case 41: return 950;
-    case 44: return 1258;
-    default: return 0;
-  }
-}
-
 bool IsExactly(TsgDXFEntity* entity, const TsgClassInfo& cls) { return &entity->ClassInfo() == &cls; }
 
 }  // namespace
@@ -110,7 +90,7 @@ void TdwgReader::ReadHeader() {
   const std::int64_t start = static_cast<std::int64_t>(source_->tellg());
   const std::uint8_t* head = CRead(start, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
-  converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgCodePage(codePageNumber));
+  converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgWindowsCodePage(codePageNumber));
   // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
   // being read; a signed (0x10) or time-stamped (0x20) drawing reads as any other.
   if (version_ >= acR2004 && (head[0x18] & 0x01) != 0) throw EdwgError(kDwgEncryptedByPassword);
@@ -289,6 +269,7 @@ std::unique_ptr<TdwgObject> TdwgReader::NewObject(int code) {
   if (kind == nullptr) return nullptr;
   std::unique_ptr<TdwgObject> object = kind->Reader(version_);
   object->Reader = this;
+  object->CodePage = converter_->GetCodePage();
   object->Entity = kind->Model();
   if (converter_->OnCreate) converter_->OnCreate(object->Entity);
   return object;
