@@ -14,10 +14,19 @@ constexpr char16_t kReplacement = 0xFFFD;
 const char* iconv_name(CodePage cp) {
   switch (cp) {
     case CodePage::Cp949: return "CP949";
+    case CodePage::Cp874: return "WINDOWS-874";
     case CodePage::Cp932: return "CP932";
     case CodePage::Cp936: return "CP936";
     case CodePage::Cp950: return "CP950";
+    case CodePage::Cp1250: return "CP1250";
+    case CodePage::Cp1251: return "CP1251";
     case CodePage::Cp1252: return "CP1252";
+    case CodePage::Cp1253: return "CP1253";
+    case CodePage::Cp1254: return "CP1254";
+    case CodePage::Cp1255: return "CP1255";
+    case CodePage::Cp1256: return "CP1256";
+    case CodePage::Cp1257: return "CP1257";
+    case CodePage::Cp1258: return "CP1258";
     case CodePage::Utf16Le: return "UTF-16LE";
   }
   return "CP949";
@@ -276,6 +285,40 @@ std::string utf16_to_utf8(std::u16string_view text) {
     }
   }
   return out;
+}
+
+struct CharEncoder::Descriptors {
+  explicit Descriptors(CodePage cp) : to(iconv_name(cp), "UTF-16LE"), back("UTF-16LE", iconv_name(cp)) {}
+  Converter to;
+  Converter back;
+};
+
+CharEncoder::CharEncoder(CodePage cp) : d_(cp == CodePage::Utf16Le ? nullptr : new Descriptors(cp)), cp_(cp) {}
+
+CharEncoder::~CharEncoder() { delete d_; }
+
+bool CharEncoder::Append(char16_t c, std::string& out) {
+  if (cp_ == CodePage::Utf16Le) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+    return true;
+  }
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+    return true;
+  }
+  // A lone surrogate is no character of any code page.
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  if (!d_->to.ok() || !d_->back.ok()) return false;
+  const char unit[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  std::string bytes;
+  int error = 0;
+  if (d_->to.run(unit, 2, bytes, &error) != 2 || error != 0 || bytes.empty()) return false;
+  std::string again;
+  if (d_->back.run(bytes.data(), bytes.size(), again, &error) != bytes.size() || error != 0) return false;
+  if (again.size() != 2 || again[0] != unit[0] || again[1] != unit[1]) return false;
+  out += bytes;
+  return true;
 }
 
 std::u16string to_utf16(std::string_view bytes, CodePage cp) { return decode(bytes, cp); }

@@ -13,10 +13,19 @@ namespace quorvi {
 // Windows code-page numbers of the code pages the drawings may carry.
 enum class CodePage : int {
   Cp949 = 949,   // Korean (the system's own)
+  Cp874 = 874,   // Thai
   Cp932 = 932,   // Japanese
   Cp936 = 936,   // Simplified Chinese
   Cp950 = 950,   // Traditional Chinese
+  Cp1250 = 1250, // Central European
+  Cp1251 = 1251, // Cyrillic
   Cp1252 = 1252, // Western
+  Cp1253 = 1253, // Greek
+  Cp1254 = 1254, // Turkish
+  Cp1255 = 1255, // Hebrew
+  Cp1256 = 1256, // Arabic
+  Cp1257 = 1257, // Baltic
+  Cp1258 = 1258, // Vietnamese
   Utf16Le = 1200,
 };
 
@@ -29,6 +38,24 @@ std::string to_utf8(std::string_view bytes, CodePage cp = CodePage::Cp949);
 std::string from_utf8(std::string_view utf8, CodePage cp = CodePage::Cp949);
 std::string utf16_to_utf8(std::u16string_view text);
 std::u16string utf8_to_utf16(std::string_view utf8);
+
+// Encodes UTF-16 units one at a time into a code page and tells which the page holds: a unit
+// counts as held only when its bytes decode back to exactly it, so no look-alike stands in for it.
+// One encoder serves a whole text (its conversion descriptors are opened once).
+class CharEncoder {
+ public:
+  explicit CharEncoder(CodePage cp);
+  ~CharEncoder();
+  CharEncoder(const CharEncoder&) = delete;
+  CharEncoder& operator=(const CharEncoder&) = delete;
+  // Appends the unit's bytes and returns true, or appends nothing and returns false.
+  bool Append(char16_t c, std::string& out);
+
+ private:
+  struct Descriptors;
+  Descriptors* d_;
+  CodePage cp_;
+};
 
 // True when byte b starts a two-byte CP949 character (0x81..0xFE takes the next byte).
 constexpr bool is_lead_byte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }

@@ -34,12 +34,43 @@ TEST(Codepage, OtherCodePages) {
       {CodePage::Cp936, "\xD6\xD0\xCE\xC4", u"中文"},
       {CodePage::Cp950, "\xA4\xA4\xA4\xE5", u"中文"},
       {CodePage::Utf16Le, std::string("A\0\x00\xAC", 4), u"A가"},
+      // The Windows pages a drawing header can name.
+      {CodePage::Cp874, "\xA1", u"\u0E01"},
+      {CodePage::Cp1250, "\x8A", u"\u0160"},
+      {CodePage::Cp1251, "\xC0", u"\u0410"},
+      {CodePage::Cp1253, "\xC1", u"\u0391"},
+      {CodePage::Cp1254, "\xD0", u"\u011E"},
+      {CodePage::Cp1255, "\xE0", u"\u05D0"},
+      {CodePage::Cp1256, "\xC7", u"\u0627"},
+      {CodePage::Cp1257, "\xC0", u"\u0104"},
+      {CodePage::Cp1258, "\xC3", u"\u0102"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.cp));
     EXPECT_EQ(to_utf16(c.bytes, c.cp), c.text);
     EXPECT_EQ(from_utf16(c.text, c.cp), c.bytes);
     EXPECT_EQ(from_utf8(utf16_to_utf8(c.text), c.cp), c.bytes);
+  }
+}
+
+// One encoder for a whole text: a character counts as held only when it comes back as itself.
+TEST(Codepage, CharEncoderTellsWhichCharactersAPageHolds) {
+  struct Case {
+    CodePage cp;
+    char16_t c;
+    const char* bytes;  // none when the page lacks the character
+  } cases[] = {
+      {CodePage::Cp949, u'가', "\xB0\xA1"}, {CodePage::Cp949, u'°', "\xA1\xC6"},
+      {CodePage::Cp949, u'\u00E9', nullptr},  {CodePage::Cp949, static_cast<char16_t>(0xD800), nullptr},
+      {CodePage::Cp1252, u'\u00E9', "\xE9"},  {CodePage::Cp1252, u'가', nullptr},
+      {CodePage::Cp1251, u'\u0416', "\xC6"},  {CodePage::Cp949, u'A', "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.c));
+    CharEncoder encoder(c.cp);
+    std::string out = "x";
+    EXPECT_EQ(encoder.Append(c.c, out), c.bytes != nullptr);
+    EXPECT_EQ(out, std::string("x") + (c.bytes != nullptr ? c.bytes : ""));
   }
 }
 

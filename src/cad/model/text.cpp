@@ -309,7 +309,8 @@ void TsgDXFText::DoNewText(const std::string& text) {
 }
 
 void TsgDXFText::ConvertEscapes(TsgDXFConverter* converter) {
-  const int codepage = converter != nullptr ? converter->GetCodePage() : 0;
+  // The model's texts are in its own code page, whatever code page the drawing was saved in.
+  const int codepage = cnstModelCodePage;
   const std::string_view copy = value_;
   std::u16string wide;
   std::size_t at = 0;  // start of what is not converted yet
@@ -464,7 +465,7 @@ void TsgDXFText::MeasureGlyphs(TsgDXFConverter* converter) {
   box_ = BadRect;
   if (value_.empty() && wide_.empty()) return;
   if (!layoutPiece_ && GetIsEmpty()) return;
-  const int codepage = converter != nullptr ? converter->GetCodePage() : 0;
+  const int codepage = cnstModelCodePage;
   if (wide_.empty() && !(value_ == "\xC6" && font_.Name == "Symbol")) wide_ = ConvertToWideString(value_, codepage);
   if (converter != nullptr && converter->GetClipTestMode() == 1 && !wide_.empty()) {
     value_ = from_utf16(wide_, CodePageFromNumber(codepage));

@@ -49,11 +49,20 @@ std::int64_t StringHexToIntDef(std::string_view text, std::int64_t def) {
 
 CodePage CodePageFromNumber(int number) {
   switch (number) {
+    case 874: return CodePage::Cp874;
     case 932: return CodePage::Cp932;
     case 936: return CodePage::Cp936;
     case 949: return CodePage::Cp949;
     case 950: return CodePage::Cp950;
+    case 1250: return CodePage::Cp1250;
+    case 1251: return CodePage::Cp1251;
     case 1252: return CodePage::Cp1252;
+    case 1253: return CodePage::Cp1253;
+    case 1254: return CodePage::Cp1254;
+    case 1255: return CodePage::Cp1255;
+    case 1256: return CodePage::Cp1256;
+    case 1257: return CodePage::Cp1257;
+    case 1258: return CodePage::Cp1258;
     case 1200: return CodePage::Utf16Le;
     default: return CodePage::Cp949;
   }
@@ -122,20 +131,16 @@ std::string ReplaceEach(std::string_view text, std::string_view pattern, Next ne
 std::string StringToACADPresentation(std::u16string_view text, int codepage) {
   std::string out;
   if (text.empty()) return out;
-  const CodePage cp = CodePageFromNumber(codepage);
+  out.reserve(text.size() * 2);
+  // The code page holds a character only when it converts back to exactly it; a substitute ('?'
+  // or a look-alike) does not count.
+  CharEncoder encoder(CodePageFromNumber(codepage));
   for (const char16_t c : text) {
     if (c <= 127) {
       out += static_cast<char>(c);
-      continue;
-    }
-    const std::u16string one(1, c);
-    const std::string bytes = from_utf16(one, cp);
-    // The code page holds the character only when it converts back to exactly it; a substitute
-    // ('?' or a look-alike) does not count.
-    if (!bytes.empty() && to_utf16(bytes, cp) == one)
-      out += bytes;
-    else
+    } else if (!encoder.Append(c, out)) {
       AppendUEscape(out, c);
+    }
   }
   return out;
 }

@@ -30,8 +30,12 @@ std::string GetNameByArrowType(int kind, std::string_view def);
 // digits (blanks and signs included) or does not fit in 64 bits.
 std::int64_t StringHexToIntDef(std::string_view text, std::int64_t def);
 
-// The code page of a code-page number; numbers the model does not know (0 included) are the
-// system's own code page, CP949.
+// The code page of every text the model holds (the system's own): texts of a drawing in another
+// code page are converted to it where they enter the model.
+inline constexpr int cnstModelCodePage = 949;
+
+// The code page of a code-page number (874, 932, 936, 949, 950, 1250 to 1258, 1200 for UTF-16);
+// numbers the model does not know (0 included) are the system's own code page, CP949.
 CodePage CodePageFromNumber(int number);
 // The code page of a "\M+" character-set digit: 1 → 932, 2 → 950, 3 → 949, 5 → 936, else CP949.
 CodePage CodePageFromCharSet(int charset);

@@ -344,17 +344,32 @@ TEST(DwgBitCursor, AnsiAndUnicodeTexts) {
     EXPECT_EQ(ReadAnsiText(c), "ABC");
   }
   {
-    // Korean text stays as its bytes; a count of 0 or a negative one is an empty text.
-    const auto bytes = Bits().bits("01").rc(2).raw_bytes({0xB0, 0xA1}).bits("10").bits("00").rs(0xFFFF).bytes();
+    // Text bytes are kept as they are; a count of 0 is an empty text.
+    const auto bytes = Bits().bits("01").rc(2).raw_bytes({0xB0, 0xA1}).bits("10").bytes();
     TdwgBitCursor c(bytes.data(), bytes.size());
     EXPECT_EQ(ReadAnsiText(c), "\xB0\xA1");
-    EXPECT_EQ(ReadAnsiText(c), "");
     EXPECT_EQ(ReadAnsiText(c), "");
   }
   {
     const auto bytes = Bits().bits("01").rc(2).rs(0xAC00).rs('x').bytes();
     TdwgBitCursor c(bytes.data(), bytes.size());
     EXPECT_EQ(ReadUnicodeText(c), u"\uAC00x");
+  }
+  // Counts are unsigned: texts of 32,768 units and more are read whole, and the field after them
+  // is read from its own place; a count the data cannot hold is an error, not an empty text.
+  {
+    Bits bits;
+    bits.bits("00").rs(40000).raw_bytes(std::vector<std::uint8_t>(40000, 'x')).bits("01").rc(1).raw_bytes({'Z'});
+    bits.bits("00").rs(33000);
+    for (int i = 0; i < 33000; ++i) bits.rs(0xAC00);
+    bits.bits("01").rc(1).rs('z').bits("00").rs(0xFFFF).raw_bytes({'y'});
+    const auto bytes = bits.bytes();
+    TdwgBitCursor c(bytes.data(), bytes.size());
+    EXPECT_EQ(ReadAnsiText(c), std::string(40000, 'x'));
+    EXPECT_EQ(ReadAnsiText(c), "Z");
+    EXPECT_EQ(ReadUnicodeText(c), std::u16string(33000, u'\uAC00'));
+    EXPECT_EQ(ReadUnicodeText(c), u"z");
+    EXPECT_THROW(ReadAnsiText(c), EdwgError);
   }
 }
 

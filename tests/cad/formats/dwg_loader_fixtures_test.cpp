@@ -158,18 +158,17 @@ TEST_P(DwgLoaderFixtures, SpacesMatchTheExportedDrawing) {
   EXPECT_DOUBLE_EQ(hv.DimProps.Txt, 2.5);
   EXPECT_EQ(hv.TileMode, 1);
   EXPECT_EQ(conv->GetCodePage(), 1252);
-  EXPECT_TRUE(image.Millimetres());  // ISOLINES is 4
+
   // The current layer, line type and text style by the names of the objects their handles name.
   EXPECT_EQ(ascii_upper(hv.CLayer), ascii_upper(std::string(GetParam().version == acR13 || GetParam().version == acR14
                                                                 ? "TAVOLO_3"
                                                                 : "Tavolo 3")));
   EXPECT_EQ(ascii_upper(hv.CELType), "BYLAYER");
   EXPECT_EQ(ascii_upper(hv.TextStyle), "STANDARD");
-  // Metric: from the measurement section up to 2000 and the template section from 2007; 2004
-  // keeps the setting in its summary, which is not read.
-  if (GetParam().version == acR2000 || GetParam().version >= acR2007) {
-    EXPECT_EQ(hv.Measurement, 1);
-  }
+  // Metric: from the measurement section up to 2000 and the template section from 2004; the
+  // picture is in millimetres for a metric drawing.
+  EXPECT_EQ(hv.Measurement, 1);
+  EXPECT_TRUE(image.Millimetres());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DwgLoaderFixtures,
@@ -207,6 +206,33 @@ TEST(DwgLoader, DrawingWithoutClassesSentinelIsReadWithoutClassDefinedObjects) {
   EXPECT_EQ(kinds["WIPEOUT"], 0);
   EXPECT_EQ(kinds["ACAD_TABLE"], 0);
   EXPECT_EQ(kinds["ACAD_PROXY_ENTITY"], 0);
+}
+
+// The same drawing saved as imperial: its ISOLINES stays 4, and it is not in millimetres.
+TEST(DwgLoader, ImperialDrawingIsNotInMillimetres) {
+  const std::filesystem::path path = kDwgDir / "example_2000.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  bool found = false;
+  for (std::uint32_t i = 0; i < le32(0x15); ++i) {
+    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
+    if (bytes[loc] != 4) continue;
+    ASSERT_NE(le32(le32(loc + 1)), 0u) << "metric as saved";
+    bytes.replace(le32(loc + 1), 4, std::string(4, '\0'));
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  std::istringstream imperial(bytes);
+  TsgDWGImage image;
+  image.LoadFromStream(imperial);
+  EXPECT_EQ(image.Converter()->HeadVar().Measurement, 0);
+  EXPECT_FALSE(image.Millimetres());
 }
 
 TEST(DwgLoader, NewerVersionsAreRefusedBeforeAnythingIsRead) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,9 +211,9 @@ TEST(DwgReaderHeader, CodePageNumbersMapToWindowsCodePages) {
     TsgDWGConverter conv;
     TdwgReader reader(conv, in);
     reader.SetVersion(acR2000);
-    reader.ReadFile();
+    // The code page is taken before anything else; a file without sections is then refused.
+    EXPECT_THROW(reader.ReadFile(), EdwgError);
     EXPECT_EQ(conv.GetCodePage(), expected);
-    EXPECT_EQ(reader.MapCount(), 0u);
   }
 }
 
@@ -225,6 +226,35 @@ TEST(DwgReaderHeader, PasswordProtectedDrawingIsRefusedFirst) {
   reader.SetVersion(acR2004);
   try {
     reader.ReadFile();
+    ADD_FAILURE() << "read";
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), "Encrypted by password");
+  }
+}
+
+TEST(DwgReaderHeader, SignedAndTimeStampedDrawingsLoad) {
+  const std::filesystem::path path = kDwgDir / "example_2004.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(original[0x18], 0);
+  TsgDWGImage plain;
+  plain.LoadFromFile(path.string());
+  const std::size_t count = plain.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
+  for (const char flags : {'\x10', '\x20', '\x30'}) {
+    std::string bytes = original;
+    bytes[0x18] = flags;
+    std::istringstream signed_file(bytes);
+    TsgDWGImage image;
+    image.LoadFromStream(signed_file);
+    EXPECT_EQ(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count) << int{flags};
+  }
+  std::string encrypted = original;
+  encrypted[0x18] = '\x11';
+  std::istringstream encrypted_file(encrypted);
+  TsgDWGImage image;
+  try {
+    image.LoadFromStream(encrypted_file);
     ADD_FAILURE() << "read";
   } catch (const EdwgError& e) {
     EXPECT_STREQ(e.what(), "Encrypted by password");
@@ -550,7 +580,7 @@ TEST(DwgEntityData, ExtendedDataItemsWalkToTheEnd) {
 // --- header variables
 
 TEST(DwgHeaderVars, MeasurementAndTemplateSections) {
-  // Measurement section (up to 2000): a 32-bit value; template section (2007 on): an RS length,
+  // Measurement section (up to 2000): a 32-bit value; template section (2004 on): an RS length,
   // that many UTF-16 characters and an RS measurement.
   struct Case {
     std::vector<std::uint8_t> bytes;
@@ -562,7 +592,9 @@ TEST(DwgHeaderVars, MeasurementAndTemplateSections) {
       {{0, 0, 0, 0}, false, 0},
       {{2, 0, 'A', 0, 'B', 0, 1, 0}, true, 1},
       {{2, 0, 'A', 0, 'B', 0, 0, 0}, true, 0},
-      {{0, 0, 1, 0}, true, 0},
+      // An empty description: the measurement word follows the length directly.
+      {{0, 0, 1, 0}, true, 1},
+      {{0, 0, 0, 0}, true, 0},
       // The measurement word would lie beyond the section: nothing is read.
       {{2, 0, 'A', 0, 'B', 0}, true, 0},
   };

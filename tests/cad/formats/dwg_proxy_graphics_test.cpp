@@ -17,6 +17,7 @@
 #include "cad/model/proxy.h"
 #include "cad/model/table_items.h"
 #include "cad/model/text.h"
+#include "platform/codepage.h"
 #include "dwg_annotation_bits.h"
 
 namespace quorvi {
@@ -196,7 +197,7 @@ TEST(DwgProxyGraphics, TextsTakeTheirLengthHeightAndRotation) {
   EXPECT_FLOAT_EQ(whole->GetRotation(), 90.0f);
   EXPECT_EQ(whole->GetPoint().Y, 2.0);
   EXPECT_EQ(whole->Font().Name, "romans") << "a font name without extension is taken";
-  EXPECT_EQ(unicode->GetText(), "a\\U+00E9\\U+AC00");
+  EXPECT_EQ(unicode->GetText(), "a\\U+00E9" + cp949("가")) << "Hangul as CP949, what CP949 lacks escaped";
   EXPECT_FLOAT_EQ(unicode->GetRotation(), 180.0f);
 }
 

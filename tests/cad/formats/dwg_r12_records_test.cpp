@@ -24,6 +24,7 @@
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
+#include "platform/codepage.h"
 
 namespace quorvi {
 namespace {
@@ -202,6 +203,34 @@ Bytes Line2D(std::uint8_t flags, const P& prefix, double x1, double y1, double x
   P p = prefix;
   p.d(x1).d(y1).d(x2).d(y2);
   return Record(1, flags, 0, 0, p);
+}
+
+// --- texts
+
+// The program's own templates are R12 drawings with Korean labels: layer names, block names and
+// texts come back byte for byte, and the drawing counts as one of the Korean code page.
+TEST(Dwg12Texts, KoreanNamesAndTextsReadBackByteForByte) {
+  const std::string layer = cp949("측점"), block = cp949("도곽"), text = cp949("위성측량부 성과표");
+  Plan s;
+  s.layers = {{"0", 7, 0}, {layer, 3, 0}};
+  s.blocks = {{0, block, 0}};
+  s.blockRecs.push_back(Record(12, 0, 0, 0, P().d(0).d(0)));
+  s.blockRecs.push_back(Record(7, 0, 1, 0, P().d(1).d(2).d(2.5).text(text)));
+  s.blockRecs.push_back(Record(13, 0, 0, 0, P()));
+  s.entityRecs.push_back(Record(7, 0, 1, 0, P().d(1).d(2).d(2.5).text(text)));
+  s.entityRecs.push_back(Record(14, 0, 1, 0, P().u16(0).d(5).d(5)));
+  Loaded l = Load(Build(s));
+  EXPECT_EQ(l.conv->GetCodePage(), 949);
+  auto* t = As<TsgDXFText>(l.Ent(0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetText(), text);
+  EXPECT_EQ(t->GetLayer()->GetName(), layer);
+  TsgDXFBlock* b = l.conv->BlockByName(block);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetName(), block);
+  ASSERT_EQ(b->GetCount(), 1);
+  EXPECT_EQ(As<TsgDXFText>(b->GetEntity(0))->GetText(), text);
+  EXPECT_EQ(As<TsgDXFInsert>(l.Ent(1))->GetBlock(), b);
 }
 
 // --- tables

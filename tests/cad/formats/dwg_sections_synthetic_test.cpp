@@ -238,7 +238,7 @@ TEST(DwgSyntheticSections, A2004DrawingPageByPage) {
   const Bytes file = Build(sections, Options{});
   const Bytes image = RebuildDwg2004(file.data(), file.size());
   ASSERT_EQ(std::string(image.begin(), image.begin() + 6), "AC1018");
-  EXPECT_EQ(ReadDwgImageLocators(image).size(), 5u);
+  EXPECT_EQ(ReadDwgImageLocators(image).size(), 6u);
   EXPECT_EQ(Slot(image, dsHeader), kHeaderData);
   EXPECT_EQ(Slot(image, dsClasses), Bytes(kClassesData.begin(), kClassesData.end() - 8));
   EXPECT_EQ(ReadDwgImageLocators(image)[dsHandles].Size, 0u);

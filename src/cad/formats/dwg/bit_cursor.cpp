@@ -253,9 +253,12 @@ std::uint64_t ReadUnsignedVarInt(const std::uint8_t*& p, const std::uint8_t* end
   }
 }
 
+// Text lengths are unsigned: a text of 32,768 bytes or more is as valid as a short one.
+static std::size_t ReadTextCount(TdwgBitCursor& cursor) { return static_cast<std::uint16_t>(ReadBitShort(cursor)); }
+
 std::string ReadAnsiText(TdwgBitCursor& cursor) {
-  const int count = ReadBitShort(cursor);
-  if (count <= 0) return std::string();
+  const std::size_t count = ReadTextCount(cursor);
+  if (count == 0) return std::string();
   std::string text(static_cast<std::size_t>(count), '\0');
   ReadBitBytes(cursor, text.data(), text.size());
   if (text.back() == '\0') text.pop_back();
@@ -263,8 +266,8 @@ std::string ReadAnsiText(TdwgBitCursor& cursor) {
 }
 
 std::u16string ReadUnicodeText(TdwgBitCursor& cursor) {
-  const int count = ReadBitShort(cursor);
-  if (count <= 0) return std::u16string();
+  const std::size_t count = ReadTextCount(cursor);
+  if (count == 0) return std::u16string();
   cursor.Require(static_cast<std::uint64_t>(count) * 16);
   std::u16string text(static_cast<std::size_t>(count), u'\0');
   for (char16_t& c : text) c = static_cast<char16_t>(static_cast<std::uint16_t>(ReadRawShort(cursor)));
@@ -274,7 +277,7 @@ std::u16string ReadUnicodeText(TdwgBitCursor& cursor) {
 std::u16string ReadBoundedUnicodeText(TdwgBitCursor& cursor, std::uint64_t end) {
   std::u16string text;
   if (!HasBitsLeft(cursor, end, 8)) return text;
-  int count = ReadBitShort(cursor);
+  std::size_t count = ReadTextCount(cursor);
   while (count > 0 && HasBitsLeft(cursor, end, 8)) {
     text.push_back(static_cast<char16_t>(static_cast<std::uint16_t>(ReadRawShort(cursor))));
     --count;

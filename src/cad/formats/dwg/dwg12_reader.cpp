@@ -17,6 +17,7 @@
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
+#include "cad/model/text_conversions.h"
 
 namespace quorvi {
 
@@ -159,6 +160,9 @@ void Tdwg12Reader::ReadHeader() {
   TsgDWGVersion v = version_;
   const int code = converter_->GetDWGVersion(std::string(header_.Version, 6), v);
   if (code == 0 && v <= acR12) version_ = v;
+  // These drawings are taken to be in the system's own code page, as the program's templates are:
+  // their texts reach the model as they are stored.
+  converter_->SetCodePage(cnstModelCodePage);
   Seek(0x14);
   header_.EntitiesStart = ReadLong();
   header_.EntitiesEnd = ReadLong();
@@ -399,13 +403,18 @@ std::uint16_t Tdwg12Reader::ReadEntity() {
 }
 
 void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
-  if (to > size_) to = size_;
+  // A section that does not lie whole in the file belongs to a file cut short.
+  if (from > to || to > size_) throw EdwgError(kDwg12ReadError);
   pos_ = from;
   while (pos_ < to && !Stopped()) {
     const std::size_t start = pos_;
     const std::uint16_t length = ReadEntity();
-    // A record shorter than its own header cannot lead to the next one: the section ends here.
-    if (length < 8) break;
+    // A record shorter than its own header cannot lead to the next one: the section ends here,
+    // and the load says that something was lost.
+    if (length < 8) {
+      ++skipped_;
+      break;
+    }
     pos_ = start + length;
     // Only the bytes inside the section count: a last record that claims more does not push the
     // progress past its total.
@@ -449,8 +458,8 @@ void Tdwg12Reader::ReadFile() {
   ReadObjects();
 }
 
-void ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t size,
-               const Tdwg12ProgressEvent& progress, const std::function<bool()>& stop) {
+std::int64_t ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t size,
+                       const Tdwg12ProgressEvent& progress, const std::function<bool()>& stop) {
   std::string text;
   if (data != nullptr) text.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 6));
   TsgDWGVersion version = acR09;
@@ -462,6 +471,7 @@ void ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t
   reader.SetProgress(progress);
   reader.SetStopCheck(stop);
   reader.ReadFile();
+  return reader.SkippedRecords();
 }
 
 }  // namespace quorvi

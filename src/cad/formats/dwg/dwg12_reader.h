@@ -77,6 +77,9 @@ class Tdwg12Reader {
   void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
   // R12 and older drawings carry no measurement setting.
   std::uint8_t GetMeasurement() const { return 0; }
+  // Sections cut short by a damaged record (one whose length cannot even hold its own header):
+  // the records after it in that section are not read.
+  std::int64_t SkippedRecords() const { return skipped_; }
 
   // --- services of the entity readers
   TsgDXFConverter* Converter() const { return converter_; }
@@ -158,13 +161,14 @@ class Tdwg12Reader {
   std::size_t entityOffset_ = 0;
   std::int64_t progressDone_ = 0;
   std::int64_t progressTotal_ = 0;
+  std::int64_t skipped_ = 0;
 };
 
 // Reads a whole R12-or-older drawing from its bytes into the converter: checks the version text
 // (EdwgError with the old or new version message when it is not one of these versions), stores
 // the version in the header variables and runs a Tdwg12Reader. The caller puts the converter into
-// its loading state around the call.
-void ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t size,
+// its loading state around the call. Returns the reader's count of damaged records.
+std::int64_t ReadDwg12(TsgDXFConverter& converter, const std::uint8_t* data, std::size_t size,
                const Tdwg12ProgressEvent& progress = {}, const std::function<bool()>& stop = {});
 
 }  // namespace quorvi

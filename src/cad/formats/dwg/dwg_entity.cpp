@@ -115,7 +115,8 @@ TsgDXFEntity* TdwgEntity::GetOwner(TdwgReader& reader) {
   return owner;
 }
 
-bool ReadDwgXDataItem(TsgDWGVersion version, TdwgBitCursor& cursor, std::uint64_t end, TdwgXDataItem& item) {
+bool ReadDwgXDataItem(TsgDWGVersion version, TdwgBitCursor& cursor, std::uint64_t end, TdwgXDataItem& item,
+                      int codepage) {
   const std::uint64_t start = cursor.Position();
   auto fits = [&](std::uint64_t bits) { return cursor.Position() <= end && bits <= end - cursor.Position(); };
   if (!fits(8)) return false;
@@ -130,13 +131,15 @@ bool ReadDwgXDataItem(TsgDWGVersion version, TdwgBitCursor& cursor, std::uint64_
         if (!fits(n * 16)) { ok = false; break; }
         std::u16string wide;
         for (std::uint64_t i = 0; i < n; ++i) wide += static_cast<char16_t>(static_cast<std::uint16_t>(ReadRawShort(cursor)));
-        item.Text = from_utf16(wide, CodePage::Cp949);
+        item.Text = DwgUnicodeText(wide);
       } else {
         if (!fits(24)) { ok = false; break; }
         const std::uint64_t n = ReadRawChar(cursor);
-        ReadRawShort(cursor);  // code page
+        const int own = DwgWindowsCodePage(static_cast<std::uint16_t>(ReadRawShort(cursor)));
         if (!fits(n * 8)) { ok = false; break; }
-        for (std::uint64_t i = 0; i < n; ++i) item.Text += static_cast<char>(ReadRawChar(cursor));
+        std::string bytes;
+        for (std::uint64_t i = 0; i < n; ++i) bytes += static_cast<char>(ReadRawChar(cursor));
+        item.Text = DwgAnsiText(bytes, own != 0 ? own : codepage);
       }
       break;
     case 2:

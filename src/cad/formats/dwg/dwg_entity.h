@@ -59,7 +59,7 @@ class TdwgEntity : public TdwgObject {
 struct TdwgXDataItem {
   int Code = -1;              // the DWG item code (0 string, 2 control, 3 layer, 4 binary, 5 handle,
                               // 10..13 point, 40..42 real, 70 short, 71 long)
-  std::string Text;           // code 0 (system code page) and code 4 (raw bytes)
+  std::string Text;           // code 0 (the model's code page) and code 4 (raw bytes)
   std::int32_t Integer = 0;   // codes 2, 70, 71
   double Real = 0.0;          // codes 40..42
   TFPoint Point{0.0, 0.0, 0.0};  // codes 10..13
@@ -67,7 +67,10 @@ struct TdwgXDataItem {
 };
 
 // Reads the item at `cursor` into `item` and returns true; false (cursor unchanged) at `end` or at
-// an item that would pass `end` or whose code is unknown, which ends the list.
-bool ReadDwgXDataItem(TsgDWGVersion version, TdwgBitCursor& cursor, std::uint64_t end, TdwgXDataItem& item);
+// an item that would pass `end` or whose code is unknown, which ends the list. A string comes as
+// the model keeps it: from its own code page when it names one, else from the drawing's
+// `codepage` (DwgAnsiText), or from UTF-16 (2007 and later).
+bool ReadDwgXDataItem(TsgDWGVersion version, TdwgBitCursor& cursor, std::uint64_t end, TdwgXDataItem& item,
+                      int codepage = 0);
 
 }  // namespace quorvi

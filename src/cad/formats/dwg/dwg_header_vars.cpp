@@ -34,10 +34,11 @@ void TdwgReader::ReadMeasurement(std::int64_t offset) {
 void TdwgReader::ReadTemplate(std::int64_t offset, std::int64_t size) {
   const std::uint8_t* data = CRead(offset, size);
   if (size < 2) return;
+  // The description may be empty; the measurement word follows it either way.
   const std::int64_t n = static_cast<std::int64_t>(data[0]) | static_cast<std::int64_t>(data[1]) << 8;
-  if (n <= 0 || size < 2 * n + 2 + 2) return;
+  if (size < 2 * n + 2 + 2) return;
   const std::uint8_t* value = data + 2 + 2 * n;
-  if ((value[0] | value[1] << 8) != 0) converter_->HeadVar().Measurement = 1;
+  converter_->HeadVar().Measurement = (value[0] | value[1] << 8) != 0 ? 1 : 0;
 }
 
 void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
@@ -50,6 +51,7 @@ void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
   // reader object without a model object.
   TdwgEntity vars(v);
   vars.Reader = this;
+  vars.CodePage = converter_->GetCodePage();
   TdwgBitCursor c(data, static_cast<std::size_t>(size), v >= acR2010 ? 192 : 160);
   if (v >= acR2007) Init2007ObjectData(c.Position(), c, true, 0, vars.StrCursor, vars.HndCursor);
 
@@ -103,7 +105,7 @@ void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
   if (r13_14) BS();   // PICKSTYLE
   if (r2004) BLs(3);
   BSs(16);            // USERI1 .. MAXACTVP
-  measurement_ = BS();  // ISOLINES
+  BS();  // ISOLINES
   BSs(2);             // CMLJUST, TEXTQLTY
   const double ltScale = BD();
   hv.TextSize = BD();

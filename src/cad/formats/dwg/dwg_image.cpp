@@ -132,8 +132,8 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
       skipped = reader.SkippedObjects();
     } else {
       const TsgSourceBuffer bytes = ReadWholeStream(stream);
-      ReadDwg12(*fresh, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), progress,
-                [fresh] { return fresh->GetStopped(); });
+      skipped = ReadDwg12(*fresh, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), progress,
+                          [fresh] { return fresh->GetStopped(); });
     }
     fresh->SetLoading(false, nullptr);
     fresh->SortEntities();

@@ -1,6 +1,7 @@
 #include "cad/formats/dwg/dwg_object.h"
 
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/model/text_conversions.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -34,11 +35,40 @@ void TdwgObject::ReadLineWeight(int index) {
   if (Entity != nullptr) Entity->SetLineWeight(DwgLineWeightIndexToMM(index));
 }
 
-std::string ReadVariableText(TdwgObject* object, TdwgBitCursor& cursor) {
-  if (object != nullptr && object->HasSeparateStreams()) {
-    return from_utf16(ReadUnicodeText(object->StrCursor), CodePage::Cp949);
+int DwgWindowsCodePage(unsigned number) {
+  switch (number) {
+    case 28: return 1250;
+    case 29: return 1251;
+    case 30: return 1252;
+    case 32: return 1253;
+    case 33: return 1254;
+    case 34: return 1255;
+    case 35: return 1256;
+    case 36: return 1257;
+    case 37: return 874;
+    case 38: return 932;
+    case 39: return 936;
+    case 40: return 949;
+    case 41: return 950;
+    case 44: return 1258;
+    default: return 0;
   }
-  return ReadAnsiText(cursor);
+}
+
+std::string DwgAnsiText(std::string_view bytes, int codepage) {
+  if (codepage == 0 || codepage == cnstModelCodePage) return std::string(bytes);
+  bool ascii = true;
+  for (const char c : bytes) ascii = ascii && (static_cast<unsigned char>(c) & 0x80) == 0;
+  if (ascii) return std::string(bytes);
+  return StringToACADPresentation(ConvertToWideString(bytes, codepage), cnstModelCodePage);
+}
+
+std::string DwgUnicodeText(std::u16string_view text) { return StringToACADPresentation(text, cnstModelCodePage); }
+
+std::string ReadVariableText(TdwgObject* object, TdwgBitCursor& cursor) {
+  if (object == nullptr) return ReadAnsiText(cursor);
+  if (object->HasSeparateStreams()) return DwgUnicodeText(ReadUnicodeText(object->StrCursor));
+  return DwgAnsiText(ReadAnsiText(cursor), object->CodePage);
 }
 
 std::string ReadEscapedText(TdwgObject* object, TdwgBitCursor& cursor) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/formats/dwg/bit_cursor.h"
@@ -58,10 +59,25 @@ class TdwgObject {
   TdwgBitCursor HndCursor;         // 2007 and later: the handle stream
   std::uint64_t HandleStreamStart = 0;  // 2010 and later, in bits
   std::uint64_t DataEnd = 0;            // 2007 and later: end of the object's data, in bits
+  // The Windows code page of the drawing's 8-bit texts (before 2007); 0 when the drawing names
+  // none the reader knows, and its texts are then kept as they are.
+  int CodePage = 0;
 };
 
-// TV: from 2007 on (with an object) a TU from the object's string stream, converted to the
-// system code page; otherwise a T from `cursor`.
+// The Windows code page of a DWG code-page number (the file header's and extended data's): 28 to
+// 36 the code pages 1250 to 1257 (31 none), 37 874, 38 932, 39 936, 40 949, 41 950, 44 1258;
+// 0 for any other number.
+int DwgWindowsCodePage(unsigned number);
+
+// A text of the drawing as the model keeps it: CP949, with "\U+XXXX" for each character CP949
+// lacks. 8-bit texts are converted from the drawing's code page (kept as they are when it is 0
+// or the model's own); wide texts (2007 and later) from UTF-16.
+std::string DwgAnsiText(std::string_view bytes, int codepage);
+std::string DwgUnicodeText(std::u16string_view text);
+
+// TV: from 2007 on (with an object) a TU from the object's string stream; otherwise a T from
+// `cursor`. With an object the text comes as the model keeps it (DwgAnsiText, DwgUnicodeText);
+// without one, as its bytes.
 std::string ReadVariableText(TdwgObject* object, TdwgBitCursor& cursor);
 // ReadVariableText with tabs as "^I", line feeds as "^J" and a final NUL removed.
 std::string ReadEscapedText(TdwgObject* object, TdwgBitCursor& cursor);

@@ -8,6 +8,7 @@
 
 #include "cad/fonts/font_names.h"
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_object.h"
 #include "cad/geom/matrix.h"
 #include "cad/model/geometry_functions.h"
 #include "cad/model/lines_points.h"
@@ -16,6 +17,7 @@
 #include "cad/model/table_items.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
+#include "cad/model/text_conversions.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -34,8 +36,8 @@ TFPoint Cross(const TFPoint& a, const TFPoint& b) {
 
 class TdwgProxyDecoder {
  public:
-  TdwgProxyDecoder(TsgDXFProxy& proxy, TdwgBitCursor& cursor, std::uint64_t end)
-      : proxy_(proxy), c_(cursor), end_(std::min(end, cursor.EndBit())) {}
+  TdwgProxyDecoder(TsgDXFProxy& proxy, TdwgBitCursor& cursor, std::uint64_t end, int codepage)
+      : proxy_(proxy), c_(cursor), end_(std::min(end, cursor.EndBit())), codepage_(codepage) {}
 
   void Run() {
     Need(8);
@@ -275,7 +277,8 @@ class TdwgProxyDecoder {
     Add(std::move(poly));
   }
 
-  // Bytes up to a NUL (not included), within the command.
+  // Bytes up to a NUL (not included), within the command, in the drawing's code page; as the
+  // model keeps texts.
   std::string ByteText() {
     std::string text;
     while (true) {
@@ -284,7 +287,7 @@ class TdwgProxyDecoder {
       if (b == 0) break;
       text.push_back(static_cast<char>(b));
     }
-    return text;
+    return DwgAnsiText(text, codepage_);
   }
   std::u16string WideChars() {
     std::u16string text;
@@ -358,7 +361,7 @@ class TdwgProxyDecoder {
     rotation += ProxyDirectionAngle(other.X, other.Y);
     text->SetRotation(rotation);
     for (int i = 0; i < 6; ++i) RL();
-    SetFontFile(*text, from_utf16(WideChars()));
+    SetFontFile(*text, DwgUnicodeText(WideChars()));
     Add(std::move(text));
   }
 
@@ -381,6 +384,7 @@ class TdwgProxyDecoder {
   TsgDXFProxy& proxy_;
   TdwgBitCursor& c_;
   std::uint64_t end_;
+  int codepage_;
   std::uint64_t commandEnd_ = 0;
   TdwgProxyAttributes current_;
   std::vector<Level> stack_;
@@ -405,11 +409,13 @@ std::string ProxyWideText(const std::u16string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
+  CharEncoder model(CodePageFromNumber(cnstModelCodePage));
   for (const char16_t ch : text) {
     if (ch >= 0x20 && ch <= 0x7E) {
       out.push_back(static_cast<char>(ch));
       continue;
     }
+    if (ch >= 0x80 && model.Append(ch, out)) continue;
     out += "\\U+";
     for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(ch >> shift) & 0xF]);
   }
@@ -440,8 +446,8 @@ TdwgProxyAttributes UnpackProxyAttributes(const std::string& record) {
   return a;
 }
 
-void ReadProxyData(TsgDXFProxy& proxy, TdwgBitCursor& cursor, std::uint64_t end) {
-  TdwgProxyDecoder decoder(proxy, cursor, end);
+void ReadProxyData(TsgDXFProxy& proxy, TdwgBitCursor& cursor, std::uint64_t end, int codepage) {
+  TdwgProxyDecoder decoder(proxy, cursor, end, codepage);
   try {
     decoder.Run();
   } catch (const TdwgProxyStop&) {

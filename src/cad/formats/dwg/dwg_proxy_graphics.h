@@ -36,8 +36,9 @@ TdwgProxyAttributes UnpackProxyAttributes(const std::string& record);
 // Decodes the graphics at the cursor (they end at `end`, a bit position) into children of the
 // proxy, appending one attribute record per child to the proxy's records. Unknown commands are
 // passed over by their size; malformed or truncated graphics end the decoding and keep the
-// children made so far. Raises nothing. The cursor is left where the decoding stopped.
-void ReadProxyData(TsgDXFProxy& proxy, TdwgBitCursor& cursor, std::uint64_t end);
+// children made so far. Raises nothing. The cursor is left where the decoding stopped. 8-bit
+// texts are in the drawing's `codepage` (0: kept as they are).
+void ReadProxyData(TsgDXFProxy& proxy, TdwgBitCursor& cursor, std::uint64_t end, int codepage = 0);
 
 // Resolves each child's layer, line type and colour from its record, announces the children and
 // then the proxies.
@@ -46,7 +47,8 @@ void LoadProxySubEntities(TsgDXFConverter& converter, const std::vector<TsgDXFPr
 // The direction of (dx, dy) from the X axis in degrees, in [0, 360); the zero vector gives 270.
 double ProxyDirectionAngle(double dx, double dy);
 
-// A 16-bit text as the model keeps it: printable ASCII as is, every other character as "\U+XXXX".
+// A 16-bit text as the model keeps it: printable ASCII as is, other characters as their CP949
+// bytes, and the control characters and those CP949 lacks as "\U+XXXX".
 std::string ProxyWideText(const std::u16string& text);
 
 }  // namespace quorvi

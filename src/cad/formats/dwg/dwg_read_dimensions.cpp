@@ -244,7 +244,7 @@ void TdwgLeader::ReadExtendedData(const TdwgBitCursor& data, std::uint64_t start
   // The overrides are pairs: a code-70 item naming the variable, then its value.
   std::int32_t last70 = 0;
   TdwgXDataItem item;
-  while (ReadDwgXDataItem(Version, cursor, end, item)) {
+  while (ReadDwgXDataItem(Version, cursor, end, item, CodePage)) {
     switch (item.Code) {
       case 0: {
         if (item.Text.empty()) return;

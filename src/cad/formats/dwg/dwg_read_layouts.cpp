@@ -203,7 +203,7 @@ void TdwgViewport::ReadExtendedData(const TdwgBitCursor& data, std::uint64_t sta
   TdwgBitCursor cursor = data.At(start);
   TdwgXDataItem item;
   // R13 and R14 keep a viewport's view here, in this order of items.
-  while (ReadDwgXDataItem(Version, cursor, end, item)) {
+  while (ReadDwgXDataItem(Version, cursor, end, item, CodePage)) {
     switch (item.Code) {
       case 10:
         ++XDataPoints;

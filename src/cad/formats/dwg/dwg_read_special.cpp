@@ -367,7 +367,7 @@ void TdwgProxy::SkipGraphics(TdwgBitCursor& cursor) {
   const std::uint64_t end = cursor.Position() + bytes * 8;
   if (auto* proxy = As<TsgDXFProxy>(Entity)) {
     TdwgBitCursor graphics = cursor;
-    ReadProxyData(*proxy, graphics, end);
+    ReadProxyData(*proxy, graphics, end, CodePage);
   }
   // The common data goes on after the graphics, wherever their decoding stopped.
   cursor.SetPosition(end);

@@ -22,9 +22,10 @@ namespace {
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
-// The text of a line type's strings area that starts at byte `offset`: bytes up to the first NUL,
-// or from 2007 on UTF-16 characters up to the first NUL, in the system code page.
-std::string StringsAreaText(const std::uint8_t (&area)[256], std::size_t offset, bool unicode) {
+// The text of a line type's strings area that starts at byte `offset`: bytes up to the first NUL
+// in the drawing's code page, or from 2007 on UTF-16 characters up to the first NUL; as the model
+// keeps texts.
+std::string StringsAreaText(const std::uint8_t (&area)[256], std::size_t offset, bool unicode, int codepage) {
   if (offset >= sizeof(area)) offset = 0;
   if (unicode) {
     std::u16string text;
@@ -33,11 +34,11 @@ std::string StringsAreaText(const std::uint8_t (&area)[256], std::size_t offset,
       if (c == 0) break;
       text += c;
     }
-    return from_utf16(text, CodePage::Cp949);
+    return DwgUnicodeText(text);
   }
   std::string text;
   for (std::size_t i = offset; i < sizeof(area) && area[i] != 0; ++i) text += static_cast<char>(area[i]);
-  return text;
+  return DwgAnsiText(text, codepage);
 }
 
 // Multiline style flags are stored with the members of three pairs swapped against the flags the
@@ -169,7 +170,7 @@ void TdwgLType::ReadData(TdwgBitCursor& cursor) {
       // A text dash names where its text starts in the strings area by its shape number, so
       // that each of several text dashes keeps its own text.
       const std::size_t offset = e.ShapeNumber > 0 ? static_cast<std::size_t>(e.ShapeNumber) : 0;
-      e.Text = StringsAreaText(area, offset, Version >= acR2007);
+      e.Text = StringsAreaText(area, offset, Version >= acR2007, CodePage);
       e.ShapeNumber = 0;
     }
     if (found) e.StyleHandle = ReadHandle(cursor, code, this, Handle);
@@ -240,7 +241,7 @@ void TdwgStyle::ReadExtendedData(const TdwgBitCursor& data, std::uint64_t start,
   if (style == nullptr) return;
   TdwgBitCursor cursor = data.At(start);
   TdwgXDataItem item;
-  while (ReadDwgXDataItem(Version, cursor, end, item)) {
+  while (ReadDwgXDataItem(Version, cursor, end, item, CodePage)) {
     if (item.Code == 0) {
       if (item.Text.empty()) break;
       style->SetFontName(item.Text);
@@ -475,7 +476,7 @@ void TdwgLTControl::ReadData(TdwgBitCursor& cursor) {
   if (Version < acR2000) ReadRawLong(cursor);
   ReadBitLong(cursor);  // reactor count
   if (Version >= acR2004) SkipBits(cursor, 1);
-  const int count = ReadBitShort(cursor);
+  const int count = static_cast<std::uint16_t>(ReadBitShort(cursor));
   LineTypes.clear();
   int code = 0;
   // The listed line types are the handles of code 2; the null owner, the extension dictionary

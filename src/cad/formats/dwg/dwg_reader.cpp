@@ -15,6 +15,7 @@
 #include "cad/model/images.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
+#include "cad/model/polylines.h"
 #include "cad/model/proxy.h"
 #include "cad/model/table_items.h"
 #include "platform/codepage.h"
@@ -29,26 +30,6 @@ constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB
 // Objects read inside the reading of another (an owner, a layer, a block ...) nest this deep at
 // most; a chain deeper than any drawing builds is corrupt and must not exhaust the stack.
 constexpr int kMaxObjectDepth = 400;
-
-std::int32_t DwgCodePage(unsigned number) {
-  switch (number) {
-    case 28: return 1250;
-    case 29: return 1251;
-    case 30: return 1252;
-    case 32: return 1253;
-    case 33: return 1254;
-    case 34: return 1255;
-    case 35: return 1256;
-    case 36: return 1257;
-    case 37: return 874;
-    case 38: return 932;
-    case 39: return 936;
-    case 40: return 949;
-    case 41: return 950;
-    case 44: return 1258;
-    default: return 0;
-  }
-}
 
 bool IsExactly(TsgDXFEntity* entity, const TsgClassInfo& cls) { return &entity->ClassInfo() == &cls; }
 
@@ -109,8 +90,10 @@ void TdwgReader::ReadHeader() {
   const std::int64_t start = static_cast<std::int64_t>(source_->tellg());
   const std::uint8_t* head = CRead(start, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
-  converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgCodePage(codePageNumber));
-  if (version_ >= acR2004 && head[0x18] != 0) throw EdwgError(kDwgEncryptedByPassword);
+  converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgWindowsCodePage(codePageNumber));
+  // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
+  // being read; a signed (0x10) or time-stamped (0x20) drawing reads as any other.
+  if (version_ >= acR2004 && (head[0x18] & 0x01) != 0) throw EdwgError(kDwgEncryptedByPassword);
   std::uint32_t count = version_ >= acR2004 ? 0 : LoadLE32(head + 0x15);
 
   std::vector<std::uint8_t> locators;
@@ -133,11 +116,21 @@ void TdwgReader::ReadHeader() {
     converter_->SetSource(owned);
     image_ = reinterpret_cast<const std::uint8_t*>(owned->data());
     imageSize_ = owned->size();
-    count = version_ == acR2004 ? 5 : 6;
+    count = kDwgSlotCount;
     const std::uint8_t* raw = CRead(static_cast<std::int64_t>(kDwgLocatorOffset), static_cast<std::int64_t>(count) * 9);
     locators.assign(raw, raw + static_cast<std::size_t>(count) * 9);
   }
 
+  // Without its header variables, classes, object map and (rebuilt drawings) objects a drawing
+  // cannot be read: such a file is damaged, not empty.
+  std::array<bool, 4> present{};
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* loc = locators.data() + static_cast<std::size_t>(i) * 9;
+    if (loc[0] < present.size() && LoadLE32(loc + 5) > 0) present[loc[0]] = true;
+  }
+  if (!present[0] || !present[1] || !present[2] || (DwgNeedsRebuild(version_) && !present[3])) {
+    throw EdwgError(kDwgHeaderCorrupted);
+  }
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint8_t* loc = locators.data() + static_cast<std::size_t>(i) * 9;
     const std::int64_t offset = LoadLE32(loc + 1);
@@ -151,11 +144,12 @@ void TdwgReader::ReadHeader() {
         else ReadSummaryInfo(offset, size);
         break;
       case 5:
-        if (version_ >= acR2007) ReadTemplate(offset, size);
+        if (version_ >= acR2004) ReadTemplate(offset, size);
         break;
       default: break;
     }
   }
+  if (map_.empty()) throw EdwgError(kDwgHeaderCorrupted);
 }
 
 // --- classes
@@ -275,6 +269,7 @@ std::unique_ptr<TdwgObject> TdwgReader::NewObject(int code) {
   if (kind == nullptr) return nullptr;
   std::unique_ptr<TdwgObject> object = kind->Reader(version_);
   object->Reader = this;
+  object->CodePage = converter_->GetCodePage();
   object->Entity = kind->Model();
   if (converter_->OnCreate) converter_->OnCreate(object->Entity);
   return object;
@@ -286,7 +281,7 @@ TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t han
   const std::optional<std::size_t> slot = FindLocation(handle);
   if (!slot) return nullptr;
   if (!map_[*slot].Read) ReadObject(*slot);
-  TsgDXFEntity* entity = map_[*slot].Read ? map_[*slot].Entity : nullptr;
+  TsgDXFEntity* entity = map_[*slot].Read && !map_[*slot].Busy ? map_[*slot].Entity : nullptr;
   if (entity == nullptr) return nullptr;
   if (cls != nullptr && !entity->ClassInfo().InheritsFrom(*cls)) return nullptr;
   return entity;
@@ -356,6 +351,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // Whatever happens below, the object is not read again through this slot.
   auto settle = [&](TsgDXFEntity* result) {
     map_[slot].Read = true;
+    map_[slot].Busy = false;
     map_[slot].Entity = result;
     return result;
   };
@@ -427,6 +423,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
       object->DataEnd = dataEnd;
     }
     settle(object->Entity);
+    map_[slot].Busy = true;
     object->SetObjectBeginning(d);
     object->Entity->SetHandle(handle);
     if (version_ == acR2000 || version_ == acR2004) {
@@ -446,9 +443,11 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
       SkipBits(cursor, n * 8);
     }
     object->ReadData(cursor);
+    // A kind may have replaced its model object while reading (a solid fill becomes a polygon).
+    map_[slot].Entity = object->Entity;
   } catch (const EdwgError&) {
     --depth_;
-    delete object->Entity;
+    DropUnplaced(object->Entity);
     return skip();
   }
 
@@ -480,27 +479,61 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     --depth_;
     pending_ = saved;
     const bool wasPlaced = placed_.erase(object.get()) != 0;
-    if (!wasPlaced) delete object->Entity;
+    if (!wasPlaced) DropUnplaced(object->Entity);
     settle(nullptr);
     throw;
   }
   --depth_;
   pending_ = saved;
   const bool wasPlaced = placed_.erase(object.get()) != 0;
-  if (result == nullptr && !wasPlaced && !placed) delete object->Entity;
+  if (result == nullptr && !wasPlaced && !placed) {
+    // Only the placeholders of settings objects belong nowhere; anything else whose owner is
+    // missing or refuses it was cut loose by damage to the file.
+    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass())) ++skipped_;
+    DropUnplaced(object->Entity);
+  }
   return settle(result);
+}
+
+void TdwgReader::DropUnplaced(TsgDXFEntity* entity) {
+  if (entity == nullptr) return;
+  // What an owner read later placed inside this one (its pending objects, theirs in turn).
+  std::unordered_set<const TsgDXFEntity*> tree{entity};
+  std::vector<TsgDXFEntity*> open{entity};
+  while (!open.empty()) {
+    TsgDXFEntity* e = open.back();
+    open.pop_back();
+    auto visit = [&](TsgDXFEntity* child) {
+      if (child != nullptr && tree.insert(child).second) open.push_back(child);
+    };
+    if (auto* polyline = As<TsgDXFPolyline>(e)) {
+      for (int i = 0; i < polyline->VertexCount(); ++i) visit(polyline->GetVertex(i));
+    }
+    for (std::int32_t i = 0; i < e->GetCount(); ++i) visit(e->GetEntity(i));
+  }
+  if (tree.size() > 1) {
+    for (MapItem& item : map_) {
+      if (item.Read && tree.count(item.Entity) != 0) item.Entity = nullptr;
+    }
+  }
+  std::erase_if(proxies_, [&](const TsgDXFProxy* proxy) { return tree.count(proxy) != 0; });
+  delete entity;
 }
 
 TsgDXFEntity* TdwgReader::FinishObject(TdwgObject* object, TsgDXFEntity* owner) {
   TsgDXFEntity* entity = object->Entity;
+  auto place = [&] {
+    placed_.insert(object);
+    if (const std::optional<std::size_t> own = FindLocation(object->Handle)) map_[*own].Busy = false;
+  };
   if (IsExactly(entity, TsgDXFLayout::StaticClass()) || IsExactly(entity, TsgDXFImageDef::StaticClass()) ||
       IsExactly(entity, TsgDXFSortEntsTable::StaticClass())) {
-    placed_.insert(object);
+    place();
     converter_->Loads(entity);
     return entity;
   }
   if (owner == nullptr || !owner->AddEntity(entity)) return nullptr;
-  placed_.insert(object);
+  place();
   if (object->FirstOwned != 0 && object->LastOwned != 0) {
     const std::optional<std::size_t> first = FindLocation(object->FirstOwned);
     const std::optional<std::size_t> last = FindLocation(object->LastOwned);

@@ -61,8 +61,9 @@ class TdwgReader {
   std::vector<TsgDXFProxy*>& ProxyList() { return proxies_; }
   // True once the converter's stop flag is set.
   bool Stopped() const;
-  // The value read at the ISOLINES position: non-zero marks the drawing as millimetres.
-  std::int32_t MeasurementFlag() const { return measurement_; }
+  // The drawing's MEASUREMENT (measurement section up to 2000, template section from 2004): non-zero
+  // marks it as drawn in millimetres.
+  std::int32_t MeasurementFlag() const { return converter_->HeadVar().Measurement; }
   // The objects of the map whose data could not be read (damaged or cut off) and were left out.
   std::int64_t SkippedObjects() const { return skipped_; }
 
@@ -101,12 +102,18 @@ class TdwgReader {
     std::int64_t Offset = 0;        // > 0 while unread
     TsgDXFEntity* Entity = nullptr;  // the model object once read (owned by the model)
     bool Read = false;
+    // Being read and not yet in its owner: the model object may still be freed, so lookups of
+    // other objects do not hand it out.
+    bool Busy = false;
   };
 
   // Binary search: the item index of the handle or none.
   std::optional<std::size_t> FindLocation(std::uint64_t handle) const;
   TsgDXFEntity* ReadObject(std::size_t slot);
   TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
+  // Frees a model object that no owner took, with what was placed inside it while it was read;
+  // no map slot and no proxy list entry keeps any of them.
+  void DropUnplaced(TsgDXFEntity* entity);
   void ReadPart(std::size_t first, std::size_t last, const std::vector<std::uint64_t>* owned);
 
   TsgDXFConverter* converter_;
@@ -131,7 +138,6 @@ class TdwgReader {
   std::unordered_set<const TdwgObject*> placed_;
   std::uint64_t nextHandle_ = 0;
   std::int64_t progressCounter_ = 0;
-  std::int32_t measurement_ = 0;
   std::int64_t skipped_ = 0;
   std::uint64_t hClayer_ = 0, hTextStyle_ = 0, hCeltype_ = 0, hDimStyle_ = 0, hCmlStyle_ = 0;
   TdwgProgressEvent progress_;

@@ -1,5 +1,6 @@
 #include "cad/formats/dwg/sections_2004.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -54,10 +55,12 @@ std::optional<std::vector<std::uint8_t>> ReadSystemPage2004(const std::uint8_t* 
   return out;
 }
 
-// The 2004 slot of a section name after "AcDb:" (exact case).
+// The 2004 slot of a section name after "AcDb:" (exact case). The template section holds the
+// drawing's measurement system.
 int Slot2004(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"Header", "Classes", "Handles", "AcDbObjects", "SummaryInfo"};
-  for (int i = 0; i < 5; ++i) {
+  static constexpr std::string_view kNames[] = {"Header", "Classes", "Handles", "AcDbObjects", "SummaryInfo",
+                                                "Template"};
+  for (int i = 0; i < 6; ++i) {
     if (name == kNames[i]) return i;
   }
   return -1;
@@ -95,7 +98,7 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   DecryptDwg2004Header(header, sizeof header);
 
   TdwgSlotData slots;
-  const auto build = [&] { return BuildDwgImage("AC1018", 5, slots); };
+  const auto build = [&] { return BuildDwgImage("AC1018", 6, slots); };
 
   const std::uint64_t page_map_address = LoadLE64(header + 0x54) + kFirstPageAddress;
   const auto page_map = ReadSystemPage2004(file, size, page_map_address);
@@ -120,8 +123,9 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
     std::uint64_t size = 0;
     std::size_t pages_at = 0;  // offset of the page entries in the map
     std::uint32_t page_count = 0;
+    bool compressed = true;  // 2 compressed, 1 stored as it is
   };
-  std::array<std::optional<Description>, 5> found;
+  std::array<std::optional<Description>, kDwgSlotCount> found;
   const std::size_t map_size = map->size();
   std::size_t pos = 0x74;
   while (pos + 96 <= map_size) {
@@ -139,6 +143,7 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
       if (slot == dsClasses) description.size = description.size >= 8 ? description.size - 8 : 0;
       description.pages_at = pos + 96;
       description.page_count = page_count;
+      description.compressed = LoadLE32(d + 20) != 1;
       found[static_cast<std::size_t>(slot)] = description;
     }
     pos += 96 + static_cast<std::size_t>(page_count) * 16;
@@ -161,26 +166,37 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
     std::vector<std::uint8_t> data(static_cast<std::size_t>(description.size), 0);
     std::uint64_t remaining = description.size;
     std::size_t at = 0;
+    bool whole = true;
     for (std::uint32_t p = 0; p < description.page_count && remaining > 0; ++p) {
       const std::uint8_t* entry = map->data() + description.pages_at + 16 * static_cast<std::size_t>(p);
       const std::uint32_t number = LoadLE32(entry);
       const std::uint32_t data_size = LoadLE32(entry + 4);
-      if (number >= kPageTableSize2004) break;
+      if (number >= kPageTableSize2004) {
+        whole = false;
+        break;
+      }
       const std::size_t out_length = static_cast<std::size_t>(remaining < kDwgPageSize ? remaining : kDwgPageSize);
       const std::uint64_t source = table[number];
-      if (source != 0 && source < size) {
-        std::size_t input = data_size;
-        if (input > size - source) input = size - static_cast<std::size_t>(source);
+      if (source != 0 && source < size && data_size <= size - source) {
         try {
-          decompressor.Decompress(file + source, input, out_length, data.data() + at);
+          if (description.compressed) {
+            decompressor.Decompress(file + source, data_size, out_length, data.data() + at);
+          } else {
+            std::memcpy(data.data() + at, file + source, std::min<std::size_t>(data_size, out_length));
+          }
         } catch (const EdwgError&) {
           // A damaged page keeps what came before the damage; the rest of it stays zero.
+          whole = false;
         }
+      } else {
+        whole = false;
       }
       at += out_length;
       remaining -= out_length;
     }
-    slots[slot] = std::move(data);
+    // A section with a page missing or cut off is left out, except the objects: the objects of
+    // their other pages are still read, and those of the lost page are counted as skipped.
+    if (whole || slot == dsObjects) slots[slot] = std::move(data);
   }
   return build();
 }
@@ -212,11 +228,13 @@ std::vector<std::uint8_t> ReadSystemPage2010(const std::uint8_t* file, std::size
   return out;
 }
 
-// The pages of one section, each in a slot of a full page.
+// The pages of one section, each in a slot of a full page. A page that fails to load raises
+// EdwgError, unless `keep_damaged` is set: its slot then stays zero and the pages after it load.
 std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t size,
                                           const std::map<std::int32_t, PageRecord2010>& pages,
                                           std::uint32_t array_size, const std::uint8_t* entries,
-                                          std::uint32_t page_count, bool compressed, std::uint64_t& budget) {
+                                          std::uint32_t page_count, bool compressed, bool keep_damaged,
+                                          std::uint64_t& budget) {
   std::vector<std::uint8_t> section;
   TsgDWG2010Decompressor decompressor(T2004Overrun::Strict);
   for (std::uint32_t p = 0; p < page_count; ++p) {
@@ -226,22 +244,27 @@ std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t 
     if (record == pages.end() || record->second.address == 0 || record->second.size == 0) continue;
     if (budget < kDwgPageSize) Corrupted();
     budget -= kDwgPageSize;
-    const std::uint64_t address = record->second.address;
-    if (address > size || size - address < kDataPageHeaderSize) Corrupted();
-    std::uint32_t head[8];
-    const std::uint32_t mask = kDataPageMask ^ static_cast<std::uint32_t>(address);
-    for (int i = 0; i < 8; ++i) head[i] = LoadLE32(file + address + 4 * static_cast<std::size_t>(i)) ^ mask;
-    if (head[0] != kDataPageType) Corrupted();
-    const std::uint32_t data_size = head[2];
-    const std::size_t data_at = static_cast<std::size_t>(address) + kDataPageHeaderSize;
-    if (data_size > size - data_at) Corrupted();
     const std::size_t at = section.size();
     section.resize(at + kDwgPageSize, 0);
-    if (compressed) {
-      decompressor.Decompress(file + data_at, data_size, kDwgPageSize, section.data() + at);
-    } else {
-      const std::size_t n = data_size < kDwgPageSize ? data_size : kDwgPageSize;
-      std::memcpy(section.data() + at, file + data_at, n);
+    try {
+      const std::uint64_t address = record->second.address;
+      if (address > size || size - address < kDataPageHeaderSize) Corrupted();
+      std::uint32_t head[8];
+      const std::uint32_t mask = kDataPageMask ^ static_cast<std::uint32_t>(address);
+      for (int i = 0; i < 8; ++i) head[i] = LoadLE32(file + address + 4 * static_cast<std::size_t>(i)) ^ mask;
+      if (head[0] != kDataPageType) Corrupted();
+      const std::uint32_t data_size = head[2];
+      const std::size_t data_at = static_cast<std::size_t>(address) + kDataPageHeaderSize;
+      if (data_size > size - data_at) Corrupted();
+      if (compressed) {
+        decompressor.Decompress(file + data_at, data_size, kDwgPageSize, section.data() + at);
+      } else {
+        const std::size_t n = data_size < kDwgPageSize ? data_size : kDwgPageSize;
+        std::memcpy(section.data() + at, file + data_at, n);
+      }
+    } catch (const EdwgError&) {
+      if (!keep_damaged) throw;
+      std::fill(section.begin() + static_cast<std::ptrdiff_t>(at), section.end(), 0);
     }
   }
   return section;
@@ -313,8 +336,10 @@ std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t s
     const int slot = SlotByFullName(name);
     if (slot < 0) continue;
     try {
-      slots[static_cast<std::size_t>(slot)] =
-          LoadSection2010(file, size, pages, array_size, entries, page_count, compressed, budget);
+      // The objects of a damaged page are counted as skipped by the reader; any other section
+      // with a damaged page is left out.
+      slots[static_cast<std::size_t>(slot)] = LoadSection2010(file, size, pages, array_size, entries, page_count,
+                                                              compressed, slot == dsObjects, budget);
     } catch (const EdwgError&) {
       slots[static_cast<std::size_t>(slot)].reset();
     }

@@ -182,6 +182,7 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
       page.Crc = LoadLE64(q + 48);
       section.Pages.push_back(page);
     }
+    bool whole = true;
     for (const TsgDWG2007PageDescription& page : section.Pages) {
       // The page's place is kept even when it cannot be loaded, so that the pages after it stay
       // at their offsets in the section.
@@ -191,10 +192,14 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
       try {
         LoadPage2007(file, size, records, page, d.Encoding == 4, section.Data);
       } catch (const EdwgError&) {
+        whole = false;
       } catch (const EsgRSCoderError&) {
+        whole = false;
       }
     }
-    slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
+    // A section with a page beyond repair is left out, except the objects: the objects of their
+    // other pages are still read, and those of the lost page are counted as skipped.
+    if (whole || slot == dsObjects) slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
   }
   return BuildDwgImage("AC1021", 6, slots);
 }

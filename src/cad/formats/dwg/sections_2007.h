@@ -45,7 +45,8 @@ struct TsgDWG2007Section {
 std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::size_t size);
 
 // Rebuilds a 2007 drawing. Raises EdwgError or EsgRSCoderError when the header, the page map or
-// the section map cannot be read; a damaged data page leaves its part of the section zero.
+// the section map cannot be read. A section with a damaged data page is left out, except the
+// objects, where the damaged page's part stays zero.
 std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size);
 
 }  // namespace quorvi

@@ -1,0 +1,213 @@
+// Real drawings cut short or with flipped bits, loaded through the picture: a load either fails
+// with the reader's error (the drawing shown stays), or gives the whole drawing, or says how many
+// objects it had to leave out. It never ends normally with the drawing quietly gone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_image.h"
+#include "cad/model/blocks.h"
+#include "cad/model/layouts.h"
+
+namespace quorvi {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kDwgDir = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
+
+std::string LoadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The entities of every space block and block definition (a layout's space block may be in the
+// blocks section as well; each entity counts once).
+std::int64_t EntityCount(TsgDWGConverter& conv) {
+  std::set<const TsgDXFEntity*> seen;
+  auto add = [&](TsgDXFEntity* group) {
+    for (std::int32_t i = 0; i < group->GetCount(); ++i) seen.insert(group->GetEntity(i));
+  };
+  for (std::int32_t i = 0; i < conv.GetLayoutsCount(); ++i) {
+    if (TsgDXFLayout* layout = conv.GetLayout(i)) {
+      if (TsgDXFBlock* space = layout->SpaceBlockIfAny()) add(space);
+    }
+  }
+  TsgDXFGroup* blocks = conv.GetSection(csBlocks);
+  for (std::int32_t i = 0; i < blocks->GetCount(); ++i) add(blocks->GetEntity(i));
+  return static_cast<std::int64_t>(seen.size());
+}
+
+enum class Outcome { Failed, Whole, Reported, Quiet };
+
+const char* Name(Outcome o) {
+  switch (o) {
+    case Outcome::Failed: return "failed";
+    case Outcome::Whole: return "whole";
+    case Outcome::Reported: return "partial, reported";
+    case Outcome::Quiet: return "partial, not reported";
+  }
+  return "";
+}
+
+Outcome Load(const std::string& bytes, std::int64_t whole) {
+  TsgDWGImage image;
+  std::istringstream in(bytes);
+  try {
+    image.LoadFromStream(in);
+  } catch (const EdwgError&) {
+    return Outcome::Failed;
+  } catch (const EsgRSCoderError&) {
+    return Outcome::Failed;
+  }
+  if (image.SkippedObjects() > 0) return Outcome::Reported;
+  return EntityCount(*image.Converter()) == whole ? Outcome::Whole : Outcome::Quiet;
+}
+
+std::vector<fs::path> RealDrawings() {
+  std::vector<fs::path> out;
+  if (!fs::exists(kDwgDir)) return out;
+  for (const char* v : {"r13", "r14", "2000", "2004", "2007", "2010"}) out.push_back(kDwgDir / ("example_" + std::string(v) + ".dwg"));
+  for (const char* dir : {"2000", "2004", "2007", "2010", "r9", "r10", "r11", "r2.6"}) {
+    for (const auto& entry : fs::directory_iterator(kDwgDir / dir)) {
+      if (entry.path().extension() == ".dwg") out.push_back(entry.path());
+    }
+  }
+  return out;
+}
+
+TEST(DwgDamagedFiles, CutCopiesFailOrSayWhatTheyLost) {
+  const std::vector<fs::path> drawings = RealDrawings();
+  if (drawings.empty()) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  for (const fs::path& path : drawings) {
+    SCOPED_TRACE(path.string());
+    const std::string bytes = LoadBytes(path);
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    image.LoadFromStream(in);
+    const std::int64_t whole = EntityCount(*image.Converter());
+    ASSERT_GT(whole, 0);
+    EXPECT_EQ(image.SkippedObjects(), 0);
+    // Every 64th of the 2004 drawings (whose maps lie at the end), every 16th of the others.
+    const std::size_t step = path.string().find("2004") != std::string::npos ? 1 : 4;
+    for (std::size_t k = 1; k < 64; k += step) {
+      const Outcome o = Load(bytes.substr(0, bytes.size() * k / 64), whole);
+      EXPECT_NE(o, Outcome::Quiet) << k << "/64: " << Name(o);
+    }
+  }
+}
+
+TEST(DwgDamagedFiles, FlippedBitsNeverEmptyTheDrawingQuietly) {
+  for (const char* name : {"example_2004.dwg", "example_2010.dwg"}) {
+    const fs::path path = kDwgDir / name;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    SCOPED_TRACE(name);
+    const std::string bytes = LoadBytes(path);
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    image.LoadFromStream(in);
+    const std::int64_t whole = EntityCount(*image.Converter());
+    std::mt19937 random(20240611);
+    for (int trial = 0; trial < 25; ++trial) {
+      std::string damaged = bytes;
+      for (int flip = 0; flip < 4; ++flip) damaged[random() % damaged.size()] ^= static_cast<char>(1u << (random() % 8));
+      TsgDWGImage flipped;
+      std::istringstream din(damaged);
+      try {
+        flipped.LoadFromStream(din);
+      } catch (const EdwgError&) {
+        continue;
+      }
+      // Some damage cannot be told from data (a flipped coordinate); what matters is that the
+      // drawing is never lost without a word.
+      if (flipped.SkippedObjects() == 0) {
+        EXPECT_GT(EntityCount(*flipped.Converter()), whole / 2) << trial;
+      }
+    }
+  }
+}
+
+// The object map of a 2000 drawing: the file offset of each handle.
+std::uint64_t ObjectOffset(const std::string& file, std::uint64_t wanted) {
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(file.at(at)); };
+  const auto le32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24);
+  };
+  for (std::uint32_t i = 0; i < le32(0x15); ++i) {
+    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
+    if (byte(loc) != 2) continue;
+    std::size_t p = le32(loc + 1);
+    for (;;) {
+      const std::size_t size = static_cast<std::size_t>(byte(p)) << 8 | byte(p + 1);
+      if (size <= 2) return 0;
+      const std::size_t end = p + size;
+      p += 2;
+      std::uint64_t handle = 0;
+      std::int64_t offset = 0;
+      while (p < end) {
+        std::uint64_t dh = 0;
+        for (int shift = 0;; shift += 7) {
+          const std::uint8_t c = byte(p++);
+          dh |= static_cast<std::uint64_t>(c & 0x7F) << shift;
+          if ((c & 0x80) == 0) break;
+        }
+        std::int64_t dl = 0;
+        for (int shift = 0;; shift += 7) {
+          const std::uint8_t c = byte(p++);
+          if ((c & 0x80) == 0) {
+            dl |= static_cast<std::int64_t>(c & 0x3F) << shift;
+            if ((c & 0x40) != 0) dl = -dl;
+            break;
+          }
+          dl |= static_cast<std::int64_t>(c & 0x7F) << shift;
+        }
+        handle += dh;
+        offset += dl;
+        if (handle == wanted) return static_cast<std::uint64_t>(offset);
+      }
+      p = end + 2;
+    }
+  }
+  return 0;
+}
+
+TsgDXFEntity* ModelEntity(TsgDWGConverter& conv, std::uint64_t handle) {
+  for (TsgDXFEntity* e : conv.GetLayout(0)->GetPaperSpaceBlock()->Children()) {
+    if (e->GetHandle() == handle) return e;
+  }
+  return nullptr;
+}
+
+// A line whose object claims no size at all is left out and counted; everything else is there.
+TEST(DwgDamagedFiles, DamagedObjectIsLeftOutAndCounted) {
+  const fs::path path = kDwgDir / "example_2000.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::string bytes = LoadBytes(path);
+  TsgDWGImage image;
+  std::istringstream in(bytes);
+  image.LoadFromStream(in);
+  const std::int64_t whole = EntityCount(*image.Converter());
+  constexpr std::uint64_t kLine = 0x8B;  // a LINE of model space in the CAD program's export
+  ASSERT_NE(ModelEntity(*image.Converter(), kLine), nullptr);
+
+  const std::uint64_t offset = ObjectOffset(bytes, kLine);
+  ASSERT_NE(offset, 0u);
+  bytes[offset] = 0;  // the object's size, a modular short of one word
+  bytes[offset + 1] = 0;
+  std::istringstream damaged(bytes);
+  image.LoadFromStream(damaged);
+  EXPECT_EQ(image.SkippedObjects(), 1);
+  EXPECT_EQ(ModelEntity(*image.Converter(), kLine), nullptr);
+  EXPECT_EQ(EntityCount(*image.Converter()), whole - 1);
+}
+
+}  // namespace
+}  // namespace quorvi
