@@ -18,7 +18,7 @@ TEST(DxfTextEncoder, CodePageOfTheDrawingOrTheSystems) {
   // the model's bytes already are.
   const Case cases[] = {{0, "ANSI_949"},    {949, "ANSI_949"}, {1252, "ANSI_1252"}, {932, "ANSI_932"},
                         {936, "ANSI_936"},  {950, "ANSI_950"}, {1200, "ANSI_949"},  {-5, "ANSI_949"},
-                        {123456, "ANSI_949"}};
+                        {1251, "ANSI_1251"}, {874, "ANSI_874"}, {123456, "ANSI_949"}};
   for (const Case& c : cases) EXPECT_EQ(TsgDXFTextEncoder(c.number).GetDwgCodePageName(), c.name) << c.number;
 }
 
