@@ -182,11 +182,17 @@ TEST(DxfFileOrder, SectionsInOrderWithProgressBetweenThem) {
   EXPECT_EQ(tables, (Strings{"APPID", "BLOCK_RECORD", "STYLE", "LTYPE", "LAYER", "VPORT", "VIEW", "UCS", "DIMSTYLE"}));
 }
 
-TEST(DxfClasses, FourFixedClassRecords) {
+TEST(DxfClasses, FixedClassRecordsForTheObjectsOfEveryFile) {
   Drawing d;
   const Pairs classes = dxftest::Section(d.Save(), "CLASSES");
   const auto records = dxftest::Records(classes, "CLASS");
-  ASSERT_EQ(records.size(), 4u);
+  ASSERT_EQ(records.size(), 7u);
+  Strings names;
+  for (const Pairs& rec : records) names.push_back(Values(rec, 1)[0]);
+  EXPECT_EQ(names, (Strings{"IMAGE", "IMAGEDEF", "WIPEOUT", "WIPEOUTVARIABLES", "ACDBDICTIONARYWDFLT",
+                            "ACDBPLACEHOLDER", "LAYOUT"}));
+  EXPECT_EQ(Values(records[6], 2), Strings{"AcDbLayout"});
+  EXPECT_EQ(Values(records[6], 3), Strings{"ObjectDBX Classes"});
   EXPECT_EQ(records[2], (Pairs{{0, "CLASS"},
                                {1, "WIPEOUT"},
                                {2, "AcDbWipeout"},

@@ -72,7 +72,6 @@ void TsgCADtoDXF::ExportSectionBLOCKS() {
 void TsgCADtoDXF::WriteLayoutEntities(TsgDXFLayout* layout, const TsgDXFExportedBlock& space) {
   const bool paper = !layout->GetIsModel();
   paperSpace_ = paper;
-  activePaper_ = paper;
   owner_ = space.Record;
   viewportWritten_ = false;
   TsgDXFBlock* block = layout->GetPaperSpaceBlock();
@@ -116,7 +115,6 @@ void TsgCADtoDXF::WriteLayoutEntities(TsgDXFLayout* layout, const TsgDXFExported
     ExportViewPort(&vp);
   }
   paperSpace_ = false;
-  activePaper_ = false;
 }
 
 void TsgCADtoDXF::ExportSectionENTITIES() {

@@ -147,6 +147,11 @@ void TsgCADtoDXF::ExportSectionCLASSES() {
       {"IMAGEDEF", "RasterImageDef", "ISM", 0, 0},
       {"WIPEOUT", "Wipeout", "\"WipeOut\"", 2175, 1},
       {"WIPEOUTVARIABLES", "WipeoutVariables", "\"WipeOut\"", 0, 0},
+      // The classes of the objects every file holds: the plot style dictionary with its default,
+      // its placeholder and the layouts.
+      {"ACDBDICTIONARYWDFLT", "DictionaryWithDefault", "ObjectDBX Classes", 0, 0},
+      {"ACDBPLACEHOLDER", "PlaceHolder", "ObjectDBX Classes", 0, 0},
+      {"LAYOUT", "Layout", "ObjectDBX Classes", 0, 0},
   };
   BeginSection("CLASSES");
   for (const ClassRecord& c : kClasses) {

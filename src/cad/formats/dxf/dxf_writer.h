@@ -258,7 +258,6 @@ class TsgCADtoDXF : public TsgCADExport {
   std::uint64_t tableOwner_ = 0;  // the table whose entries are written now
   bool viewportWritten_ = false;
   bool paperSpace_ = false;
-  bool activePaper_ = false;  // the entities of the current paper layout are written now
   TsgDXFViewport* overallViewport_ = nullptr;  // written with identifier 1
   TsgDXFTagSink* out_ = nullptr;     // set during SaveToStream
   std::array<TColor, 256> palette_{};
