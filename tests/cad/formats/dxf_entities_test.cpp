@@ -218,6 +218,28 @@ TEST(DxfEntities, MultilineTextIsCutIntoPiecesOfWholeCharacters) {
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0], std::string(249, 'z'));
   EXPECT_EQ(Values(p, 1), (std::vector<std::string>{hangul + "end"}));
+
+  // In a Western drawing each syllable is a "\U+XXXX" of 7 bytes: the pieces are cut after the
+  // conversion, at most 250 bytes each, never inside a notation.
+  w.conv.SetCodePage(1252);
+  TsgCADtoDXF western(&w.picture);
+  TsgDXFVectorSink sink;
+  western.SetOutput(&sink);
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += hangul;
+  m.SetTextValue(many);
+  western.DoExport(&m);
+  const Pairs wp = dxftest::PairsOf(sink);
+  std::string joined;
+  std::vector<std::string> all = Values(wp, 3);
+  all.push_back(Values(wp, 1).at(0));
+  for (const std::string& piece : all) {
+    EXPECT_LE(piece.size(), 250u);
+    EXPECT_EQ(piece.size() % 7, 0u) << "whole notations only";
+    joined += piece;
+  }
+  EXPECT_EQ(joined.size(), 200u * 7u);
+  EXPECT_EQ(joined.substr(0, 14), "\\U+C131\\U+ACFC");
   EXPECT_FALSE(dxftest::Has(p, 11)) << "direction not set";
   EXPECT_FALSE(dxftest::Has(p, 7));
 }

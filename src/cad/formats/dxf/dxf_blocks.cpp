@@ -267,17 +267,18 @@ void TsgCADtoDXF::ExportMText(TsgDXFEntity* entity) {
   AddCommonEntityGroup(entity);
   Add3DPoint(10, mtext->GetPoint());
   AddFloat(40, mtext->GetHeight());
-  // Pieces of at most 250 bytes (a text of a multiple of 250 bytes ends with an empty 1 group).
-  // A piece never ends inside a two-byte character: each piece is converted on its own, and a
-  // torn character would become two replacement characters.
-  std::string_view rest = mtext->GetText();
+  // The text as the file holds it, in pieces of at most 250 bytes (a text of a multiple of 250
+  // bytes ends with an empty 1 group). A piece never ends inside a two-byte character or a
+  // "\U+XXXX": readers decode each piece on its own.
+  const std::string encoded = encoder_.Encode(mtext->GetText());
+  std::string_view rest = encoded;
   while (rest.size() >= 250) {
-    std::size_t n = cut_length(rest, 250);
+    std::size_t n = encoder_.CutLength(rest, 250);
     if (n == 0) n = 250;
-    AddString(3, rest.substr(0, n));
+    out_->Tag(3, rest.substr(0, n));
     rest.remove_prefix(n);
   }
-  AddString(1, rest);
+  out_->Tag(1, rest);
   AddFloat(50, mtext->GetAngle());
   AddFloat(41, mtext->GetRectWidth());
   if (mtext->GetStyle() != nullptr) AddString(7, mtext->GetStyle()->GetName());
