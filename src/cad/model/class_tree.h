@@ -28,6 +28,8 @@ class TsgDXFDimensionStyle;
 class TsgDXFStyle;
 class TsgDXFPenLine;
 class TsgDXFLine;
+class TsgDXFRay;
+class TsgDXFXline;
 class TsgDXFSolid;
 class TsgDXFTrace;
 class TsgDXF3dFace;

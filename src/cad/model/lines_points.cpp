@@ -116,7 +116,9 @@ void TsgDXFLine::SetPoint1(const TFPoint& p) {
 
 double TsgDXFLine::GetLength() const { return DistanceFPoint(point_, point1_); }
 
-void TsgDXFLine::BuildDisplayList(TsgDXFConverter* converter) {
+void TsgDXFLine::BuildDisplayList(TsgDXFConverter* converter) { BuildDisplayList(converter, point_, point1_); }
+
+void TsgDXFLine::BuildDisplayList(TsgDXFConverter* converter, const TFPoint& from, const TFPoint& to) {
   TsgLines* pattern = GetLines();
   const double saved = pattern->GetScale();
   const double global = converter != nullptr ? converter->GetLScale() : 1.0;
@@ -129,10 +131,10 @@ void TsgDXFLine::BuildDisplayList(TsgDXFConverter* converter) {
   } restore{pattern, saved};
   displayList_.clear();
   if (pattern->IsSolid()) {
-    displayList_.push_back(point_);
-    displayList_.push_back(point1_);
+    displayList_.push_back(from);
+    displayList_.push_back(to);
   } else {
-    pattern->Line(point_, point1_, displayList_);
+    pattern->Line(from, to, displayList_);
   }
 }
 

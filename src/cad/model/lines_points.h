@@ -88,6 +88,8 @@ class TsgDXFLine : public TsgDXFPenLine {
  protected:
   // Builds the display list from the first two points as they are stored.
   void BuildDisplayList(TsgDXFConverter* converter);
+  // Builds the display list of the segment from `from` to `to`.
+  void BuildDisplayList(TsgDXFConverter* converter, const TFPoint& from, const TFPoint& to);
 
   std::vector<TFPoint> displayList_;
   TFPoint point1_;

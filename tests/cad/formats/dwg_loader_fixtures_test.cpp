@@ -122,8 +122,6 @@ TEST_P(DwgLoaderFixtures, SpacesMatchTheExportedDrawing) {
 
   for (const auto& [handle, want] : oracle) {
     SCOPED_TRACE("handle " + std::to_string(handle) + " " + want.kind);
-    // Construction lines are not read.
-    if (want.kind == "XLINE" || want.kind == "RAY") continue;
     auto it = model.find(handle);
     if (it == model.end()) {
       ADD_FAILURE() << "missing in the model";

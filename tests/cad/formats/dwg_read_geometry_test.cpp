@@ -1,4 +1,5 @@
-// The DWG readers of lines, points, circles, arcs, ellipses, solids, 3D faces and splines, on
+// The DWG readers of lines, points, circles, arcs, ellipses, solids, 3D faces, construction lines
+// and splines, on
 // hand-built entity data of R14 and 2000.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_read_geometry.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/ellipses.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/splines.h"
@@ -27,6 +29,19 @@ TEST(DwgReadGeometry, LineOf2000WithZeroZFlagAndDefaultedEndX) {
   ReadEntity<TdwgLine>(acR2000, bits, line);
   ExpectPoint(line.GetPoint(), 5.0, 1.0, 0.0);
   ExpectPoint(line.GetPoint1(), 5.0, 9.0, 0.0);
+}
+
+TEST(DwgReadGeometry, RayAndXlineTakeTheirBasePointAndDirection) {
+  EntityBits bits;
+  bits.bd3(1, 2, 3).bd3(0, 2, 0).marker();
+  TsgDXFRay ray;
+  ReadEntity<TdwgRay>(acR2000, bits, ray);
+  ExpectPoint(ray.GetPoint(), 1, 2, 3);
+  ExpectPoint(ray.GetDirection(), 0, 1, 0);
+  TsgDXFXline xline;
+  ReadEntity<TdwgRay>(acR14, bits, xline);
+  ExpectPoint(xline.GetPoint(), 1, 2, 3);
+  ExpectPoint(xline.GetDirection(), 0, 1, 0);
 }
 
 TEST(DwgReadGeometry, LineOf2000WithZAndThickness) {

@@ -5,6 +5,7 @@
 #include "cad/formats/dwg/dwg_kinds.h"
 #include "cad/formats/dwg/dwg_read_helpers.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/ellipses.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/splines.h"
@@ -106,6 +107,12 @@ void Tdwg3DFace::ReadEntityData(TdwgBitCursor& cursor) {
   if (!no_flags) face.SetFlags(ReadBitShort(cursor));
 }
 
+void TdwgRay::ReadEntityData(TdwgBitCursor& cursor) {
+  TsgDXFRay& ray = DwgTarget<TsgDXFRay>(Entity);
+  ray.SetPoint(Read3BitDouble(cursor));
+  ray.SetDirection(Read3BitDouble(cursor));
+}
+
 void TdwgSpline::ReadEntityData(TdwgBitCursor& cursor) {
   TsgDXFSpline& spline = DwgTarget<TsgDXFSpline>(Entity);
   const int scenario = ReadBitShort(cursor);
@@ -150,6 +157,8 @@ void RegisterDwgGeometryReaders(TdwgKindTable& table) {
   table.Register<TdwgTrace, TsgDXFTrace>(32);
   table.Register<TdwgEllipse, TsgDXFEllipse>(35);
   table.Register<TdwgSpline, TsgDXFSpline>(36);
+  table.Register<TdwgRay, TsgDXFRay>(40);
+  table.Register<TdwgRay, TsgDXFXline>(41);
 }
 
 }  // namespace quorvi

@@ -1,5 +1,5 @@
 // Readers of the simple geometric DWG entities: LINE, POINT, CIRCLE, ARC, ELLIPSE, SOLID, TRACE,
-// 3DFACE and SPLINE. Each reads only its own data; none has handles of its own.
+// 3DFACE, RAY, XLINE and SPLINE. Each reads only its own data; none has handles of its own.
 #pragma once
 
 #include "cad/formats/dwg/bit_cursor.h"
@@ -52,6 +52,13 @@ class TdwgTrace : public TdwgSolid {
 };
 
 class Tdwg3DFace : public TdwgEntity {
+ public:
+  using TdwgEntity::TdwgEntity;
+  void ReadEntityData(TdwgBitCursor& cursor) override;
+};
+
+// RAY and XLINE: a base point and a direction.
+class TdwgRay : public TdwgEntity {
  public:
   using TdwgEntity::TdwgEntity;
   void ReadEntityData(TdwgBitCursor& cursor) override;
