@@ -31,8 +31,6 @@ EXPECTED = {
     "sheet:LAYOUT2": (None, "reader: a drawing older than 2000 has no layout objects; its paper space is read "
                             "as a sheet 'Layout2' beside an empty 'Layout1' (the export has one sheet, "
                             "'Layout1', holding it)"),
-    "export:XLINE": (None, "reader: construction lines (XLINE) are not read yet"),
-    "export:RAY": (None, "reader: construction lines (RAY) are not read yet"),
     "model:REGION": (None, "model: an ACIS body is held as its wireframe and written as its edges"),
     "model:BODY": (None, "model: an ACIS body is held as its wireframe and written as its edges"),
     "model:3DSOLID": (None, "model: an ACIS body is held as its wireframe and written as its edges"),

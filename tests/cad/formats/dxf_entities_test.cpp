@@ -7,6 +7,7 @@
 #include "cad/formats/dxf_test_util.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/converter.h"
 #include "cad/model/ellipses.h"
 #include "cad/model/images.h"
@@ -80,6 +81,26 @@ TEST(DxfEntities, LineWithTheCommonGroupsInOrder) {
                          {6, "CONTINUOUS"},
                          {39, "1.5"},
                          {10, "1"}}));
+}
+
+TEST(DxfEntities, ConstructionLinesKeepTheirBasePointAndDirection) {
+  Writer w;
+  TsgDXFRay ray;
+  ray.SetPoint({1.0, 2.0, 0.0});
+  ray.SetDirection({0.0, 1.0, 0.0});
+  Pairs p = w.Export(&ray);
+  EXPECT_EQ(p[0], (dxftest::Pair{0, "RAY"}));
+  EXPECT_EQ(Values(p, 100), (std::vector<std::string>{"AcDbEntity", "AcDbRay"}));
+  EXPECT_EQ(Values(p, 10), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Values(p, 21), (std::vector<std::string>{"1"}));
+  TsgDXFXline xline;
+  xline.SetPoint({-3.0, 0.0, 0.0});
+  xline.SetDirection({1.0, 0.0, 0.0});
+  p = w.Export(&xline);
+  EXPECT_EQ(p[0], (dxftest::Pair{0, "XLINE"}));
+  EXPECT_EQ(Values(p, 100), (std::vector<std::string>{"AcDbEntity", "AcDbXline"}));
+  EXPECT_EQ(Values(p, 10), (std::vector<std::string>{"-3"}));
+  EXPECT_EQ(Values(p, 11), (std::vector<std::string>{"1"}));
 }
 
 TEST(DxfEntities, EntityWithoutLayerOrHandleGetsLayerZeroAndANewHandle) {

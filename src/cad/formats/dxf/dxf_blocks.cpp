@@ -5,6 +5,7 @@
 #include "cad/formats/dxf/dxf_writer.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/converter.h"
 #include "cad/model/ellipses.h"
 #include "cad/model/inserts.h"
@@ -142,6 +143,15 @@ void TsgCADtoDXF::ExportLine(TsgDXFEntity* entity) {
   AddThickness(line->GetZThick());
   Add3DPoint(10, line->GetPoint());
   Add3DPoint(11, line->GetPoint1());
+}
+
+void TsgCADtoDXF::ExportRay(TsgDXFEntity* entity) {
+  auto* ray = As<TsgDXFRay>(entity);
+  if (ray == nullptr) return;
+  const bool infinite = (entity->GetEntType() & 0x7F) == ceXLine;
+  AddCommonEntityGroupEx(entity, infinite ? "XLINE" : "RAY", infinite ? "Xline" : "Ray");
+  Add3DPoint(10, ray->GetPoint());
+  Add3DPoint(11, ray->GetDirection());
 }
 
 void TsgCADtoDXF::ExportSolid(TsgDXFEntity* entity) {

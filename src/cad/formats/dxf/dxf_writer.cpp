@@ -302,6 +302,8 @@ void TsgCADtoDXF::DoExport(TsgDXFEntity* entity) {
   switch (entity->GetEntType() & 0x7F) {
     case cePoint: ExportPoint(entity); break;
     case ceLine: ExportLine(entity); break;
+    case ceRay:
+    case ceXLine: ExportRay(entity); break;
     case ceSolid:
     case ceTrace: ExportSolid(entity); break;
     case ceCircle: ExportCircle(entity); break;

@@ -166,6 +166,8 @@ class TsgCADtoDXF : public TsgCADExport {
   std::string GetEntityStringValue(TsgDXFEntity* entity);
   void ExportPoint(TsgDXFEntity* entity);
   void ExportLine(TsgDXFEntity* entity);
+  // RAY and XLINE: a base point and a unit direction.
+  void ExportRay(TsgDXFEntity* entity);
   void ExportSolid(TsgDXFEntity* entity);
   void Export3DFace(TsgDXFEntity* entity);
   void ExportCircle(TsgDXFEntity* entity);
