@@ -33,6 +33,17 @@ void TsgDXFLeader::SetArrowType(std::uint8_t value) {
 
 void TsgDXFLeader::SetDimScaleOverall(double v) { scale_ = ConvertDoubleToSingle(v); }
 
+void TsgDXFLeader::SetHook(const TFPoint& end, const TFPoint& back) {
+  hook_ = std::make_unique<std::array<TFPoint, 2>>(std::array<TFPoint, 2>{end, back});
+}
+
+void TsgDXFLeader::ReloadPolyPoints() {
+  TsgDXFSpline::ReloadPolyPoints();
+  if (hook_ == nullptr || points_.empty()) return;
+  points_.back() = (*hook_)[0];
+  points_.push_back((*hook_)[1]);
+}
+
 void TsgDXFLeader::SetColor(TColor value) {
   TsgDXFSpline::SetColor(value);
   arrow_->SetColor(value);
@@ -54,6 +65,11 @@ void TsgDXFLeader::AssignEntity(TsgDXFEntity* source) {
   dimStyle_ = o->dimStyle_;
   arrowAngle_ = o->arrowAngle_;
   pathType_ = o->pathType_;
+  if (o->hook_ != nullptr) {
+    hook_ = std::make_unique<std::array<TFPoint, 2>>(*o->hook_);
+  } else {
+    hook_.reset();
+  }
 }
 
 int TsgDXFLeader::Invoke(TsgDXFConverter* converter, const TsgInvokeProcs& procs) {

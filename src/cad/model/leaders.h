@@ -2,6 +2,8 @@
 // first vertex, pointing back along the first usable segment.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 
@@ -41,6 +43,15 @@ class TsgDXFLeader : public TsgDXFSpline {
   float GetDimScaleOverall() const { return scale_; }
   void SetDimScaleOverall(double v);
   float GetArrowAngle() const { return arrowAngle_; }
+  // The hook line drawn where the leader meets its annotation: the drawn path ends at `end`
+  // instead of the last vertex and goes on to `back`. The vertices stay as they are, so that the
+  // leader is saved as it was read. Takes effect at the next announcement.
+  void SetHook(const TFPoint& end, const TFPoint& back);
+  void ClearHook() { hook_.reset(); }
+  bool HasHook() const { return hook_ != nullptr; }
+  // The curve of the vertices, with the hook line at its end when the leader has one.
+  void ReloadPolyPoints() override;
+
   const TFPoint& GetFirstPoint() const { return firstPoint_; }
   const TFPoint& GetLastPoint() const { return lastPoint_; }
   TsgDXFInsert* GetArrowInsert() const { return arrow_.get(); }
@@ -59,6 +70,7 @@ class TsgDXFLeader : public TsgDXFSpline {
   std::unique_ptr<TsgDXFInsert> arrow_;
   std::uint8_t pathType_ = 0;
   TFPoint lastPoint_;
+  std::unique_ptr<std::array<TFPoint, 2>> hook_;  // drawn end, then the hook's far end
 };
 
 }  // namespace quorvi

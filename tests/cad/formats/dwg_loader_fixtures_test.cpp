@@ -1,6 +1,6 @@
-// Whole drawings through the DWG picture: every version the reader reads loads, and the entities of
-// model and paper space match the CAD program's own DXF export of the same drawing (handle, kind,
-// layer and space); versions it does not read are refused with their message.
+// Whole drawings through the DWG picture: every version the reader reads loads with the header
+// values of the CAD program's own DXF export of the same drawing; versions it does not read are
+// refused with their message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,63 +23,6 @@ namespace {
 
 const std::filesystem::path kDwgDir = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
 
-struct OracleEntity {
-  std::string kind;
-  std::string layer;
-  bool paper = false;
-};
-
-// The entities of the ENTITIES section of an exported DXF by handle (vertices, attributes and
-// sequence ends belong to their owners and are left out).
-std::map<std::uint64_t, OracleEntity> ReadOracle(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::pair<int, std::string>> pairs;
-  std::string code, value;
-  auto trim = [](std::string s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    return s;
-  };
-  while (std::getline(in, code) && std::getline(in, value)) {
-    code = trim(code);
-    const std::size_t first = code.find_first_not_of(' ');
-    pairs.emplace_back(std::stoi(code.substr(first == std::string::npos ? 0 : first)), trim(value));
-  }
-  std::map<std::uint64_t, OracleEntity> out;
-  bool inEntities = false;
-  OracleEntity current;
-  std::uint64_t handle = 0;
-  bool open = false;
-  auto flush = [&] {
-    if (open && handle != 0 && current.kind != "VERTEX" && current.kind != "SEQEND" && current.kind != "ATTRIB") {
-      out[handle] = current;
-    }
-    open = false;
-  };
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const auto& [c, v] = pairs[i];
-    if (c == 2 && i > 0 && pairs[i - 1].first == 0 && pairs[i - 1].second == "SECTION") inEntities = v == "ENTITIES";
-    if (!inEntities) continue;
-    if (c == 0) {
-      flush();
-      if (v == "ENDSEC") {
-        inEntities = false;
-        continue;
-      }
-      current = OracleEntity{v, "", false};
-      handle = 0;
-      open = true;
-    } else if (c == 5 && open && handle == 0) {
-      handle = std::stoull(v, nullptr, 16);
-    } else if (c == 8 && open && current.layer.empty()) {
-      current.layer = v;
-    } else if (c == 67 && open) {
-      current.paper = v.find('1') != std::string::npos;
-    }
-  }
-  flush();
-  return out;
-}
-
 // The DXF name of a model entity's kind.
 std::string DxfKind(TsgDXFEntity* e) {
   std::string name = e->EntName();
@@ -98,10 +41,11 @@ struct Version {
 
 class DwgLoaderFixtures : public ::testing::TestWithParam<Version> {};
 
-TEST_P(DwgLoaderFixtures, SpacesMatchTheExportedDrawing) {
+// The header values the model keeps, against the export's HEADER. (The layouts and their
+// entities are compared in dwg_layouts_fixtures_test.cpp.)
+TEST_P(DwgLoaderFixtures, HeaderValuesAsExported) {
   const std::filesystem::path dwg = kDwgDir / (std::string(GetParam().file) + ".dwg");
-  const std::filesystem::path dxf = kDwgDir / (std::string(GetParam().file) + ".dxf");
-  if (!std::filesystem::exists(dwg) || !std::filesystem::exists(dxf)) GTEST_SKIP() << "fixtures absent: " << dwg;
+  if (!std::filesystem::exists(dwg)) GTEST_SKIP() << "fixtures absent: " << dwg;
 
   TsgDWGImage image;
   image.LoadFromFile(dwg.string());
@@ -109,43 +53,6 @@ TEST_P(DwgLoaderFixtures, SpacesMatchTheExportedDrawing) {
   ASSERT_NE(conv, nullptr);
   EXPECT_FALSE(conv->IsLoading());
   EXPECT_EQ(conv->HeadVar().Version, GetParam().version);
-
-  const std::map<std::uint64_t, OracleEntity> oracle = ReadOracle(dxf);
-  ASSERT_GT(oracle.size(), 50u);
-
-  std::map<std::uint64_t, std::pair<TsgDXFEntity*, bool>> model;
-  for (int l = 0; l < 2; ++l) {
-    TsgDXFBlock* space = conv->GetLayout(l)->SpaceBlockIfAny();
-    ASSERT_NE(space, nullptr);
-    for (TsgDXFEntity* e : space->Children()) model[e->GetHandle()] = {e, l == 1};
-  }
-
-  for (const auto& [handle, want] : oracle) {
-    SCOPED_TRACE("handle " + std::to_string(handle) + " " + want.kind);
-    auto it = model.find(handle);
-    if (it == model.end()) {
-      ADD_FAILURE() << "missing in the model";
-      continue;
-    }
-    TsgDXFEntity* e = it->second.first;
-    // Class-defined entities of kinds the reader does not know become proxies; the export of an
-    // old drawing writes tables and proxies as inserts.
-    const std::string kind = DxfKind(e);
-    if (kind != "ACAD_PROXY_ENTITY" && !(want.kind == "INSERT" && kind == "ACAD_TABLE")) {
-      EXPECT_EQ(kind, want.kind);
-    }
-    EXPECT_EQ(it->second.second, want.paper);
-    ASSERT_NE(e->GetLayer(), nullptr);
-    EXPECT_EQ(ascii_upper(e->GetLayer()->GetName()), ascii_upper(want.layer));
-  }
-  // Nothing in the spaces that the export does not have (the paper-space viewport of a sheet is
-  // the export's own business and may be left out there).
-  for (const auto& [handle, entry] : model) {
-    const std::string kind = DxfKind(entry.first);
-    if (oracle.count(handle) == 0 && kind != "VIEWPORT" && kind != "ACAD_PROXY_ENTITY") {
-      ADD_FAILURE() << "extra entity " << handle << " " << DxfKind(entry.first);
-    }
-  }
 
   // The header values the model keeps.
   const TsgHeadVarStruct& hv = conv->HeadVar();

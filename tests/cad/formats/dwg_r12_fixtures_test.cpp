@@ -89,7 +89,7 @@ Oracle ReadOracle(const std::filesystem::path& path) {
     if (sections[i] == "BLOCKS") {
       if (r.kind == "BLOCK")
         o.blocks.push_back({r.S(2), {}});
-      else if (r.kind != "ENDBLK" && r.kind != "ENDSEC" && r.kind != "EOF" && !o.blocks.empty())
+      else if (r.kind != "ENDBLK" && r.kind != "ENDSEC" && r.kind != "SECTION" && r.kind != "EOF" && !o.blocks.empty())
         o.blocks.back().second.push_back(r);
     }
   }
@@ -100,7 +100,10 @@ TsgCADEnities KindOf(const std::string& name) {
   static const std::map<std::string, TsgCADEnities> kinds = {
       {"POINT", cePoint},   {"LINE", ceLine},     {"ARC", ceArc},           {"CIRCLE", ceCircle},
       {"TEXT", ceText},     {"TRACE", ceTrace},   {"INSERT", ceInsert},     {"SOLID", ceSolid},
-      {"ATTDEF", ceAttdef}, {"POLYLINE", cePolyline}, {"DIMENSION", ceDimension}, {"3DFACE", ce3dFace}};
+      {"ATTDEF", ceAttdef}, {"POLYLINE", cePolyline}, {"DIMENSION", ceDimension}, {"3DFACE", ce3dFace},
+      {"SHAPE", ceShape},
+      // The model has no kind of its own for the 3D line of old drawings: it is a line.
+      {"3DLINE", ceLine}};
   auto it = kinds.find(name);
   return it == kinds.end() ? ceEntity : it->second;
 }
@@ -122,18 +125,16 @@ void ExpectPoint(const TFPoint& got, const OracleEntity& want, int code, const s
 }
 
 // Compares a list of model entities with the oracle's records of a section or block. Attributes
-// and vertices are checked through their insert or polyline; shapes and 3D lines are kinds these
-// drawings keep that the reader passes over.
-// Drawings before R12 store closed polylines under a record kind of their own that the reader
-// passes over together with its vertices.
+// and vertices are checked through their insert or polyline.
 void CompareList(const std::vector<TsgDXFEntity*>& got, const std::vector<OracleEntity>& want,
-                 const std::string& where, bool old) {
+                 const std::string& where) {
   std::size_t g = 0;
   for (std::size_t w = 0; w < want.size(); ++w) {
     const OracleEntity& o = want[w];
     const TsgCADEnities kind = KindOf(o.kind);
-    if (kind == ceEntity) continue;
-    if (old && kind == cePolyline && (static_cast<int>(o.D(70)) & 1) != 0) continue;
+    // Attributes, vertices and sequence ends are checked through their insert or polyline.
+    if (o.kind == "ATTRIB" || o.kind == "VERTEX" || o.kind == "SEQEND") continue;
+    ASSERT_NE(kind, ceEntity) << where << " #" << w << ": a kind the comparison does not know: " << o.kind;
     const std::string at = where + " #" + std::to_string(w) + " " + o.kind;
     ASSERT_LT(g, got.size()) << at << ": missing";
     TsgDXFEntity* e = got[g++];
@@ -141,7 +142,7 @@ void CompareList(const std::vector<TsgDXFEntity*>& got, const std::vector<Oracle
     const std::string layer = e->GetLayer() != nullptr ? e->GetLayer()->GetName() : "0";
     EXPECT_EQ(layer, o.S(8)) << at;
     const std::string ltype = e->GetLineType() != nullptr ? e->GetLineType()->GetName() : "BYLAYER";
-    if (kind != ceText && kind != ceAttdef && kind != ceInsert && kind != ceDimension) {
+    if (kind != ceText && kind != ceAttdef && kind != ceInsert && kind != ceDimension && kind != ceShape) {
       // Points of the model keep no line type of their own.
       if (kind != cePoint) {
         EXPECT_EQ(ltype, o.Has(6) ? o.S(6) : "BYLAYER") << at;
@@ -174,6 +175,14 @@ void CompareList(const std::vector<TsgDXFEntity*>& got, const std::vector<Oracle
         ExpectPoint(t->GetPoint1(), o, 11, at);
       }
       EXPECT_EQ(t->GetHJustification(), static_cast<int>(o.D(72))) << at;
+    }
+    if (kind == ceShape) {
+      auto* shape = static_cast<TsgDXFText*>(e);
+      EXPECT_NEAR(shape->GetHeight(), o.D(40), 1e-6) << at;
+      EXPECT_NEAR(shape->GetRotation(), o.D(50), 1e-4) << at;
+    }
+    if (kind == cePolyline) {
+      EXPECT_EQ(static_cast<TsgDXFPolyline*>(e)->GetClosed(), (static_cast<int>(o.D(70)) & 1) != 0) << at;
     }
     if (kind == ceAttdef) {
       auto* a = static_cast<TsgDXFAttdef*>(e);
@@ -226,14 +235,13 @@ void CompareDrawing(const std::string& file) {
 
   TsgDXFBlock* model = conv.GetLayout(0)->GetPaperSpaceBlock();
   ASSERT_NE(model, nullptr);
-  const bool old = std::string(bytes.begin(), bytes.begin() + 6) < "AC1009";
-  CompareList(model->Children(), oracle.entities, file + " ENTITIES", old);
+  CompareList(model->Children(), oracle.entities, file + " ENTITIES");
 
   ASSERT_FALSE(oracle.blocks.empty());
   for (const auto& [name, entities] : oracle.blocks) {
     TsgDXFBlock* block = conv.BlockByName(name);
     ASSERT_NE(block, nullptr) << file << " block " << name;
-    CompareList(block->Children(), entities, file + " block " + name, old);
+    CompareList(block->Children(), entities, file + " block " + name);
   }
 
   ASSERT_FALSE(oracle.layers.empty());

@@ -341,7 +341,7 @@ TEST(Dwg12Entities, CommonHeaderFields) {
   s.entityRecs.push_back(Record(1, 0x40 | 0x01 | 0x02 | 0x08 | 0x20, 1, 0, p));
   // A deleted record and a kind without a reader are passed over by their length.
   s.entityRecs.push_back(Record(0x81, 0, 0, 0, P().d(9).d(9).d(9).d(9)));
-  s.entityRecs.push_back(Record(4, 0, 0, 0, P().d(9)));
+  s.entityRecs.push_back(Record(10, 0, 0, 0, P().d(9)));
   s.entityRecs.push_back(Record(2, 0, 1, 0, P().d(1).d(1).d(1)));
   Loaded l = Load(Build(s));
   TsgDXFBlock* paper = l.conv->GetLayout(1) != nullptr ? l.conv->GetLayout(1)->GetPaperSpaceBlock() : nullptr;

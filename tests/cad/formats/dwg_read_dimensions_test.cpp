@@ -224,9 +224,9 @@ TEST(DwgLeader, StyleAndHookLineOnResolution) {
     double styleArrow;
     std::int32_t vert;     // as the extended data left it
     bool hook;
-    std::size_t vertices;  // after resolution
-    TFPoint last;          // the moved last vertex
-    TFPoint added;         // the new last vertex
+    std::size_t drawn;     // points drawn: the vertices, then the hook's far end when it has one
+    TFPoint last;          // where the drawn path leaves the last vertex's place
+    TFPoint added;         // the hook's far end
   };
   const Case cases[] = {
       {"hook along X", 0, 0.0, 2.0, 0, true, 3, {12, 0, 0}, {10, 0, 0}},
@@ -257,11 +257,17 @@ TEST(DwgLeader, StyleAndHookLineOnResolution) {
     reader.Gap = 1.0;
     reader.References(dwg);
     EXPECT_EQ(leader.GetDimStyle(), standard) << c.name << ": a leader without style gets STANDARD";
-    ASSERT_EQ(leader.Controls().size(), c.vertices) << c.name;
-    EXPECT_NEAR(leader.Controls()[1].X, c.last.X, 1e-9) << c.name;
-    if (c.vertices == 3) {
-      EXPECT_NEAR(leader.Controls()[2].X, c.added.X, 1e-9) << c.name;
+    // The vertices are saved as read; the hook is only drawn.
+    ASSERT_EQ(leader.Controls().size(), 2u) << c.name;
+    EXPECT_NEAR(leader.Controls()[1].X, 10.0, 1e-9) << c.name;
+    EXPECT_EQ(leader.HasHook(), c.drawn == 3) << c.name;
+    leader.Loaded(&conv);
+    ASSERT_EQ(leader.Points().size(), c.drawn) << c.name;
+    EXPECT_NEAR(leader.Points()[1].X, c.last.X, 1e-9) << c.name;
+    if (c.drawn == 3) {
+      EXPECT_NEAR(leader.Points()[2].X, c.added.X, 1e-9) << c.name;
     }
+    EXPECT_EQ(leader.Controls().size(), 2u) << c.name << ": announcing draws the hook, it adds no vertex";
   }
 
   // A negative vertical position takes the style's.

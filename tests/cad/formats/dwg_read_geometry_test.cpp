@@ -95,15 +95,28 @@ TEST(DwgReadGeometry, PointCircleArcAndEllipse) {
   }
 }
 
-TEST(DwgReadGeometry, SolidElevationDoesNotReachTheCorners) {
-  EntityBits bits;
-  bits.bt(0.0).bd(7.0).rd2(0, 0).rd2(1, 0).rd2(0, 1).rd2(1, 1).be(0, 0, 1).marker();
-  TsgDXFTrace trace;
-  ReadEntity<TdwgTrace>(acR2000, bits, trace);
-  ExpectPoint(trace.GetPoint(), 0, 0, 0);
-  ExpectPoint(trace.GetPoint1(), 1, 0, 0);
-  ExpectPoint(trace.GetPoint2(), 0, 1, 0);
-  ExpectPoint(trace.GetPoint3(), 1, 1, 0);
+TEST(DwgReadGeometry, SolidCornersLieInThePlaneOfTheElevation) {
+  for (const TsgDWGVersion v : {acR14, acR2000, acR2010}) {
+    EntityBits bits;
+    if (v >= acR2000) {
+      bits.bt(0.0);
+    } else {
+      bits.bd(0.0);
+    }
+    bits.bd(7.0).rd2(0, 0).rd2(1, 0).rd2(0, 1).rd2(1, 1);
+    if (v >= acR2000) {
+      bits.be(0, 0, 1);
+    } else {
+      bits.bd3(0, 0, 1);
+    }
+    bits.marker();
+    TsgDXFTrace trace;
+    ReadEntity<TdwgTrace>(v, bits, trace);
+    ExpectPoint(trace.GetPoint(), 0, 0, 7);
+    ExpectPoint(trace.GetPoint1(), 1, 0, 7);
+    ExpectPoint(trace.GetPoint2(), 0, 1, 7);
+    ExpectPoint(trace.GetPoint3(), 1, 1, 7);
+  }
 }
 
 TEST(DwgReadGeometry, FaceOf2000WithDefaultedCornersCollapsesOntoTheFirst) {

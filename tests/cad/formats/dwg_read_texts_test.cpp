@@ -59,14 +59,14 @@ TEST(DwgReadTexts, TextOf2000WithEveryFieldPresent) {
   EXPECT_NE(text.GetText(), "%%c100");  // the model maps the diameter code
 }
 
-TEST(DwgReadTexts, TextOfR14ElevationDoesNotReachThePoints) {
+TEST(DwgReadTexts, TextOfR14PointsLieInThePlaneOfTheElevation) {
   EntityBits bits;
   bits.bd(5.0).rd2(1, 2).rd2(3, 4).bd3(0, 0, 1).bd(0.0).bd(0.0).bd(0.0).bd(1.5).bd(1.0).tv("R14");
   bits.bs(0).bs(2).bs(0).marker();
   TsgDXFText text;
   ReadEntity<TdwgText>(acR14, bits, text);
-  ExpectPoint(text.GetPoint(), 1, 2, 0);
-  ExpectPoint(text.GetPoint1(), 3, 4, 0);
+  ExpectPoint(text.GetPoint(), 1, 2, 5);
+  ExpectPoint(text.GetPoint1(), 3, 4, 5);
   EXPECT_DOUBLE_EQ(text.GetHeight(), 1.5);
   EXPECT_EQ(text.GetHJustification(), 2);
   EXPECT_EQ(text.GetText(), "R14");

@@ -18,6 +18,7 @@
 #include "cad/model/text_style.h"
 #include "cad/model/viewports.h"
 #include "dwg_table_bits.h"
+#include "platform/codepage.h"
 
 namespace quorvi {
 namespace {
@@ -164,25 +165,51 @@ TEST(DwgTables, LineTypeDashesAndTheirTexts) {
   EXPECT_TRUE(lines->Element(3).Text.empty());
 }
 
-TEST(DwgTables, LineTypeTextOf2007IsUtf16) {
+// From 2007 on the strings area holds 512 bytes of UTF-16 texts, and is there only when a dash
+// carries text; each text dash takes the text at its own offset.
+TEST(DwgTables, LineTypeTextsOf2007AreUtf16InAnAreaOf512Bytes) {
   std::vector<std::uint8_t> area = {'H', 0, 'i', 0, 0, 0};
-  area.resize(256, 0);
+  area.resize(300, 0);
+  for (const char16_t c : std::u16string(u"측점")) {
+    area.push_back(static_cast<std::uint8_t>(c));
+    area.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  area.resize(512, 0);
   Fixture<TdwgLType, TsgDXFLineType> f(acR2007);
   Bits strings;
   strings.tu(u"LT").tu(u"desc");
   Bits handles;
-  handles.h(4, 5).h(5, 0).h(5, 0x20);
+  handles.h(4, 5).h(5, 0).h(5, 0x20).h(5, 0x21);
   Streams2007 st(f.reader, strings, handles);
   // The header and the description are read from the string stream; the main stream starts at
   // the reactor count.
   Bits data;
-  data.bl(0).b(1).bs(0).bd(0.0).rc(65).rc(1).bd(0.0).bs(0).rd(0.0).rd(0.0).bd(1.0).bd(0.0).bs(2).raw_bytes(area);
+  data.bl(0).b(1).bs(0).bd(0.0).rc(65).rc(2);
+  data.bd(0.0).bs(0).rd(0.0).rd(0.0).bd(1.0).bd(0.0).bs(2);
+  data.bd(0.0).bs(300).rd(0.0).rd(0.0).bd(1.0).bd(0.0).bs(2);
+  data.raw_bytes(area).marker();
   Stream s(data);
   f.reader.ReadData(s.cursor);
+  EXPECT_TRUE(s.AtMarker());
   EXPECT_EQ(f.model->GetName(), "LT");
-  ASSERT_EQ(f.model->GetLines()->Count(), 1u);
+  ASSERT_EQ(f.model->GetLines()->Count(), 2u);
   EXPECT_EQ(f.model->GetLines()->Element(0).Text, "Hi");
   EXPECT_EQ(f.model->GetLines()->Element(0).StyleHandle, 0x20u);
+  EXPECT_EQ(f.model->GetLines()->Element(1).Text, cp949("측점"));
+  EXPECT_EQ(f.model->GetLines()->Element(1).StyleHandle, 0x21u);
+
+  // Without a text dash no strings area follows the dashes.
+  Fixture<TdwgLType, TsgDXFLineType> g(acR2007);
+  Bits handles2;
+  handles2.h(4, 5).h(5, 0).h(5, 0x20);
+  Streams2007 st2(g.reader, strings, handles2);
+  Bits plain;
+  plain.bl(0).b(1).bs(0).bd(0.0).rc(65).rc(1).bd(1.0).bs(0).rd(0.0).rd(0.0).bd(1.0).bd(0.0).bs(0).marker();
+  Stream t(plain);
+  g.reader.ReadData(t.cursor);
+  EXPECT_TRUE(t.AtMarker());
+  ASSERT_EQ(g.model->GetLines()->Count(), 1u);
+  EXPECT_TRUE(g.model->GetLines()->Element(0).Text.empty());
 }
 
 // ---------------------------------------------------------------------------------------------

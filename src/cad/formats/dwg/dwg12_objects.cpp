@@ -13,6 +13,7 @@
 #include "cad/model/lines_points.h"
 #include "cad/model/mtext.h"
 #include "cad/model/polylines.h"
+#include "cad/model/shapes.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
 
@@ -63,6 +64,24 @@ void Tdwg12Line::ReadData() {
   if (O1() & 0x01) ReadExtrusion();
 }
 
+void Tdwg12Line3D::ReadData() {
+  auto* line = static_cast<TsgDXFLine*>(entity_.get());
+  if (reader_->GetVersion() >= acR10) {
+    // From R10 on a 3D line is stored as a line is.
+    line->SetPoint(ReadFlaggedPoint());
+    line->SetPoint1(ReadFlaggedPoint());
+    return;
+  }
+  // Before: each end is 2D, with a Z of its own when its option bit (1 start, 2 end) is set.
+  TFPoint ends[2];
+  for (int i = 0; i < 2; ++i) {
+    ends[i] = ReadPoint();
+    if ((O1() & (1u << i)) != 0) ends[i].Z = reader_->ReadDouble();
+  }
+  line->SetPoint(ends[0]);
+  line->SetPoint1(ends[1]);
+}
+
 void Tdwg12Point::ReadData() {
   // Like lines: a 3D point unless the record says its points are 2D (always in the oldest files).
   if (reader_->GetVersion() == acR09) flags_ |= kHasElevation;
@@ -111,6 +130,15 @@ void Tdwg12Text::ReadData() {
   if (o1 & 0x40) text->SetPoint1(ReadPoint());
   if ((o1 & 0x80) && reader_->GetVersion() != acR09) ReadExtrusion();
   if (O2() & 0x01) text->SetVJustification(reader_->ReadByte());
+}
+
+void Tdwg12Shape::ReadData() {
+  auto* shape = static_cast<TsgDXFShape*>(entity_.get());
+  shape->SetPoint(ReadPoint());
+  shape->SetHeight(reader_->ReadDouble());
+  shape->SetShapeNumber(reader_->ReadByte());
+  if (O1() & 0x01) shape->SetRotation(reader_->ReadAngle());
+  // What follows (the shape font's style) is passed over with the record.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,6 +246,8 @@ void Tdwg12PLine::ReadData() {
   auto* pline = static_cast<TsgDXFPolyline*>(entity_.get());
   const std::uint8_t o1 = O1();
   if (o1 & 0x01) pline->SetFlags(reader_->ReadByte());
+  // Drawings before R11 keep closed polylines under a record kind of their own.
+  if (Kind() == kClosedPolylineKind) pline->SetClosed(true);
   if (o1 & 0x02) reader_->ReadDouble();  // start width
   if (o1 & 0x04) reader_->ReadDouble();  // end width
   if (o1 & 0x08) ReadExtrusion();

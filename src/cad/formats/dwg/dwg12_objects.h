@@ -22,6 +22,9 @@ class Tdwg12Object {
   static constexpr std::uint8_t kHasHandle = 0x20;
   static constexpr std::uint8_t kHasExtraFlags = 0x40;
 
+  // The record kind of a closed polyline in drawings before R11.
+  static constexpr std::uint8_t kClosedPolylineKind = 18;
+
   Tdwg12Object(Tdwg12Reader* reader, std::uint8_t kind);
   virtual ~Tdwg12Object();
   Tdwg12Object(const Tdwg12Object&) = delete;
@@ -76,6 +79,13 @@ class Tdwg12Line : public Tdwg12Object {
   void ReadData() override;
 };
 
+// 3DLINE of the oldest drawings: a line whose ends may each carry a Z of their own.
+class Tdwg12Line3D : public Tdwg12Object {
+ public:
+  using Tdwg12Object::Tdwg12Object;
+  void ReadData() override;
+};
+
 class Tdwg12Point : public Tdwg12Object {
  public:
   using Tdwg12Object::Tdwg12Object;
@@ -101,6 +111,13 @@ class Tdwg12Solid : public Tdwg12Object {
 };
 
 class Tdwg12Text : public Tdwg12Object {
+ public:
+  using Tdwg12Object::Tdwg12Object;
+  void ReadData() override;
+};
+
+// SHAPE: a character of a shape font at a point.
+class Tdwg12Shape : public Tdwg12Object {
  public:
   using Tdwg12Object::Tdwg12Object;
   void ReadData() override;
@@ -148,6 +165,7 @@ class Tdwg12Seqend : public Tdwg12Object {
   TsgDXFEntity* GetOwner() override;
 };
 
+// POLYLINE (kind 19) and the closed polyline of the oldest drawings (kind 18).
 class Tdwg12PLine : public Tdwg12Object {
  public:
   using Tdwg12Object::Tdwg12Object;

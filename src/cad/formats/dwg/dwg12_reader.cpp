@@ -15,6 +15,7 @@
 #include "cad/model/lines_points.h"
 #include "cad/model/mtext.h"
 #include "cad/model/polylines.h"
+#include "cad/model/shapes.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
 #include "cad/model/text_conversions.h"
@@ -323,6 +324,7 @@ std::unique_ptr<Tdwg12Object> Tdwg12Reader::NewObject(std::uint8_t kind) {
     case 1: obj = std::make_unique<Tdwg12Line>(this, kind); cls = &TsgDXFLine::StaticClass(); break;
     case 2: obj = std::make_unique<Tdwg12Point>(this, kind); cls = &TsgDXFPoint::StaticClass(); break;
     case 3: obj = std::make_unique<Tdwg12Circle>(this, kind); cls = &TsgDXFCircle::StaticClass(); break;
+    case 4: obj = std::make_unique<Tdwg12Shape>(this, kind); cls = &TsgDXFShape::StaticClass(); break;
     case 7: obj = std::make_unique<Tdwg12Text>(this, kind); cls = &TsgDXFText::StaticClass(); break;
     case 8: obj = std::make_unique<Tdwg12Arc>(this, kind); cls = &TsgDXFArc::StaticClass(); break;
     case 9: obj = std::make_unique<Tdwg12Solid>(this, kind); cls = &TsgDXFTrace::StaticClass(); break;
@@ -333,8 +335,10 @@ std::unique_ptr<Tdwg12Object> Tdwg12Reader::NewObject(std::uint8_t kind) {
     case 15: obj = std::make_unique<Tdwg12Attdef>(this, kind); cls = &TsgDXFAttdef::StaticClass(); break;
     case 16: obj = std::make_unique<Tdwg12Attrib>(this, kind); cls = &TsgDXFAttrib::StaticClass(); break;
     case 17: obj = std::make_unique<Tdwg12Seqend>(this, kind); cls = &TsgDXFSeqend::StaticClass(); break;
+    case 18:
     case 19: obj = std::make_unique<Tdwg12PLine>(this, kind); cls = &TsgDXFPolyline::StaticClass(); break;
     case 20: obj = std::make_unique<Tdwg12Vertex>(this, kind); cls = &TsgDXFVertex::StaticClass(); break;
+    case 21: obj = std::make_unique<Tdwg12Line3D>(this, kind); cls = &TsgDXFLine::StaticClass(); break;
     case 22: obj = std::make_unique<Tdwg12Face>(this, kind); cls = &TsgDXF3dFace::StaticClass(); break;
     case 23: obj = std::make_unique<Tdwg12Dim>(this, kind); cls = &TsgDXFDimension::StaticClass(); break;
     default: return nullptr;

@@ -298,7 +298,7 @@ void TdwgLeader::References(TdwgReader& reader) {
   }
 
   if (AnnotationType == 3) return;
-  std::vector<TFPoint>& vertices = leader->Controls();
+  const std::vector<TFPoint>& vertices = leader->Controls();
   if (vertices.empty()) return;
   double size = leader->GetArrowSize();
   if (size == 0.0 && style != nullptr) size = style->GetArrowSize();
@@ -310,14 +310,16 @@ void TdwgLeader::References(TdwgReader& reader) {
   const double sign = HookLineFlag != 0 ? 1.0 : -1.0;
   const double angle = leader->GetArrowInsert()->GetAngle() * (std::numbers::pi / 180.0);
   const TFPoint dir{std::cos(angle), std::sin(angle), 0.0};
-  TFPoint hook = vertices.back();
-  TFPoint& last = vertices.back();
-  last = TFPoint{last.X + sign * size * dir.X, last.Y + sign * size * dir.Y, last.Z};
+  // The hook is drawn, not stored: the leader keeps its vertices as read, so that it is saved
+  // with them.
+  const TFPoint& last = vertices.back();
+  const TFPoint end{last.X + sign * size * dir.X, last.Y + sign * size * dir.Y, last.Z};
+  TFPoint back = last;
   if (VertTextPos > 0) {
-    const double back = -sign * (BoxWidth + Gap);
-    hook = TFPoint{hook.X + back * dir.X, hook.Y + back * dir.Y, hook.Z};
+    const double d = -sign * (BoxWidth + Gap);
+    back = TFPoint{last.X + d * dir.X, last.Y + d * dir.Y, last.Z};
   }
-  vertices.push_back(hook);
+  leader->SetHook(end, back);
 }
 
 void RegisterDwgDimensionReaders(TdwgKindTable& table) {

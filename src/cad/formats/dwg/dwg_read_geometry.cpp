@@ -71,11 +71,17 @@ void TdwgEllipse::ReadEntityData(TdwgBitCursor& cursor) {
 void TdwgSolid::ReadEntityData(TdwgBitCursor& cursor) {
   TsgDXFSolid& solid = DwgTarget<TsgDXFSolid>(Entity);
   solid.SetZThick(ReadBitThickness(Version, cursor));
-  ReadBitDouble(cursor);  // elevation: the corners stay in the plane Z = 0
-  solid.SetPoint(Read2RawDouble(cursor));
-  solid.SetPoint1(Read2RawDouble(cursor));
-  solid.SetPoint2(Read2RawDouble(cursor));
-  solid.SetPoint3(Read2RawDouble(cursor));
+  // The corners lie in the plane of the elevation.
+  const double elevation = ReadBitDouble(cursor);
+  auto corner = [&] {
+    TFPoint p = Read2RawDouble(cursor);
+    p.Z = elevation;
+    return p;
+  };
+  solid.SetPoint(corner());
+  solid.SetPoint1(corner());
+  solid.SetPoint2(corner());
+  solid.SetPoint3(corner());
   solid.SetExtrusion(ReadBitExtrusion(Version, cursor));
 }
 

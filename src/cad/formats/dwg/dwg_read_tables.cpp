@@ -25,11 +25,11 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // The text of a line type's strings area that starts at byte `offset`: bytes up to the first NUL
 // in the drawing's code page, or from 2007 on UTF-16 characters up to the first NUL; as the model
 // keeps texts.
-std::string StringsAreaText(const std::uint8_t (&area)[256], std::size_t offset, bool unicode, int codepage) {
-  if (offset >= sizeof(area)) offset = 0;
+std::string StringsAreaText(const std::vector<std::uint8_t>& area, std::size_t offset, bool unicode, int codepage) {
+  if (offset >= area.size()) offset = 0;
   if (unicode) {
     std::u16string text;
-    for (std::size_t i = offset & ~std::size_t{1}; i + 1 < sizeof(area); i += 2) {
+    for (std::size_t i = offset & ~std::size_t{1}; i + 1 < area.size(); i += 2) {
       const char16_t c = static_cast<char16_t>(area[i] | area[i + 1] << 8);
       if (c == 0) break;
       text += c;
@@ -37,7 +37,7 @@ std::string StringsAreaText(const std::uint8_t (&area)[256], std::size_t offset,
     return DwgUnicodeText(text);
   }
   std::string text;
-  for (std::size_t i = offset; i < sizeof(area) && area[i] != 0; ++i) text += static_cast<char>(area[i]);
+  for (std::size_t i = offset; i < area.size() && area[i] != 0; ++i) text += static_cast<char>(area[i]);
   return DwgAnsiText(text, codepage);
 }
 
@@ -160,8 +160,12 @@ void TdwgLType::ReadData(TdwgBitCursor& cursor) {
     e.Flags = ReadBitShort(cursor);
     dashes.push_back(std::move(e));
   }
-  std::uint8_t area[256];
-  ReadBitBytes(cursor, area, sizeof(area));
+  // The strings area of the text dashes: 256 bytes before 2007; from 2007 on 512 bytes (UTF-16)
+  // and only when a dash carries text.
+  bool anyText = false;
+  for (const TsgLineTypeElement& e : dashes) anyText = anyText || (e.Flags & 2) != 0;
+  std::vector<std::uint8_t> area(Version >= acR2007 ? 512 : 256, 0);
+  if (Version < acR2007 || anyText) ReadBitBytes(cursor, area.data(), area.size());
   bool found = false;
   ReadHandlesThroughCode(*this, cursor, 5, &found);
   int code = 0;

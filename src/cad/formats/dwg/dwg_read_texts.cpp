@@ -21,9 +21,14 @@ std::string TdwgText::ReadTextFields(TdwgBitCursor& cursor) {
   TsgDXFText& text = DwgTarget<TsgDXFText>(Entity);
   std::string value;
   if (Version < acR2000) {
-    ReadBitDouble(cursor);  // elevation: the points stay in the plane Z = 0
-    text.SetPoint(Read2RawDouble(cursor));
-    text.SetPoint1(Read2RawDouble(cursor));
+    // Both points lie in the plane of the elevation.
+    const double elevation = ReadBitDouble(cursor);
+    TFPoint insertion = Read2RawDouble(cursor);
+    insertion.Z = elevation;
+    text.SetPoint(insertion);
+    TFPoint alignment = Read2RawDouble(cursor);
+    alignment.Z = elevation;
+    text.SetPoint1(alignment);
     text.SetExtrusion(Read3BitDouble(cursor));
     ReadBitDouble(cursor);  // thickness
     text.SetOblique(DwgDegrees(ReadBitDouble(cursor)));
