@@ -30,6 +30,7 @@ QDateEdit* make_date_edit(const char* name, QWidget* parent) {
   edit->setCalendarPopup(true);
   edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   edit->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+  edit->setMinimumWidth(130);
   return edit;
 }
 

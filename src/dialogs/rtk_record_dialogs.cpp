@@ -62,19 +62,20 @@ void RtkRecordDialog::PresetDate(TDateTime start) { adate1_->setDate(qt_date(sta
 
 namespace {
 
-// The controls both RTK dialogs start with: date, land type, district, block, remark. Returns the
-// layout the dialog continues in.
-QVBoxLayout* common_controls(QWidget* b, QDateEdit*& adate1, std::array<QRadioButton*, 3>& land,
-                             std::array<QLineEdit*, 3> edits, QObject* group_owner) {
-  auto* column = new QVBoxLayout(b);
-  column->setContentsMargins(16, 14, 16, 12);
-  column->setSpacing(8);
+// The controls both RTK dialogs start with: date, land type, district, block, remark, in a grid
+// of labels and fields that the network dialog continues. row: the next free row.
+QGridLayout* common_controls(QWidget* b, QVBoxLayout* column, QDateEdit*& adate1, std::array<QRadioButton*, 3>& land,
+                             const std::array<QLineEdit*, 3>& edits, QObject* group_owner, int& row) {
   auto* top = new QWidget(b);
   QGridLayout* grid = form_grid(top);
   grid->setContentsMargins(0, 0, 0, 0);
-  int row = 0;
+  row = 0;
   adate1 = make_date_edit("adate1", top);
-  add_row(grid, row, make_label("측정년월일", top), adate1);
+  auto* date_row = new QHBoxLayout;
+  date_row->addWidget(adate1);
+  date_row->addStretch(1);
+  grid->addWidget(make_label("측정년월일", top), row, 0);
+  grid->addLayout(date_row, row++, 1);
 
   auto* land_box = new QGroupBox(QString::fromUtf8("지구특성"), top);
   auto* land_row = new QHBoxLayout(land_box);
@@ -89,19 +90,26 @@ QVBoxLayout* common_controls(QWidget* b, QDateEdit*& adate1, std::array<QRadioBu
   land_row->addStretch(1);
   grid->addWidget(land_box, row++, 0, 1, 2);
 
-  auto* district = new QWidget(top);
-  auto* district_row = new QHBoxLayout(district);
-  district_row->setContentsMargins(0, 0, 0, 0);
-  edits[0]->setParent(district);
-  edits[1]->setParent(district);
-  district_row->addWidget(edits[0], 3);
-  district_row->addWidget(make_label("지구", district));
-  district_row->addWidget(edits[1], 1);
-  district_row->addWidget(make_label(" 블럭", district));
-  add_row(grid, row, make_label("사업지구 명칭", top), district);
+  auto* district = new QHBoxLayout;
+  district->setSpacing(6);
+  edits[0]->setParent(top);
+  edits[1]->setParent(top);
+  district->addWidget(edits[0], 3);
+  district->addWidget(make_label("지구", top));
+  district->addWidget(edits[1], 1);
+  district->addWidget(make_label(" 블럭", top));
+  grid->addWidget(make_label("사업지구 명칭", top), row, 0);
+  grid->addLayout(district, row++, 1);
   edits[2]->setParent(top);
   add_row(grid, row, make_label("비 고", top), edits[2]);
   column->addWidget(top);
+  return grid;
+}
+
+QVBoxLayout* body_column(QWidget* b) {
+  auto* column = new QVBoxLayout(b);
+  column->setContentsMargins(16, 14, 16, 12);
+  column->setSpacing(8);
   return column;
 }
 
@@ -161,20 +169,17 @@ TFi6::TFi6(DiF6& record, DataModifiedFlag& data_modified, TDateTime today, Model
       record_(record) {
   QWidget* b = body();
   for (int i = 0; i < 7; ++i) edits_[static_cast<std::size_t>(i)] = numbered_edit(i + 1, b);
-  QVBoxLayout* column = common_controls(b, adate1_, land_, {edits_[0], edits_[1], edits_[2]}, this);
-
-  auto* rest = new QWidget(b);
-  QGridLayout* grid = form_grid(rest);
-  grid->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* column = body_column(b);
   int row = 0;
-  QPushButton* receiver = model_button("AdvGlowButton1", rest);
-  QPushButton* antenna = model_button("AdvGlowButton5", rest);
-  for (std::size_t i = 3; i < 7; ++i) edits_[i]->setParent(rest);
-  add_row(grid, row, label_with_model_button("수신기 명", receiver, rest), edits_[3]);
-  add_row(grid, row, label_with_model_button("안테나 명", antenna, rest), edits_[4]);
-  add_row(grid, row, make_label("데이터 수신 간격(초)", rest), edits_[5]);
-  add_row(grid, row, make_label("안테나 높이(m)", rest), edits_[6]);
-  column->addWidget(rest);
+  QGridLayout* grid = common_controls(b, column, adate1_, land_, {edits_[0], edits_[1], edits_[2]}, this, row);
+  QWidget* top = grid->parentWidget();
+  QPushButton* receiver = model_button("AdvGlowButton1", top);
+  QPushButton* antenna = model_button("AdvGlowButton5", top);
+  for (std::size_t i = 3; i < 7; ++i) edits_[i]->setParent(top);
+  add_row(grid, row, label_with_model_button("수신기 명", receiver, top), edits_[3]);
+  add_row(grid, row, label_with_model_button("안테나 명", antenna, top), edits_[4]);
+  add_row(grid, row, make_label("데이터 수신 간격(초)", top), edits_[5]);
+  add_row(grid, row, make_label("안테나 높이(m)", top), edits_[6]);
   add_apply_cancel(column, b, this, [this] { AdvGlowButton2Click(); });
   connect(receiver, &QPushButton::clicked, this, [this] { chooseModel(ModelButton::Receiver); });
   connect(antenna, &QPushButton::clicked, this, [this] { chooseModel(ModelButton::Antenna); });
@@ -210,7 +215,9 @@ TFi7::TFi7(DiF7& record, DataModifiedFlag& data_modified, TDateTime today, Model
   QWidget* b = body();
   for (int i = 0; i < 3; ++i) edits_[static_cast<std::size_t>(i)] = numbered_edit(i + 1, b);
   for (int i = 3; i < 12; ++i) edits_[static_cast<std::size_t>(i)] = numbered_edit(101 + i - 3, b);
-  QVBoxLayout* column = common_controls(b, adate1_, land_, {edits_[0], edits_[1], edits_[2]}, this);
+  QVBoxLayout* column = body_column(b);
+  int common_rows = 0;
+  common_controls(b, column, adate1_, land_, {edits_[0], edits_[1], edits_[2]}, this, common_rows);
 
   auto* stations = new QHBoxLayout;
   stations->setSpacing(12);
