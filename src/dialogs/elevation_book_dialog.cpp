@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/form_support.h"
@@ -134,13 +133,12 @@ TFi14::TFi14(DiF14& record, DataModifiedFlag& data_modified, QWidget* owner)
     grid->addWidget(make_label(line.label, b), row, 0);
     for (int k = 0; k < line.cells; ++k) {
       const int cell = line.first + k;
-      const std::string name = "Edit" + std::to_string(cell + 1);
       auto* holder = new QWidget(b);
       auto* box = new QHBoxLayout(holder);
       box->setContentsMargins(0, 0, 0, 0);
       box->setSpacing(3);
       if (*line.prefix) box->addWidget(make_label(line.prefix, holder));
-      QLineEdit* edit = make_edit(name.c_str(), holder);
+      QLineEdit* edit = make_numbered_edit(cell + 1, holder);
       edit->setMinimumWidth(line.wide ? 150 : 70);
       box->addWidget(edit, 1);
       if (*line.unit) box->addWidget(make_label(line.unit, holder));
@@ -151,15 +149,7 @@ TFi14::TFi14(DiF14& record, DataModifiedFlag& data_modified, QWidget* owner)
     ++row;
   }
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  QPushButton* apply = make_button("AdvGlowButton2", "적 용", b);
-  QPushButton* cancel = make_button("AdvGlowButton3", "취 소", b);
-  buttons->addWidget(apply);
-  buttons->addWidget(cancel);
-  outer->addLayout(buttons);
-  connect(apply, &QPushButton::clicked, this, [this] { AdvGlowButton2Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  outer->addLayout(apply_cancel_row(this, b, [this] { AdvGlowButton2Click(); }));
 }
 
 void TFi14::FormShow() {

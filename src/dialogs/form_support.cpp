@@ -1,6 +1,8 @@
 #include "dialogs/form_support.h"
 
 #include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +42,10 @@ QLineEdit* make_edit(const char* name, QWidget* parent) {
   return edit;
 }
 
+QLineEdit* make_numbered_edit(int number, QWidget* parent) {
+  return make_edit(("Edit" + std::to_string(number)).c_str(), parent);
+}
+
 QPushButton* make_button(const char* name, const char* caption, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -54,5 +60,17 @@ QRadioButton* make_radio(const char* name, const char* caption, QWidget* parent)
 }
 
 QLabel* make_label(const char* caption, QWidget* parent) { return new QLabel(QString::fromUtf8(caption), parent); }
+
+QHBoxLayout* apply_cancel_row(QDialog* dialog, QWidget* parent, const std::function<void()>& apply) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  QPushButton* apply_button = make_button("AdvGlowButton2", "적 용", parent);
+  QPushButton* cancel = make_button("AdvGlowButton3", "취 소", parent);
+  row->addWidget(apply_button);
+  row->addWidget(cancel);
+  QObject::connect(apply_button, &QPushButton::clicked, dialog, apply);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
+}
 
 }  // namespace quorvi
