@@ -134,19 +134,20 @@ bool Reader::observation(const std::string& llh_line) {
   data.Mode = read_int(tokens_[7]);
   data.Epochs = read_int(tokens_[8]);
 
-  // The HDOP line directly follows its LLH line. Without one (another line, or the end of the
-  // file) the observation keeps zero DOPs, satellites and times; a following line is read again.
+  // The HDOP line directly follows its LLH line. An LLH line that ends the file gives no
+  // observation: it has no time, and a cut-off export is what usually leaves it there. Followed by
+  // another line that is no HDOP line, the observation keeps zero DOPs, satellites and times, and
+  // that line is read again.
   std::string next;
-  if (lines_.next(next)) {
-    const std::size_t at = next.find(kHdopKey);
-    if (at != std::string::npos) {
-      if (!hdop_values(std::string_view(next).substr(at + kHdopKey.size()), data.Epochs, data)) {
-        failed_line_ = lines_.line_number();
-        return false;
-      }
-    } else {
-      lines_.put_back(next);
+  if (!lines_.next(next)) return true;
+  const std::size_t at = next.find(kHdopKey);
+  if (at != std::string::npos) {
+    if (!hdop_values(std::string_view(next).substr(at + kHdopKey.size()), data.Epochs, data)) {
+      failed_line_ = lines_.line_number();
+      return false;
     }
+  } else {
+    lines_.put_back(next);
   }
 
   data.HeadIndex = find_or_add_head(set_, head_);
