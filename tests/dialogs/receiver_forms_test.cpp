@@ -184,5 +184,16 @@ TEST(AboutForm, VersionAndManual) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
+// The build lays the manual into the program folder under the name the about box opens: a PDF
+// whose Korean text is set in the Nanum font.
+TEST(AboutForm, TheManualIsInTheProgramFolder) {
+  const std::filesystem::path manual = manual_path(QUORVI_PROGRAM_DIR);
+  ASSERT_TRUE(std::filesystem::is_regular_file(manual)) << manual;
+  const std::string bytes = test::read_bytes(manual);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("NanumGothic"), std::string::npos);
+  EXPECT_GT(bytes.size(), 10000u);
+}
+
 }  // namespace
 }  // namespace quorvi
