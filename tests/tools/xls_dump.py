@@ -21,6 +21,7 @@ Then it prints tab-separated lines (texts UTF-8, with \\t, \\n and \\\\ escaped)
   HEIGHT    sheet  row  height                    (points)
   TITLES    sheet  first-row  last-row  first-col  last-col   (rows printed on every page)
   RECORDS   sheet  count-of-cell-records
+  KIND      substream  record-id (hex)  count  (substream 0 the globals, 1 the first sheet, ...)
 --rows limits CELL, HEIGHT and MERGE lines to rows in the given ranges (the checks still cover
 everything); --no-cells leaves CELL lines out.
 """
@@ -55,6 +56,7 @@ def walk_stream(stream):
     bofs, sheet_offsets = set(), []
     sheet = None  # per worksheet: rows seen, cells seen, dimensions, window2 flags
     sheets = []
+    kinds = []  # per substream: record id -> count
     while pos < len(stream):
         if pos + 4 > len(stream):
             fail("record header cut at %d" % pos)
@@ -69,6 +71,7 @@ def walk_stream(stream):
         if rid == BOF:
             depth += 1
             bofs.add(pos)
+            kinds.append({})
             kind = struct.unpack_from("<H", data, 2)[0]
             if kind == 0x0010:
                 sheet = {"rows": set(), "cells": [], "dims": None, "window2": None}
@@ -93,6 +96,8 @@ def walk_stream(stream):
                 sheet["dims"] = struct.unpack_from("<IIHH", data, 0)
             elif rid == WINDOW2:
                 sheet["window2"] = struct.unpack_from("<H", data, 0)[0]
+        if kinds:
+            kinds[-1][rid] = kinds[-1].get(rid, 0) + 1
         previous = rid
         pos += 4 + length
     if depth != 0:
@@ -118,7 +123,7 @@ def walk_stream(stream):
             fail("sheet %d is %sselected" % (i, "" if selected else "not "))
         if len(set(cells)) != len(cells):
             fail("sheet %d has a cell written twice" % i)
-    return [len(s["cells"]) for s in sheets]
+    return [len(s["cells"]) for s in sheets], kinds
 
 
 def parse_rows(spec):
@@ -154,9 +159,12 @@ def main():
     stream = compdoc.CompDoc(mem, logfile=sys.stderr).get_named_stream("Workbook")
     if stream is None:
         fail("no Workbook stream")
-    counts = walk_stream(stream)
+    counts, kinds = walk_stream(stream)
 
     print("BOOK\t%d\t%d\t%d" % (book.biff_version, book.codepage, book.nsheets))
+    for i, k in enumerate(kinds):
+        for rid in sorted(k):
+            print("KIND\t%d\t%04X\t%d" % (i, rid, k[rid]))
     for i, font in enumerate(book.font_list):
         print("FONT\t%d\t%s\t%s\t%d" % (i, esc(font.name), num(font.height / 20), font.bold))
     for si in range(book.nsheets):

@@ -98,6 +98,8 @@ struct XlsDump {
   std::set<std::array<int, 5>> merges;
   std::map<std::pair<int, int>, double> widths, heights;
   std::map<int, std::array<int, 4>> titles;
+  // How many records of each id each substream holds: (substream, id), substream 0 the globals.
+  std::map<std::pair<int, int>, int> record_kinds;
 
   const DumpCell* cell(int sheet, int row, int col) const {
     auto it = cells.find({sheet, row, col});
@@ -171,6 +173,8 @@ inline XlsDump dump_xls(const std::string& path, const std::string& rows = "", b
       d.widths[{i(1), i(2)}] = x(3);
     } else if (kind == "HEIGHT") {
       d.heights[{i(1), i(2)}] = x(3);
+    } else if (kind == "KIND") {
+      d.record_kinds[{i(1), std::stoi(f.at(2), nullptr, 16)}] = i(3);
     } else if (kind == "TITLES") {
       d.titles[i(1)] = {i(2), i(3), i(4), i(5)};
     }
