@@ -18,7 +18,7 @@ Then it prints tab-separated lines (texts UTF-8, with \\t, \\n and \\\\ escaped)
             fill-pattern  pattern-colour  number-format
   MERGE     sheet  first-row  last-row  first-col  last-col   (inclusive)
   WIDTH     sheet  col  width                     (characters)
-  HEIGHT    sheet  row  height                    (points)
+  HEIGHT    sheet  row  height  set-by-hand       (points; 1 when marked as set by hand)
   TITLES    sheet  first-row  last-row  first-col  last-col   (rows printed on every page)
   RECORDS   sheet  count-of-cell-records
   KIND      substream  record-id (hex)  count  (substream 0 the globals, 1 the first sheet, ...)
@@ -196,7 +196,8 @@ def main():
             print("WIDTH\t%d\t%d\t%s" % (si, c, num(sh.colinfo_map[c].width / 256)))
         for r in sorted(sh.rowinfo_map):
             if want_row(r):
-                print("HEIGHT\t%d\t%d\t%s" % (si, r, num(sh.rowinfo_map[r].height / 20)))
+                info = sh.rowinfo_map[r]
+                print("HEIGHT\t%d\t%d\t%s\t%d" % (si, r, num(info.height / 20), info.height_mismatch))
     for name in book.name_obj_list:
         if name.name == "Print_Titles":
             sh, rlo, rhi, clo, chi = name.area2d(clipped=False)

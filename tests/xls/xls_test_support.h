@@ -97,6 +97,7 @@ struct XlsDump {
   std::map<std::tuple<int, int, int>, DumpCell> cells;
   std::set<std::array<int, 5>> merges;
   std::map<std::pair<int, int>, double> widths, heights;
+  std::set<std::pair<int, int>> custom_heights;  // rows whose height was set by hand
   std::map<int, std::array<int, 4>> titles;
   // How many records of each id each substream holds: (substream, id), substream 0 the globals.
   std::map<std::pair<int, int>, int> record_kinds;
@@ -173,6 +174,7 @@ inline XlsDump dump_xls(const std::string& path, const std::string& rows = "", b
       d.widths[{i(1), i(2)}] = x(3);
     } else if (kind == "HEIGHT") {
       d.heights[{i(1), i(2)}] = x(3);
+      if (i(4)) d.custom_heights.insert({i(1), i(2)});
     } else if (kind == "KIND") {
       d.record_kinds[{i(1), std::stoi(f.at(2), nullptr, 16)}] = i(3);
     } else if (kind == "TITLES") {
