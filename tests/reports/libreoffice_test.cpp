@@ -51,18 +51,9 @@ TEST(LibreOffice, SevenWorkbooksPrintAsTheFormsSay) {
   fs::create_directories(samples);
   FakeForm form;
   fill_all(form);
-  const std::pair<const char*, int (*)(const reports::ReportSource&, const std::string&)> writers[] = {
-      {"grid", reports::WriteGridXls},
-      {"survey_book", reports::WriteSurveyBookXls},
-      {"elevation_book", reports::WriteElevationBookXls},
-      {"network_rtk", reports::WriteNetworkRtkRecordXls},
-      {"single_base_rtk", reports::WriteSingleBaseRtkRecordXls},
-      {"control_point_vrs", reports::WriteControlPointVrsXls},
-      {"survey_point_vrs", reports::WriteSurveyPointVrsXls},
-  };
   std::string files;
   std::map<std::string, XlsDump> dumps;
-  for (const auto& [name, write] : writers) {
+  for (const auto& [name, write] : kWriters) {
     const std::string path = (samples / (std::string(name) + ".xls")).string();
     ASSERT_EQ(write(form, path), 1) << name;
     dumps[name] = dump_xls(path);

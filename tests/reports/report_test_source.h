@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "reports/report_source.h"
+#include "reports/reports.h"
 #include "survey/fixed_text.h"
 #include "xls/xls_test_support.h"
 
@@ -182,6 +183,22 @@ inline TCPTail control_point(const std::string& name, int no_item) {
   set_text(p.Remarks[no_item], cp949("확인 필요"));
   return p;
 }
+
+// The seven writers by a short name.
+using WriterFunction = int (*)(const reports::ReportSource&, const std::string&);
+struct NamedWriter {
+  const char* name;
+  WriterFunction write;
+};
+inline constexpr NamedWriter kWriters[] = {
+    {"grid", reports::WriteGridXls},
+    {"survey_book", reports::WriteSurveyBookXls},
+    {"elevation_book", reports::WriteElevationBookXls},
+    {"network_rtk", reports::WriteNetworkRtkRecordXls},
+    {"single_base_rtk", reports::WriteSingleBaseRtkRecordXls},
+    {"control_point_vrs", reports::WriteControlPointVrsXls},
+    {"survey_point_vrs", reports::WriteSurveyPointVrsXls},
+};
 
 // Every field of the source filled: the sample each workbook is made from.
 inline void fill_all(FakeForm& form) {
