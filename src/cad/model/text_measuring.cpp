@@ -21,6 +21,16 @@ std::string FileBaseName(std::string_view file) {
   return std::string(file);
 }
 
+// The glyph set and characters of a text in a container (see TextGlyphRun).
+TsgTextGlyphRun GlyphRunIn(TsgContainerOfTextGlyphs& glyphs, const TsgDXFText& text, std::string_view value,
+                           std::u16string_view wide) {
+  TsgTextGlyphRun run;
+  run.Glyphs = &glyphs.GlyphSet(text.Font().Name, static_cast<TFontStyles>(text.Font().Style & kGlyphStyles));
+  run.Chars = !wide.empty() ? std::u16string(wide) : to_utf16(value, CodePage::Cp949);
+  for (std::size_t p; (p = run.Chars.find(u"^ ")) != std::u16string::npos;) run.Chars.erase(p + 1, 1);
+  return run;
+}
+
 }  // namespace
 
 void TsgFontTextMeasurer::ResolveFont(TsgDXFText& text, TsgDXFConverter* /*converter*/) {
@@ -84,10 +94,18 @@ void TsgFontTextMeasurer::ResolveFont(TsgDXFText& text, TsgDXFConverter* /*conve
 
 bool TsgFontTextMeasurer::GlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
                                    TsgTextGlyphBox& out) {
-  TsgTextGlyphs& set = glyphs_.GlyphSet(text.Font().Name, static_cast<TFontStyles>(text.Font().Style & kGlyphStyles));
-  out.Box = set.GetBox(value, wide, IdentityMat(), CodePage::Cp949);
-  out.SizeMeasure = set.SizeMeasure();
+  const TsgTextGlyphRun run = GlyphRunIn(glyphs_, text, value, wide);
+  out.Box = run.Glyphs->GetBox(run.Chars, IdentityMat());
+  out.SizeMeasure = run.Glyphs->SizeMeasure();
   return !IsBadRect(out.Box);
+}
+
+TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text, std::string_view value, std::u16string_view wide) {
+  return GlyphRunIn(SharedTextGlyphs(), text, value, wide);
+}
+
+TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text) {
+  return TextGlyphRun(text, text.GetText(), text.GetUnicodeText());
 }
 
 TsgFontTextMeasurer& FontTextMeasurer() {
