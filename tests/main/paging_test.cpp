@@ -180,6 +180,21 @@ TEST_P(PagingTest, PageOneIsNeverLaidOutOverItself) {
   EXPECT_EQ(LayerShown(Frame(), "C000"), false);
 }
 
+TEST_P(PagingTest, AColumnWithoutItsPrototypeGetsNoTexts) {
+  OpenCadastralObservations(8);
+  ASSERT_EQ(F().*R().page, -1);  // a fresh template, laid out as it stands
+  Frame()->DeleteLayerEntities("B005");
+  (F().*R().first_page)();
+  EXPECT_TRUE(LayerTexts(Frame(), "B005").empty());
+  EXPECT_EQ(LayerTexts(Frame(), "B004").size(), 8u);
+  // No row text fell to the drawing's origin with no height.
+  for (int j = 1; j <= 13; ++j) {
+    char layer[8];
+    std::snprintf(layer, sizeof layer, "B%03d", j);
+    for (const DrawnText& t : LayerTexts(Frame(), layer)) EXPECT_GT(t.height, 0) << layer;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Records, PagingTest, ::testing::ValuesIn(kRecords),
                          [](const auto& info) { return info.param.name[0] == 'n' ? "Network" : "SingleBase"; });
 
