@@ -86,11 +86,13 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   const std::int32_t observation_count = read_int(line);
   if (observation_count < 0) return SectionsRead::Fault;
   for (std::int32_t i = 0; i < observation_count; ++i) {
-    TGPSData data;
-    if (!reader.record(&data, observation_lines())) return SectionsRead::Fault;
-    if (data.HeadIndex < 0 || data.HeadIndex >= head_count) return SectionsRead::Fault;
+    // Built in place; a record that fails to read is taken off again.
+    TGPSData& data = set.Observations.emplace_back();
+    if (!reader.record(&data, observation_lines()) || data.HeadIndex < 0 || data.HeadIndex >= head_count) {
+      set.Observations.pop_back();
+      return SectionsRead::Fault;
+    }
     data.HeadIndex = head_index[static_cast<std::size_t>(data.HeadIndex)];
-    set.Observations.push_back(data);
     set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
   }
   return SectionsRead::Ok;
