@@ -29,6 +29,11 @@ inline QApplication& App() {
   return app;
 }
 
+// Made first among a fixture's members, so that the widgets after it find the application.
+struct AppGuard {
+  AppGuard() { App(); }
+};
+
 // A drawing built in memory, with its tables and a model space.
 struct MemDrawing {
   TsgDXFConverter conv;
