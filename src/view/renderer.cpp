@@ -619,7 +619,9 @@ class Painter {
     pen.setJoinStyle(Qt::MiterJoin);
     p_.setPen(pen);
     p_.setBrush(Qt::NoBrush);
-    p_.setRenderHint(QPainter::Antialiasing, false);
+    // On paper a line on the sheet's edge is half on the sheet: it covers the edge pixels in part.
+    // On screen lines stay crisp, one pixel on the pixel grid.
+    p_.setRenderHint(QPainter::Antialiasing, s_.Printer);
   }
 
   // A run drawn as connected segments, clipped piece by piece when it crosses the rectangle.
@@ -743,7 +745,7 @@ class Painter {
       AddContour(path, poly_);
     }
     if (path.isEmpty()) return;
-    p_.setRenderHint(QPainter::Antialiasing, !s_.Printer);
+    p_.setRenderHint(QPainter::Antialiasing, true);
     p_.fillPath(path, QBrush(QColor::fromRgba(item.Color)));
     p_.setRenderHint(QPainter::Antialiasing, false);
   }
