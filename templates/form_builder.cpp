@@ -1,5 +1,7 @@
 #include "form_builder.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 
@@ -46,9 +48,12 @@ void FormBuilder::Heavy(std::string_view layer, double x1, double y1, double x2,
 }
 
 void FormBuilder::HeavyRect(std::string_view layer, double x1, double y1, double x2, double y2, double width) {
-  Heavy(layer, x1, y1, x2, y1, width);
+  // The horizontal strokes reach half a width past the corners, so that the corners are closed.
+  const double h = width / 2.0;
+  const double left = std::min(x1, x2), right = std::max(x1, x2);
+  Heavy(layer, left - h, y1, right + h, y1, width);
   Heavy(layer, x2, y1, x2, y2, width);
-  Heavy(layer, x2, y2, x1, y2, width);
+  Heavy(layer, right + h, y2, left - h, y2, width);
   Heavy(layer, x1, y2, x1, y1, width);
 }
 

@@ -83,6 +83,7 @@ void TSGDrawingNavigator::ClearPicture() {
 
 void TSGDrawingNavigator::SetTransform(const TsgViewTransform& t) {
   transform_ = t;
+  transform_.ScaleX = transform_.ScaleY = ClampViewScale(t.ScaleX);
   update();
 }
 

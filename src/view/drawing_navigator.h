@@ -57,6 +57,8 @@ class TSGDrawingNavigator : public QWidget {
   void Invalidate() { update(); }
 
   const TsgViewTransform& Transform() const { return transform_; }
+  // Places the picture under this transform (both scales taken from ScaleX).
+  void SetTransform(const TsgViewTransform& t);
 
   // --- behaviour switches
   bool RectZooming = true;  // a left-button drag zooms to the dragged box
@@ -82,8 +84,6 @@ class TSGDrawingNavigator : public QWidget {
   void enterEvent(QEnterEvent* event) override;
 
  private:
-  void SetTransform(const TsgViewTransform& t);
-
   std::unique_ptr<TsgCADImage> picture_;
   TsgViewTransform transform_;
   bool fitPending_ = false;

@@ -488,32 +488,50 @@ void BuildDisplayList(TsgDXFConverter& converter, TsgDisplayList& out) {
 
 namespace {
 
-// Liang-Barsky: clips the segment to the rectangle; false when nothing of it is inside.
+// Cohen-Sutherland: clips the segment to the rectangle; false when nothing of it is inside. Each
+// crossing is computed on the edge it crosses (x or y exactly on it), so a segment from very far
+// away keeps its precision where it enters the rectangle.
+int OutCode(double x, double y, const QRectF& r) {
+  int code = 0;
+  if (x < r.left()) code |= 1;
+  else if (x > r.right()) code |= 2;
+  if (y < r.top()) code |= 4;
+  else if (y > r.bottom()) code |= 8;
+  return code;
+}
+
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, const QRectF& r) {
-  const double dx = x2 - x1, dy = y2 - y1;
-  double t0 = 0.0, t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - r.left(), r.right() - x1, y1 - r.top(), r.bottom() - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
+  int c1 = OutCode(x1, y1, r), c2 = OutCode(x2, y2, r);
+  for (int round = 0; round < 8; ++round) {
+    if ((c1 | c2) == 0) return true;
+    if ((c1 & c2) != 0) return false;
+    const int c = c1 != 0 ? c1 : c2;
+    double x = 0.0, y = 0.0;
+    if (c & 1) {
+      x = r.left();
+      y = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
+    } else if (c & 2) {
+      x = r.right();
+      y = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
+    } else if (c & 4) {
+      y = r.top();
+      x = x1 + (x2 - x1) * ((y - y1) / (y2 - y1));
     } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
+      y = r.bottom();
+      x = x1 + (x2 - x1) * ((y - y1) / (y2 - y1));
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    if (c == c1) {
+      x1 = x;
+      y1 = y;
+      c1 = OutCode(x1, y1, r);
+    } else {
+      x2 = x;
+      y2 = y;
+      c2 = OutCode(x2, y2, r);
     }
   }
-  const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-  x2 = x1 + t1 * dx;
-  y2 = y1 + t1 * dy;
-  x1 = ax;
-  y1 = ay;
-  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+  return (c1 | c2) == 0;
 }
 
 // Sutherland-Hodgman: the polygon clipped to the rectangle (convex), one edge at a time.
@@ -601,7 +619,9 @@ class Painter {
     pen.setJoinStyle(Qt::MiterJoin);
     p_.setPen(pen);
     p_.setBrush(Qt::NoBrush);
-    p_.setRenderHint(QPainter::Antialiasing, false);
+    // On paper a line on the sheet's edge is half on the sheet: it covers the edge pixels in part.
+    // On screen lines stay crisp, one pixel on the pixel grid.
+    p_.setRenderHint(QPainter::Antialiasing, s_.Printer);
   }
 
   // A run drawn as connected segments, clipped piece by piece when it crosses the rectangle.
@@ -725,7 +745,7 @@ class Painter {
       AddContour(path, poly_);
     }
     if (path.isEmpty()) return;
-    p_.setRenderHint(QPainter::Antialiasing, !s_.Printer);
+    p_.setRenderHint(QPainter::Antialiasing, true);
     p_.fillPath(path, QBrush(QColor::fromRgba(item.Color)));
     p_.setRenderHint(QPainter::Antialiasing, false);
   }

@@ -100,6 +100,15 @@ bool TsgFontTextMeasurer::GlyphBox(const TsgDXFText& text, std::string_view valu
   return !IsBadRect(out.Box);
 }
 
+TFRect TsgFontTextMeasurer::MappedGlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
+                                           const TFRect& glyphBox, const TFMatrix& m) {
+  const bool straight = m.M[0][1] == 0.0 && m.M[0][2] == 0.0 && m.M[1][0] == 0.0 && m.M[1][2] == 0.0;
+  if (straight) return TransRectCorners(glyphBox, m);
+  const TsgTextGlyphRun run = GlyphRunIn(glyphs_, text, value, wide);
+  const TFRect box = run.Glyphs->GetBox(run.Chars, m);
+  return IsBadRect(box) ? TransRectCorners(glyphBox, m) : box;
+}
+
 TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text, std::string_view value, std::u16string_view wide) {
   return GlyphRunIn(SharedTextGlyphs(), text, value, wide);
 }

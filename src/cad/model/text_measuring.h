@@ -27,6 +27,9 @@ class TsgFontTextMeasurer final : public TsgTextMeasurer {
   // The glyph box of the characters in the text's display font, in glyph units.
   bool GlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
                 TsgTextGlyphBox& out) override;
+  // The outline points under the matrix when it turns or slants the text.
+  TFRect MappedGlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
+                        const TFRect& glyphBox, const TFMatrix& m) override;
 
   TsgContainerOfTextGlyphs& Glyphs() { return glyphs_; }
 
