@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/form_support.h"
@@ -42,8 +41,9 @@ constexpr TableRow kTable[] = {
     {"계 산 자", 3, 40, false, "", ""},
 };
 
-// The picture beside the table: how the heights of the book relate, a known point and a point
-// sought with their instrument heights, the GPS heights h1, h2 and the distance D.
+// The picture beside the table: how the values of the book relate. A known point and a point
+// sought with their antennas (instrument heights i1, i2, GPS heights h1, h2), the distance D
+// between them, their heights H1, H2 above the datum and the difference Δh.
 QPixmap elevation_picture() {
   QPixmap pixmap(230, 330);
   pixmap.fill(Qt::white);
@@ -52,44 +52,58 @@ QPixmap elevation_picture() {
   QFont font(QStringLiteral("NanumGothic"));
   font.setPixelSize(12);
   p.setFont(font);
+  const QColor blue(0x2f, 0x4f, 0x7f), red(0xc0, 0x39, 0x2b);
+  const QPointF known(60, 240), sought(175, 175);
+  constexpr double kDatum = 300, kPole = 45;
 
-  // Ground line and datum.
+  p.setPen(QPen(blue, 1));
+  p.drawText(QRectF(0, 8, 230, 20), Qt::AlignCenter, QString::fromUtf8("Δh = h2 − h1"));
+
+  // Ground through both points, and the datum.
   QPainterPath ground;
-  ground.moveTo(10, 250);
-  ground.cubicTo(70, 215, 140, 195, 220, 170);
+  ground.moveTo(10, 262);
+  ground.cubicTo(45, 248, 120, 210, 220, 158);
   p.setPen(QPen(QColor(0x55, 0x7a, 0x3d), 2));
   p.drawPath(ground);
-  p.setPen(QPen(QColor(0x2f, 0x4f, 0x7f), 1, Qt::DashLine));
-  p.drawLine(10, 300, 220, 300);
-  p.drawText(QRectF(10, 303, 210, 18), Qt::AlignCenter, QString::fromUtf8("기준면"));
+  p.setPen(QPen(blue, 1, Qt::DashLine));
+  p.drawLine(QPointF(10, kDatum), QPointF(220, kDatum));
+  p.drawText(QRectF(10, kDatum + 3, 210, 18), Qt::AlignCenter, QString::fromUtf8("기준면"));
 
-  // Known point P1 (left) and the point sought (right) with their antennas.
-  const QPointF known(50, 228), sought(180, 183);
+  // The two points with their antennas.
   p.setPen(QPen(Qt::black, 1.5));
   for (const QPointF& at : {known, sought}) {
-    p.drawLine(at, at + QPointF(0, -45));
-    p.drawEllipse(at + QPointF(0, -50), 6, 6);
+    p.drawLine(at, at - QPointF(0, kPole));
+    p.drawEllipse(at - QPointF(0, kPole + 6), 6, 6);
     p.setBrush(Qt::black);
     p.drawEllipse(at, 3, 3);
     p.setBrush(Qt::NoBrush);
   }
-  p.drawText(QPointF(known.x() - 30, known.y() + 20), QString::fromUtf8("기지점"));
-  p.drawText(QPointF(sought.x() - 22, sought.y() + 22), QString::fromUtf8("소구점"));
-  p.drawText(QPointF(known.x() + 8, known.y() - 20), QStringLiteral("i1"));
-  p.drawText(QPointF(sought.x() + 8, sought.y() - 20), QStringLiteral("i2"));
+  p.drawText(QPointF(known.x() + 6, known.y() + 18), QString::fromUtf8("기지점"));
+  p.drawText(QPointF(sought.x() + 6, sought.y() + 18), QString::fromUtf8("소구점"));
+  p.drawText(QPointF(known.x() + 6, known.y() - 18), QStringLiteral("i1"));
+  p.drawText(QPointF(sought.x() + 6, sought.y() - 18), QStringLiteral("i2"));
+  p.setPen(blue);
+  p.drawText(QPointF(known.x() - 24, known.y() - kPole - 8), QStringLiteral("h1"));
+  p.drawText(QPointF(sought.x() - 24, sought.y() - kPole - 8), QStringLiteral("h2"));
 
-  // Heights above the datum and the distance between the two.
-  p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 1));
-  p.drawLine(QPointF(known.x() - 20, known.y()), QPointF(known.x() - 20, 300));
-  p.drawText(QPointF(known.x() - 42, 270), QStringLiteral("H1"));
-  p.drawLine(QPointF(sought.x() + 20, sought.y()), QPointF(sought.x() + 20, 300));
-  p.drawText(QPointF(sought.x() + 24, 250), QStringLiteral("H2"));
-  p.setPen(QPen(QColor(0x2f, 0x4f, 0x7f), 1));
-  p.drawLine(QPointF(known.x(), 70), QPointF(sought.x(), 70));
-  p.drawText(QRectF(known.x(), 50, sought.x() - known.x(), 18), Qt::AlignCenter, QStringLiteral("D"));
-  p.drawText(QPointF(known.x() - 14, 120), QStringLiteral("h1"));
-  p.drawText(QPointF(sought.x() - 6, 105), QStringLiteral("h2"));
-  p.drawText(QRectF(0, 8, 230, 20), Qt::AlignCenter, QString::fromUtf8("Δh = h2 − h1"));
+  // D between the two points.
+  const double d_line = 62;
+  p.drawLine(QPointF(known.x(), d_line), QPointF(sought.x(), d_line));
+  p.drawLine(QPointF(known.x(), d_line - 5), QPointF(known.x(), d_line + 5));
+  p.drawLine(QPointF(sought.x(), d_line - 5), QPointF(sought.x(), d_line + 5));
+  p.drawText(QRectF(known.x(), d_line - 20, sought.x() - known.x(), 18), Qt::AlignCenter, QStringLiteral("D"));
+
+  // Heights above the datum, and the difference of the two.
+  p.setPen(QPen(red, 1));
+  p.drawLine(QPointF(known.x() - 16, known.y()), QPointF(known.x() - 16, kDatum));
+  p.drawText(QPointF(known.x() - 40, (known.y() + kDatum) / 2 + 4), QStringLiteral("H1"));
+  p.drawLine(QPointF(sought.x() + 24, sought.y()), QPointF(sought.x() + 24, kDatum));
+  p.drawText(QPointF(sought.x() + 28, (sought.y() + kDatum) / 2 + 4), QStringLiteral("H2"));
+  p.setPen(QPen(blue, 1, Qt::DotLine));
+  p.drawLine(known, QPointF(sought.x() - 14, known.y()));
+  p.setPen(QPen(blue, 1));
+  p.drawLine(QPointF(sought.x() - 14, known.y()), QPointF(sought.x() - 14, sought.y()));
+  p.drawText(QPointF(sought.x() - 38, (known.y() + sought.y()) / 2 + 4), QString::fromUtf8("Δh"));
   return pixmap;
 }
 
@@ -119,13 +133,12 @@ TFi14::TFi14(DiF14& record, DataModifiedFlag& data_modified, QWidget* owner)
     grid->addWidget(make_label(line.label, b), row, 0);
     for (int k = 0; k < line.cells; ++k) {
       const int cell = line.first + k;
-      const std::string name = "Edit" + std::to_string(cell + 1);
       auto* holder = new QWidget(b);
       auto* box = new QHBoxLayout(holder);
       box->setContentsMargins(0, 0, 0, 0);
       box->setSpacing(3);
       if (*line.prefix) box->addWidget(make_label(line.prefix, holder));
-      QLineEdit* edit = make_edit(name.c_str(), holder);
+      QLineEdit* edit = make_numbered_edit(cell + 1, holder);
       edit->setMinimumWidth(line.wide ? 150 : 70);
       box->addWidget(edit, 1);
       if (*line.unit) box->addWidget(make_label(line.unit, holder));
@@ -136,15 +149,7 @@ TFi14::TFi14(DiF14& record, DataModifiedFlag& data_modified, QWidget* owner)
     ++row;
   }
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  QPushButton* apply = make_button("AdvGlowButton2", "적 용", b);
-  QPushButton* cancel = make_button("AdvGlowButton3", "취 소", b);
-  buttons->addWidget(apply);
-  buttons->addWidget(cancel);
-  outer->addLayout(buttons);
-  connect(apply, &QPushButton::clicked, this, [this] { AdvGlowButton2Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  outer->addLayout(apply_cancel_row(this, b, [this] { AdvGlowButton2Click(); }));
 }
 
 void TFi14::FormShow() {

@@ -1,6 +1,8 @@
 #include "dialogs/form_support.h"
 
 #include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@ QDateEdit* make_date_edit(const char* name, QWidget* parent) {
   edit->setCalendarPopup(true);
   edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   edit->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+  edit->setMinimumWidth(130);
   return edit;
 }
 
@@ -37,6 +40,10 @@ QLineEdit* make_edit(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   return edit;
+}
+
+QLineEdit* make_numbered_edit(int number, QWidget* parent) {
+  return make_edit(("Edit" + std::to_string(number)).c_str(), parent);
 }
 
 QPushButton* make_button(const char* name, const char* caption, QWidget* parent) {
@@ -53,5 +60,17 @@ QRadioButton* make_radio(const char* name, const char* caption, QWidget* parent)
 }
 
 QLabel* make_label(const char* caption, QWidget* parent) { return new QLabel(QString::fromUtf8(caption), parent); }
+
+QHBoxLayout* apply_cancel_row(QDialog* dialog, QWidget* parent, const std::function<void()>& apply) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  QPushButton* apply_button = make_button("AdvGlowButton2", "적 용", parent);
+  QPushButton* cancel = make_button("AdvGlowButton3", "취 소", parent);
+  row->addWidget(apply_button);
+  row->addWidget(cancel);
+  QObject::connect(apply_button, &QPushButton::clicked, dialog, apply);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
+}
 
 }  // namespace quorvi

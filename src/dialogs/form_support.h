@@ -4,12 +4,15 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/datetime.h"
 
 class QDateEdit;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,8 +33,14 @@ TDateTime day_number(const QDate& date);
 // are UTF-8 literals.
 QDateEdit* make_date_edit(const char* name, QWidget* parent);
 QLineEdit* make_edit(const char* name, QWidget* parent);
+// The edit "Edit" + number.
+QLineEdit* make_numbered_edit(int number, QWidget* parent);
 QPushButton* make_button(const char* name, const char* caption, QWidget* parent);
 QRadioButton* make_radio(const char* name, const char* caption, QWidget* parent);
 QLabel* make_label(const char* caption, QWidget* parent);
+
+// The header dialogs' closing row: "적 용" (AdvGlowButton2) runs apply, "취 소" (AdvGlowButton3)
+// rejects the dialog; both at the right end.
+QHBoxLayout* apply_cancel_row(QDialog* dialog, QWidget* parent, const std::function<void()>& apply);
 
 }  // namespace quorvi

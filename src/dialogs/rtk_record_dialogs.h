@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "dialogs/dialog_frame.h"
@@ -25,56 +26,48 @@ class QRadioButton;
 
 namespace quorvi {
 
-// What the two dialogs share: the picker, the land-type radios and the model buttons.
+// What the two dialogs share: the picker, the land-type radios, the edits and the model buttons,
+// over a record with N inputs.
+template <class Record, std::size_t N>
 class RtkRecordDialog : public DialogFrame {
  public:
   // The opener's measurement date (the start of the first cadastral observation), before showing.
   void PresetDate(TDateTime start);
 
  protected:
-  RtkRecordDialog(const QString& title, DataModifiedFlag& data_modified, ModelChooser choose_model,
+  RtkRecordDialog(const QString& title, Record& record, DataModifiedFlag& data_modified, ModelChooser choose_model,
                   QWidget* owner);
 
+  void FormShow() override;
+  void AdvGlowButton2Click();  // "적 용"
+  // A model button: the chosen text into the fields of the button's station.
+  void chooseModel(ModelButton button);
+  void put(const RtkRecordValues<N>& values);
+  RtkRecordValues<N> take() const;
+
+  Record& record_;
   DataModifiedFlag& data_modified_;
   ModelChooser choose_model_;
   QDateEdit* adate1_ = nullptr;
   std::array<QRadioButton*, 3> land_{};  // rb101, rb102, rb103
+  std::array<QLineEdit*, N> edits_{};
 };
 
-class TFi6 final : public RtkRecordDialog {
+extern template class RtkRecordDialog<DiF6, 7>;
+extern template class RtkRecordDialog<DiF7, 12>;
+
+// Edits Edit1 … Edit7.
+class TFi6 final : public RtkRecordDialog<DiF6, 7> {
  public:
   TFi6(DiF6& record, DataModifiedFlag& data_modified, TDateTime today, ModelChooser choose_model,
        QWidget* owner = nullptr);
-
- protected:
-  void FormShow() override;
-
- private:
-  void AdvGlowButton2Click();  // "적 용"
-  void chooseModel(ModelButton button);
-  void put(const NetworkRtkValues& values);
-  NetworkRtkValues take() const;
-
-  DiF6& record_;
-  std::array<QLineEdit*, 7> edits_{};  // Edit1 … Edit7
 };
 
-class TFi7 final : public RtkRecordDialog {
+// Edits Edit1, Edit2, Edit3 and Edit101 … Edit109 (base station, then rover).
+class TFi7 final : public RtkRecordDialog<DiF7, 12> {
  public:
   TFi7(DiF7& record, DataModifiedFlag& data_modified, TDateTime today, ModelChooser choose_model,
        QWidget* owner = nullptr);
-
- protected:
-  void FormShow() override;
-
- private:
-  void AdvGlowButton2Click();  // "적 용"
-  void chooseModel(ModelButton button);
-  void put(const SingleBaseRtkValues& values);
-  SingleBaseRtkValues take() const;
-
-  DiF7& record_;
-  std::array<QLineEdit*, 12> edits_{};  // Edit1, Edit2, Edit3, Edit101 … Edit109
 };
 
 }  // namespace quorvi

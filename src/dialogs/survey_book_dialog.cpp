@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -26,10 +25,7 @@ TFi4::TFi4(DiF4& record, DataModifiedFlag& data_modified, TDateTime today, QWidg
   adate1_ = make_date_edit("adate1", b);
   adate2_ = make_date_edit("adate2", b);
   adate3_ = make_date_edit("adate3", b);
-  for (int i = 0; i < 7; ++i) {
-    const std::string name = "Edit" + std::to_string(i + 1);
-    edits_[static_cast<std::size_t>(i)] = make_edit(name.c_str(), b);
-  }
+  for (int i = 0; i < 7; ++i) edits_[static_cast<std::size_t>(i)] = make_numbered_edit(i + 1, b);
 
   int row = 0;
   grid->addWidget(make_label("작성 일자", b), row, 0);
@@ -81,17 +77,9 @@ TFi4::TFi4(DiF4& record, DataModifiedFlag& data_modified, TDateTime today, QWidg
   grid->addWidget(make_label("검사자", b), row, 2);
   grid->addWidget(edits_[6], row++, 3);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  QPushButton* apply = make_button("AdvGlowButton2", "적 용", b);
-  QPushButton* cancel = make_button("AdvGlowButton3", "취 소", b);
-  buttons->addWidget(apply);
-  buttons->addWidget(cancel);
-  grid->addLayout(buttons, row, 0, 1, 4);
+  grid->addLayout(apply_cancel_row(this, b, [this] { AdvGlowButton2Click(); }), row, 0, 1, 4);
   grid->setColumnMinimumWidth(1, 150);
   grid->setColumnMinimumWidth(3, 150);
-  connect(apply, &QPushButton::clicked, this, [this] { AdvGlowButton2Click(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // FormCreate: the three dates start at today.
   put(survey_book_created(today));
