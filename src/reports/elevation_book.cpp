@@ -20,13 +20,8 @@ int WriteElevationBookXls(const ReportSource& form, const std::string& path) {
     xls::Sheet& sheet = document_sheets(book);
     set_document_page(sheet, false, 0.709);
 
-    sheet.SetColumnWidth(0, 0, 0.38);
-    sheet.SetColumnWidth(1, 1, 16.01);
-    sheet.SetColumnWidth(2, 3, 14.87);
-    sheet.SetColumnWidth(4, 4, 7.12);
-    sheet.SetColumnWidth(5, 5, 7.01);
-    sheet.SetColumnWidth(6, 6, 14.87);
-    sheet.SetColumnWidth(7, 7, 0.3);
+    set_column_widths(sheet, {{0, 0, 0.38}, {1, 1, 16.01}, {2, 3, 14.87}, {4, 4, 7.12}, {5, 5, 7.01},
+                              {6, 6, 14.87}, {7, 7, 0.3}});
     sheet.SetRowHeight(0, 54);
     sheet.SetRowHeight(1, 213.75);
     for (int r = 2; r <= 15; ++r) sheet.SetRowHeight(r, 30);

@@ -37,9 +37,18 @@ RtkFormats rtk_formats(xls::Book& book) {
 }
 
 void set_rtk_columns(xls::Sheet& sheet) {
-  constexpr double kWidths[] = {9.35, 4.26, 4.26, 4.26, 4.26, 6.01, 3.75, 3.75, 7.87, 5.37, 5.75, 5.63,
-                                5.75, 4.26, 4.26, 6.76, 3.12, 3.01, 6.76, 8.01, 1.01, 0.84, 1.01};
-  for (int c = 0; c < static_cast<int>(std::size(kWidths)); ++c) sheet.SetColumnWidth(c, c, kWidths[c]);
+  set_column_widths(sheet, {{0, 0, 9.35},   {1, 4, 4.26},   {5, 5, 6.01},   {6, 7, 3.75},   {8, 8, 7.87},
+                            {9, 9, 5.37},   {10, 10, 5.75}, {11, 11, 5.63}, {12, 12, 5.75}, {13, 14, 4.26},
+                            {15, 15, 6.76}, {16, 16, 3.12}, {17, 17, 3.01}, {18, 18, 6.76}, {19, 19, 8.01},
+                            {20, 20, 1.01}, {21, 21, 0.84}, {22, 22, 1.01}});
+}
+
+// The title in row 0 and the heading of the observation environment in row 1.
+void title_and_heading(xls::Sheet& sheet, const RtkFormats& f, const std::string& title) {
+  sheet.SetRowHeight(0, 30.75);
+  put(sheet, 0, 0, 19, title, f.title);
+  sheet.SetRowHeight(1, 22.5);
+  put(sheet, 1, 0, 19, cp949("1.관측환경"), f.heading);
 }
 
 // The two rows of the table head at rows h and h + 1, printed on every page.
@@ -100,10 +109,7 @@ int WriteNetworkRtkRecordXls(const ReportSource& form, const std::string& path) 
     const DiF6& header = form.NetworkRtkHeader();
     auto t = [&](int k) -> const std::string& { return header.Texts[static_cast<std::size_t>(k)]; };
 
-    sheet.SetRowHeight(0, 30.75);
-    put(sheet, 0, 0, 19, cp949("네트워크 RTK 위성측량 관측기록부"), f.title);
-    sheet.SetRowHeight(1, 22.5);
-    put(sheet, 1, 0, 19, cp949("1.관측환경"), f.heading);
+    title_and_heading(sheet, f, cp949("네트워크 RTK 위성측량 관측기록부"));
     const char* const kLeft[] = {"측정년월일", "지구특성", "사업지구 명칭", "비    고"};
     const char* const kRight[] = {"수신기 명", "안테나 명", "데이터 수신 간격", "안테나 높이"};
     for (int i = 0; i < 4; ++i) {
@@ -131,10 +137,7 @@ int WriteSingleBaseRtkRecordXls(const ReportSource& form, const std::string& pat
     const DiF7& header = form.SingleBaseRtkHeader();
     auto t = [&](int k) -> const std::string& { return header.Texts[static_cast<std::size_t>(k)]; };
 
-    sheet.SetRowHeight(0, 30.75);
-    put(sheet, 0, 0, 19, cp949("단일기준국 RTK 위성측량 관측기록부"), f.title);
-    sheet.SetRowHeight(1, 22.5);
-    put(sheet, 1, 0, 19, cp949("1.관측환경"), f.heading);
+    title_and_heading(sheet, f, cp949("단일기준국 RTK 위성측량 관측기록부"));
     for (int r = 2; r <= 6; ++r) sheet.SetRowHeight(r, 15.75);
     put(sheet, 2, 0, 3, cp949("측정년월일"), f.boxed);
     put(sheet, 2, 4, 9, t(0), f.boxed);

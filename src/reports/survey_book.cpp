@@ -11,13 +11,8 @@ int WriteSurveyBookXls(const ReportSource& form, const std::string& path) {
     xls::Sheet& sheet = document_sheets(book);
     set_document_page(sheet, false, 0.709);
 
-    sheet.SetColumnWidth(0, 0, 1.87);
-    sheet.SetColumnWidth(1, 1, 1.63);
-    sheet.SetColumnWidth(2, 11, 4.26);
-    sheet.SetColumnWidth(12, 12, 4.01);
-    sheet.SetColumnWidth(13, 15, 4.26);
-    sheet.SetColumnWidth(16, 16, 2.75);
-    sheet.SetColumnWidth(17, 17, 1.63);
+    set_column_widths(sheet, {{0, 0, 1.87}, {1, 1, 1.63}, {2, 11, 4.26}, {12, 12, 4.01}, {13, 15, 4.26},
+                              {16, 16, 2.75}, {17, 17, 1.63}});
     constexpr double kHeights[] = {19.5, 20.25, 24, 38.25, 41.25, 36.75, 30, 30, 69.75, 24, 15,
                                    24,   150,   24, 15,    24,    15,    24, 15, 24,    33.75};
     for (int r = 0; r < static_cast<int>(std::size(kHeights)); ++r) sheet.SetRowHeight(r, kHeights[r]);

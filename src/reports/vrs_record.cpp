@@ -52,15 +52,8 @@ VrsFormats vrs_formats(xls::Book& book) {
 // Sheet 0: the observation record.
 void observation_record(xls::Sheet& sheet, const VrsFormats& f, const ReportSource& form, bool control_points) {
   set_document_page(sheet, true, 0);
-  sheet.SetColumnWidth(0, 0, 5.0);
-  sheet.SetColumnWidth(1, 1, 4.0);
-  sheet.SetColumnWidth(2, 3, 7.5);
-  sheet.SetColumnWidth(4, 9, 4.87);
-  sheet.SetColumnWidth(10, 16, 9.75);
-  sheet.SetRowHeight(0, 30.75);
-  put(sheet, 0, 0, 16, cp949("네트워크 RTK 관측기록부"), f.title);
-  sheet.SetRowHeight(1, 14.25);
-  sheet.Merge(1, 1, 0, 16);
+  set_column_widths(sheet, {{0, 0, 5.0}, {1, 1, 4.0}, {2, 3, 7.5}, {4, 9, 4.87}, {10, 16, 9.75}});
+  title_rows(sheet, cp949("네트워크 RTK 관측기록부"), f.title, 16, 14.25);
 
   for (int r = 2; r <= 8; ++r) sheet.SetRowHeight(r, 15.75);
   auto edit = [&](int n) { return form.VrsEdit(n); };
@@ -138,13 +131,8 @@ void observation_record(xls::Sheet& sheet, const VrsFormats& f, const ReportSour
 // Sheet 1: the results table.
 void results_table(xls::Sheet& sheet, const VrsFormats& f, const StringGrid& grid) {
   set_document_page(sheet, false, 0.374);
-  sheet.SetColumnWidth(1, 2, 19.12);
-  sheet.SetColumnWidth(3, 3, 11.37);
-  sheet.SetColumnWidth(4, 5, 12.26);
-  sheet.SetRowHeight(0, 30.75);
-  put(sheet, 0, 0, 5, cp949("성과표"), f.title);
-  sheet.SetRowHeight(1, 22.5);
-  sheet.Merge(1, 1, 0, 5);
+  set_column_widths(sheet, {{1, 2, 19.12}, {3, 3, 11.37}, {4, 5, 12.26}});
+  title_rows(sheet, cp949("성과표"), f.title, 5, 22.5);
   put_area(sheet, 2, 4, 0, 0, cp949("측점"), f.header);
   // The form's fixed heading, whatever the ellipsoid of the data.
   put(sheet, 2, 1, 5, "GRS80", f.header);
@@ -165,10 +153,7 @@ void checklist(xls::Sheet& sheet, const VrsFormats& f, const StringGrid& items, 
   set_document_page(sheet, false, 0.374);
   sheet.SetColumnWidth(0, 9, 7.25);
   sheet.SetPrintRepeatRows(0, 1);
-  sheet.SetRowHeight(0, 30.75);
-  put(sheet, 0, 0, 9, cp949("네트워크 RTK 체크리스트"), f.title);
-  sheet.SetRowHeight(1, 22.5);
-  sheet.Merge(1, 1, 0, 9);
+  title_rows(sheet, cp949("네트워크 RTK 체크리스트"), f.title, 9, 22.5);
   const std::string yes = cp949("예");
   const std::string no = cp949("아니오");
   int u = 2;

@@ -26,6 +26,18 @@ void set_document_page(xls::Sheet& sheet, bool landscape, double side_margin) {
   sheet.SetMarginRight(side_margin);
 }
 
+void set_column_widths(xls::Sheet& sheet, std::initializer_list<ColumnWidth> widths) {
+  for (const ColumnWidth& w : widths) sheet.SetColumnWidth(w.first, w.last, w.width);
+}
+
+void title_rows(xls::Sheet& sheet, std::string_view title, const xls::Format* format, int last_col,
+                double second_height) {
+  sheet.SetRowHeight(0, 30.75);
+  put(sheet, 0, 0, last_col, title, format);
+  sheet.SetRowHeight(1, second_height);
+  sheet.Merge(1, 1, 0, last_col);
+}
+
 const xls::Format* make_format(xls::Book& book, const FormatSpec& spec) {
   xls::Format* f = book.AddFormat();
   if (f == nullptr) return nullptr;

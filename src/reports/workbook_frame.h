@@ -3,6 +3,7 @@
 // a text into a merged area.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,18 @@ xls::Sheet& document_sheets(xls::Book& book);
 // A4, header and footer "" with margin 0.315, top and bottom margins 0.748, the given side
 // margins, landscape or portrait.
 void set_document_page(xls::Sheet& sheet, bool landscape, double side_margin);
+
+// Columns first to last of one width, in characters.
+struct ColumnWidth {
+  int first, last;
+  double width;
+};
+void set_column_widths(xls::Sheet& sheet, std::initializer_list<ColumnWidth> widths);
+
+// The title of a sheet in row 0 (30.75 points high) and an empty row 1 of the given height, both
+// merged over columns 0 to last_col.
+void title_rows(xls::Sheet& sheet, std::string_view title, const xls::Format* format, int last_col,
+                double second_height);
 
 // A cell format: -1 leaves an attribute at the format's default.
 struct FormatSpec {

@@ -178,12 +178,11 @@ namespace {
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
 
-#define QUORVI_XLS_SET(field, value, lo, hi)                                       \
-  do {                                                                             \
-    if (!in_range(value, lo, hi)) return owner_->Refuse(Error::AttributeOutOfRange); \
-    owner_->data_->formats[static_cast<std::size_t>(id_)].field = static_cast<std::uint8_t>(value); \
-    return true;                                                                   \
-  } while (false)
+bool Format::SetAttribute(std::uint8_t XfSpec::*field, int value, int lo, int hi) {
+  if (!in_range(value, lo, hi)) return owner_->Refuse(Error::AttributeOutOfRange);
+  owner_->data_->formats[static_cast<std::size_t>(id_)].*field = static_cast<std::uint8_t>(value);
+  return true;
+}
 
 bool Format::SetFont(const Font* font) {
   XfSpec& xf = owner_->data_->formats[static_cast<std::size_t>(id_)];
@@ -195,16 +194,14 @@ bool Format::SetFont(const Font* font) {
   xf.font_index = static_cast<std::uint16_t>(5 + font->id_);  // FONT index 4 does not exist
   return true;
 }
-bool Format::SetAlignH(int alignment) { QUORVI_XLS_SET(align_h, alignment, 0, 7); }
-bool Format::SetAlignV(int alignment) { QUORVI_XLS_SET(align_v, alignment, 0, 4); }
-bool Format::SetBorderLeft(int style) { QUORVI_XLS_SET(border_left, style, 0, 13); }
-bool Format::SetBorderRight(int style) { QUORVI_XLS_SET(border_right, style, 0, 13); }
-bool Format::SetBorderTop(int style) { QUORVI_XLS_SET(border_top, style, 0, 13); }
-bool Format::SetBorderBottom(int style) { QUORVI_XLS_SET(border_bottom, style, 0, 13); }
-bool Format::SetFillPattern(int pattern) { QUORVI_XLS_SET(fill_pattern, pattern, 0, 18); }
-bool Format::SetPatternColour(int colour) { QUORVI_XLS_SET(pattern_colour, colour, 8, 64); }
-
-#undef QUORVI_XLS_SET
+bool Format::SetAlignH(int alignment) { return SetAttribute(&XfSpec::align_h, alignment, 0, 7); }
+bool Format::SetAlignV(int alignment) { return SetAttribute(&XfSpec::align_v, alignment, 0, 4); }
+bool Format::SetBorderLeft(int style) { return SetAttribute(&XfSpec::border_left, style, 0, 13); }
+bool Format::SetBorderRight(int style) { return SetAttribute(&XfSpec::border_right, style, 0, 13); }
+bool Format::SetBorderTop(int style) { return SetAttribute(&XfSpec::border_top, style, 0, 13); }
+bool Format::SetBorderBottom(int style) { return SetAttribute(&XfSpec::border_bottom, style, 0, 13); }
+bool Format::SetFillPattern(int pattern) { return SetAttribute(&XfSpec::fill_pattern, pattern, 0, 18); }
+bool Format::SetPatternColour(int colour) { return SetAttribute(&XfSpec::pattern_colour, colour, 8, 64); }
 
 bool Format::SetBorders(int style) {
   if (!in_range(style, 0, 13)) return owner_->Refuse(Error::AttributeOutOfRange);
@@ -241,13 +238,8 @@ bool valid_margin(double inches) { return std::isfinite(inches) && inches >= 0; 
 
 }  // namespace
 
-#define QUORVI_XLS_CHECK(expr)                          \
-  do {                                                  \
-    if (const Error e = (expr); e != Error::None) return owner_->Refuse(e); \
-  } while (false)
-
 bool Sheet::WriteText(int row, int col, std::string_view text, const Format* format) {
-  QUORVI_XLS_CHECK(check_cell(row, col));
+  if (const Error e = check_cell(row, col); e != Error::None) return owner_->Refuse(e);
   if (format != nullptr && format->owner_ != owner_) return owner_->Refuse(Error::FormatUnknown);
   const std::u16string w = wide(text);
   if (w.size() > kMaxTextLength) return owner_->Refuse(Error::TextTooLong);
@@ -259,15 +251,15 @@ bool Sheet::WriteText(int row, int col, std::string_view text, const Format* for
 }
 
 bool Sheet::SetCellFormat(int row, int col, const Format* format) {
-  QUORVI_XLS_CHECK(check_cell(row, col));
+  if (const Error e = check_cell(row, col); e != Error::None) return owner_->Refuse(e);
   if (format != nullptr && format->owner_ != owner_) return owner_->Refuse(Error::FormatUnknown);
   owner_->data_->sheets[static_cast<std::size_t>(index_)].cell(row, col).format = format ? format->id_ : kNoFormat;
   return true;
 }
 
 bool Sheet::SetColumnWidth(int first_col, int last_col, double width) {
-  QUORVI_XLS_CHECK(check_cell(0, first_col));
-  QUORVI_XLS_CHECK(check_cell(0, last_col));
+  if (const Error e = check_cell(0, first_col); e != Error::None) return owner_->Refuse(e);
+  if (const Error e = check_cell(0, last_col); e != Error::None) return owner_->Refuse(e);
   if (last_col < first_col) return owner_->Refuse(Error::ColumnOutOfRange);
   if (!std::isfinite(width) || width < 0 || width > 255) return owner_->Refuse(Error::WidthOutOfRange);
   SheetData& sheet = owner_->data_->sheets[static_cast<std::size_t>(index_)];
@@ -278,7 +270,7 @@ bool Sheet::SetColumnWidth(int first_col, int last_col, double width) {
 }
 
 bool Sheet::SetRowHeight(int row, double height) {
-  QUORVI_XLS_CHECK(check_cell(row, 0));
+  if (const Error e = check_cell(row, 0); e != Error::None) return owner_->Refuse(e);
   if (!std::isfinite(height) || height < 0 || height > 409) return owner_->Refuse(Error::HeightOutOfRange);
   SheetData& sheet = owner_->data_->sheets[static_cast<std::size_t>(index_)];
   if (sheet.rows.size() <= static_cast<std::size_t>(row)) sheet.rows.resize(static_cast<std::size_t>(row) + 1);
@@ -287,8 +279,8 @@ bool Sheet::SetRowHeight(int row, double height) {
 }
 
 bool Sheet::Merge(int first_row, int last_row, int first_col, int last_col) {
-  QUORVI_XLS_CHECK(check_cell(first_row, first_col));
-  QUORVI_XLS_CHECK(check_cell(last_row, last_col));
+  if (const Error e = check_cell(first_row, first_col); e != Error::None) return owner_->Refuse(e);
+  if (const Error e = check_cell(last_row, last_col); e != Error::None) return owner_->Refuse(e);
   if (last_row < first_row || last_col < first_col) return owner_->Refuse(Error::MergeReversed);
   if (first_row == last_row && first_col == last_col) return true;  // one cell: nothing to merge
   SheetData& sheet = owner_->data_->sheets[static_cast<std::size_t>(index_)];
@@ -309,7 +301,7 @@ bool Sheet::Merge(int first_row, int last_row, int first_col, int last_col) {
 }
 
 bool Sheet::PlacePicture(int row, int col, int picture_id, double scale, int x_offset, int y_offset) {
-  QUORVI_XLS_CHECK(check_cell(row, col));
+  if (const Error e = check_cell(row, col); e != Error::None) return owner_->Refuse(e);
   if (picture_id == -1) return true;
   BookData& book = *owner_->data_;
   if (picture_id < 0 || static_cast<std::size_t>(picture_id) >= book.pictures.size()) {
@@ -339,49 +331,44 @@ bool Sheet::SetLandscape(bool landscape) {
   return true;
 }
 
-bool Sheet::SetHeader(std::string_view text, double margin) {
+bool Sheet::SetHeaderFooter(std::optional<std::u16string> SheetData::*text_member, double PageSetup::*margin_member,
+                            std::string_view text, double margin) {
   if (!valid_margin(margin)) return owner_->Refuse(Error::MarginInvalid);
   std::u16string w = wide(text);
   if (w.size() > 255) return owner_->Refuse(Error::HeaderTooLong);
   SheetData& sheet = owner_->data_->sheets[static_cast<std::size_t>(index_)];
-  sheet.header = std::move(w);
-  sheet.setup.header_margin = margin;
+  sheet.*text_member = std::move(w);
+  sheet.setup.*margin_member = margin;
   return true;
+}
+
+bool Sheet::SetHeader(std::string_view text, double margin) {
+  return SetHeaderFooter(&SheetData::header, &PageSetup::header_margin, text, margin);
 }
 
 bool Sheet::SetFooter(std::string_view text, double margin) {
-  if (!valid_margin(margin)) return owner_->Refuse(Error::MarginInvalid);
-  std::u16string w = wide(text);
-  if (w.size() > 255) return owner_->Refuse(Error::HeaderTooLong);
-  SheetData& sheet = owner_->data_->sheets[static_cast<std::size_t>(index_)];
-  sheet.footer = std::move(w);
-  sheet.setup.footer_margin = margin;
+  return SetHeaderFooter(&SheetData::footer, &PageSetup::footer_margin, text, margin);
+}
+
+bool Sheet::SetMargin(std::optional<double> SheetData::*margin, double inches) {
+  if (!valid_margin(inches)) return owner_->Refuse(Error::MarginInvalid);
+  owner_->data_->sheets[static_cast<std::size_t>(index_)].*margin = inches;
   return true;
 }
 
-#define QUORVI_XLS_MARGIN(member)                                                      \
-  do {                                                                                 \
-    if (!valid_margin(inches)) return owner_->Refuse(Error::MarginInvalid);            \
-    owner_->data_->sheets[static_cast<std::size_t>(index_)].member = inches;          \
-    return true;                                                                       \
-  } while (false)
-
-bool Sheet::SetMarginLeft(double inches) { QUORVI_XLS_MARGIN(margin_left); }
-bool Sheet::SetMarginRight(double inches) { QUORVI_XLS_MARGIN(margin_right); }
-bool Sheet::SetMarginTop(double inches) { QUORVI_XLS_MARGIN(margin_top); }
-bool Sheet::SetMarginBottom(double inches) { QUORVI_XLS_MARGIN(margin_bottom); }
-
-#undef QUORVI_XLS_MARGIN
+bool Sheet::SetMarginLeft(double inches) { return SetMargin(&SheetData::margin_left, inches); }
+bool Sheet::SetMarginRight(double inches) { return SetMargin(&SheetData::margin_right, inches); }
+bool Sheet::SetMarginTop(double inches) { return SetMargin(&SheetData::margin_top, inches); }
+bool Sheet::SetMarginBottom(double inches) { return SetMargin(&SheetData::margin_bottom, inches); }
 
 bool Sheet::SetPrintRepeatRows(int first_row, int last_row) {
-  QUORVI_XLS_CHECK(check_cell(first_row, 0));
-  QUORVI_XLS_CHECK(check_cell(last_row, 0));
+  if (const Error e = check_cell(first_row, 0); e != Error::None) return owner_->Refuse(e);
+  if (const Error e = check_cell(last_row, 0); e != Error::None) return owner_->Refuse(e);
   if (last_row < first_row) return owner_->Refuse(Error::RowOutOfRange);
   owner_->data_->sheets[static_cast<std::size_t>(index_)].print_rows =
       std::pair{static_cast<std::uint16_t>(first_row), static_cast<std::uint16_t>(last_row)};
   return true;
 }
 
-#undef QUORVI_XLS_CHECK
 
 }  // namespace quorvi::xls

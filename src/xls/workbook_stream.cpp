@@ -177,7 +177,16 @@ std::vector<std::uint8_t> build_workbook_stream(BookData& book) {
     for (const Placement& p : sheet.pictures) ++blips[static_cast<std::size_t>(p.picture)].references;
   }
 
+  // Reserved from a close estimate, so that a large stream is not copied as it grows.
+  std::size_t estimate = 1 << 16;
+  for (const std::u16string_view text : sst.texts) estimate += 3 + 2 * text.size();
+  for (const SheetData& sheet : book.sheets) {
+    estimate += sheet.rows.size() * 20 + sheet.merges.size() * 8;
+    for (const RowData& row : sheet.rows) estimate += row.cells.size() * 14;
+  }
+  for (const Bitmap& bmp : book.pictures) estimate += bmp.dib.size() + 128;
   ByteSink out;
+  out.reserve(estimate);
   write_bof(out, Substream::Globals);
   write_codepage(out);
   write_window1(out);

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ inline constexpr int kMaxTextLength = 32767;  // UTF-16 units
 inline constexpr int kMaxSheetNameLength = 31;
 
 struct BookData;
+struct PageSetup;
+struct SheetData;
+struct XfSpec;
 class Book;
 
 // A font of one book (name, size, bold). The book owns it.
@@ -93,6 +97,7 @@ class Format {
   friend class Book;
   friend class Sheet;
   Format(Book* owner, int id) : owner_(owner), id_(id) {}
+  bool SetAttribute(std::uint8_t XfSpec::*field, int value, int lo, int hi);
   Book* owner_;
   int id_;  // position among the added formats
 };
@@ -137,6 +142,9 @@ class Sheet {
  private:
   friend class Book;
   Sheet(Book* owner, int index) : owner_(owner), index_(index) {}
+  bool SetMargin(std::optional<double> SheetData::*margin, double inches);
+  bool SetHeaderFooter(std::optional<std::u16string> SheetData::*text_member, double PageSetup::*margin_member,
+                       std::string_view text, double margin);
   Book* owner_;
   int index_;
 };

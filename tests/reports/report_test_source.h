@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "reports/report_source.h"
+#include "reports/reports.h"
 #include "survey/fixed_text.h"
 #include "xls/xls_test_support.h"
 
@@ -142,6 +143,78 @@ inline void expect_heights(const XlsDump& d, int sheet, const std::vector<std::p
 // A row that keeps the default height (readers size it to its text).
 inline void expect_default_height(const XlsDump& d, int sheet, int row) {
   EXPECT_FALSE(d.custom_heights.count({sheet, row})) << "row " << row << " has a height of its own";
+}
+
+// Sessions: point 가 three times, point 나 once, point 다 twice; the means and the name only on a
+// point's first row, as the page shows them.
+inline void fill_sessions(FakeForm& form) {
+  const char* names[] = {"가", "가", "가", "나", "다", "다"};
+  form.grid2.SetRowCount(7);
+  form.grid2x.SetRowCount(7);
+  for (int j = 1; j <= 6; ++j) {
+    const std::string name = cp949(std::string("측점") + names[j - 1]);
+    const bool first = j == 1 || names[j - 1] != std::string(names[j - 2]);
+    form.grid2.SetCell(0, j, std::to_string(j));
+    form.grid2.SetCell(1, j, first ? name : "");
+    for (int c = 2; c <= 13; ++c) form.grid2.SetCell(c, j, std::to_string(j) + ":" + std::to_string(c));
+    for (int c = 14; c <= 16; ++c) form.grid2.SetCell(c, j, first ? std::to_string(j) + ":" + std::to_string(c) : "");
+    form.grid2.SetCell(17, j, cp949("비고" + std::to_string(j)));
+    form.grid2.SetCell(18, j, name);
+  }
+  form.grid2x.SetCell(5, 2, "X");   // the PDOP of session row 2 failed
+  form.grid2x.SetCell(9, 5, "x");   // not exactly "X": no failure
+  form.grid3.SetRowCount(4);
+  for (int j = 1; j <= 3; ++j) {
+    for (int c = 1; c <= 6; ++c) form.grid3.SetCell(c, j, cp949("성과" + std::to_string(j) + "-" + std::to_string(c)));
+  }
+}
+
+inline void fill_vrs_header(FakeForm& form) {
+  for (int n = 1; n <= 13; ++n) form.edits[n] = cp949("편집" + std::to_string(n));
+  form.edits[11] = "1.500";
+}
+
+inline TCPTail control_point(const std::string& name, int no_item) {
+  TCPTail p;
+  set_text(p.PointName, cp949(name));
+  set_text(p.Start, "2024-05-01 09:00:00");
+  set_text(p.End, "2024-05-01 10:30:00");
+  p.Answers[no_item] = 0;
+  set_text(p.Remarks[no_item], cp949("확인 필요"));
+  return p;
+}
+
+// The seven writers by a short name.
+using WriterFunction = int (*)(const reports::ReportSource&, const std::string&);
+struct NamedWriter {
+  const char* name;
+  WriterFunction write;
+};
+inline constexpr NamedWriter kWriters[] = {
+    {"grid", reports::WriteGridXls},
+    {"survey_book", reports::WriteSurveyBookXls},
+    {"elevation_book", reports::WriteElevationBookXls},
+    {"network_rtk", reports::WriteNetworkRtkRecordXls},
+    {"single_base_rtk", reports::WriteSingleBaseRtkRecordXls},
+    {"control_point_vrs", reports::WriteControlPointVrsXls},
+    {"survey_point_vrs", reports::WriteSurveyPointVrsXls},
+};
+
+// Every field of the source filled: the sample each workbook is made from.
+inline void fill_all(FakeForm& form) {
+  form.dif4.Count = 9;
+  fill_texts(form.dif4.Texts, 9);
+  form.dif6.Count = 8;
+  fill_texts(form.dif6.Texts, 8);
+  form.dif7.Count = 13;
+  fill_texts(form.dif7.Texts, 13);
+  form.dif14.Count = 43;
+  fill_texts(form.dif14.Texts, 43);
+  fill_grid1(form.grid1, 3);
+  fill_sessions(form);
+  fill_vrs_header(form);
+  for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(1, n, cp949("점검 항목 " + std::to_string(n)));
+  form.points = {control_point("측점가", 0), control_point("측점나", 11)};
 }
 
 }  // namespace quorvi::test

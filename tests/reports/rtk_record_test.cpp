@@ -126,17 +126,24 @@ void check_frame(const XlsDump& d, int h) {
   EXPECT_EQ(d.titles.size(), 1u);
 }
 
-void check_network(const XlsDump& d, int observations, bool entered) {
-  check_frame(d, 8);
-  expect_heights(d, 0, {{0, 30.75}, {1, 22.5}, {2, 15.75}, {3, 15.75}, {4, 15.75}, {5, 15.75}, {6, 11.25},
-                        {7, 22.5}, {8, 15.75}, {9, 15.75}});
+// A whole record: its head, the table head at row h, the observations below it, the footnotes.
+void check_record(const XlsDump& d, const std::vector<Put>& head, int h, int observations, bool entered) {
+  check_frame(d, h);
+  std::vector<std::pair<int, double>> heights = {{0, 30.75}, {1, 22.5}, {h - 2, 11.25}, {h - 1, 22.5}, {h, 15.75},
+                                                 {h + 1, 15.75}};
+  for (int r = 2; r <= h - 3; ++r) heights.push_back({r, 15.75});
+  expect_heights(d, 0, heights);
   std::vector<std::array<int, 4>> merges;
-  check_puts(d, network_head(), entered, merges);
-  check_puts(d, table_head(8), entered, merges);
-  for (int g = 1; g <= observations; ++g) check_puts(d, data_row(9 + g, g), entered, merges);
-  check_puts(d, notes(10 + observations), entered, merges);
+  check_puts(d, head, entered, merges);
+  check_puts(d, table_head(h), entered, merges);
+  for (int g = 1; g <= observations; ++g) check_puts(d, data_row(h + 1 + g, g), entered, merges);
+  check_puts(d, notes(h + 2 + observations), entered, merges);
   expect_merges(d, 0, merges);
-  EXPECT_EQ(d.cell(0, 6, 0), nullptr);  // row 6 is empty
+  EXPECT_EQ(d.cell(0, h - 2, 0), nullptr);  // the empty row above the results' heading
+}
+
+void check_network(const XlsDump& d, int observations, bool entered) {
+  check_record(d, network_head(), 8, observations, entered);
 }
 
 TEST(NetworkRtkRecord, ThreeObservations) {
@@ -164,15 +171,7 @@ TEST(NetworkRtkRecord, NoObservationsAndAHeaderNeverEntered) {
 }
 
 void check_single_base(const XlsDump& d, int observations, bool entered) {
-  check_frame(d, 9);
-  expect_heights(d, 0, {{0, 30.75}, {1, 22.5}, {2, 15.75}, {3, 15.75}, {4, 15.75}, {5, 15.75}, {6, 15.75},
-                        {7, 11.25}, {8, 22.5}, {9, 15.75}, {10, 15.75}});
-  std::vector<std::array<int, 4>> merges;
-  check_puts(d, single_base_head(), entered, merges);
-  check_puts(d, table_head(9), entered, merges);
-  for (int g = 1; g <= observations; ++g) check_puts(d, data_row(10 + g, g), entered, merges);
-  check_puts(d, notes(11 + observations), entered, merges);
-  expect_merges(d, 0, merges);
+  check_record(d, single_base_head(), 9, observations, entered);
 }
 
 TEST(SingleBaseRtkRecord, ThreeObservations) {

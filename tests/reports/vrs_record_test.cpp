@@ -37,35 +37,6 @@ void check_puts(const XlsDump& d, int sheet, const std::vector<Put>& puts, std::
   }
 }
 
-// Sessions: point 가 three times, point 나 once, point 다 twice; the means and the name only on a
-// point's first row, as the page shows them.
-void fill_sessions(FakeForm& form) {
-  const char* names[] = {"가", "가", "가", "나", "다", "다"};
-  form.grid2.SetRowCount(7);
-  form.grid2x.SetRowCount(7);
-  for (int j = 1; j <= 6; ++j) {
-    const std::string name = cp949(std::string("측점") + names[j - 1]);
-    const bool first = j == 1 || names[j - 1] != std::string(names[j - 2]);
-    form.grid2.SetCell(0, j, std::to_string(j));
-    form.grid2.SetCell(1, j, first ? name : "");
-    for (int c = 2; c <= 13; ++c) form.grid2.SetCell(c, j, std::to_string(j) + ":" + std::to_string(c));
-    for (int c = 14; c <= 16; ++c) form.grid2.SetCell(c, j, first ? std::to_string(j) + ":" + std::to_string(c) : "");
-    form.grid2.SetCell(17, j, cp949("비고" + std::to_string(j)));
-    form.grid2.SetCell(18, j, name);
-  }
-  form.grid2x.SetCell(5, 2, "X");   // the PDOP of session row 2 failed
-  form.grid2x.SetCell(9, 5, "x");   // not exactly "X": no failure
-  form.grid3.SetRowCount(4);
-  for (int j = 1; j <= 3; ++j) {
-    for (int c = 1; c <= 6; ++c) form.grid3.SetCell(c, j, cp949("성과" + std::to_string(j) + "-" + std::to_string(c)));
-  }
-}
-
-void fill_header(FakeForm& form) {
-  for (int n = 1; n <= 13; ++n) form.edits[n] = cp949("편집" + std::to_string(n));
-  form.edits[11] = "1.500";
-}
-
 std::string edit(int n) { return n == 11 ? "1.500" : "편집" + std::to_string(n); }
 
 std::vector<Put> record_head(bool vertical) {
@@ -134,23 +105,13 @@ void check_results(const XlsDump& d) {
   EXPECT_EQ(d.cell(1, 8, 0), nullptr);
 }
 
-TCPTail point(const std::string& name, int no_item) {
-  TCPTail p;
-  set_text(p.PointName, cp949(name));
-  set_text(p.Start, "2024-05-01 09:00:00");
-  set_text(p.End, "2024-05-01 10:30:00");
-  p.Answers[no_item] = 0;
-  set_text(p.Remarks[no_item], cp949("확인 필요"));
-  return p;
-}
-
 TEST(ControlPointVrs, RecordResultsAndChecklist) {
   ScratchDir dir;
   FakeForm form;
   fill_sessions(form);
-  fill_header(form);
+  fill_vrs_header(form);
   for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(1, n, cp949("점검 항목 " + std::to_string(n)));
-  form.points = {point("측점가", 0), point("측점나", 11)};
+  form.points = {control_point("측점가", 0), control_point("측점나", 11)};
   ASSERT_EQ(reports::WriteControlPointVrsXls(form, dir.file("vrs.xls")), 1);
 
   const auto d = dump_xls(dir.file("vrs.xls"));
@@ -221,7 +182,7 @@ TEST(ControlPointVrs, RecordResultsAndChecklist) {
 TEST(ControlPointVrs, SlantHeightAndNoData) {
   ScratchDir dir;
   FakeForm form;
-  fill_header(form);
+  fill_vrs_header(form);
   form.rb1 = false;  // rb2 "사거리" with 1.500
   ASSERT_EQ(reports::WriteControlPointVrsXls(form, dir.file("vrs.xls")), 1);
   const auto d = dump_xls(dir.file("vrs.xls"));
@@ -258,7 +219,7 @@ TEST(ControlPointVrs, DataStopAtRow9999AndRunsAtTheLastRowWritten) {
 TEST(ControlPointVrs, MoreControlPointsThanTheChecklistHoldsFails) {
   ScratchDir dir;
   FakeForm form;
-  form.points.assign(4096, point("측점", 0));  // block 4,096 would end on row 65,537
+  form.points.assign(4096, control_point("측점", 0));  // block 4,096 would end on row 65,537
   EXPECT_EQ(reports::WriteControlPointVrsXls(form, dir.file("vrs.xls")), 0);
   EXPECT_TRUE(dir.entries().empty());
   form.points.resize(4095);  // the last block ends on row 65,521
@@ -269,7 +230,7 @@ TEST(SurveyPointVrs, RecordAndResultsWithEmptySessionMeans) {
   ScratchDir dir;
   FakeForm form;
   fill_sessions(form);
-  fill_header(form);
+  fill_vrs_header(form);
   ASSERT_EQ(reports::WriteSurveyPointVrsXls(form, dir.file("status.xls")), 1);
   const auto d = dump_xls(dir.file("status.xls"));
   ASSERT_EQ(d.error, "") << d.output.substr(0, 3000);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 
 #include "reports/reports.h"
 #include "report_test_source.h"
@@ -12,24 +11,7 @@
 namespace quorvi::test {
 namespace {
 
-using Writer = std::function<int(const reports::ReportSource&, const std::string&)>;
-
-struct Named {
-  const char* name;
-  Writer write;
-};
-
-const Named kWriters[] = {
-    {"grid", reports::WriteGridXls},
-    {"survey_book", reports::WriteSurveyBookXls},
-    {"elevation_book", reports::WriteElevationBookXls},
-    {"network_rtk", reports::WriteNetworkRtkRecordXls},
-    {"single_base_rtk", reports::WriteSingleBaseRtkRecordXls},
-    {"control_point_vrs", reports::WriteControlPointVrsXls},
-    {"survey_point_vrs", reports::WriteSurveyPointVrsXls},
-};
-
-class Writers : public ::testing::TestWithParam<Named> {};
+class Writers : public ::testing::TestWithParam<NamedWriter> {};
 
 TEST_P(Writers, FolderThatCannotBeWrittenGivesZeroAndNoFile) {
   ScratchDir dir;
