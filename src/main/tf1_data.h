@@ -4,7 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <span>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,16 +14,46 @@
 
 namespace quorvi {
 
-template <class T>
-std::span<T> Counted(std::vector<T>& items, std::int32_t count) {
-  const auto n = static_cast<std::size_t>(std::max(count, 0));
-  return std::span<T>(items.data(), std::min(n, items.size()));
-}
+// The first records of an array, as many as the stored count says but never more than it holds.
+template <class Container>
+class Counted {
+ public:
+  using value_type = typename Container::value_type;
 
-inline std::span<TGPSData> Observations(TMeasurementSet& set) { return Counted(set.Observations, set.ObservationCount); }
-inline std::span<TGPSHead> Heads(TMeasurementSet& set) { return Counted(set.Heads, set.HeadCount); }
-inline std::span<TCPTail> Points(TControlPointSet& set) { return Counted(set.Points, set.PointCount); }
-inline std::span<TCPData2> Sessions(TControlPointSet& set) { return Counted(set.Sessions, set.SessionCount); }
+  Counted(Container& items, std::int32_t count)
+      : items_(&items), size_(std::min(static_cast<std::size_t>(std::max(count, 0)), items.size())) {}
+
+  class iterator {
+   public:
+    iterator(Container* items, std::size_t i) : items_(items), i_(i) {}
+    value_type& operator*() const { return (*items_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return i_ != other.i_; }
+
+   private:
+    Container* items_;
+    std::size_t i_;
+  };
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  value_type& operator[](std::size_t i) const { return (*items_)[i]; }
+  value_type& front() const { return (*items_)[0]; }
+  iterator begin() const { return iterator(items_, 0); }
+  iterator end() const { return iterator(items_, size_); }
+
+ private:
+  Container* items_;
+  std::size_t size_;
+};
+
+inline auto Observations(TMeasurementSet& set) { return Counted(set.Observations, set.ObservationCount); }
+inline auto Heads(TMeasurementSet& set) { return Counted(set.Heads, set.HeadCount); }
+inline auto Points(TControlPointSet& set) { return Counted(set.Points, set.PointCount); }
+inline auto Sessions(TControlPointSet& set) { return Counted(set.Sessions, set.SessionCount); }
 
 // A text is present when it sorts after a single blank in byte order, so "" and " " are both
 // absent (the path members, the edits of page 5).
