@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
     splash->deleteLater();
   });
 
-  int result = 0;
   try {
     quorvi::TQPrinterDevice printer;
     quorvi::QtUi ui(&printer.Printer());
@@ -50,5 +49,5 @@ int main(int argc, char** argv) {
     quorvi::QtUi ui;
     ui.show_message(e.what());
   }
-  return result;
+  return 0;
 }

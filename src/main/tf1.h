@@ -382,7 +382,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   Ui& ui_;
   TPrintDevice& printer_;
   DialogRunner& dialogs_;
-  int current_page_ = pgVrsRecord;
+  int current_page_ = pgSurveyData;  // the tab bar starts on its first tab
   std::string template_errors_;  // templates that could not be loaded, reported once at show
 };
 
