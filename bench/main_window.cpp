@@ -22,12 +22,14 @@
 namespace quorvi {
 namespace {
 
+// The application object lives until the process ends: destroyed among the other static objects,
+// it would outlive what it refers to.
 QApplication& App() {
   static int argc = 1;
   static char name[] = "bench_main_window";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 double PeakMegabytes() {

@@ -33,7 +33,7 @@ int FormBuilder::Layer(std::string_view name, int color, bool off) {
 }
 
 void FormBuilder::Line(std::string_view layer, double x1, double y1, double x2, double y2) {
-  drawing_.Entities.push_back(R12Line{Layer(layer), {x1, y1}, {x2, y2}});
+  drawing_.Entities.push_back(R12Entity::Of(R12Line{Layer(layer), {x1, y1}, {x2, y2}}));
 }
 
 void FormBuilder::Rect(std::string_view layer, double x1, double y1, double x2, double y2) {
@@ -44,7 +44,7 @@ void FormBuilder::Rect(std::string_view layer, double x1, double y1, double x2, 
 }
 
 void FormBuilder::Heavy(std::string_view layer, double x1, double y1, double x2, double y2, double width) {
-  drawing_.Entities.push_back(R12Polyline{Layer(layer), {{x1, y1}, {x2, y2}}, width, false});
+  drawing_.Entities.push_back(R12Entity::Of(R12Polyline{Layer(layer), {{x1, y1}, {x2, y2}}, width, false}));
 }
 
 void FormBuilder::HeavyRect(std::string_view layer, double x1, double y1, double x2, double y2, double width) {
@@ -59,7 +59,7 @@ void FormBuilder::HeavyRect(std::string_view layer, double x1, double y1, double
 
 void FormBuilder::Text(std::string_view layer, std::string_view utf8, double x, double y, double height, int hJust,
                        int vJust) {
-  drawing_.Entities.push_back(R12Text{Layer(layer), {x, y}, height, Label(utf8), hJust, vJust});
+  drawing_.Entities.push_back(R12Entity::Of(R12Text{Layer(layer), {x, y}, height, Label(utf8), hJust, vJust}));
 }
 
 void FormBuilder::CellText(std::string_view layer, std::string_view utf8, double x1, double y1, double x2, double y2,

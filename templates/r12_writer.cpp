@@ -163,12 +163,14 @@ std::vector<std::uint8_t> WriteR12(const R12Drawing& drawing) {
   // Entities of the model space.
   const std::size_t entitiesStart = out.Size();
   for (const R12Entity& e : drawing.Entities) {
-    const int layer = std::visit([](const auto& v) { return v.Layer; }, e);
+    const int layer = e.Layer();
     if (layer < 0 || static_cast<std::size_t>(layer) >= drawing.Layers.size())
       throw std::runtime_error("an entity names a layer the drawing does not have");
-    if (const auto* line = std::get_if<R12Line>(&e)) WriteLine(out, *line);
-    if (const auto* text = std::get_if<R12Text>(&e)) WriteText(out, *text);
-    if (const auto* pl = std::get_if<R12Polyline>(&e)) WritePolyline(out, *pl);
+    switch (e.Type) {
+      case R12Entity::Kind::Line: WriteLine(out, e.Line); break;
+      case R12Entity::Kind::Text: WriteText(out, e.Text); break;
+      case R12Entity::Kind::Polyline: WritePolyline(out, e.Polyline); break;
+    }
   }
   const std::size_t entitiesEnd = out.Size();
   // No blocks: an empty block section right after the entities.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace quorvi::templates {
@@ -46,7 +45,41 @@ struct R12Polyline {
   bool Closed = false;
 };
 
-using R12Entity = std::variant<R12Line, R12Text, R12Polyline>;
+// One entity of the drawing: the member its kind names.
+struct R12Entity {
+  enum class Kind { Line, Text, Polyline };
+  Kind Type = Kind::Line;
+  R12Line Line;
+  R12Text Text;
+  R12Polyline Polyline;
+
+  static R12Entity Of(R12Line v) {
+    R12Entity e;
+    e.Type = Kind::Line;
+    e.Line = std::move(v);
+    return e;
+  }
+  static R12Entity Of(R12Text v) {
+    R12Entity e;
+    e.Type = Kind::Text;
+    e.Text = std::move(v);
+    return e;
+  }
+  static R12Entity Of(R12Polyline v) {
+    R12Entity e;
+    e.Type = Kind::Polyline;
+    e.Polyline = std::move(v);
+    return e;
+  }
+  int Layer() const {
+    switch (Type) {
+      case Kind::Line: return Line.Layer;
+      case Kind::Text: return Text.Layer;
+      case Kind::Polyline: return Polyline.Layer;
+    }
+    return 0;
+  }
+};
 
 struct R12Drawing {
   std::vector<R12Layer> Layers;  // the first must be "0"

@@ -417,44 +417,49 @@ std::string AddedLayerName(const std::string& layer) { return (layer == "0" || B
 
 }  // namespace
 
-void TframePaintBox::AddPoint(TColor color, int lineWeight, double x, double y, double z, const std::string& layer) {
+TsgDXFConverter* TframePaintBox::BeginAdd(const std::string& layer, TColor color, std::string& name) {
   TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
-  TsgDXFConverter* conv = image->Converter();
-  const std::string name = AddedLayerName(layer);
+  if (image == nullptr) return nullptr;
+  name = AddedLayerName(layer);
   if (name != "0") EnsureLayer(name, color);
+  return image->Converter();
+}
+
+void TframePaintBox::FinishAdd(TsgDXFConverter* conv, TsgDXFEntity* entity, const std::string& name, TColor color,
+                               int lineWeight) {
+  entity->SetLayer(conv->LayerByName(name));
+  // On a layer of its own the entity keeps its colour by layer; the layer carries the colour.
+  if (name == "0") entity->SetColor(color);
+  entity->SetLWeight(lineWeight);
+  AddDrawingEntity(conv, entity);
+}
+
+void TframePaintBox::AddPoint(TColor color, int lineWeight, double x, double y, double z, const std::string& layer) {
+  std::string name;
+  TsgDXFConverter* conv = BeginAdd(layer, color, name);
+  if (conv == nullptr) return;
   auto point = std::make_unique<TsgDXFPoint>();
   point->SetPoint(TFPoint{x, y, z});
-  point->SetLayer(conv->LayerByName(name));
-  if (name == "0") point->SetColor(color);
-  point->SetLWeight(lineWeight);
-  AddDrawingEntity(conv, point.release());
+  FinishAdd(conv, point.release(), name, color, lineWeight);
 }
 
 void TframePaintBox::AddLine(TColor color, int lineWeight, double x1, double y1, double z1, double x2, double y2,
                              double z2, const std::string& layer) {
-  TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
-  TsgDXFConverter* conv = image->Converter();
-  const std::string name = AddedLayerName(layer);
-  if (name != "0") EnsureLayer(name, color);
+  std::string name;
+  TsgDXFConverter* conv = BeginAdd(layer, color, name);
+  if (conv == nullptr) return;
   auto line = std::make_unique<TsgDXFLine>();
   line->SetPoint(TFPoint{x1, y1, z1});
   line->SetPoint1(TFPoint{x2, y2, z2});
-  line->SetLayer(conv->LayerByName(name));
-  if (name == "0") line->SetColor(color);
-  line->SetLWeight(lineWeight);
-  AddDrawingEntity(conv, line.release());
+  FinishAdd(conv, line.release(), name, color, lineWeight);
 }
 
 void TframePaintBox::AddText(const std::string& text, int hJust, double x, double y, double z, double height,
                              double rotation, int vJust, const std::string& fontName, TColor color, int lineWeight,
                              const std::string& layer) {
-  TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
-  TsgDXFConverter* conv = image->Converter();
-  const std::string name = AddedLayerName(layer);
-  if (name != "0") EnsureLayer(name, color);
+  std::string name;
+  TsgDXFConverter* conv = BeginAdd(layer, color, name);
+  if (conv == nullptr) return;
   int index = FindOrAddTextStyle(fontName);
   if (index < 0) index = FindOrAddTextStyle(fontName);
   auto t = std::make_unique<TsgDXFText>();
@@ -469,10 +474,7 @@ void TframePaintBox::AddText(const std::string& text, int hJust, double x, doubl
   t->SetVJustification(static_cast<std::uint8_t>(vJust & 0xFF));
   if (TsgDXFGroup* styles = conv->GetSection(csStyles); styles != nullptr && index >= 0)
     t->SetStyle(As<TsgDXFStyle>(styles->GetEntity(index)));
-  t->SetLayer(conv->LayerByName(name));
-  if (name == "0") t->SetColor(color);
-  t->SetLWeight(lineWeight);
-  AddDrawingEntity(conv, t.release());
+  FinishAdd(conv, t.release(), name, color, lineWeight);
 }
 
 // =============================================================================================

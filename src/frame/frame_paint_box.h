@@ -159,6 +159,11 @@ class TframePaintBox : public QWidget {
   std::string PositionText(int x, int y) const;
   // Marks the picture's display list stale and repaints later.
   void ModelChanged();
+  // The model and the layer name an added entity goes on (the layer made when needed); none
+  // without a drawing.
+  TsgDXFConverter* BeginAdd(const std::string& layer, TColor color, std::string& name);
+  // Layer, colour (on layer "0" only) and line weight of an added entity, then its addition.
+  void FinishAdd(TsgDXFConverter* conv, TsgDXFEntity* entity, const std::string& name, TColor color, int lineWeight);
   // The rectangle of the printer's current orientation.
   QRect PrintRect(TPrintDevice& printer) const;
 

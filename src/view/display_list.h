@@ -56,8 +56,6 @@ struct TsgTextItem {
   TsgTextGlyphs* Glyphs = nullptr;  // not owned: the shared glyph container's, alive for the program
   std::u16string Chars;
   TFMatrix Matrix;
-  // The outlines in drawing coordinates, made at the text's first paint and kept with the list.
-  mutable std::shared_ptr<const std::vector<TGlyphContour>> Outlines;
   bool operator==(const TsgTextItem& o) const {
     return Glyphs == o.Glyphs && Chars == o.Chars && Matrix == o.Matrix;
   }

@@ -612,16 +612,28 @@ class Painter {
     return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
   }
 
+  void SetAntialiasing(bool on) {
+    if (antialiasing_ == static_cast<int>(on)) return;
+    p_.setRenderHint(QPainter::Antialiasing, on);
+    antialiasing_ = static_cast<int>(on);
+  }
+
   void SetPen(QRgb color, double width) {
-    QPen pen{QColor::fromRgba(color)};
-    pen.setWidthF(std::max(1.0, width));
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p_.setPen(pen);
-    p_.setBrush(Qt::NoBrush);
+    width = std::max(1.0, width);
+    if (!penSet_ || penColor_ != color || penWidth_ != width) {
+      QPen pen{QColor::fromRgba(color)};
+      pen.setWidthF(width);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      p_.setPen(pen);
+      p_.setBrush(Qt::NoBrush);
+      penSet_ = true;
+      penColor_ = color;
+      penWidth_ = width;
+    }
     // On paper a line on the sheet's edge is half on the sheet: it covers the edge pixels in part.
     // On screen lines stay crisp, one pixel on the pixel grid.
-    p_.setRenderHint(QPainter::Antialiasing, s_.Printer);
+    SetAntialiasing(s_.Printer);
   }
 
   // A run drawn as connected segments, clipped piece by piece when it crosses the rectangle.
@@ -708,7 +720,7 @@ class Painter {
   void Fill(const TsgDrawItem& item, const QBrush& brush) {
     const QPainterPath path = Path(item, item.OddEven);
     if (path.isEmpty()) return;
-    p_.setRenderHint(QPainter::Antialiasing, false);
+    SetAntialiasing(false);
     p_.fillPath(path, brush);
   }
 
@@ -734,20 +746,26 @@ class Painter {
     if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list_.Texts.size()) return;
     const TsgTextItem& text = list_.Texts[static_cast<std::size_t>(item.Index)];
     const QRectF box = DeviceBox(item.Box);
-    // A text smaller than a pixel both ways shows nothing readable.
-    if (box.width() < 1.0 && box.height() < 1.0) return;
-    if (!text.Outlines) text.Outlines = std::make_shared<const std::vector<TGlyphContour>>(text.Glyphs->GetOutlines(text.Chars, text.Matrix));
+    // A text less than a pixel high (or wide) shows nothing readable.
+    if (box.width() < 1.0 || box.height() < 1.0) return;
+    // The glyph outlines straight into device coordinates: the text's matrix, then the device's.
+    // Each text is filled on its own: the fill's cost follows the path's box, so gathering far
+    // apart texts into one path costs more than it saves.
+    TFMatrix device;
+    device.SetRow(0, {t_.ScaleX, 0, 0});
+    device.SetRow(1, {0, -t_.ScaleY, 0});
+    device.SetRow(2, {0, 0, 1});
+    device.SetRow(3, {t_.OriginX, t_.OriginY, 0});
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const TGlyphContour& contour : *text.Outlines) {
+    for (const TGlyphContour& contour : text.Glyphs->GetOutlines(text.Chars, MatXMat(text.Matrix, device))) {
       poly_.clear();
-      for (const TFPoint& q : contour) poly_ << QPointF(t_.ToDeviceX(q.X), t_.ToDeviceY(q.Y));
+      for (const TFPoint& q : contour) poly_ << QPointF(q.X, q.Y);
       AddContour(path, poly_);
     }
     if (path.isEmpty()) return;
-    p_.setRenderHint(QPainter::Antialiasing, true);
+    SetAntialiasing(true);
     p_.fillPath(path, QBrush(QColor::fromRgba(item.Color)));
-    p_.setRenderHint(QPainter::Antialiasing, false);
   }
 
   void Image(const TsgDrawItem& item) {
@@ -768,6 +786,8 @@ class Painter {
     p_.setTransform(m, true);
     p_.drawImage(QPointF(0, 0), image.Picture);
     p_.restore();
+    penSet_ = false;
+    antialiasing_ = -1;
   }
 
   const TsgDisplayList& list_;
@@ -776,6 +796,11 @@ class Painter {
   QRectF clip_;
   const TsgPaintSettings& s_;
   QRectF grown_;
+  // The painter's state as last set, so that runs of like items set nothing again.
+  bool penSet_ = false;
+  QRgb penColor_ = 0;
+  double penWidth_ = 0.0;
+  int antialiasing_ = -1;
   bool inside_ = false;
   QPolygonF poly_;
   QVector<QLineF> lines_;

@@ -17,24 +17,18 @@ namespace {
 using frametest::FrameFixture;
 
 // Columns (or rows) of the page that hold at least `share` of dark pixels along them.
-std::vector<int> DarkColumns(const QImage& img, double share) {
-  std::vector<int> cols;
-  for (int x = 0; x < img.width(); ++x) {
+std::vector<int> DarkLines(const QImage& img, double share, bool columns) {
+  const int across = columns ? img.width() : img.height(), along = columns ? img.height() : img.width();
+  std::vector<int> found;
+  for (int i = 0; i < across; ++i) {
     int dark = 0;
-    for (int y = 0; y < img.height(); ++y) dark += viewtest::IsDark(img.pixel(x, y)) ? 1 : 0;
-    if (dark >= share * img.height()) cols.push_back(x);
+    for (int k = 0; k < along; ++k) dark += viewtest::IsDark(columns ? img.pixel(i, k) : img.pixel(k, i)) ? 1 : 0;
+    if (dark >= share * along) found.push_back(i);
   }
-  return cols;
+  return found;
 }
-std::vector<int> DarkRows(const QImage& img, double share) {
-  std::vector<int> rows;
-  for (int y = 0; y < img.height(); ++y) {
-    int dark = 0;
-    for (int x = 0; x < img.width(); ++x) dark += viewtest::IsDark(img.pixel(x, y)) ? 1 : 0;
-    if (dark >= share * img.width()) rows.push_back(y);
-  }
-  return rows;
-}
+std::vector<int> DarkColumns(const QImage& img, double share) { return DarkLines(img, share, true); }
+std::vector<int> DarkRows(const QImage& img, double share) { return DarkLines(img, share, false); }
 bool Near(const std::vector<int>& v, int at) {
   for (int x : v)
     if (std::abs(x - at) <= 1) return true;

@@ -19,14 +19,15 @@
 
 namespace quorvi::viewtest {
 
-// The application object every widget needs (made once, offscreen).
+// The application object every widget needs (made once, offscreen). It lives until the process
+// ends: destroyed among the other static objects at exit, it would outlive the objects it frees.
 inline QApplication& App() {
   static int argc = 1;
   static char name[] = "quorvi-tests";
   static char* argv[] = {name, nullptr};
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // Made first among a fixture's members, so that the widgets after it find the application.
