@@ -15,15 +15,17 @@ namespace {
 
 class PrintingTest : public MainWindowTest {
  protected:
-  // Dark pixels of a page in a column or a row.
+  // Drawn pixels of a page in a column or a row: a line on the sheet's edge covers half of the
+  // last pixel, which the smoothed drawing paints grey.
+  static bool Drawn(QRgb c) { return qGray(c) < 200; }
   static int DarkInColumn(const QImage& page, int x) {
     int n = 0;
-    for (int y = 0; y < page.height(); ++y) n += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    for (int y = 0; y < page.height(); ++y) n += Drawn(page.pixel(x, y)) ? 1 : 0;
     return n;
   }
   static int DarkInRow(const QImage& page, int y) {
     int n = 0;
-    for (int x = 0; x < page.width(); ++x) n += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    for (int x = 0; x < page.width(); ++x) n += Drawn(page.pixel(x, y)) ? 1 : 0;
     return n;
   }
   // Pixels differing between two pages.
@@ -45,9 +47,11 @@ TEST_F(PrintingTest, TheSurveyBookPrintsOnePortraitPageWithItsBorderOnTheSheetEd
   EXPECT_EQ(page.width(), 2100);
   EXPECT_EQ(page.height(), 2970);
   EXPECT_EQ(printer_.EndedTitles().back(), K("위성측량부"));
-  // The border of 210 × 297 mm starts on the sheet's left and top edges.
-  EXPECT_GT(DarkInColumn(page, 0) + DarkInColumn(page, 1), 2000);
-  EXPECT_GT(DarkInRow(page, 0) + DarkInRow(page, 1), 1400);
+  // The border lines of 210 × 297 mm lie on the sheet's edges.
+  EXPECT_GT(DarkInColumn(page, 0), 2900);
+  EXPECT_GT(DarkInColumn(page, 2099), 2900);
+  EXPECT_GT(DarkInRow(page, 0), 2000);
+  EXPECT_GT(DarkInRow(page, 2969), 2000);
   EXPECT_TRUE(ui_.records.empty());
 }
 
@@ -78,7 +82,10 @@ TEST_F(PrintingTest, AllPagesOfARecordAndPageOneShownAfterwards) {
   EXPECT_FALSE(F().PnlMsg->isVisible());
   EXPECT_TRUE(F().PanelDraw6->isVisible());
   // Each page at 1:1: the border of page 2 lies on the sheet's edge as on page 1.
-  for (const QImage& page : printer_.Pages()) EXPECT_GT(DarkInColumn(page, 0) + DarkInColumn(page, 1), 1400);
+  for (const QImage& page : printer_.Pages()) {
+    EXPECT_GT(DarkInColumn(page, 0), 2000);
+    EXPECT_GT(DarkInColumn(page, 2969), 2000);
+  }
 }
 
 TEST_F(PrintingTest, ThePageShownPrintsAlone) {

@@ -59,6 +59,21 @@ TEST_F(Screenshots, EveryPageAfterScriptedLoads) {
   Page(pgChecklist, "page7-checklist");
   Page(pgDrawing, "page8-control-points");
 
+  // The status kind with Korean point names: the drawing of page 8 and the VRS record.
+  F().btnSHClick();
+  std::vector<EltObservation> status = NumberedObservations(4);
+  const char* names[] = {"기준점1", "경계점2", "도근3", "현황4"};
+  for (std::size_t i = 0; i < status.size(); ++i) {
+    status[i].name = names[i];
+    status[i].n = 453200 + 7.0 * static_cast<double>(i % 2) + 3.0 * static_cast<double>(i);
+    status[i].e = 198700 + 5.0 * static_cast<double>(i);
+  }
+  const auto elt = Work("status.ELT");
+  WriteElt(elt, status);
+  OpenPublic(elt);
+  Page(pgDrawing, "page8-status-points");
+  Page(pgVrsRecord, "page5-status");
+
   // The cadastral kind with sample.ELT: the survey page with a selected point.
   OpenCadastral(TestData() / "survey" / "sample.ELT");
   F().Grid1SelectCell(1, 1);
