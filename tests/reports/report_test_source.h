@@ -199,6 +199,7 @@ inline constexpr NamedWriter kWriters[] = {
     {"control_point_vrs", reports::WriteControlPointVrsXls},
     {"survey_point_vrs", reports::WriteSurveyPointVrsXls},
 };
+inline void PrintTo(const NamedWriter& w, std::ostream* os) { *os << w.name; }
 
 // Every field of the source filled: the sample each workbook is made from.
 inline void fill_all(FakeForm& form) {

@@ -251,6 +251,7 @@ struct Refusal {
   std::function<bool(Book&, Sheet&)> op;
   Error error;
 };
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class Refusals : public ::testing::TestWithParam<Refusal> {};
 

@@ -67,6 +67,7 @@ struct Broken {
   const char* name;
   std::function<void(std::vector<std::uint8_t>&)> damage;
 };
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class BrokenBitmap : public ::testing::TestWithParam<Broken> {};
 

@@ -71,6 +71,7 @@ struct XfCase {
   XfSpec xf;
   const char* expected;  // the 20 data bytes
 };
+void PrintTo(const XfCase& c, std::ostream* os) { *os << c.name; }
 
 class XfBytes : public ::testing::TestWithParam<XfCase> {};
 

@@ -80,6 +80,7 @@ struct SplitCase {
   std::size_t sst_data;       // bytes of the SST record's data
   std::size_t continue_data;  // bytes of the first CONTINUE record's data
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SstSplit : public ::testing::TestWithParam<SplitCase> {};
 
