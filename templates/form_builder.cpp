@@ -21,7 +21,6 @@ std::string FieldLayer(char prefix, int number) {
 
 FormBuilder::FormBuilder(std::string fileName) : fileName_(std::move(fileName)) {
   Layer("0");
-  drawing_.CodePage = kR12Ansi949;
 }
 
 int FormBuilder::Layer(std::string_view name, int color, bool off) {

@@ -81,18 +81,14 @@ struct R12Entity {
   }
 };
 
+// Texts are CP949 bytes: the reader takes R12 drawings in the system's own code page.
 struct R12Drawing {
   std::vector<R12Layer> Layers;  // the first must be "0"
   std::vector<R12Entity> Entities;
-  // The drawing's code page as the header's code-page field numbers it (ANSI_949 for Korean).
-  std::uint16_t CodePage = 0;
 };
 
 // The file's bytes.
 std::vector<std::uint8_t> WriteR12(const R12Drawing& drawing);
-
-// The code-page number of ANSI_949 (Korean) in a drawing header.
-inline constexpr std::uint16_t kR12Ansi949 = 40;
 
 // Where the writer puts the fixed parts of the file (the reader's offsets).
 inline constexpr std::size_t kR12ViewDirectionOffset = 569;

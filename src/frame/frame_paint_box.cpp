@@ -155,8 +155,8 @@ TsgCADImage* TframePaintBox::GetCadImage() const {
 }
 
 void TframePaintBox::ModelChanged() {
+  // The edits leave repainting to their caller, who refits or refreshes once it is done.
   if (TsgCADImage* image = GetCadImage()) image->Changed();
-  if (view_ != nullptr) view_->Invalidate();
 }
 
 void TframePaintBox::LoadDrawing(const std::string& path) {

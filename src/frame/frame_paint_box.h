@@ -157,7 +157,7 @@ class TframePaintBox : public QWidget {
   void Notify(int message, const std::string& text);
   // "%.3f,%.3f,%d" of the drawing point under (x, y).
   std::string PositionText(int x, int y) const;
-  // Marks the picture's display list stale and repaints later.
+  // Marks the picture's display list stale (the next paint builds it again).
   void ModelChanged();
   // The model and the layer name an added entity goes on (the layer made when needed); none
   // without a drawing.

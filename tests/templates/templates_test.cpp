@@ -120,7 +120,7 @@ TEST(Templates, LayerVocabularyAndFields) {
   }
 }
 
-TEST(Templates, LabelsSurviveCp949AndTheHeaderSaysKorean) {
+TEST(Templates, LabelsSurviveCp949) {
   for (const Expect& x : kFiles) {
     SCOPED_TRACE(x.file);
     std::unique_ptr<TsgDWGImage> image = LoadTemplate(x.file);
@@ -133,9 +133,6 @@ TEST(Templates, LabelsSurviveCp949AndTheHeaderSaysKorean) {
       EXPECT_EQ(t->GetText().find('?'), std::string::npos) << utf8;
     }
   }
-  // The forms as written carry the ANSI_949 code page.
-  for (const templates::TemplateForm& f : templates::AllForms())
-    EXPECT_EQ(f.Drawing.CodePage, templates::kR12Ansi949) << f.FileName;
 }
 
 TEST(Templates, TheFootnotesAreTheWorkbooks) {

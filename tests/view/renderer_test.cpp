@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "cad/model/hatches.h"
@@ -174,6 +175,28 @@ TEST(Renderer, ImagePaintsItsPictureInItsParallelogram) {
   EXPECT_TRUE(IsColour(At(img, 11.5, 10.5), 0, 0, 255));
   EXPECT_TRUE(IsWhite(At(img, 13, 8)));
   EXPECT_TRUE(IsWhite(At(img, 8, 12)));
+}
+
+TEST(Renderer, PicturesLoadThroughTheViewsLoaders) {
+  viewtest::App();
+  InitViewLibrary();
+  viewtest::TempDir dir;
+  QImage source(3, 2, QImage::Format_ARGB32);
+  source.fill(QColor(10, 20, 30));
+  source.setPixel(2, 1, qRgb(200, 100, 50));
+  const std::string png = (dir.path / "p.png").string();
+  ASSERT_TRUE(source.save(QString::fromStdString(png)));
+  TsgPicture picture;
+  ASSERT_TRUE(picture.LoadFromFile(png));
+  ASSERT_EQ(picture.Width(), 3);
+  ASSERT_EQ(picture.Height(), 2);
+  EXPECT_EQ(picture.Graphic()->Pixels[0], 0xFF0A141Eu);
+  EXPECT_EQ(picture.Graphic()->Pixels[5], 0xFFC86432u);
+  // A file that is no picture leaves the picture empty.
+  { std::ofstream(dir.path / "bad.png") << "not a picture"; }
+  TsgPicture bad;
+  EXPECT_FALSE(bad.LoadFromFile((dir.path / "bad.png").string()));
+  EXPECT_FALSE(bad.HasGraphic());
 }
 
 // Damaged or extreme content: the renderer paints what it can and returns.
