@@ -28,6 +28,10 @@ enum class TsgDrawKind : std::uint8_t {
   Text,      // glyph outlines of Texts[Index], filled with the non-zero rule
   Image,     // Images[Index] mapped onto its parallelogram, clipped to the item's runs
   Gradient,  // the runs filled with a linear gradient from Color to Color2 along Images[Index]'s axis
+  // A construction line: one run of two points, the base point and a point one unit along the
+  // line. It has no end: it is drawn from the base point on (a ray), or both ways when BothWays
+  // is set, across whatever part of the drawing is painted. Its Box is the base point alone.
+  Construction,
 };
 
 // A run of points: Points[First] .. Points[First + Count - 1].
@@ -46,6 +50,7 @@ struct TsgDrawItem {
   std::uint32_t RunFirst = 0;  // Runs[RunFirst] .. Runs[RunFirst + RunCount - 1]
   std::uint32_t RunCount = 0;
   std::int32_t Index = -1;  // Texts or Images entry of text, image and gradient items
+  bool BothWays = false;    // construction lines: an infinite line rather than a ray
   TFRect Box = BadRect;     // drawing box (X and Y) of everything the item paints
   bool operator==(const TsgDrawItem&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <QBrush>
 #include <QLinearGradient>
@@ -12,6 +13,7 @@
 #include <QTransform>
 
 #include "cad/model/base_polyline.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/converter.h"
 #include "cad/model/flat.h"
 #include "cad/model/geometry_functions.h"
@@ -162,6 +164,8 @@ class Builder {
       Face(*face, color, weight);
     } else if (auto* solid = As<TsgDXFSolid>(e)) {
       Solid(*solid, color);
+    } else if (auto* ray = As<TsgDXFRay>(e)) {
+      Construction(*ray, color, weight);
     } else if (auto* line = As<TsgDXFLine>(e)) {
       Begin(TsgDrawKind::Segments, color, weight);
       SegmentRun(line->DisplayList(), 0, line->DisplayList().size());
@@ -178,6 +182,24 @@ class Builder {
       BoxFrame(e->GetBox(), color, weight);
     }
     return 0;
+  }
+
+  // A ray or infinite line: its base point and the point one unit along it, both under the
+  // block transforms; the painter extends it to the edges of what it paints.
+  void Construction(TsgDXFRay& ray, QRgb color, double weight) {
+    const TFPoint base = ray.GetPoint();
+    const TFPoint d = ray.GetDirection();
+    const TFPoint a = Map(base);
+    const TFPoint b = Map(TFPoint{base.X + d.X, base.Y + d.Y, base.Z + d.Z});
+    if (!Finite(a) || !Finite(b)) return;
+    Begin(TsgDrawKind::Construction, color, weight);
+    current_.BothWays = IsA<TsgDXFXline>(&ray);
+    StartRun();
+    out_.Points.push_back(TF2DPoint{a.X, a.Y});
+    out_.Points.push_back(TF2DPoint{b.X, b.Y});
+    EndRun(2);
+    current_.Box = TFRect{{a.X, a.Y, 0.0}, {a.X, a.Y, 0.0}};
+    out_.Items.push_back(current_);
   }
 
   void Text(TsgDXFText& text, QRgb color) {
@@ -579,10 +601,16 @@ class Painter {
 
   void Run() {
     for (const TsgDrawItem& item : list_.Items) {
-      const double pen = item.Kind == TsgDrawKind::Polyline || item.Kind == TsgDrawKind::Segments
+      const double pen = item.Kind == TsgDrawKind::Polyline || item.Kind == TsgDrawKind::Segments ||
+                                 item.Kind == TsgDrawKind::Construction
                              ? PenWidthPixels(item.WeightMm, s_)
                              : 1.0;
       grown_ = clip_.adjusted(-pen - 2.0, -pen - 2.0, pen + 2.0, pen + 2.0);
+      if (item.Kind == TsgDrawKind::Construction) {
+        // No box to cull by: the line may cross the painted part from a base point far away.
+        Construction(item, pen);
+        continue;
+      }
       const QRectF box = DeviceBox(item.Box);
       if (box.isNull() && box.width() == 0 && box.height() == 0 && !grown_.contains(box.topLeft())) continue;
       if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right()) ||
@@ -599,6 +627,7 @@ class Painter {
         case TsgDrawKind::Text: Text(item); break;
         case TsgDrawKind::Image: Image(item); break;
         case TsgDrawKind::Gradient: Gradient(item); break;
+        case TsgDrawKind::Construction: break;  // painted above
       }
     }
   }
@@ -678,6 +707,39 @@ class Painter {
       }
     }
     if (!lines_.isEmpty()) p_.drawLines(lines_);
+  }
+
+  // The part of a ray or infinite line inside the grown rectangle, found on the device line
+  // through its two points (one slab per axis).
+  void Construction(const TsgDrawItem& item, double pen) {
+    if (item.RunCount != 1) return;
+    const TsgDrawRun& run = list_.Runs[item.RunFirst];
+    if (run.Count != 2) return;
+    const QPointF a = Map(list_.Points[run.First]);
+    const QPointF b = Map(list_.Points[run.First + 1]);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(dx) && std::isfinite(dy))) return;
+    SetPen(item.Color, pen);
+    if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12) {
+      Dot(a);  // seen end on: the line along the view direction is its base point
+      return;
+    }
+    double low = item.BothWays ? -std::numeric_limits<double>::infinity() : 0.0;
+    double high = std::numeric_limits<double>::infinity();
+    const auto slab = [&](double p, double d, double lo, double hi) {
+      if (std::fabs(d) < 1e-12) return p >= lo && p <= hi;
+      double t1 = (lo - p) / d, t2 = (hi - p) / d;
+      if (t1 > t2) std::swap(t1, t2);
+      low = std::max(low, t1);
+      high = std::min(high, t2);
+      return low <= high;
+    };
+    if (!slab(a.x(), dx, grown_.left(), grown_.right())) return;
+    if (!slab(a.y(), dy, grown_.top(), grown_.bottom())) return;
+    if (!std::isfinite(low) || !std::isfinite(high)) return;
+    lines_.clear();
+    lines_.append(QLineF(a.x() + dx * low, a.y() + dy * low, a.x() + dx * high, a.y() + dy * high));
+    p_.drawLines(lines_);
   }
 
   void Dot(const QPointF& q) {

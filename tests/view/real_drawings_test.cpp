@@ -1,5 +1,7 @@
 // Every real drawing the reader accepts is painted, and nothing is painted outside its extents:
-// a dark pixel outside them is a box the model computes too small.
+// a dark pixel outside them is a box the model computes too small. Construction lines (rays and
+// infinite lines) have no end and cross every extents by nature: they are left out of the check
+// (the renderer tests draw them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,8 +48,10 @@ TEST(RealDrawings, PaintedInsideTheirExtents) {
     const TsgViewTransform t = FitTransform(e, w, h, 0.8);
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
+    TsgDisplayList bounded = image.DisplayList();
+    std::erase_if(bounded.Items, [](const TsgDrawItem& item) { return item.Kind == TsgDrawKind::Construction; });
     QPainter p(&img);
-    image.Paint(p, t, QRectF(0, 0, w, h), TsgPenMode::Screen);
+    PaintDisplayList(bounded, p, t, QRectF(0, 0, w, h), TsgPaintSettings{});
     p.end();
     ++painted;
     double pen = 1.0;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 
+#include "cad/model/construction_lines.h"
 #include "cad/model/hatches.h"
 #include "cad/model/images.h"
 #include "cad/model/inserts.h"
@@ -101,6 +102,34 @@ TEST(Renderer, DashedLineShowsItsGaps) {
   // Dashes of 2 with gaps of 1: drawn at 0-2, 3-5, 6-8 ...; gaps at 2-3, 5-6, ...
   for (double x : {1.0, 4.0, 7.0, 16.0}) EXPECT_TRUE(IsDark(At(img, x, 5))) << "dash at " << x;
   for (double x : {2.5, 5.5, 8.5, 14.5}) EXPECT_TRUE(IsWhite(At(img, x, 5))) << "gap at " << x;
+}
+
+// A ray runs from its base point to the edge of what is painted, an infinite line to both edges,
+// wherever their base points lie, even far outside the painted part.
+TEST(Renderer, ConstructionLinesReachTheEdgesOfThePaintedPart) {
+  viewtest::App();
+  MemDrawing d;
+  TsgDXFLayer* zero = d.Layer("0", 7);
+  auto* ray = new TsgDXFRay();
+  ray->SetPoint({5, 2, 0});
+  ray->SetDirection({1, 0, 0});
+  ray->SetLayer(zero);
+  d.Add(ray);
+  auto* xline = new TsgDXFXline();
+  xline->SetPoint({1e6, 6, 0});  // far to the right, pointing back across the picture
+  xline->SetDirection({-1, 0, 0});
+  xline->SetLayer(zero);
+  d.Add(xline);
+  auto* steep = new TsgDXFXline();
+  steep->SetPoint({15, -1e5, 0});  // far below, running up through the picture
+  steep->SetDirection({0, 3, 0});
+  steep->SetLayer(zero);
+  d.Add(steep);
+  const QImage img = Render(d.conv, 200, 100, TenPerUnit(100));
+  for (double x : {5.5, 10.0, 19.9}) EXPECT_TRUE(IsDark(At(img, x, 2))) << "ray at " << x;
+  for (double x : {0.1, 4.5}) EXPECT_TRUE(IsWhite(At(img, x, 2))) << "nothing before the ray's base at " << x;
+  for (double x : {0.05, 10.0, 19.95}) EXPECT_TRUE(IsDark(At(img, x, 6))) << "infinite line at " << x;
+  for (double y : {0.05, 4.0, 9.95}) EXPECT_TRUE(IsDark(At(img, 15, y))) << "steep line at " << y;
 }
 
 TEST(Renderer, WidePolylineIsFilledToItsWidth) {
