@@ -280,8 +280,10 @@ std::vector<std::uint8_t> MapBlock(const std::vector<std::pair<std::uint8_t, std
     body.push_back(static_cast<std::uint8_t>(dl < 0 ? ((-dl) & 0x3F) | 0x40 : dl & 0x3F));
   }
   const std::size_t size = body.size() + 2;
-  std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
-  out.insert(out.end(), body.begin(), body.end());
+  std::vector<std::uint8_t> out;
+  out.push_back(static_cast<std::uint8_t>(size >> 8));
+  out.push_back(static_cast<std::uint8_t>(size));
+  for (const std::uint8_t byte : body) out.push_back(byte);
   out.push_back(0xDE);  // a CRC that is never checked
   out.push_back(0xAD);
   return out;
