@@ -1,15 +1,88 @@
 // Reading a large measurement file: 100,000 observations (name, coordinate, LLH and HDOP lines
 // each, a new TH head every thousand), generated once into a temporary file.
+//
+// Besides the speed it reports the memory a read needs, against the records' own size
+// (100,000 × sizeof(TGPSData)):
+// - heap_peak_MB, heap_peak/records: the most bytes the read held allocated at once, counted by
+//   this program's operator new and delete (exact, whatever the allocator keeps for later);
+// - rss_peak_MB, rss_peak/records: the highest resident memory of the process during the reads
+//   over what it held before the first one (what the system saw, pages touched included).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "survey/measurement_reader.h"
+
+// ---- allocation counting ----------------------------------------------------------------------
+
+namespace {
+
+std::atomic<std::size_t> g_live{0};
+std::atomic<std::size_t> g_peak{0};
+
+void* counted(void* p) {
+  if (!p) throw std::bad_alloc();
+  const std::size_t live = g_live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+  std::size_t peak = g_peak.load(std::memory_order_relaxed);
+  while (live > peak && !g_peak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+
+void uncounted(void* p) noexcept {
+  if (!p) return;
+  g_live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  std::free(p);
+}
+
+void* aligned(std::size_t n, std::align_val_t al) {
+  const auto alignment = std::max(static_cast<std::size_t>(al), sizeof(void*));
+  void* p = nullptr;
+  if (posix_memalign(&p, alignment, n ? n : 1) != 0) p = nullptr;
+  return counted(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new(std::size_t n, std::align_val_t al) { return aligned(n, al); }
+void* operator new[](std::size_t n, std::align_val_t al) { return aligned(n, al); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new[](n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { uncounted(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { uncounted(p); }
 
 namespace {
 
@@ -35,19 +108,59 @@ const std::filesystem::path& measurement_file() {
   return path;
 }
 
+// A line "Name:   1234 kB" of /proc/self/status, in kB; -1 when it cannot be read.
+long status_kb(std::string_view name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ':') {
+      return read_int(std::string_view(line).substr(name.size() + 1));
+    }
+  }
+  return -1;
+}
+
+// The resident memory of the process before its first read, with the highest mark (VmHWM)
+// started again from there; -1 when the system does not tell.
+long resident_before_reads() {
+  static const long before = [] {
+    std::ofstream clear_refs("/proc/self/clear_refs");
+    clear_refs << "5";
+    clear_refs.flush();
+    return clear_refs ? status_kb("VmRSS") : -1;
+  }();
+  return before;
+}
+
 void BM_ReadMeasurementFile(benchmark::State& state) {
   const auto& path = measurement_file();
   const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+  const long resident_before = resident_before_reads();
+  std::size_t heap_peak = 0;
   for (auto _ : state) {
-    std::ifstream in(path, std::ios::binary);
-    TMeasurementSet set;
-    const ReadResult result = read_measurement(in, set, MeasurementKind::Cadastral);
-    if (!result.ok() || set.ObservationCount != kObservations) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(set.Observations.data());
+    const std::size_t live_before = g_live.load();
+    g_peak.store(live_before);
+    {
+      std::ifstream in(path, std::ios::binary);
+      TMeasurementSet set;
+      const ReadResult result = read_measurement(in, set, MeasurementKind::Cadastral);
+      if (!result.ok() || set.ObservationCount != kObservations) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(&set.Observations.back());
+    }
+    heap_peak = std::max(heap_peak, g_peak.load() - live_before);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["observations/s"] =
       benchmark::Counter(static_cast<double>(kObservations), benchmark::Counter::kIsIterationInvariantRate);
+  const double records = static_cast<double>(kObservations) * sizeof(TGPSData);
+  state.counters["heap_peak_MB"] = static_cast<double>(heap_peak) / 1e6;
+  state.counters["heap_peak/records"] = static_cast<double>(heap_peak) / records;
+  const long peak = status_kb("VmHWM");
+  if (resident_before >= 0 && peak >= 0) {
+    const double growth = static_cast<double>(peak - resident_before) * 1024.0;
+    state.counters["rss_peak_MB"] = growth / 1e6;
+    state.counters["rss_peak/records"] = growth / records;
+  }
 }
 BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
 

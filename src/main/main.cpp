@@ -1,12 +1,53 @@
+// The program entry: the application, its title, the splash screen, the desktop's Ui, the printer,
+// the main window and the event loop.
 #include <QApplication>
-#include <QMainWindow>
-#include <QString>
+#include <QCoreApplication>
+#include <QFont>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QTimer>
+#include <exception>
+#include <filesystem>
+
+#include "main/qt_dialog_runner.h"
+#include "main/qt_text.h"
+#include "main/qt_ui.h"
+#include "main/tf1.h"
+#include "view/print_device.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QString::fromUtf8("Quorvi 성과관리"));
-  window.resize(1280, 860);
-  window.show();
-  return app.exec();
+  QApplication::setApplicationName(quorvi::ProgramTitle());
+  QApplication::setApplicationDisplayName(quorvi::ProgramTitle());
+  const std::filesystem::path program_dir(QCoreApplication::applicationDirPath().toStdString());
+
+  // The splash screen closes itself after three seconds.
+  QPixmap picture(420, 180);
+  picture.fill(QColor(0x1F, 0x4E, 0x79));
+  auto* splash = new QSplashScreen(picture);
+  QFont font = splash->font();
+  font.setPointSize(font.pointSize() + 8);
+  font.setBold(true);
+  splash->setFont(font);
+  splash->showMessage(quorvi::ProgramTitle(), Qt::AlignCenter, Qt::white);
+  splash->show();
+  QTimer::singleShot(3000, splash, [splash] {
+    splash->close();
+    splash->deleteLater();
+  });
+
+  try {
+    quorvi::TQPrinterDevice printer;
+    quorvi::QtUi ui(&printer.Printer());
+    quorvi::QtDialogRunner dialogs(ui, program_dir);
+    quorvi::TF1 window(program_dir, ui, printer, dialogs);
+    ui.SetParent(&window);
+    dialogs.SetOwner(&window);
+    window.show();
+    app.exec();
+  } catch (const std::exception& e) {
+    quorvi::QtUi ui;
+    ui.show_message(e.what());
+  }
+  return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "survey/record_array.h"
 #include "survey/records.h"
 
 namespace quorvi {
@@ -14,7 +15,7 @@ namespace quorvi {
 struct TMeasurementSet {
   std::vector<TGPSHead> Heads;  // unique under heads_equal
   std::int32_t HeadCount = 0;
-  std::vector<TGPSData> Observations;  // file order
+  RecordArray<TGPSData> Observations;  // file order; a measurement file may hold 100,000 and more
   std::int32_t ObservationCount = 0;
 
   // Erases heads and observations; both counts 0.

@@ -76,6 +76,11 @@ class Reader {
   std::vector<std::string_view> tokens_;
 
   TGPSHead head_;  // the current head values (connection flag, TH, texts)
+  // The index of head_ in the set, found again only after a header line: the lookup of an
+  // unchanged head in a set that has only grown since gives the same index.
+  std::int32_t head_index_ = -1;
+  bool head_changed_ = true;
+  std::string next_line_;  // the line after an LLH line; kept to reuse its buffer
   char point_name_[sizeof(TGPSData::PointName)] = {};
   double n_ = 0, e_ = 0, h_ = 0, value4_ = 0;
 };
@@ -101,6 +106,7 @@ bool Reader::run() {
 
 void Reader::header_line(const std::string& line) {
   const HeaderKeys& keys = header_keys();
+  head_changed_ = true;
   if (contains(line, keys.ellipsoid)) {
     set_text(head_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
   } else if (contains(line, keys.projection)) {
@@ -118,7 +124,9 @@ void Reader::header_line(const std::string& line) {
 
 bool Reader::observation(const std::string& llh_line) {
   const int llh_line_number = lines_.line_number();
-  TGPSData data;
+  // The record is built where it stays: a measurement file may hold 100,000 observations of
+  // 448 bytes, and every copy of them costs as much as reading the file.
+  TGPSData& data = set_.Observations.emplace_back();
   split_blanks(tail_from(llh_line, kLlhValueAt), tokens_);
   if (tokens_.size() < kLlhTokens) {
     failed_line_ = llh_line_number;
@@ -134,28 +142,34 @@ bool Reader::observation(const std::string& llh_line) {
   data.Mode = read_int(tokens_[7]);
   data.Epochs = read_int(tokens_[8]);
 
-  // The HDOP line directly follows its LLH line. Without one (another line, or the end of the
-  // file) the observation keeps zero DOPs, satellites and times; a following line is read again.
-  std::string next;
-  if (lines_.next(next)) {
-    const std::size_t at = next.find(kHdopKey);
-    if (at != std::string::npos) {
-      if (!hdop_values(std::string_view(next).substr(at + kHdopKey.size()), data.Epochs, data)) {
-        failed_line_ = lines_.line_number();
-        return false;
-      }
-    } else {
-      lines_.put_back(next);
+  // The HDOP line directly follows its LLH line. An LLH line that ends the file gives no
+  // observation: it has no time, and a cut-off export is what usually leaves it there. Followed by
+  // another line that is no HDOP line, the observation keeps zero DOPs, satellites and times, and
+  // that line is read again.
+  if (!lines_.next(next_line_)) {
+    set_.Observations.pop_back();
+    return true;
+  }
+  const std::size_t at = next_line_.find(kHdopKey);
+  if (at != std::string::npos) {
+    if (!hdop_values(std::string_view(next_line_).substr(at + kHdopKey.size()), data.Epochs, data)) {
+      failed_line_ = lines_.line_number();
+      return false;
     }
+  } else {
+    lines_.put_back(next_line_);
   }
 
-  data.HeadIndex = find_or_add_head(set_, head_);
+  if (head_changed_) {
+    head_index_ = find_or_add_head(set_, head_);
+    head_changed_ = false;
+  }
+  data.HeadIndex = head_index_;
   std::memcpy(data.PointName, point_name_, sizeof data.PointName);
   data.N = n_;
   data.E = e_;
   data.H = h_;
   data.CoordValue4 = value4_;
-  set_.Observations.push_back(data);
   return true;
 }
 

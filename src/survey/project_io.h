@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_save.h"
 #include "platform/ui.h"
 #include "survey/data_sets.h"
 #include "survey/line_source.h"
@@ -18,14 +19,6 @@
 #include "survey/survey_status.h"
 
 namespace quorvi::survey_detail {
-
-enum class SaveOutcome { Saved, CreateFailed, WriteFailed };
-
-// Writes content to a new file beside target and renames it over target only once every byte is
-// written and flushed to the disk, so a failed save leaves the previous file as it was.
-// CreateFailed: the file beside the target cannot be created (or the target is a folder);
-// WriteFailed: writing, flushing or the final rename failed (the temporary file is removed).
-SaveOutcome save_atomically(const std::filesystem::path& target, std::string_view content);
 
 // Saves content to path and reports on ui: the failure code of the outcome, or the saved message.
 SurveyStatus save_project(const std::filesystem::path& path, Ui& ui, std::string_view content,

@@ -31,11 +31,14 @@ using LineDef = std::span<const FieldDef>;
   ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Text, 0}
 
 // Decimals of the numbers in the project files: coordinates, precisions and DOPs keep four;
-// latitudes and longitudes nine (four would move a point by up to 9 cm) and date-times ten (four
-// would move a time by up to 8.64 s).
+// latitudes and longitudes nine (four would move a point by up to 9 cm), date-times ten (four
+// would move a time by up to 8.64 s) and the variances of control points ten (a variance of a
+// few millimetres squared is of the order of 1e-5 m²: four decimals turn it into 0 or 0.0001 and
+// the regulation check judges the reopened project differently).
 inline constexpr int kPlainDecimals = 4;
 inline constexpr int kAngleDecimals = 9;
 inline constexpr int kDateTimeDecimals = 10;
+inline constexpr int kVarianceDecimals = 10;
 
 // A text as it may stand in a line of fields joined with '|': a '|' would split it and a CR or LF
 // would end the line, so each becomes a blank. (None of these bytes is ever a CP949 trail byte.)

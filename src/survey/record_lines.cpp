@@ -11,6 +11,7 @@ namespace {
 constexpr int P = kPlainDecimals;
 constexpr int A = kAngleDecimals;
 constexpr int T = kDateTimeDecimals;
+constexpr int V = kVarianceDecimals;
 
 // ---- TGPSHead ----
 constexpr FieldDef kHead1[] = {QUORVI_INT_FIELD(TGPSHead, Connected), QUORVI_REAL_FIELD(TGPSHead, TH, P)};
@@ -40,8 +41,8 @@ constexpr FieldDef kPoint1[] = {QUORVI_TEXT_FIELD(TCPTail, PointName), QUORVI_TE
 constexpr FieldDef kPoint2[] = {QUORVI_REAL_FIELD(TCPTail, Lat, A),       QUORVI_REAL_FIELD(TCPTail, Lon, A),
                                 QUORVI_REAL_FIELD(TCPTail, EllHeight, P), QUORVI_REAL_FIELD(TCPTail, N, P),
                                 QUORVI_REAL_FIELD(TCPTail, E, P),         QUORVI_REAL_FIELD(TCPTail, PointValue6, P)};
-constexpr FieldDef kPoint3[] = {QUORVI_REAL_FIELD(TCPTail, VarN, P), QUORVI_REAL_FIELD(TCPTail, VarE, P),
-                                QUORVI_REAL_FIELD(TCPTail, VarH, P), QUORVI_INT_FIELD(TCPTail, SessionCount)};
+constexpr FieldDef kPoint3[] = {QUORVI_REAL_FIELD(TCPTail, VarN, V), QUORVI_REAL_FIELD(TCPTail, VarE, V),
+                                QUORVI_REAL_FIELD(TCPTail, VarH, V), QUORVI_INT_FIELD(TCPTail, SessionCount)};
 
 constexpr std::array<std::array<FieldDef, 2>, kChecklistItems> make_checklist() {
   std::array<std::array<FieldDef, 2>, kChecklistItems> lines{};

@@ -122,7 +122,7 @@ TEST(ControlPointFile, WritesTheLinesOfTheFormat) {
   EXPECT_EQ(lines[5], "2");
   EXPECT_EQ(lines[6], "P1|2023-05-01 10:00:00|2023-05-01 10:10:00");
   EXPECT_EQ(lines[7], "37.123456789|127.000000001|70.1200|453210.1200|198765.4300|1.0000");
-  EXPECT_EQ(lines[8], "0.0002|0.0001|0.0018|2");
+  EXPECT_EQ(lines[8], "0.0002000000|0.0001000000|0.0018000000|2");
   EXPECT_EQ(lines[9], "1|");
   EXPECT_EQ(lines[10], "0|" + cp949("재측량 필요"));
   EXPECT_EQ(lines[20], "1|ok");
@@ -152,6 +152,8 @@ TEST(ControlPointFile, ReadsVersionOneOne) {
   EXPECT_EQ(text_of(set.Points[0].Remarks[1]), cp949("재측량 필요"));
   EXPECT_EQ(set.Points[0].Answers[0], 1);
   EXPECT_EQ(text_of(set.Points[0].Remarks[0]), "");
+  // Older saves wrote the variances with four decimals.
+  EXPECT_DOUBLE_EQ(set.Points[0].VarN, 0.0002);
   for (const TCPData2& s : set.Sessions) {
     EXPECT_EQ(s.HDOP, -1);
     EXPECT_EQ(s.VDOP, -1);
@@ -274,6 +276,47 @@ TEST(ControlPointFile, OtherFaultsClearTheSet) {
   TControlPointSet set;
   EXPECT_TRUE(load(join(lines), set).ok());
   EXPECT_EQ(set.Sessions[0].PointIndex, -1);
+}
+
+// Variances of a few millimetres squared (sigma 2.5 to 10 mm) are what the regulation check
+// judges: a saved and reopened project must give the check the same numbers.
+TEST(ControlPointFile, VariancesSurviveASaveAndReopen) {
+  const double variances[][3] = {
+      {1.6637e-5, 6.3641e-6, 5.0518e-5},
+      {9.9999e-5, 1.0001e-6, 2.5003e-6},
+      {4.2871e-5, 0.0, 7.7777e-6},
+      {1.2345e-3, 0.031416, 2.7183},  // larger ones keep their digits as well
+  };
+  TControlPointSet written = sample_set();
+  written.Points.clear();
+  for (const auto& v : variances) {
+    TCPTail p = make_point("P" + std::to_string(written.Points.size() + 1), 2);
+    p.VarN = v[0];
+    p.VarE = v[1];
+    p.VarH = v[2];
+    written.Points.push_back(p);
+  }
+  written.PointCount = static_cast<std::int32_t>(written.Points.size());
+  written.SessionCount = 0;
+  written.Sessions.clear();
+
+  test::ScratchDir dir;
+  ScriptedUi ui;
+  const auto path = dir / "variances.ZQG";
+  ControlPointSet = written;
+  ASSERT_EQ(SaveControlPointFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  ControlPointSet.Clear();
+  ASSERT_TRUE(LoadControlPointFile(path, ui).ok());
+  ASSERT_EQ(ControlPointSet.PointCount, written.PointCount);
+  for (std::size_t i = 0; i < written.Points.size(); ++i) {
+    const TCPTail& a = written.Points[i];
+    const TCPTail& b = ControlPointSet.Points[i];
+    EXPECT_NEAR(b.VarN, a.VarN, 1e-12) << i;
+    EXPECT_NEAR(b.VarE, a.VarE, 1e-12) << i;
+    EXPECT_NEAR(b.VarH, a.VarH, 1e-12) << i;
+  }
+  EXPECT_EQ(lines_of(test::read_bytes(path))[8], "0.0000166370|0.0000063641|0.0000505180|2");
+  ControlPointSet.Clear();
 }
 
 TEST(ControlPointFile, SavesAndLoadsThroughTheUi) {

@@ -115,26 +115,39 @@ TEST(MeasurementReader, AnLlhLineWithoutItsHdopLineKeepsZeroDops) {
 TEST(MeasurementReader, TheLastLineCountsWithOrWithoutALineEnd) {
   struct Case {
     const char* name;
-    std::string text;
+    std::string tail;  // after one whole observation
+    int observations;
     double hdop;  // of the last observation
   };
-  std::string llh_last = std::string(kLlh);
-  std::string llh_last_no_eol = llh_last.substr(0, llh_last.size() - 1);
-  std::string hdop_no_eol = std::string(kHdop).substr(0, kHdop.size() - 1);
+  const auto no_eol = [](std::string_view line) { return std::string(line.substr(0, line.size() - 1)); };
+  const auto crlf = [&](std::string_view line) { return no_eol(line) + "\r\n"; };
+  const std::string llh(kLlh), hdop(kHdop);
   const Case cases[] = {
-      {"LLH line last, with line end", llh_last, 0.0},
-      {"LLH line last, without line end", llh_last_no_eol, 0.0},
-      {"HDOP line last, without line end", std::string(kLlh) + hdop_no_eol, 0.8},
-      {"HDOP line last, with CR LF", std::string(kLlh) + hdop_no_eol + "\r\n", 0.8},
+      // An LLH line that ends the file gives no observation (and no head).
+      {"LLH line last, with line end", ";TH 5\n" + llh, 1, 0.8},
+      {"LLH line last, with CR LF", ";TH 5\n" + crlf(llh), 1, 0.8},
+      {"LLH line last, without line end", ";TH 5\n" + no_eol(llh), 1, 0.8},
+      // Followed by another LLH line it still gives one with zero DOPs.
+      {"two LLH lines last", llh + llh, 2, 0.0},
+      {"two LLH lines last, without line end", llh + no_eol(llh), 2, 0.0},
+      {"LLH line, then a blank last line", llh + "\n", 2, 0.0},
+      // A last HDOP line is read whether or not it has its line end.
+      {"HDOP line last, without line end", llh + no_eol(hdop), 2, 0.8},
+      {"HDOP line last, with CR LF", llh + crlf(hdop), 2, 0.8},
+      // Name and coordinate lines read last give no observation and no error.
+      {"name and coordinates last", "P1\n453210 198765 45", 1, 0.8},
   };
   for (const Case& c : cases) {
-    const TMeasurementSet set = read_ok(c.text);
-    ASSERT_EQ(set.ObservationCount, 1) << c.name;
-    EXPECT_DOUBLE_EQ(set.Observations[0].HDOP, c.hdop) << c.name;
-    EXPECT_DOUBLE_EQ(set.Observations[0].PrecH, 0.03) << c.name;
+    const TMeasurementSet set = read_ok(llh + hdop + c.tail);
+    ASSERT_EQ(set.ObservationCount, c.observations) << c.name;
+    ASSERT_EQ(set.Observations.size(), static_cast<std::size_t>(c.observations)) << c.name;
+    EXPECT_EQ(set.HeadCount, 1) << c.name;
+    EXPECT_DOUBLE_EQ(set.Observations[set.Observations.size() - 1].HDOP, c.hdop) << c.name;
+    EXPECT_DOUBLE_EQ(set.Observations[set.Observations.size() - 1].PrecH, 0.03) << c.name;
   }
-  // Name and coordinate lines read last give no observation and no error.
-  EXPECT_EQ(read_ok("P1\n453210 198765 45").ObservationCount, 0);
+  // A file of nothing but one LLH line gives an empty set, read without error.
+  EXPECT_EQ(read_ok(kLlh).ObservationCount, 0);
+  EXPECT_EQ(read_ok(no_eol(kLlh)).HeadCount, 0);
 }
 
 TEST(MeasurementReader, CurrentValuesCarryFromLineToLine) {
@@ -170,6 +183,7 @@ TEST(MeasurementReader, HeadsFollowTheHeaderLines) {
   text += ";접속ID:\n";  // ends before the value: an empty text, but connected
   text += ";TH 5\n";
   text += kLlh;
+  text += kHdop;
   const TMeasurementSet set = read_ok(text);
   ASSERT_EQ(set.HeadCount, 3);
   EXPECT_EQ(set.Heads[0].TH, 1);
@@ -237,7 +251,7 @@ TEST(MeasurementReader, MissingTokensAndBadTimesFailTheRead) {
 TEST(MeasurementReader, LongLinesAndLongTextsAreCutSafely) {
   std::string long_name;
   for (int i = 0; i < 400; ++i) long_name += "가";
-  std::string text = ";타원체: " + long_name + "\n" + long_name + "\n" + std::string(kLlh);
+  std::string text = ";타원체: " + long_name + "\n" + long_name + "\n" + std::string(kLlh) + std::string(kHdop);
   const TMeasurementSet set = read_ok(text);
   ASSERT_EQ(set.ObservationCount, 1);
   // 35 usable bytes hold 17 whole syllables; 29 hold 14 (after the leading blank).

@@ -76,6 +76,8 @@ struct TsgHeadVarStruct {
   std::string TextStyle = "STANDARD";      // $TEXTSTYLE
   double FilletRadius = 0.5;               // $FILLETRAD
   std::int32_t InsUnits = 4;               // $INSUNITS (millimetres)
+  TFPoint LimMin{0.0, 0.0, 0.0};           // $LIMMIN: the model's drawing limits (an A3 sheet
+  TFPoint LimMax{420.0, 297.0, 0.0};       // $LIMMAX  in millimetres until a file says otherwise)
   double LTScale = 1.0;                    // $LTSCALE
   std::uint8_t Measurement = 0;            // $MEASUREMENT (1 metric, 0 imperial)
   std::int32_t PointDisplayMode = 0;       // $PDMODE

@@ -23,7 +23,7 @@ namespace quorvi {
 // ---------------------------------------------------------------------------------------------
 // The measured value as text
 
-std::string DimensionValueText(double value, int decimals) {
+std::string DimensionValueText(double value, int decimals, char separator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   decimals = std::clamp(decimals, 0, 18);
@@ -51,7 +51,7 @@ std::string DimensionValueText(double value, int decimals) {
     std::string mantissa = digits.substr(0, 1);
     std::string rest = digits.substr(1);
     while (!rest.empty() && rest.back() == '0') rest.pop_back();
-    if (!rest.empty()) mantissa += "," + rest;
+    if (!rest.empty()) mantissa += separator + rest;
     return (negative ? "-" : "") + mantissa + "E" + std::to_string(exponent);
   }
 
@@ -93,7 +93,7 @@ std::string DimensionValueText(double value, int decimals) {
   const bool allZero = (intPart + frac).find_first_not_of('0') == std::string::npos;
   std::string out = (negative && !allZero) ? "-" : "";
   out += intPart;
-  if (decimals > 0) out += "," + frac;
+  if (decimals > 0) out += separator + frac;
   return out;
 }
 
@@ -225,6 +225,7 @@ class DimBlockBuilder {
   std::uint8_t type_ = 0;
   TFPoint D_, D1_, D2_, T_;
   double gap_ = 0.0, asz_ = 0.0, exo_ = 0.0, exe_ = 0.0;
+  TFPoint overshoot_{0.0, 0.0, 0.0};  // how far the extension lines reach beyond the dimension line
 
   TsgDXFText* text_ = nullptr;  // owned here until added to the block
   double textW_ = 0.0, textH_ = 0.0;
@@ -280,7 +281,8 @@ void DimBlockBuilder::MakeDefPoints() {
 
 void DimBlockBuilder::SetValue(double distance) {
   const std::string& over = dim_.GetTextOverride();
-  text_->SetTextValue(over.empty() ? DimensionValueText(dim_.GetMeasurementsScale() * distance, dim_.GetPrecision())
+  text_->SetTextValue(over.empty() ? DimensionValueText(dim_.GetMeasurementsScale() * distance, dim_.GetPrecision(),
+                                                       dim_.GetDecimalSeparator())
                                    : over);
   MeasureText();
 }
@@ -382,8 +384,11 @@ void DimBlockBuilder::UsualLines() {
       }
     }
   }
-  L_[2].s = Offset(L_[0].e, -exe_ * ux, -exe_ * uy);
-  L_[3].s = Offset(L_[1].e, -exe_ * ux, -exe_ * uy);
+  // The dimension line runs through the definition point; the extension lines reach DIMEXE
+  // beyond it (added when they are made, so that the layout measures from the dimension line).
+  L_[2].s = L_[0].e;
+  L_[3].s = L_[1].e;
+  overshoot_ = TFPoint{exe_ * ux, exe_ * uy, 0.0};
   L_[2].e = L_[3].s;
   L_[3].e = L_[2].s;
 }
@@ -762,6 +767,8 @@ void DimBlockBuilder::Run() {
   const TColor clrE = dim_.GetDIMCLRE(), clrD = dim_.GetDIMCLRD();
   const double lwE = dim_.GetDIMLWE(), lwD = dim_.GetDIMLWD();
   const bool vis[4] = {!dim_.GetDIMSE1(), !dim_.GetDIMSE2(), !dim_.GetDIMSD1(), !dim_.GetDIMSD2()};
+  L_[0].e = Offset(L_[0].e, overshoot_.X, overshoot_.Y);
+  L_[1].e = Offset(L_[1].e, overshoot_.X, overshoot_.Y);
   for (std::size_t i = 0; i < 4; ++i) {
     auto* line = Make<TsgDXFLine>();
     line->SetColor(i < 2 ? clrE : clrD);

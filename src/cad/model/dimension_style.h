@@ -35,6 +35,7 @@ struct TsgDimStyle {
   bool SE1 = false;                     // DIMSE1
   bool SE2 = false;                     // DIMSE2
   std::int32_t Dec = 4;                 // DIMDEC
+  char DSep = '.';                      // DIMDSEP decimal separator of measured values
   double Exe = 0.18;                    // DIMEXE
   double Exo = 0.0625;                  // DIMEXO
   double Gap = 0.0625;                  // DIMGAP

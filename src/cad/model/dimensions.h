@@ -50,9 +50,9 @@ inline constexpr const char* cnstDimExtEndBlockName = "sgCLOSEDFILEDLINE";
 inline constexpr const char* cnstGeneratedDimBlockPrefix = "sgDim";
 
 // A measured value as a dimension shows it: fixed notation with `decimals` places (0..18) and at
-// most 7 significant digits, a comma as the decimal separator; exponent notation when the integer
-// part has more than 7 digits.
-std::string DimensionValueText(double value, int decimals);
+// most 7 significant digits, with the dimension style's decimal separator (DIMDSEP: "." unless the
+// style asks for ","); exponent notation when the integer part has more than 7 digits.
+std::string DimensionValueText(double value, int decimals, char separator = '.');
 
 class TsgDXFDimension : public TsgDXFInsert {
   SG_CLASS(TsgDXFDimension, TsgDXFInsert)
@@ -134,6 +134,8 @@ class TsgDXFDimension : public TsgDXFInsert {
   double GetMeasurementsScale() { return GetDimStyleCurrent(vnDIMLFAC)->GetLFAC(); }
   void SetMeasurementsScale(double v);
   std::int32_t GetPrecision() { return GetDimStyleCurrent(vnDIMDEC)->GetDEC(); }
+  // DIMDSEP: the style's (a dimension does not override it); "." without a style.
+  char GetDecimalSeparator() const { return style_ != nullptr ? style_->GetDimProps().DSep : '.'; }
   void SetPrecision(std::int32_t v);
   double GetTextHeight() { return GetDimStyleCurrent(vnDIMTXT)->GetTextHeight(); }
   void SetTextHeight(double v);

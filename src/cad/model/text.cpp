@@ -507,10 +507,13 @@ void TsgDXFText::MeasureGlyphs(TsgDXFConverter* converter) {
   matrix_ = MatXMat(matrix_, StdMat({xSign_, ySign_, 1.0}, alignOffset_));
   TFRect glyphBox = glyphs.Box;
   if (parse_ && !IsBadRect(parse_->FontMeasures)) {
+    // A layout piece stands as high as its font, whatever its characters.
     glyphBox.TopLeft.Y = std::max(glyphBox.TopLeft.Y, parse_->FontMeasures.TopLeft.Y);
     glyphBox.BottomRight.Y = std::min(glyphBox.BottomRight.Y, parse_->FontMeasures.BottomRight.Y);
+    box_ = TransRectCorners(glyphBox, matrix_);
+  } else {
+    box_ = measurer->MappedGlyphBox(*this, measured, wide_, glyphBox, matrix_);
   }
-  box_ = TransRectCorners(glyphBox, matrix_);
 }
 
 void TsgDXFText::Expand(double signedWidth, double signedHeight, double height) {

@@ -57,6 +57,16 @@ class TsgTextMeasurer {
   virtual void ResolveFont(TsgDXFText& text, TsgDXFConverter* converter) = 0;
   virtual bool GlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
                         TsgTextGlyphBox& out) = 0;
+  // The box of the same characters under the text's matrix (glyph units to drawing): the corners
+  // of the glyph box mapped, unless the measurer knows the outlines, which it then maps point by
+  // point (a turned or slanted text then gets the box of what is drawn, not of its turned box).
+  virtual TFRect MappedGlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
+                                const TFRect& glyphBox, const TFMatrix& m) {
+    (void)text;
+    (void)value;
+    (void)wide;
+    return TransRectCorners(glyphBox, m);
+  }
 };
 
 void SetTextMeasurer(TsgTextMeasurer* measurer);

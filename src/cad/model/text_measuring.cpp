@@ -21,6 +21,16 @@ std::string FileBaseName(std::string_view file) {
   return std::string(file);
 }
 
+// The glyph set and characters of a text in a container (see TextGlyphRun).
+TsgTextGlyphRun GlyphRunIn(TsgContainerOfTextGlyphs& glyphs, const TsgDXFText& text, std::string_view value,
+                           std::u16string_view wide) {
+  TsgTextGlyphRun run;
+  run.Glyphs = &glyphs.GlyphSet(text.Font().Name, static_cast<TFontStyles>(text.Font().Style & kGlyphStyles));
+  run.Chars = !wide.empty() ? std::u16string(wide) : to_utf16(value, CodePage::Cp949);
+  for (std::size_t p; (p = run.Chars.find(u"^ ")) != std::u16string::npos;) run.Chars.erase(p + 1, 1);
+  return run;
+}
+
 }  // namespace
 
 void TsgFontTextMeasurer::ResolveFont(TsgDXFText& text, TsgDXFConverter* /*converter*/) {
@@ -84,10 +94,27 @@ void TsgFontTextMeasurer::ResolveFont(TsgDXFText& text, TsgDXFConverter* /*conve
 
 bool TsgFontTextMeasurer::GlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
                                    TsgTextGlyphBox& out) {
-  TsgTextGlyphs& set = glyphs_.GlyphSet(text.Font().Name, static_cast<TFontStyles>(text.Font().Style & kGlyphStyles));
-  out.Box = set.GetBox(value, wide, IdentityMat(), CodePage::Cp949);
-  out.SizeMeasure = set.SizeMeasure();
+  const TsgTextGlyphRun run = GlyphRunIn(glyphs_, text, value, wide);
+  out.Box = run.Glyphs->GetBox(run.Chars, IdentityMat());
+  out.SizeMeasure = run.Glyphs->SizeMeasure();
   return !IsBadRect(out.Box);
+}
+
+TFRect TsgFontTextMeasurer::MappedGlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
+                                           const TFRect& glyphBox, const TFMatrix& m) {
+  const bool straight = m.M[0][1] == 0.0 && m.M[0][2] == 0.0 && m.M[1][0] == 0.0 && m.M[1][2] == 0.0;
+  if (straight) return TransRectCorners(glyphBox, m);
+  const TsgTextGlyphRun run = GlyphRunIn(glyphs_, text, value, wide);
+  const TFRect box = run.Glyphs->GetBox(run.Chars, m);
+  return IsBadRect(box) ? TransRectCorners(glyphBox, m) : box;
+}
+
+TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text, std::string_view value, std::u16string_view wide) {
+  return GlyphRunIn(SharedTextGlyphs(), text, value, wide);
+}
+
+TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text) {
+  return TextGlyphRun(text, text.GetText(), text.GetUnicodeText());
 }
 
 TsgFontTextMeasurer& FontTextMeasurer() {

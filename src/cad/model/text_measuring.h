@@ -27,12 +27,28 @@ class TsgFontTextMeasurer final : public TsgTextMeasurer {
   // The glyph box of the characters in the text's display font, in glyph units.
   bool GlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
                 TsgTextGlyphBox& out) override;
+  // The outline points under the matrix when it turns or slants the text.
+  TFRect MappedGlyphBox(const TsgDXFText& text, std::string_view value, std::u16string_view wide,
+                        const TFRect& glyphBox, const TFMatrix& m) override;
 
   TsgContainerOfTextGlyphs& Glyphs() { return glyphs_; }
 
  private:
   TsgContainerOfTextGlyphs& glyphs_;  // not owned
 };
+
+// The glyph set and the characters of a text as the font engine measures and draws it: the set
+// of the text's display font (name and style as they stand) in the shared glyph container, and the
+// wide text when there is one, else the value read as CP949; a caret stored as "^ " counts as
+// the caret alone. The measurer and the renderer both take a text's glyphs from here, so a text is
+// never drawn with another font or string than it was measured with.
+struct TsgTextGlyphRun {
+  TsgTextGlyphs* Glyphs = nullptr;  // owned by the shared container
+  std::u16string Chars;
+};
+TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text, std::string_view value, std::u16string_view wide);
+// The same for a text as its announcement left it.
+TsgTextGlyphRun TextGlyphRun(const TsgDXFText& text);
 
 // The process-wide measurer on the shared glyph container.
 TsgFontTextMeasurer& FontTextMeasurer();

@@ -9,6 +9,7 @@
 namespace quorvi {
 
 std::string sDefaultSHXFont = "TXT.SHX";
+std::string sDefaultSHXPath;
 
 SG_REGISTER_CLASS(TsgDXFStyle);
 

@@ -12,6 +12,9 @@ namespace quorvi {
 
 // The shape font a style without font file gets; the program sets it at start ("TXT.SHX").
 extern std::string sDefaultSHXFont;
+// Where shape fonts would be looked for; the program sets it to its own folder at start (shape
+// fonts are switched off, so it is only kept).
+extern std::string sDefaultSHXPath;
 
 class TsgDXFStyle : public TsgDXFPenTableItem {
   SG_CLASS(TsgDXFStyle, TsgDXFPenTableItem)

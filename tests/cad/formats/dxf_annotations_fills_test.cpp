@@ -52,37 +52,84 @@ Pairs Braced(const Pairs& rec) {
   return inside;
 }
 
-TEST(DxfAnnotations, EveryDimensionIsARotatedDimensionOfItsBlock) {
+TEST(DxfAnnotations, DimensionsKeepTheirKindAndDefinitionPoints) {
   Writer w;
   TsgDXFDimension dim;
   EXPECT_TRUE(w.Export(&dim).empty()) << "no block, nothing written";
   TsgDXFBlock block;
   block.SetName("*D12sgDim3");
   dim.SetBlock(&block);
-  dim.SetDimType(2);  // angular: written as a rotated dimension all the same
   dim.SetDefPoint({1.0, 2.0, 0.0});
-  Pairs p = w.Export(&dim);
-  EXPECT_EQ(p[0], (Pair{0, "DIMENSION"}));
-  EXPECT_EQ(Values(p, 2), Strings{"sgDim03"});
-  EXPECT_EQ(Values(p, 70), Strings{"32"});
-  EXPECT_EQ(Values(p, 100), (Strings{"AcDbEntity", "AcDbDimension", "AcDbAlignedDimension", "AcDbRotatedDimension"}));
-  EXPECT_EQ(Values(p, 50), Strings{"0"}) << "the rotation also when 0";
-  EXPECT_FALSE(dxftest::Has(p, 1001)) << "no overrides, no extended data";
-  EXPECT_FALSE(dxftest::Has(p, 53));
+  dim.SetLinDefPoint1({3.0, 4.0, 0.0});
+  dim.SetLinDefPoint2({5.0, 6.0, 0.0});
+  dim.SetRadDefPoint({7.0, 8.0, 0.0});
+  dim.SetArcDefPoint({9.0, 10.0, 0.0});
+  struct Case {
+    std::uint8_t type;
+    const char* written;  // group 70
+    Strings subclasses;
+    Strings xs;  // X of 13, 14, 15, 16 in order
+  };
+  const Case cases[] = {
+      {0, "32", {"AcDbAlignedDimension", "AcDbRotatedDimension"}, {"3", "5"}},
+      {1, "33", {"AcDbAlignedDimension"}, {"3", "5"}},
+      {2 | 32, "34", {"AcDb2LineAngularDimension"}, {"3", "5", "7", "9"}},
+      {3, "35", {"AcDbDiametricDimension"}, {"7"}},
+      {4 | 128, "164", {"AcDbRadialDimension"}, {"7"}},
+      {5, "37", {"AcDb3PointAngularDimension"}, {"3", "5", "7"}},
+      {6 | 64, "102", {"AcDbOrdinateDimension"}, {"3", "5"}},
+      {129, "161", {"AcDbAlignedDimension"}, {"3", "5"}},
+  };
+  for (const Case& c : cases) {
+    dim.SetDimType(c.type);
+    const Pairs p = w.Export(&dim);
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(p[0], (Pair{0, "DIMENSION"}));
+    EXPECT_EQ(Values(p, 2), Strings{"sgDim03"});
+    EXPECT_EQ(Values(p, 70), Strings{c.written});
+    Strings subclasses{"AcDbEntity", "AcDbDimension"};
+    subclasses.insert(subclasses.end(), c.subclasses.begin(), c.subclasses.end());
+    EXPECT_EQ(Values(p, 100), subclasses);
+    Strings xs;
+    for (const Pair& g : p)
+      if (g.first >= 13 && g.first <= 16) xs.push_back(g.second);
+    EXPECT_EQ(xs, c.xs);
+    EXPECT_EQ(Values(p, 10), Strings{"1"});
+  }
+  EXPECT_FALSE(dxftest::Has(w.Export(&dim), 1001)) << "no overrides, no extended data";
+  EXPECT_FALSE(dxftest::Has(w.Export(&dim), 53));
 
-  // Only the vertical text position is overridden: its pair comes twice.
+  // A rotated dimension's rotation is that of its dimension line, square to the second extension
+  // line, whichever side the line lies on.
+  struct Rotation {
+    TFPoint def, second;
+    const char* angle;
+  };
+  const Rotation rotations[] = {{{10, 5, 0}, {10, 0, 0}, "0"},
+                                {{10, -5, 0}, {10, 0, 0}, "0"},
+                                {{-5, 10, 0}, {0, 10, 0}, "90"},
+                                {{5, 10, 0}, {0, 10, 0}, "90"},
+                                {{1, 1, 0}, {0, 0, 0}, "135"}};
+  dim.SetDimType(0);
+  for (const Rotation& r : rotations) {
+    dim.SetDefPoint(r.def);
+    dim.SetLinDefPoint2(r.second);
+    EXPECT_EQ(Values(w.Export(&dim), 50), Strings{r.angle}) << r.angle;
+  }
+
+  // The vertical text position alone is overridden: its pair comes once.
   dim.SetTextPosVert(pvAbove);
-  p = w.Export(&dim);
-  EXPECT_EQ(Braced(p), (Pairs{{1070, "77"}, {1070, "1"}, {1070, "77"}, {1070, "1"}, {1070, "173"}, {1070, "1"}}));
+  Pairs p = w.Export(&dim);
+  EXPECT_EQ(Braced(p), (Pairs{{1070, "77"}, {1070, "1"}, {1070, "173"}, {1070, "1"}}));
 
   dim.SetDIMCLRD(arrDXFtoRGBColors[1]);
   dim.SetArrowSize(0.25);
   dim.SetDIMLWD(0.35);
   p = w.Export(&dim);
   const Pairs inside = Braced(p);
-  ASSERT_EQ(inside.size(), 12u);
-  EXPECT_EQ(Pairs(inside.begin() + 4, inside.begin() + 6), (Pairs{{1070, "176"}, {1070, "1"}}));
-  EXPECT_EQ(Pairs(inside.begin() + 6, inside.begin() + 8), (Pairs{{1070, "41"}, {1040, "0.25"}}));
+  ASSERT_EQ(inside.size(), 10u);
+  EXPECT_EQ(Pairs(inside.begin() + 2, inside.begin() + 4), (Pairs{{1070, "176"}, {1070, "1"}}));
+  EXPECT_EQ(Pairs(inside.begin() + 4, inside.begin() + 6), (Pairs{{1070, "41"}, {1040, "0.25"}}));
   EXPECT_EQ(Pairs(inside.end() - 2, inside.end()), (Pairs{{1070, "371"}, {1070, "35"}}));
 
   // An overridden text style without a handle cannot be referenced.
@@ -110,7 +157,7 @@ TEST(DxfAnnotations, LeadersAndTolerancesCarryTheirStyleData) {
   tol.SetDimlineColor(arrDXFtoRGBColors[3]);
   p = w.Export(&tol);
   EXPECT_EQ(p[0], (Pair{0, "TOLERANCE"}));
-  EXPECT_EQ(p[4], (Pair{100, "AcDbFcf"}));
+  EXPECT_EQ(p[5], (Pair{100, "AcDbFcf"}));
   EXPECT_EQ(Values(p, 1), Strings{"{\\Fgdt;j}%%v0.1"});
   EXPECT_FALSE(dxftest::Has(p, 11));
   EXPECT_EQ(Braced(p), (Pairs{{1070, "176"}, {1070, "3"}, {1070, "40"}, {1040, "1"}, {1070, "140"}, {1040, "2"}}));
@@ -174,6 +221,26 @@ TEST(DxfFills, SolidFillsPatternsAndBoundaryPaths) {
   EXPECT_EQ(Values(p, 49), (Strings{"0.5", "-0.25"}));
   EXPECT_EQ(Values(p, 47), Strings{"1E-6"});
   EXPECT_EQ(p.back(), (Pair{98, "0"}));
+  EXPECT_EQ(Values(p, 52), Strings{"0"});
+  EXPECT_EQ(Values(p, 41), Strings{"1"});
+
+  // The pattern's angle and scale are written as the hatch has them; its lines already carry them.
+  hatch.SetPatternScale(2.0);
+  hatch.SetPatternAngle(30.0);
+  p = w.Export(&hatch);
+  EXPECT_EQ(Values(p, 52), Strings{"30"});
+  EXPECT_EQ(Values(p, 41), Strings{"2"});
+  EXPECT_EQ(Values(p, 53), Strings{"75"});
+  EXPECT_EQ(Values(p, 49), (Strings{"1", "-0.5"}));
+
+  // A hatch with no pattern lines and no pattern name (a gradient) fills its area.
+  TsgCADHatch gradient;
+  gradient.SetGradintName("LINEAR");
+  gradient.AddBoundaryList(Tsg2DBoundaryList::kExternal);
+  p = w.Export(&gradient);
+  EXPECT_EQ(Values(p, 2), Strings{"SOLID"});
+  EXPECT_EQ(Values(p, 70), Strings{"1"});
+  EXPECT_FALSE(dxftest::Has(p, 78));
 }
 
 // Flat entities fill their lists themselves; the test sets them directly.

@@ -153,25 +153,30 @@ TEST(DxfGroups, TableAndSectionFrames) {
   Writer w;
   TsgCADtoDXF& d = w.writer;
   d.BeginSection("TABLES");
-  d.BeginTable(nullptr, "APPID");
+  d.BeginTable(0x9, "APPID", 2);
   d.AddCommonTableGroup(nullptr, "APPID", 0, 5, "ACAD", "RegApp");
   d.AddCommonTableGroup(nullptr, "DIMSTYLE", -1, 105, "X", "DimStyle");
   d.EndTable();
   d.EndSection();
+  // The table names no owner (0) and counts its entries; each entry names the table.
   EXPECT_EQ(w.Take(), (Pairs{{0, "SECTION"},
                              {2, "TABLES"},
                              {0, "TABLE"},
                              {2, "APPID"},
-                             {5, "1"},
+                             {5, "9"},
+                             {330, "0"},
                              {100, "AcDbSymbolTable"},
+                             {70, "2"},
                              {0, "APPID"},
-                             {5, "2"},
+                             {5, "1"},
+                             {330, "9"},
                              {100, "AcDbSymbolTableRecord"},
                              {100, "AcDbRegAppTableRecord"},
                              {2, "ACAD"},
                              {70, "0"},
                              {0, "DIMSTYLE"},
-                             {105, "3"},
+                             {105, "2"},
+                             {330, "9"},
                              {100, "AcDbSymbolTableRecord"},
                              {100, "AcDbDimStyleTableRecord"},
                              {2, "X"},

@@ -7,6 +7,7 @@
 #include "cad/formats/dxf_test_util.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/converter.h"
 #include "cad/model/ellipses.h"
 #include "cad/model/images.h"
@@ -48,6 +49,7 @@ TEST(DxfEntities, LineWithTheCommonGroupsInOrder) {
   line.SetPoint1({3.5, -4.0, 0.0});
   EXPECT_EQ(w.Export(&line), (Pairs{{0, "LINE"},
                                     {5, "1F"},
+                                    {330, "0"},  // no owner block set
                                     {100, "AcDbEntity"},
                                     {8, "_PtNo"},
                                     {100, "AcDbLine"},
@@ -70,7 +72,7 @@ TEST(DxfEntities, LineWithTheCommonGroupsInOrder) {
   line.SetLineType(w.conv.LTypeByName("CONTINUOUS"));
   line.SetZThick(1.5);
   const Pairs p = w.Export(&line);
-  const Pairs head(p.begin() + 4, p.begin() + 12);
+  const Pairs head(p.begin() + 5, p.begin() + 13);
   EXPECT_EQ(head, (Pairs{{100, "AcDbLine"},
                          {60, "1"},
                          {370, "30"},
@@ -81,12 +83,32 @@ TEST(DxfEntities, LineWithTheCommonGroupsInOrder) {
                          {10, "1"}}));
 }
 
+TEST(DxfEntities, ConstructionLinesKeepTheirBasePointAndDirection) {
+  Writer w;
+  TsgDXFRay ray;
+  ray.SetPoint({1.0, 2.0, 0.0});
+  ray.SetDirection({0.0, 1.0, 0.0});
+  Pairs p = w.Export(&ray);
+  EXPECT_EQ(p[0], (dxftest::Pair{0, "RAY"}));
+  EXPECT_EQ(Values(p, 100), (std::vector<std::string>{"AcDbEntity", "AcDbRay"}));
+  EXPECT_EQ(Values(p, 10), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Values(p, 21), (std::vector<std::string>{"1"}));
+  TsgDXFXline xline;
+  xline.SetPoint({-3.0, 0.0, 0.0});
+  xline.SetDirection({1.0, 0.0, 0.0});
+  p = w.Export(&xline);
+  EXPECT_EQ(p[0], (dxftest::Pair{0, "XLINE"}));
+  EXPECT_EQ(Values(p, 100), (std::vector<std::string>{"AcDbEntity", "AcDbXline"}));
+  EXPECT_EQ(Values(p, 10), (std::vector<std::string>{"-3"}));
+  EXPECT_EQ(Values(p, 11), (std::vector<std::string>{"1"}));
+}
+
 TEST(DxfEntities, EntityWithoutLayerOrHandleGetsLayerZeroAndANewHandle) {
   Writer w;
   TsgDXFPoint point;
   point.SetPoint({5.0, 6.0, 7.0});
   const Pairs p = w.Export(&point);
-  EXPECT_EQ(p, (Pairs{{0, "POINT"}, {5, "1"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPoint"}, {370, "-1"}, {10, "5"},
+  EXPECT_EQ(p, (Pairs{{0, "POINT"}, {5, "1"}, {330, "0"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPoint"}, {370, "-1"}, {10, "5"},
                       {20, "6"}, {30, "7"}}));
   TsgDXFEntity nothing;  // a kind without a record
   EXPECT_TRUE(w.Export(&nothing).empty());
@@ -110,7 +132,7 @@ TEST(DxfEntities, CirclesArcsAndEllipses) {
   p = w.Export(&arc);
   const Pairs tail(p.end() - 4, p.end());
   EXPECT_EQ(tail, (Pairs{{40, "3"}, {100, "AcDbArc"}, {50, "10"}, {51, "200"}}));
-  EXPECT_EQ(p[4], (dxftest::Pair{100, "AcDbCircle"}));
+  EXPECT_EQ(p[5], (dxftest::Pair{100, "AcDbCircle"}));
 
   TsgDXFEllipse ellipse;
   ellipse.SetRadPt({4.0, 0.0, 0.0});
@@ -137,7 +159,7 @@ TEST(DxfEntities, SolidsAndFaces) {
   face.SetPoint3({0, 1, 0});
   face.SetFlags(5);
   Pairs p = w.Export(&face);
-  EXPECT_EQ(p[4], (dxftest::Pair{100, "AcDbFace"}));
+  EXPECT_EQ(p[5], (dxftest::Pair{100, "AcDbFace"}));
   EXPECT_EQ(Values(p, 13), (std::vector<std::string>{"0"}));
   EXPECT_EQ(Values(p, 23), (std::vector<std::string>{"1"}));
   EXPECT_EQ(p.back(), (dxftest::Pair{70, "5"}));
@@ -146,7 +168,7 @@ TEST(DxfEntities, SolidsAndFaces) {
   trace.SetPoint2({2, 3, 0});
   p = w.Export(&trace);
   EXPECT_EQ(p[0], (dxftest::Pair{0, "TRACE"}));
-  EXPECT_EQ(p[4], (dxftest::Pair{100, "AcDbTrace"}));
+  EXPECT_EQ(p[5], (dxftest::Pair{100, "AcDbTrace"}));
   EXPECT_EQ(Values(p, 12), (std::vector<std::string>{"2"}));
   EXPECT_FALSE(dxftest::Has(p, 39));
 }
@@ -181,7 +203,7 @@ TEST(DxfEntities, TextsAttributesAndDefinitions) {
   att.SetAttFlags(TsgDXFAttdef::kInvisible);
   p = w.Export(&att);
   EXPECT_EQ(p[0], (dxftest::Pair{0, "ATTRIB"}));
-  EXPECT_EQ(p[4], (dxftest::Pair{100, "AcDbText"}));
+  EXPECT_EQ(p[5], (dxftest::Pair{100, "AcDbText"}));
   EXPECT_EQ(Values(p, 1), (std::vector<std::string>{"A-7"}));
   const Pairs attTail(p.end() - 4, p.end());
   EXPECT_EQ(attTail, (Pairs{{100, "AcDbAttribute"}, {2, "PT"}, {70, "1"}, {74, "0"}}));
@@ -217,6 +239,28 @@ TEST(DxfEntities, MultilineTextIsCutIntoPiecesOfWholeCharacters) {
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0], std::string(249, 'z'));
   EXPECT_EQ(Values(p, 1), (std::vector<std::string>{hangul + "end"}));
+
+  // In a Western drawing each syllable is a "\U+XXXX" of 7 bytes: the pieces are cut after the
+  // conversion, at most 250 bytes each, never inside a notation.
+  w.conv.SetCodePage(1252);
+  TsgCADtoDXF western(&w.picture);
+  TsgDXFVectorSink sink;
+  western.SetOutput(&sink);
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += hangul;
+  m.SetTextValue(many);
+  western.DoExport(&m);
+  const Pairs wp = dxftest::PairsOf(sink);
+  std::string joined;
+  std::vector<std::string> all = Values(wp, 3);
+  all.push_back(Values(wp, 1).at(0));
+  for (const std::string& piece : all) {
+    EXPECT_LE(piece.size(), 250u);
+    EXPECT_EQ(piece.size() % 7, 0u) << "whole notations only";
+    joined += piece;
+  }
+  EXPECT_EQ(joined.size(), 200u * 7u);
+  EXPECT_EQ(joined.substr(0, 14), "\\U+C131\\U+ACFC");
   EXPECT_FALSE(dxftest::Has(p, 11)) << "direction not set";
   EXPECT_FALSE(dxftest::Has(p, 7));
 }
@@ -233,7 +277,9 @@ TEST(DxfEntities, InsertsNameTheirBlockAsItIsDefined) {
   insert.SetScaleField({2.0, 2.0, 1.0});
   insert.SetAngleField(45.0);
   Pairs p = w.Export(&insert);
-  EXPECT_EQ(Values(p, 2), (std::vector<std::string>{"LOGO"}));
+  // The name exactly as the block definition is written (readers that compare case-sensitively
+  // find it too).
+  EXPECT_EQ(Values(p, 2), (std::vector<std::string>{"Logo"}));
   EXPECT_EQ(Values(p, 41), (std::vector<std::string>{"2"}));
   EXPECT_EQ(Values(p, 50), (std::vector<std::string>{"45"}));
   EXPECT_FALSE(dxftest::Has(p, 66));
@@ -252,6 +298,10 @@ TEST(DxfEntities, InsertsNameTheirBlockAsItIsDefined) {
   ASSERT_EQ(seqend.size(), 1u);
   EXPECT_EQ(seqend[0].back(), (dxftest::Pair{8, "0"}));
   EXPECT_EQ(p.back(), (dxftest::Pair{8, "0"}));
+  // The attributes and their sequence end belong to the insert.
+  const std::string insertHandle = Values(dxftest::Records(p, "INSERT")[0], 5)[0];
+  EXPECT_EQ(Values(dxftest::Records(p, "ATTRIB")[0], 330), (std::vector<std::string>{insertHandle}));
+  EXPECT_EQ(Values(seqend[0], 330), (std::vector<std::string>{insertHandle}));
 
   // A block whose name is written in its corrected form is referenced in that form.
   block->SetName("XsgDim7");
@@ -262,7 +312,7 @@ TEST(DxfEntities, InsertsNameTheirBlockAsItIsDefined) {
   grid.SetColSpacing(5.0);
   grid.SetRowSpacing(4.0);
   p = w.Export(&grid);
-  EXPECT_EQ(Values(p, 2), (std::vector<std::string>{"SGDIM07"}));
+  EXPECT_EQ(Values(p, 2), (std::vector<std::string>{"sgDim07"}));
   const Pairs tail(p.end() - 4, p.end());
   EXPECT_EQ(tail, (Pairs{{70, "3"}, {71, "2"}, {44, "5"}, {45, "4"}}));
 }
@@ -285,7 +335,7 @@ TEST(DxfEntities, PolylinesWithVerticesOnLayerZero) {
   poly.SetGlobalWidth(0.5);
   Pairs p = w.Export(&poly);
   const Pairs head = dxftest::Records(p, "POLYLINE")[0];
-  EXPECT_EQ(head[4], (dxftest::Pair{100, "AcDb3dPolyline"}));
+  EXPECT_EQ(head[5], (dxftest::Pair{100, "AcDb3dPolyline"}));
   EXPECT_EQ(Values(head, 40), (std::vector<std::string>{"0.5"}));
   EXPECT_EQ(Values(head, 41), (std::vector<std::string>{"0.5"}));
   EXPECT_EQ(Values(head, 66), (std::vector<std::string>{"1"}));
@@ -293,6 +343,7 @@ TEST(DxfEntities, PolylinesWithVerticesOnLayerZero) {
   ASSERT_EQ(vertices.size(), 2u);
   for (const Pairs& v : vertices) {
     EXPECT_EQ(Values(v, 8), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(Values(v, 330), Values(head, 5)) << "owned by the polyline";
     EXPECT_EQ(Values(v, 62), (std::vector<std::string>{"5"})) << "the polyline's colour";
     EXPECT_EQ(Values(v, 100), (std::vector<std::string>{"AcDbEntity", "AcDbVertex", "AcDb3dPolylineVertex"}));
   }
@@ -309,6 +360,43 @@ TEST(DxfEntities, PolylinesWithVerticesOnLayerZero) {
   EXPECT_EQ(Values(dxftest::Records(p, "POLYLINE")[0], 41), (std::vector<std::string>{"0"}));
 }
 
+TEST(DxfEntities, MeshVerticesSayWhatTheyAre) {
+  // A polyface mesh whose point vertices came without their bits (as meshes made from proxy
+  // graphics do): the file marks them as mesh vertices (192), so that its faces index them.
+  Writer w;
+  w.conv.InitializeSections();
+  auto* mesh = new TsgDXFPolyline();
+  mesh->SetFlags(TsgDXFPolyline::kPolyfaceMesh);
+  mesh->SetMeshM(3);
+  mesh->SetMeshN(1);
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}}) {
+    auto* v = new TsgDXFVertex();
+    v->SetPoint({x, y, 0.0});
+    mesh->AddEntity(v);
+  }
+  auto* face = new TsgDXFVertex();
+  face->SetFlags(TsgDXFVertex::kPolyfaceFace);
+  face->SetPolyFaceIndex1(1);
+  face->SetPolyFaceIndex2(2);
+  face->SetPolyFaceIndex3(3);
+  mesh->AddEntity(face);
+  w.conv.FEntities()->AddEntity(mesh);
+  w.conv.Loads(mesh);
+  ASSERT_TRUE(mesh->GetIsPolyFaceMesh());
+  const Pairs p = w.Export(mesh);
+  EXPECT_EQ(Values(dxftest::Records(p, "POLYLINE")[0], 100), (std::vector<std::string>{"AcDbEntity", "AcDbPolyFaceMesh"}));
+  const auto vertices = dxftest::Records(p, "VERTEX");
+  ASSERT_EQ(vertices.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Values(vertices[i], 70), (std::vector<std::string>{"192"}));
+    EXPECT_EQ(Values(vertices[i], 100),
+              (std::vector<std::string>{"AcDbEntity", "AcDbVertex", "AcDbPolyFaceMeshVertex"}));
+  }
+  EXPECT_EQ(Values(vertices[3], 70), (std::vector<std::string>{"128"}));
+  EXPECT_EQ(Values(vertices[3], 100), (std::vector<std::string>{"AcDbEntity", "AcDbFaceRecord"}));
+  EXPECT_EQ(Values(vertices[3], 71), (std::vector<std::string>{"1"}));
+}
+
 TEST(DxfEntities, LightweightPolylineWidthsComeInPairs) {
   Writer w;
   TsgDXFLWPolyline lw;
@@ -322,7 +410,7 @@ TEST(DxfEntities, LightweightPolylineWidthsComeInPairs) {
   }
   lw.SetClosed(true);
   const Pairs p = w.Export(&lw);
-  EXPECT_EQ(p[4], (dxftest::Pair{100, "AcDbPolyline"}));
+  EXPECT_EQ(p[5], (dxftest::Pair{100, "AcDbPolyline"}));
   EXPECT_EQ(Values(p, 38), (std::vector<std::string>{"4"}));
   EXPECT_EQ(Values(p, 90), (std::vector<std::string>{"3"}));
   EXPECT_EQ(Values(p, 70), (std::vector<std::string>{"1"}));

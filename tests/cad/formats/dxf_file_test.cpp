@@ -2,10 +2,14 @@
 // outside reader (ezdxf, run by the system's Python), and saves that cannot succeed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +34,9 @@
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/mtext.h"
+#include "cad/model/proxy.h"
+#include "cad/model/ole.h"
+#include "cad/model/multilines.h"
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
@@ -43,28 +50,8 @@ namespace fs = std::filesystem;
 using dxftest::RunResult;
 using dxftest::RunValidator;
 using dxftest::kPython;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "quorvi_dxf_XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data()) != nullptr ? tmpl : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using dxftest::ReadFile;
+using dxftest::TempDir;
 
 // A drawing as the documents make it: the document layers, measured points with their numbers in
 // Hangul, lines, circles, arcs, polylines and a block placed with an attribute.
@@ -201,6 +188,80 @@ TEST(DxfFile, SurveyDrawingPassesTheOutsideReader) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST(DxfFile, KoreanNamesAndTextsReadBackTheSame) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  TsgDXFLayer* points = conv.LayerByName(cp949("측점"));
+  TsgDXFLayer* table = conv.LayerByName(cp949("성과표"));
+  auto add = [&](TsgDXFEntity* e, TsgDXFLayer* layer) {
+    e->SetLayer(layer);
+    conv.FEntities()->AddEntity(e);
+    conv.Loads(e);
+  };
+  auto* text = new TsgDXFText();
+  text->SetTextValue(cp949("측점1 성과표"));
+  text->SetHeight(2.5);
+  add(text, points);
+  // A multiline text longer than one group holds, with paragraph breaks and a degree sign.
+  auto* mtext = new TsgDXFMText();
+  std::string value;
+  for (int i = 0; i < 30; ++i) value += cp949("위성측량부 ") + (i % 10 == 9 ? "\\P" : "");
+  value += cp949("방위각 108°");
+  mtext->SetTextValue(value);
+  mtext->SetHeight(3.0);
+  mtext->SetRectWidth(80.0);
+  add(mtext, table);
+  auto* block = new TsgDXFBlock();
+  block->SetName(cp949("측점기호"));
+  conv.GetSection(csBlocks)->AddEntity(block);
+  auto* mark = new TsgDXFCircle();
+  mark->SetRadius(1.0);
+  block->AddEntity(mark);
+  conv.Loads(mark);
+  conv.Loads(block);
+  auto* insert = new TsgDXFInsert();
+  insert->SetBlock(block);
+  auto* att = new TsgDXFAttrib();
+  att->SetTag("NAME");
+  att->SetValue(cp949("기준점 가-1"));
+  insert->AddEntity(att);
+  add(insert, points);
+  conv.SetLoading(false, nullptr);
+  TsgDXFPictureData picture(&conv);
+
+  // In the drawing's own code page (a drawing the program makes: CP949) the reader gives the same
+  // strings.
+  const std::string path = dir / "korean.dxf";
+  TsgCADtoDXF(&picture).SaveToFile(path);
+  RunResult r = RunValidator(path, {"--codepage", "ANSI_949", "TEXT=1", "MTEXT=1", "INSERT=1", "--text",
+                                    to_utf8(text->GetText()), "--text", to_utf8(value), "--text",
+                                    to_utf8(att->GetValue()), "--block", to_utf8(block->GetName()), "--layer",
+                                    to_utf8(points->GetName()), "--layer", to_utf8(table->GetName())});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+
+  // A Western drawing (CP1252) that holds Hangul texts: the file names its code page, "°" is its
+  // one byte there and each syllable is written in the \U+ notation, which the reader turns back
+  // into the same strings; nothing becomes a "?". (Names stay ASCII here: the reader refuses a
+  // table name with a backslash.)
+  conv.SetCodePage(1252);
+  points->SetName("POINTS");
+  table->SetName("TABLE");
+  block->SetName("MARK");
+  const std::string western = dir / "western.dxf";
+  TsgCADtoDXF(&picture).SaveToFile(western);
+  const std::string bytes = ReadFile(western);
+  EXPECT_EQ(bytes.find('?'), std::string::npos) << "no character became a '?'";
+  EXPECT_NE(bytes.find("108\xB0"), std::string::npos);
+  EXPECT_NE(bytes.find("\\U+CE21\\U+C810"), std::string::npos) << "the two syllables of the layer name";
+  r = RunValidator(western, {"--codepage", "ANSI_1252", "TEXT=1", "MTEXT=1", "INSERT=1", "--text",
+                             to_utf8(text->GetText()), "--text", to_utf8(value), "--text", to_utf8(att->GetValue()),
+                             "--block", "MARK", "--layer", "POINTS", "--layer", "TABLE"});
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST(DxfFile, PaperLayoutsPassTheOutsideReader) {
   if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
   TempDir dir;
@@ -296,6 +357,90 @@ TEST(DxfFile, AnnotationsAndFillsPassTheOutsideReader) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST(DxfFile, NothingTheModelHoldsIsDropped) {
+  if (::access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not available";
+  TempDir dir;
+  SurveyDrawing d;
+  TsgDXFLayer* layer = d.conv.LayerByName("C001");
+
+  // A multiline of a style of the drawing, with two elements.
+  auto* style = new TsgMLineStyle();
+  style->SetName("DOUBLE");
+  style->NewEntry(0.5, arrDXFtoRGBColors[1], nullptr);
+  style->NewEntry(-0.5, clByLayer, nullptr);
+  d.conv.GetSection(csMLineStyles)->AddEntity(style);
+  d.conv.Loads(style);
+  auto* mline = new TsgCADMLine();
+  mline->SetStyle(style);
+  mline->SetStartPoint({0.0, 0.0, 0.0});
+  for (double x : {0.0, 10.0}) {
+    auto* v = new TsgMVertex();
+    v->SetPoint({x, 0.0, 0.0});
+    v->SetDirection({1.0, 0.0, 0.0});
+    v->SetMiter({0.0, 1.0, 0.0});
+    for (double offset : {0.5, -0.5}) {
+      v->NewList();
+      v->Add(offset);
+      v->Add(0.0);
+    }
+    mline->AddEntity(v);
+  }
+  d.Add(mline, layer);
+
+  // An object of an unknown class: its graphics (a line and a text) stand in its place.
+  auto* proxy = new TsgDXFProxy();
+  auto* stroke = new TsgDXFLine();
+  stroke->SetPoint({0.0, 50.0, 0.0});
+  stroke->SetPoint1({5.0, 55.0, 0.0});
+  stroke->SetLayer(layer);
+  proxy->AddEntity(stroke);
+  auto* label = new TsgDXFText();
+  label->SetTextValue("R12.5");
+  label->SetHeight(1.0);
+  label->SetLayer(layer);
+  proxy->AddEntity(label);
+  d.Add(proxy, layer);
+
+  // An embedded OLE object between two corners.
+  auto* ole = new TsgDXFOle2Frame();
+  ASSERT_TRUE(ole->SetBinData("D0CF11E0A1B11AE1000000000000000000000000000000003E000300FEFF0900"));
+  ole->SetPoint({100.0, 100.0, 0.0});
+  ole->SetPoint1({150.0, 60.0, 0.0});
+  d.Add(ole, layer);
+
+  // An external reference: a block showing another file, placed once.
+  auto* xref = new TsgDXFBlock();
+  xref->SetName("SITE");
+  xref->SetFlags(TsgDXFBlock::kXrefBit);
+  xref->SetXrefPath("site.dwg");
+  d.conv.GetSection(csBlocks)->AddEntity(xref);
+  d.conv.Loads(xref);
+  auto* site = new TsgDXFInsert();
+  site->SetBlock(xref);
+  d.Add(site, layer);
+
+  // A gradient: a hatch without pattern lines or pattern name.
+  auto* gradient = new TsgCADHatch();
+  gradient->SetGradintName("LINEAR");
+  Tsg2DBoundaryList* ring = gradient->AddBoundaryList(Tsg2DBoundaryList::kExternal | Tsg2DBoundaryList::kPolyline);
+  auto poly = std::make_unique<Tsg2DPolyline>();
+  for (auto [x, y] : {std::pair{200.0, 0.0}, {210.0, 0.0}, {210.0, 10.0}}) poly->AddVertex({x, y});
+  poly->SetClosed(true);
+  TsgCADCurvePolygon::AddEdge(ring, std::move(poly));
+  d.Add(gradient, layer);
+
+  const std::string path = dir / "everything.dxf";
+  TsgCADtoDXF(&d.picture).SaveToFile(path);
+  const std::string bytes = ReadFile(path);
+  EXPECT_NE(bytes.find("\r\n  2\r\nDOUBLE\r\n"), std::string::npos) << "the multiline names its style";
+  EXPECT_NE(bytes.find("D0CF11E0A1B11AE1"), std::string::npos) << "the OLE object's bytes";
+  EXPECT_NE(bytes.find("site.dwg"), std::string::npos) << "the reference's path";
+  const RunResult r = RunValidator(path, {"MLINE=1", "OLE2FRAME=1", "LINE=3", "TEXT=4", "INSERT=2", "HATCH=1",
+                                          "--text", "R12.5", "--block", "SITE", "--layer", "C001"});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST(DxfFile, HandSeedIsPatchedInPlaceAboveEveryHandle) {
   TempDir dir;
   SurveyDrawing d;
@@ -365,18 +510,47 @@ TEST(DxfFile, FailedSavesKeepThePreviousFileAndReportFailure) {
   EXPECT_EQ(ReadFile(target).substr(0, 5), "999\r\n");
 }
 
-TEST(DxfFile, AFullDiskIsAFailureNotASave) {
+TEST(DxfFile, AFullDiskIsAFailureThatNamesTheFileAndTheReason) {
   const int fd = ::open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "/dev/full is not available";
   SurveyDrawing d;
-  TsgDXFFileSink sink(fd);
-  EXPECT_THROW(
-      {
-        TsgCADtoDXF(&d.picture).SaveToStream(sink);
-        sink.Finish();
-      },
-      EsgDXFWriteError);
+  TsgDXFFileSink sink(fd, "/dev/full");
+  try {
+    TsgCADtoDXF(&d.picture).SaveToStream(sink);
+    sink.Finish();
+    ADD_FAILURE() << "a full disk took the drawing";
+  } catch (const EsgDXFWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write /dev/full: " + std::string(std::strerror(ENOSPC)));
+  }
   ::close(fd);
+}
+
+TEST(DxfFile, ASaveThatRunsOutOfRoomKeepsThePreviousFile) {
+  TempDir dir;
+  SurveyDrawing d;
+  const std::string target = dir / "kept.dxf";
+  { std::ofstream(target, std::ios::binary) << "previous"; }
+  // A file may grow to 4 KiB only: the drawing does not fit (the signal of the limit is ignored, so
+  // the write fails as on a full disk).
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    TsgCADtoDXF(&d.picture).SaveToFile(target);
+  } catch (const EsgDXFWriteError& e) {
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(message, "Cannot write " + target + ": " + std::strerror(EFBIG));
+  EXPECT_EQ(ReadFile(target), "previous");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file is left behind";
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include "cad/model/blocks.h"
 #include "cad/model/converter.h"
 #include "cad/model/dimension_style.h"
+#include "cad/model/inserts.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/tables.h"
 #include "cad/model/text_style.h"
 #include "cad/model/viewports.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace quorvi {
 namespace {
@@ -88,16 +91,35 @@ TEST(DxfHeader, VariablesFromTheModelAndThePicture) {
   EXPECT_EQ(all[0].first, 999);
   EXPECT_EQ(all[1], (Pair{999, ""})) << "the picture's comment";
   EXPECT_EQ(dxftest::HeaderVar(all, "$ACADVER"), (Pairs{{1, "AC1015"}}));
+  // The code page comes right after the version, so that a reader knows it before any text.
+  EXPECT_EQ(all[6], (Pair{9, "$DWGCODEPAGE"}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DWGCODEPAGE"), (Pairs{{3, "ANSI_949"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$CECOLOR"), (Pairs{{62, "256"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK"), (Pairs{{1, "_DOT"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK1"), (Pairs{{1, "_OBLIQUE"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK2"), (Pairs{{1, ""}})) << "not set";
+  // Extents: those of model space as last computed (here the picture's: the model's box was never
+  // computed); limits: the drawing's own (the default A3 sheet here), not its extents.
+  EXPECT_EQ(dxftest::HeaderVar(all, "$EXTMIN"), (Pairs{{10, "0"}, {20, "0"}, {30, "0"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$EXTMAX"), (Pairs{{10, "297"}, {20, "210"}, {30, "0"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMIN"), (Pairs{{10, "0"}, {20, "0"}}));
-  EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMAX"), (Pairs{{10, "297"}, {20, "210"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMAX"), (Pairs{{10, "420"}, {20, "297"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$MEASUREMENT"), (Pairs{{70, "1"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$TILEMODE"), (Pairs{{70, "1"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$UCSXDIR"), (Pairs{{10, "1"}, {20, "0"}, {30, "0"}}));
   EXPECT_TRUE(dxftest::HeaderVar(all, "$PLIMMIN").empty()) << "one layout only";
+
+  // A drawing read from a Western file says so; an empty one has no extents.
+  d.conv.SetCodePage(1252);
+  d.conv.HeadVar().LimMin = {-10.0, -20.0, 0.0};
+  d.conv.HeadVar().LimMax = {100.0, 200.0, 0.0};
+  TsgDXFConverter empty;
+  TsgDXFPictureData emptyPicture(&empty);
+  TsgDXFVectorSink emptySink;
+  TsgCADtoDXF(&emptyPicture).SaveToStream(emptySink);
+  const Pairs nothing = dxftest::PairsOf(emptySink);
+  EXPECT_EQ(dxftest::HeaderVar(nothing, "$EXTMIN"), (Pairs{{10, "1E20"}, {20, "1E20"}, {30, "1E20"}}));
+  EXPECT_EQ(dxftest::HeaderVar(nothing, "$EXTMAX"), (Pairs{{10, "-1E20"}, {20, "-1E20"}, {30, "-1E20"}}));
 
   // Arrow kinds outside the 21 standard ones.
   d.conv.HeadVar().DimProps.Blk = 40;
@@ -105,6 +127,9 @@ TEST(DxfHeader, VariablesFromTheModelAndThePicture) {
   all = d.Save();
   EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK"), (Pairs{{1, "_CLOSEDFILLED"}}));
   EXPECT_EQ(dxftest::HeaderVar(all, "$DIMBLK1"), (Pairs{{1, ""}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$DWGCODEPAGE"), (Pairs{{3, "ANSI_1252"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMIN"), (Pairs{{10, "-10"}, {20, "-20"}}));
+  EXPECT_EQ(dxftest::HeaderVar(all, "$LIMMAX"), (Pairs{{10, "100"}, {20, "200"}}));
 }
 
 TEST(DxfHeader, PaperLimitsWithMoreThanTwoLayoutsAndTileModeOfTheCurrentLayout) {
@@ -157,11 +182,17 @@ TEST(DxfFileOrder, SectionsInOrderWithProgressBetweenThem) {
   EXPECT_EQ(tables, (Strings{"APPID", "BLOCK_RECORD", "STYLE", "LTYPE", "LAYER", "VPORT", "VIEW", "UCS", "DIMSTYLE"}));
 }
 
-TEST(DxfClasses, FourFixedClassRecords) {
+TEST(DxfClasses, FixedClassRecordsForTheObjectsOfEveryFile) {
   Drawing d;
   const Pairs classes = dxftest::Section(d.Save(), "CLASSES");
   const auto records = dxftest::Records(classes, "CLASS");
-  ASSERT_EQ(records.size(), 4u);
+  ASSERT_EQ(records.size(), 7u);
+  Strings names;
+  for (const Pairs& rec : records) names.push_back(Values(rec, 1)[0]);
+  EXPECT_EQ(names, (Strings{"IMAGE", "IMAGEDEF", "WIPEOUT", "WIPEOUTVARIABLES", "ACDBDICTIONARYWDFLT",
+                            "ACDBPLACEHOLDER", "LAYOUT"}));
+  EXPECT_EQ(Values(records[6], 2), Strings{"AcDbLayout"});
+  EXPECT_EQ(Values(records[6], 3), Strings{"ObjectDBX Classes"});
   EXPECT_EQ(records[2], (Pairs{{0, "CLASS"},
                                {1, "WIPEOUT"},
                                {2, "AcDbWipeout"},
@@ -178,33 +209,89 @@ TEST(DxfTables, BlockRecordsGiveTheHandlesBlocksAreReferencedBy) {
   TsgDXFLayout* sheet = d.AddSheet("Layout1");
   d.AddBlock("sgDim5");
   TsgDXFBlock* logo = d.AddBlock("Logo");
-  d.AddSheet("Layout2");
+  TsgDXFLayout* second = d.AddSheet("Layout2");
   d.picture.CurrentLayout = sheet;
-  const Pairs all = d.Save();
-  EXPECT_EQ(EntryNames(all, "BLOCK_RECORD"), (Strings{"*MODEL_SPACE", "*PAPER_SPACE", "sgDim05", "Logo", "*PAPER_SPACE2"}));
-  // Blocks come in the same order with the same names; the space records are empty.
-  const auto blocks = dxftest::Records(dxftest::Section(all, "BLOCKS"), "BLOCK");
-  ASSERT_EQ(blocks.size(), 5u);
-  EXPECT_EQ(blocks[0], (Pairs{{0, "BLOCK"}, {5, Values(blocks[0], 5)[0]}, {100, "AcDbEntity"}, {8, "0"},
-                              {100, "AcDbBlockBegin"}, {2, "*MODEL_SPACE"}, {70, "0"}, {10, "0"}, {20, "0"}}));
-  EXPECT_EQ(Values(blocks[2], 2), Strings{"sgDim05"});
-  EXPECT_EQ(Values(blocks[2], 3), Strings{"sgDim05"});
-  EXPECT_EQ(dxftest::Records(dxftest::Section(all, "BLOCKS"), "ENDBLK").size(), 5u);
-
-  // A block's reference handle is its record's handle.
   TsgDXFVectorSink sink;
   TsgCADtoDXF writer(&d.picture);
   writer.SaveToStream(sink);
-  const auto records = dxftest::Records(dxftest::Section(dxftest::PairsOf(sink), "TABLES"), "BLOCK_RECORD");
-  char hex[20];
-  std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(writer.GetHandleByEntity(logo)));
-  EXPECT_EQ(Values(records[3], 5), Strings{hex});
+  const Pairs all = dxftest::PairsOf(sink);
+  EXPECT_EQ(EntryNames(all, "BLOCK_RECORD"), (Strings{"*MODEL_SPACE", "*PAPER_SPACE", "sgDim05", "Logo", "*PAPER_SPACE2"}));
+  const auto records = dxftest::Records(dxftest::Section(all, "TABLES"), "BLOCK_RECORD");
+  const std::string table = Values(dxftest::Records(dxftest::Section(all, "TABLES"), "TABLE")[1], 5)[0];
+  for (const Pairs& rec : records) EXPECT_EQ(Values(rec, 330), Strings{table}) << "owned by the BLOCK_RECORD table";
+  // A layout's space names its layout; other blocks name none.
+  auto hex = [](std::uint64_t h) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(h));
+    return std::string(text);
+  };
+  EXPECT_EQ(Values(records[1], 340), Strings{hex(sheet->GetHandle())});
+  EXPECT_EQ(Values(records[4], 340), Strings{hex(second->GetHandle())});
+  EXPECT_EQ(Values(records[3], 340), Strings{"0"});
+
+  // Blocks come in the same order with the same names; the space records are empty; every block
+  // and its end name their record as owner, and a sheet's block is paper space.
+  const auto blocks = dxftest::Records(dxftest::Section(all, "BLOCKS"), "BLOCK");
+  const auto ends = dxftest::Records(dxftest::Section(all, "BLOCKS"), "ENDBLK");
+  ASSERT_EQ(blocks.size(), 5u);
+  ASSERT_EQ(ends.size(), 5u);
+  EXPECT_EQ(blocks[0], (Pairs{{0, "BLOCK"}, {5, Values(blocks[0], 5)[0]}, {330, Values(records[0], 5)[0]},
+                              {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"}, {2, "*MODEL_SPACE"}, {70, "0"},
+                              {10, "0"}, {20, "0"}}));
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(Values(blocks[i], 330), Values(records[i], 5));
+    EXPECT_EQ(Values(ends[i], 330), Values(records[i], 5));
+  }
+  EXPECT_EQ(Values(blocks[1], 67), Strings{"1"});
+  EXPECT_EQ(Values(blocks[4], 67), Strings{"1"});
+  EXPECT_EQ(Values(blocks[2], 2), Strings{"sgDim05"});
+  EXPECT_EQ(Values(blocks[2], 3), Strings{"sgDim05"});
+  // The sheet that is not shown keeps its frame in its block, as paper space.
+  const Pairs blockSection = dxftest::Section(all, "BLOCKS");
+  const auto lines = dxftest::Records(blockSection, "LINE");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Values(lines[0], 330), Values(records[4], 5));
+  EXPECT_EQ(Values(lines[0], 67), Strings{"1"});
+
+  // A block's reference handle is its record's handle; a block the file does not hold has none.
+  EXPECT_EQ(Values(records[3], 5), Strings{hex(writer.GetHandleByEntity(logo))});
   TsgDXFBlock stranger;
-  EXPECT_EQ(writer.GetHandleByEntity(&stranger), writer.GetBlockRecordBase() - 1);
+  EXPECT_EQ(writer.GetHandleByEntity(&stranger), 0u);
 
   // Names that contain "sgDim" anywhere take the corrected form.
   EXPECT_EQ(TsgCADtoDXF::GetCorrectBlockName("XsgDim5"), "sgDim05");
   EXPECT_EQ(TsgCADtoDXF::GetCorrectBlockName("Logo"), "Logo");
+}
+
+TEST(DxfTables, EveryBlockHasANameOfItsOwn) {
+  Drawing d;
+  // Anonymous blocks as a reader may hold them (no number), names that fold to the same text,
+  // names whose corrected form collides, a Hangul name and a numbered anonymous block.
+  const char* names[] = {"*D", "*D", "*U", "Logo", "LOGO", "sgDim5", "XsgDim5", "*D2", "", "*T"};
+  std::vector<TsgDXFBlock*> blocks;
+  for (const char* name : names) blocks.push_back(d.AddBlock(name));
+  TsgDXFBlock* hangul = d.AddBlock(cp949("측점기호"));
+  TsgDXFBlock* hangul2 = d.AddBlock(cp949("측점기호"));
+  // Every block is referenced by an insert of model space.
+  blocks.push_back(hangul);
+  blocks.push_back(hangul2);
+  for (TsgDXFBlock* block : blocks) {
+    auto* insert = new TsgDXFInsert();
+    insert->SetBlock(block);
+    d.Add(insert, d.conv.LayerByName("0"));
+  }
+  const Pairs all = d.Save();
+  const Strings records = EntryNames(all, "BLOCK_RECORD");
+  const std::string number = format_int(static_cast<std::int64_t>(blocks[8]->GetHandle()));
+  EXPECT_EQ(records, (Strings{"*MODEL_SPACE", "*PAPER_SPACE", "*D1", "*D3", "*U4", "Logo", "LOGO1", "sgDim05",
+                              "sgDim06", "*D2", number, "*T5", cp949("측점기호"), cp949("측점기호1")}));
+  Strings defined;
+  for (const Pairs& rec : dxftest::Records(dxftest::Section(all, "BLOCKS"), "BLOCK")) defined.push_back(Values(rec, 2)[0]);
+  EXPECT_EQ(defined, records);
+  Strings referenced;
+  for (const Pairs& rec : dxftest::Records(dxftest::Section(all, "ENTITIES"), "INSERT"))
+    referenced.push_back(Values(rec, 2)[0]);
+  EXPECT_EQ(referenced, Strings(records.begin() + 2, records.end()));
 }
 
 TEST(DxfTables, LayersWithDefaultsVisibilityAndPlotting) {
@@ -241,7 +328,10 @@ TEST(DxfTables, LayersWithDefaultsVisibilityAndPlotting) {
   EXPECT_EQ(Values(layer("X|Y"), 70), Strings{"48"});
   EXPECT_EQ(Values(layer("PLAIN"), 70), Strings{"1"});
   EXPECT_EQ(Values(layer("A001"), 370), Strings{"-3"});
-  EXPECT_EQ(layer("A001").back(), (Pair{390, "0"}));
+  // Every layer plots with the "Normal" plot style, whose placeholder is in OBJECTS.
+  const auto placeholder = dxftest::Records(dxftest::Section(all, "OBJECTS"), "ACDBPLACEHOLDER");
+  ASSERT_EQ(placeholder.size(), 1u);
+  EXPECT_EQ(layer("A001").back(), (Pair{390, Values(placeholder[0], 5)[0]}));
 
   // Without a layer "0" the writer adds the default one first.
   TsgDXFConverter bare;
@@ -298,6 +388,7 @@ TEST(DxfTables, StylesLineTypesAndDimensionStyles) {
   EXPECT_FALSE(dxftest::Has(dimstyles[0], 5));
   EXPECT_EQ(Values(dimstyles[0], 343), Strings{"0"}) << "the model has no arrow block";
   EXPECT_EQ(Values(dimstyles[0], 371), Strings{"-1"});
+  EXPECT_EQ(Values(dimstyles[0], 278), Strings{"46"}) << "the decimal point";
 
   const auto vports = dxftest::Records(tables, "VPORT");
   ASSERT_EQ(vports.size(), 1u);
@@ -353,6 +444,19 @@ TEST(DxfEntitiesSection, PaperLayoutsGetTheirOwnViewportOnce) {
   viewports = dxftest::Records(entities, "VIEWPORT");
   ASSERT_EQ(viewports.size(), 1u) << "the sheet has one already";
   EXPECT_EQ(Values(viewports[0], 40), Strings{"100"});
+  // A viewport read without its identifier (a file does not keep them) is the sheet's own: the
+  // sheet gets no second one, and the first viewport carries identifier 1.
+  auto* detail = new TsgDXFViewport();
+  detail->SetPSpaceWidth(50.0);
+  sheet->AddEntity(detail);
+  d.conv.Loads(detail);
+  own->SetViewportNumber(0);
+  detail->SetViewportNumber(0);
+  viewports = dxftest::Records(dxftest::Section(d.Save(), "ENTITIES"), "VIEWPORT");
+  ASSERT_EQ(viewports.size(), 2u);
+  EXPECT_EQ(Values(viewports[0], 69), Strings{"1"});
+  EXPECT_EQ(Values(viewports[1], 69), Strings{"0"});
+  EXPECT_EQ(own->GetViewportNumber(), 0) << "the model is only read";
 
   // An empty sheet has no extents: its viewport has no size, instead of sizes of 1E20.
   Drawing empty;
@@ -367,45 +471,78 @@ TEST(DxfEntitiesSection, PaperLayoutsGetTheirOwnViewportOnce) {
 
 TEST(DxfObjects, DictionariesAndLayouts) {
   Drawing d;
-  Pairs objects = dxftest::Section(d.Save(), "OBJECTS");
+  Pairs all = d.Save();
+  Pairs objects = dxftest::Section(all, "OBJECTS");
   auto dictionaries = dxftest::Records(objects, "DICTIONARY");
-  ASSERT_EQ(dictionaries.size(), 4u) << "root, groups, materials, multiline styles";
+  ASSERT_EQ(dictionaries.size(), 5u) << "root, groups, materials, multiline styles, layouts";
   const Pairs& root = dictionaries[0];
-  EXPECT_EQ(Values(root, 3), (Strings{"ACAD_GROUP", "ACAD_MATERIAL", "ACAD_WIPEOUT_VARS", "ACAD_MLINESTYLE"}));
-  const unsigned long long h = std::stoull(Values(root, 5)[0], nullptr, 16);
+  EXPECT_EQ(Values(root, 330), Strings{"0"}) << "the root owns itself";
+  EXPECT_EQ(Values(root, 3), (Strings{"ACAD_GROUP", "ACAD_MATERIAL", "ACAD_WIPEOUT_VARS", "ACAD_MLINESTYLE",
+                                      "ACAD_LAYOUT", "ACAD_PLOTSTYLENAME"}));
+  const std::string rootHandle = Values(root, 5)[0];
   const Strings members = Values(root, 350);
-  for (std::size_t i = 0; i < members.size(); ++i) EXPECT_EQ(std::stoull(members[i], nullptr, 16), h + 1 + i);
-  EXPECT_EQ(Values(dictionaries[1], 5), Strings{members[0]});
-  EXPECT_EQ(Values(dxftest::Records(objects, "WIPEOUTVARIABLES")[0], 5), Strings{members[2]});
-  EXPECT_EQ(Values(dxftest::Records(objects, "WIPEOUTVARIABLES")[0], 70), Strings{"1"});
+  // Every member names the root as owner (and as reactor) and is the object the root lists.
+  const auto byHandle = [&](const std::string& h) {
+    for (const auto& name : {"DICTIONARY", "WIPEOUTVARIABLES", "ACDBDICTIONARYWDFLT"})
+      for (const Pairs& rec : dxftest::Records(objects, name))
+        if (Values(rec, 5) == Strings{h}) return rec;
+    return Pairs{};
+  };
+  for (const std::string& member : members) {
+    const Pairs rec = byHandle(member);
+    ASSERT_FALSE(rec.empty()) << member;
+    EXPECT_EQ(Values(rec, 330), (Strings{rootHandle, rootHandle})) << member;
+    EXPECT_EQ(Values(rec, 102), (Strings{"{ACAD_REACTORS", "}"})) << member;
+  }
+  EXPECT_EQ(Values(byHandle(members[2]), 70), Strings{"1"}) << "wipeout frames shown";
   const auto mlinestyle = dxftest::Records(objects, "MLINESTYLE");
   ASSERT_EQ(mlinestyle.size(), 1u);
-  EXPECT_EQ(Values(mlinestyle[0], 5), Values(dictionaries[3], 350));
+  EXPECT_EQ(Values(mlinestyle[0], 5), Values(byHandle(members[3]), 350));
+  EXPECT_EQ(Values(mlinestyle[0], 330).back(), members[3]);
   EXPECT_EQ(Values(mlinestyle[0], 49), (Strings{"0.5", "-0.5"}));
-  EXPECT_TRUE(dxftest::Records(objects, "LAYOUT").empty());
+  // The plot style dictionary's default is the placeholder every layer names.
+  const Pairs plot = byHandle(members[5]);
+  const auto placeholder = dxftest::Records(objects, "ACDBPLACEHOLDER");
+  ASSERT_EQ(placeholder.size(), 1u);
+  EXPECT_EQ(Values(plot, 350), Values(placeholder[0], 5));
+  EXPECT_EQ(Values(plot, 340), Values(placeholder[0], 5));
   EXPECT_TRUE(dxftest::Records(objects, "IMAGEDEF").empty());
+  // Even a drawing of the model alone has its layout, which its space block names.
+  auto layouts = dxftest::Records(objects, "LAYOUT");
+  ASSERT_EQ(layouts.size(), 1u);
+  EXPECT_EQ(Values(byHandle(members[4]), 3), Strings{"Model"});
+  EXPECT_EQ(Values(layouts[0], 71), Strings{"0"});
+  auto records = dxftest::Records(dxftest::Section(all, "TABLES"), "BLOCK_RECORD");
+  EXPECT_EQ(Values(records[0], 340), Values(layouts[0], 5));
+  EXPECT_EQ(Values(layouts[0], 330).back(), Values(records[0], 5)[0]);
 
   d.AddSheet("Layout1");
+  d.AddSheet("Layout2");
   d.conv.SetWipeoutFrameHidden(1);
-  const Pairs all = d.Save();
+  all = d.Save();
   objects = dxftest::Section(all, "OBJECTS");
-  dictionaries = dxftest::Records(objects, "DICTIONARY");
-  ASSERT_EQ(dictionaries.size(), 5u);
-  EXPECT_EQ(Values(dictionaries[0], 3).back(), "ACAD_LAYOUT");
-  EXPECT_EQ(Values(dictionaries[4], 5), Strings{Values(dictionaries[0], 350).back()});
-  EXPECT_EQ(Values(dictionaries[4], 3), (Strings{"Model", "Layout1"}));
-  const auto layouts = dxftest::Records(objects, "LAYOUT");
-  ASSERT_EQ(layouts.size(), 2u);
-  EXPECT_EQ(Values(layouts[0], 71), Strings{"1"});
-  EXPECT_EQ(Values(layouts[1], 71), Strings{"2"});
-  // The dictionary and the layouts name the same handles, also for a layout that had none.
-  EXPECT_EQ(Values(dictionaries[4], 350), (Strings{Values(layouts[0], 5)[0], Values(layouts[1], 5)[0]}));
-  EXPECT_NE(Values(layouts[0], 5), Strings{"0"});
-  // Each layout names the record of its space block.
-  const auto records = dxftest::Records(dxftest::Section(all, "TABLES"), "BLOCK_RECORD");
-  EXPECT_EQ(Values(layouts[0], 330), Values(records[0], 5));
-  EXPECT_EQ(Values(layouts[1], 330), Values(records[1], 5));
-  EXPECT_EQ(Values(dxftest::Records(objects, "WIPEOUTVARIABLES")[0], 70), Strings{"0"});
+  const Pairs layoutDictionary = byHandle(Values(dxftest::Records(objects, "DICTIONARY")[0], 350)[4]);
+  EXPECT_EQ(Values(layoutDictionary, 3), (Strings{"Model", "Layout1", "Layout2"}));
+  layouts = dxftest::Records(objects, "LAYOUT");
+  ASSERT_EQ(layouts.size(), 3u);
+  // Tab order: the model 0, the sheets from 1 on.
+  EXPECT_EQ(Values(layouts[0], 71), Strings{"0"});
+  EXPECT_EQ(Values(layouts[1], 71), Strings{"1"});
+  EXPECT_EQ(Values(layouts[2], 71), Strings{"2"});
+  // The dictionary and the layouts name the same handles, also for a layout that had none; each
+  // layout names its dictionary as owner and the record of its space block at the end.
+  EXPECT_EQ(Values(layoutDictionary, 350),
+            (Strings{Values(layouts[0], 5)[0], Values(layouts[1], 5)[0], Values(layouts[2], 5)[0]}));
+  records = dxftest::Records(dxftest::Section(all, "TABLES"), "BLOCK_RECORD");
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(Values(layouts[i], 5), Strings{"0"});
+    EXPECT_EQ(Values(layouts[i], 330).front(), Values(layoutDictionary, 5)[0]);
+  }
+  EXPECT_EQ(Values(layouts[0], 330).back(), Values(records[0], 5)[0]);
+  EXPECT_EQ(Values(layouts[1], 330).back(), Values(records[1], 5)[0]);
+  EXPECT_EQ(Values(layouts[2], 330).back(), Values(records.back(), 5)[0]);
+  EXPECT_EQ(Values(records[1], 340), Values(layouts[1], 5));
+  EXPECT_EQ(Values(byHandle(Values(dxftest::Records(objects, "DICTIONARY")[0], 350)[2]), 70), Strings{"0"});
 }
 
 }  // namespace

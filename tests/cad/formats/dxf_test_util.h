@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,11 +112,40 @@ inline RunResult RunProgram(const std::vector<std::string>& args) {
 
 inline constexpr const char* kPython = "/usr/bin/python3";
 
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quorvi_dxf_XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data()) != nullptr ? tmpl : std::string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string ScriptPath(const std::string& name) {
+  return std::string(QUORVI_TEST_DATA) + "/../cad/formats/" + name;
+}
+
 // Opens the saved file at `path` with the outside reader and checks it against `checks` (entity
 // counts as KIND=n, then --text, --block and --layer with the value each must find). Status 0 when
 // every check holds, 77 when the reader is not installed, anything else a failure.
 inline RunResult RunValidator(const std::string& path, const std::vector<std::string>& checks) {
-  std::vector<std::string> args{kPython, std::string(QUORVI_TEST_DATA) + "/../cad/formats/validate_dxf.py", path};
+  std::vector<std::string> args{kPython, ScriptPath("validate_dxf.py"), path};
   args.insert(args.end(), checks.begin(), checks.end());
   return RunProgram(args);
 }

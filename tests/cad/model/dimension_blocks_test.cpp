@@ -60,28 +60,32 @@ struct DimDrawing {
   }
 };
 
-TEST(DimensionValueText, FixedWithCommaAndSevenDigits) {
+TEST(DimensionValueText, FixedWithTheStylesSeparatorAndSevenDigits) {
   struct Case {
     double value;
     int decimals;
     const char* text;
   };
   const Case cases[] = {
-      {12.34567, 2, "12,35"},
-      {4.0, 4, "4,0000"},
+      {12.34567, 2, "12.35"},
+      {4.0, 4, "4.0000"},
       {0.0, 0, "0"},
-      {0.0, 2, "0,00"},
-      {1234.56789, 4, "1234,5680"},  // seven significant digits before the places are padded
-      {0.000123456789, 6, "0,000123"},
-      {99.995, 2, "100,00"},
+      {0.0, 2, "0.00"},
+      {1234.56789, 4, "1234.5680"},  // seven significant digits before the places are padded
+      {0.000123456789, 6, "0.000123"},
+      {99.995, 2, "100.00"},
       {9999999.4, 0, "9999999"},
-      {12345678.0, 2, "1,234568E7"},
-      {-1.25, 1, "-1,3"},
-      {-0.001, 2, "0,00"},
+      {12345678.0, 2, "1.234568E7"},
+      {-1.25, 1, "-1.3"},
+      {-0.001, 2, "0.00"},
       {2.5, -3, "3"},  // places below 0 count as 0
-      {1.0, 40, "1,000000000000000000"},
+      {1.0, 40, "1.000000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(DimensionValueText(c.value, c.decimals), c.text) << c.value;
+  // A style that asks for a decimal comma (DIMDSEP ",") gets it, also in the exponent form.
+  EXPECT_EQ(DimensionValueText(12.34567, 2, ','), "12,35");
+  EXPECT_EQ(DimensionValueText(12345678.0, 2, ','), "1,234568E7");
+  EXPECT_EQ(DimensionValueText(7.0, 0, ','), "7");
 }
 
 TEST(DimensionBlock, NamesCountUpAndSkipTakenNames) {
@@ -138,17 +142,18 @@ TEST(DimensionBlock, HorizontalLinearLayout) {
   EXPECT_EQ(c.points[0]->GetLayer()->GetName(), "DEFPOINTS");
   EXPECT_FALSE(c.points[0]->GetLayer()->GetIsPlotting());
 
-  // Extension lines from just off the object to the dimension line's height.
+  // Extension lines from just off the object to DIMEXE beyond the dimension line.
   ExpectNear(c.L(0)->GetPoint(), {10, exo, 0});
-  ExpectNear(c.L(0)->GetPoint1(), {10, 5, 0});
+  ExpectNear(c.L(0)->GetPoint1(), {10, 5 + exe, 0});
   ExpectNear(c.L(1)->GetPoint(), {0, exo, 0});
-  ExpectNear(c.L(1)->GetPoint1(), {0, 5, 0});
-  // The dimension line halves run from the extension lines towards the text and stop at its box.
-  const double y = 5 - exe;
+  ExpectNear(c.L(1)->GetPoint1(), {0, 5 + exe, 0});
+  // The dimension line runs through the definition point; its halves run from the extension
+  // lines towards the text and stop at its box.
+  const double y = 5;
   ExpectNear(c.L(2)->GetPoint(), {10, y, 0});
   ExpectNear(c.L(3)->GetPoint(), {0, y, 0});
   TsgDXFText* text = c.texts[0];
-  EXPECT_EQ(text->GetText(), "10,0000");
+  EXPECT_EQ(text->GetText(), "10.0000");
   const TFRect box = text->GetBox();
   EXPECT_NEAR((box.Left() + box.Right()) / 2, 5.0, 1e-6);
   EXPECT_NEAR(text->GetPoint().Y, y - 0.09, 1e-9);
@@ -184,12 +189,12 @@ TEST(DimensionBlock, RotatedDimensionMeasuresAlongItsLine) {
   DimDrawing d;
   // Points at different heights: the horizontal dimension shows the horizontal distance.
   TsgDXFDimension* horizontal = d.Add(0, {0, 0, 0}, {10, 3, 0}, {10, 5, 0}, {5, 5, 0});
-  EXPECT_EQ(Content(horizontal->GetBlock()).texts[0]->GetText(), "10,0000");
+  EXPECT_EQ(Content(horizontal->GetBlock()).texts[0]->GetText(), "10.0000");
   TsgDXFDimension* vertical = d.Add(0, {0, 0, 0}, {10, 3, 0}, {12, 3, 0}, {12, 1.5, 0});
-  EXPECT_EQ(Content(vertical->GetBlock()).texts[0]->GetText(), "3,0000");
+  EXPECT_EQ(Content(vertical->GetBlock()).texts[0]->GetText(), "3.0000");
   // An aligned dimension keeps the distance between its points.
   TsgDXFDimension* aligned = d.Add(1, {0, 0, 0}, {3, 4, 0}, {1.4, 5.2, 0}, {0, 0, 0});
-  EXPECT_EQ(Content(aligned->GetBlock()).texts[0]->GetText(), "5,0000");
+  EXPECT_EQ(Content(aligned->GetBlock()).texts[0]->GetText(), "5.0000");
 }
 
 TEST(DimensionBlock, TextOverrideShownAsIs) {
@@ -200,7 +205,7 @@ TEST(DimensionBlock, TextOverrideShownAsIs) {
   Content c(dim->GetBlock());
   ASSERT_EQ(c.texts.size(), 1u);
   EXPECT_NE(c.texts[0]->GetText().find("20"), std::string::npos);
-  EXPECT_EQ(c.texts[0]->GetText().find("10,"), std::string::npos);
+  EXPECT_EQ(c.texts[0]->GetText().find("10."), std::string::npos);
 }
 
 TEST(DimensionBlock, MeasurementUsesScaleAndPrecision) {
@@ -208,7 +213,12 @@ TEST(DimensionBlock, MeasurementUsesScaleAndPrecision) {
   TsgDXFDimension* dim = d.Make(0, {0, 0, 0}, {12.34567, 0, 0}, {12.34567, 5, 0}, {6, 5, 0});
   dim->SetPrecision(2);
   d.conv.Loads(dim);
+  EXPECT_EQ(Content(dim->GetBlock()).texts[0]->GetText(), "12.35");
+  // The decimal comma when the style asks for it.
+  dim->GetStyle()->DimProps().DSep = ',';
+  d.conv.Loads(dim);
   EXPECT_EQ(Content(dim->GetBlock()).texts[0]->GetText(), "12,35");
+  dim->GetStyle()->DimProps().DSep = '.';
   dim->SetMeasurementsScale(100.0);
   dim->SetPrecision(0);
   d.conv.Loads(dim);
@@ -224,8 +234,9 @@ TEST(DimensionBlock, AlignedDimensionTurnsItsText) {
   d.conv.Loads(dim);
   Content c(dim->GetBlock());
   ASSERT_EQ(c.texts.size(), 1u);
-  EXPECT_EQ(c.texts[0]->GetText(), "5,0000");
-  ExpectNear(c.L(1)->GetPoint1(), {-1.6, 1.2, 0}, 1e-9);
+  EXPECT_EQ(c.texts[0]->GetText(), "5.0000");
+  // The extension line reaches DIMEXE (0.18) beyond the dimension line, along (-0.8, 0.6).
+  ExpectNear(c.L(1)->GetPoint1(), {-1.6 - 0.144, 1.2 + 0.108, 0}, 1e-9);
   const double angle = std::atan2(4.0, 3.0) * 180.0 / 3.14159265358979323846;
   EXPECT_NEAR(c.texts[0]->GetRotation(), angle, 1e-4);
   // The text's middle lies on the dimension line, midway.
@@ -251,7 +262,7 @@ TEST(DimensionBlock, OwnTextRotationTurnsAboutTheTextMiddle) {
   EXPECT_NEAR(text->GetRotation(), 30.0, 1e-5);
   const TFRect box = text->GetBox();
   EXPECT_NEAR((box.Left() + box.Right()) / 2, 5.0, 1e-3);
-  EXPECT_NEAR((box.Top() + box.Bottom()) / 2, 5 - 0.18, 1e-3);
+  EXPECT_NEAR((box.Top() + box.Bottom()) / 2, 5.0, 1e-3);
 }
 
 TEST(DimensionBlock, CoincidingRotatedDimensionMeasuresAlongTheTextLine) {
@@ -259,7 +270,7 @@ TEST(DimensionBlock, CoincidingRotatedDimensionMeasuresAlongTheTextLine) {
   TsgDXFDimension* dim = d.Add(0, {4, 3, 0}, {0, 0, 0}, {0, 0, 0}, {10, 0, 0});
   ExpectNear(dim->GetLinDefPoint2(), {4, 0, 0});
   Content c(dim->GetBlock());
-  EXPECT_EQ(c.texts[0]->GetText(), "4,0000");
+  EXPECT_EQ(c.texts[0]->GetText(), "4.0000");
   // The extension line from the first point runs down to the measured line and a little beyond.
   EXPECT_NEAR(c.L(1)->GetPoint().X, 4.0, 1e-9);
   EXPECT_LT(c.L(1)->GetPoint1().Y, 0.0);
@@ -271,7 +282,7 @@ TEST(DimensionBlock, CoincidingRotatedDimensionOnAVerticalTextLine) {
   DimDrawing d;
   TsgDXFDimension* dim = d.Add(0, {4, 3, 0}, {0, 0, 0}, {0, 0, 0}, {0, 10, 0});
   ExpectNear(dim->GetLinDefPoint2(), {0, 3, 0});
-  EXPECT_EQ(Content(dim->GetBlock()).texts[0]->GetText(), "3,0000");
+  EXPECT_EQ(Content(dim->GetBlock()).texts[0]->GetText(), "3.0000");
 }
 
 TEST(DimensionBlock, CoincidingOtherTypesDrawBetweenTheDefinitionPoints) {
@@ -290,7 +301,7 @@ TEST(DimensionBlock, CoincidingOtherTypesDrawBetweenTheDefinitionPoints) {
     const bool plain = std::hypot(s2.X, s2.Y) < 1e-9;
     ExpectNear(plain ? s2 : s3, {0, 0, 0});
     ExpectNear(plain ? s3 : s2, {4, 3, 0});
-    EXPECT_EQ(c.texts[0]->GetText(), "5,0000");
+    EXPECT_EQ(c.texts[0]->GetText(), "5.0000");
     EXPECT_EQ(c.inserts.size(), 4u);  // arrows and ticks below type 128
   }
 }
@@ -300,9 +311,9 @@ TEST(DimensionBlock, RadiusDimensionUsualLayout) {
   // Centre (0,0), point on the circle (5,0), dimension line through (5,2).
   TsgDXFDimension* dim = d.Add(4, {0, 0, 0}, {5, 0, 0}, {5, 2, 0}, {2.5, 2, 0});
   Content c(dim->GetBlock());
-  EXPECT_EQ(c.texts[0]->GetText(), "5,0000");
-  ExpectNear(c.L(0)->GetPoint1(), {5, 2, 0});
-  ExpectNear(c.L(1)->GetPoint1(), {0, 2, 0});
+  EXPECT_EQ(c.texts[0]->GetText(), "5.0000");
+  ExpectNear(c.L(0)->GetPoint1(), {5, 2.18, 0});
+  ExpectNear(c.L(1)->GetPoint1(), {0, 2.18, 0});
 }
 
 TEST(DimensionBlock, ShortDimensionTurnsArrowsOutAndLeadsTheText) {
@@ -310,7 +321,7 @@ TEST(DimensionBlock, ShortDimensionTurnsArrowsOutAndLeadsTheText) {
   // 0.3 long: no room for two arrows and the text.
   TsgDXFDimension* dim = d.Add(0, {0, 0, 0}, {0.3, 0, 0}, {0.3, 1, 0}, {0.15, 1, 0});
   Content c(dim->GetBlock());
-  const double y = 1 - 0.18;
+  const double y = 1;
   // Halves exchanged and collapsed.
   ExpectNear(c.L(2)->GetPoint(), {0, y, 0});
   ExpectNear(c.L(2)->GetPoint1(), {0, y, 0});
@@ -456,7 +467,7 @@ TEST(DimensionBlock, TextAboveTheLineJoinsTheHalves) {
   dim->SetTextPosVert(pvAbove);
   d.conv.Loads(dim);
   Content c(dim->GetBlock());
-  const double y = 5 - 0.18;
+  const double y = 5;
   // The text is lifted clear of the line, and the line runs whole under it.
   const TFRect box = c.texts[0]->GetBox();
   EXPECT_GE(box.Bottom(), y - 1e-6);
@@ -468,16 +479,16 @@ TEST(DimensionBlock, TextAboveTheLineJoinsTheHalves) {
   below->SetTextPosVert(pvOutSide);
   d.conv.Loads(below);
   Content b(below->GetBlock());
-  EXPECT_LE(b.texts[0]->GetBox().Top(), -5 + 0.18 + 1e-6);
+  EXPECT_LE(b.texts[0]->GetBox().Top(), -5 + 1e-6);
 }
 
 TEST(DimensionBlock, OwnTextPositionMovesTheLine) {
   DimDrawing d;
   TsgDXFDimension* dim = d.Add(128, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {4, 7, 0});
   Content c(dim->GetBlock());
-  ExpectNear(c.L(0)->GetPoint1(), {10, 7, 0});
-  ExpectNear(c.L(1)->GetPoint1(), {0, 7, 0});
-  EXPECT_EQ(c.texts[0]->GetText(), "10,0000");
+  ExpectNear(c.L(0)->GetPoint1(), {10, 7.18, 0});
+  ExpectNear(c.L(1)->GetPoint1(), {0, 7.18, 0});
+  EXPECT_EQ(c.texts[0]->GetText(), "10.0000");
   EXPECT_EQ(c.inserts.size(), 2u);  // no extension-end ticks from type 128 on
   // The text sits on its own point, lifted by the gap.
   EXPECT_NEAR(c.texts[0]->GetPoint().Y, 7 - 0.09 + 0.0625 * (c.texts[0]->GetIsSHXBox() ? 1.4 : 1.0), 1e-9);

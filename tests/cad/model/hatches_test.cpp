@@ -92,6 +92,26 @@ TEST(Hatch, DiagonalLinesStayInsideTheRectangleOneSpacingApart) {
   EXPECT_EQ(h.GetFamilyMarker(), cnstHatchRising);
 }
 
+TEST(Hatch, DiagonalLinesThroughTheCornersOfASquareDrawNoEmptySegment) {
+  // Lines y - x = k for whole k (offset (-0.5, 0.5) across 45° lines): over the square
+  // (20,0)-(30,10) the lines -30 and -10 meet it only at its corners (30,0) and (20,10), where
+  // rounding puts a crossing on each edge a hair apart.
+  struct Case {
+    double x0, size;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{20, 10, 19}, Case{-5, 1, 1}, Case{0, 10, 19}}) {
+    TsgCADHatch h;
+    AddRectPath(h, c.x0, 0, c.x0 + c.size, c.size);
+    h.AddPatternLine(Family(45, {0, 0, 0}, {-0.5, 0.5, 0}));
+    h.Loaded(nullptr);
+    const std::vector<Seg> segs = Segments(h);
+    SCOPED_TRACE(c.x0);
+    for (const Seg& s : segs) EXPECT_GT(std::hypot(s.b.X - s.a.X, s.b.Y - s.a.Y), 1e-6);
+    EXPECT_EQ(segs.size(), c.lines);
+  }
+}
+
 TEST(Hatch, HorizontalLinesOverASquareWithAnIslandLeaveTheIslandEmpty) {
   TsgCADHatch h;
   AddRectPath(h, 0, 0, 10, 10);

@@ -1,5 +1,8 @@
 // Shapes and the annotation entities that carry dimension-style overrides as extended data:
 // leaders, dimensions and tolerances.
+#include <cmath>
+#include <numbers>
+
 #include "cad/formats/dxf/dxf_writer.h"
 #include "cad/geom/matrix.h"
 #include "cad/model/blocks.h"
@@ -50,14 +53,31 @@ void TsgCADtoDXF::ExportLeader(TsgDXFEntity* entity) {
   // A leader without an arrow insert has no arrow block to name.
   TsgDXFInsert* arrow = leader->GetArrowInsert();
   TsgDXFBlock* block = arrow != nullptr ? arrow->GetBlock() : nullptr;
-  for (std::size_t i = 0; block != nullptr && i < exportedBlocks_.size(); ++i) {
-    if (exportedBlocks_[i] != block) continue;
+  if (const std::uint64_t record = block != nullptr ? GetHandleByEntity(block) : 0; record != 0) {
     AddInt(1070, 341);
-    AddHexInt(1005, blockRecordBase_ + i);
-    break;
+    AddHexInt(1005, record);
   }
   AddString(1002, "}");
 }
+
+namespace {
+
+// The rotation of a rotated linear dimension: its dimension line passes through the definition
+// point square to the second extension line, which runs from the second measured point to it.
+// Angles are folded into 0..180 degrees: both senses measure along the same line.
+double RotatedDimensionAngle(TsgDXFDimension* dim) {
+  const TFPoint& d = dim->GetDefPoint();
+  const TFPoint& p = dim->GetLinDefPoint2();
+  const double dx = d.X - p.X, dy = d.Y - p.Y;
+  if (std::hypot(dx, dy) <= 1e-9) return dim->GetAngle();
+  double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi - 90.0;
+  angle = std::fmod(angle, 180.0);
+  if (angle < 0.0) angle += 180.0;
+  if (std::fabs(angle) < 1e-9 || std::fabs(angle - 180.0) < 1e-9) angle = 0.0;
+  return angle;
+}
+
+}  // namespace
 
 void TsgCADtoDXF::ExportDimension(TsgDXFEntity* entity) {
   auto* dim = As<TsgDXFDimension>(entity);
@@ -70,14 +90,51 @@ void TsgCADtoDXF::ExportDimension(TsgDXFEntity* entity) {
   Add3DPoint(10, dim->GetDefPoint());
   Add3DPoint(11, dim->GetTextMidPoint());
   AddExtrusion(extrusion);
-  AddInt(70, 32);
+  // The kind (0..6) with its flags: 32 the block is this dimension's own, 64 an ordinate
+  // dimension along X, 128 the text has a position of its own.
+  const std::uint8_t type = dim->GetDimType();
+  const int kind = (type & 7) <= 6 ? (type & 7) : 0;
+  AddInt(70, (type & 0xF8) | kind | 32);
   if (dim->GetTextRotation() != 0.0) AddFloat(53, dim->GetTextRotation());
   Add3DPointExtruded(12, dim->GetPoint(), extrusion);
-  AddString(100, "AcDbAlignedDimension");
-  Add3DPoint(13, dim->GetLinDefPoint1());
-  Add3DPoint(14, dim->GetLinDefPoint2());
-  AddFloat(50, dim->GetAngle());
-  AddSubclassMarker("RotatedDimension");
+  switch (kind) {
+    case 1:
+      AddString(100, "AcDbAlignedDimension");
+      Add3DPoint(13, dim->GetLinDefPoint1());
+      Add3DPoint(14, dim->GetLinDefPoint2());
+      break;
+    case 2:
+      AddSubclassMarker("2LineAngularDimension");
+      Add3DPoint(13, dim->GetLinDefPoint1());
+      Add3DPoint(14, dim->GetLinDefPoint2());
+      Add3DPoint(15, dim->GetRadDefPoint());
+      Add3DPoint(16, dim->GetArcDefPoint());
+      break;
+    case 3:
+    case 4:
+      AddSubclassMarker(kind == 3 ? "DiametricDimension" : "RadialDimension");
+      Add3DPoint(15, dim->GetRadDefPoint());
+      AddFloat(40, 0.0);  // the leader length is not kept: the block shows the leader
+      break;
+    case 5:
+      AddSubclassMarker("3PointAngularDimension");
+      Add3DPoint(13, dim->GetLinDefPoint1());
+      Add3DPoint(14, dim->GetLinDefPoint2());
+      Add3DPoint(15, dim->GetRadDefPoint());
+      break;
+    case 6:
+      AddSubclassMarker("OrdinateDimension");
+      Add3DPoint(13, dim->GetLinDefPoint1());
+      Add3DPoint(14, dim->GetLinDefPoint2());
+      break;
+    default:
+      AddString(100, "AcDbAlignedDimension");
+      Add3DPoint(13, dim->GetLinDefPoint1());
+      Add3DPoint(14, dim->GetLinDefPoint2());
+      AddFloat(50, RotatedDimensionAngle(dim));
+      AddSubclassMarker("RotatedDimension");
+      break;
+  }
   if (!dim->GetPropertiesInit()) return;
 
   AddString(1001, "ACAD");
@@ -96,7 +153,6 @@ void TsgCADtoDXF::ExportDimension(TsgDXFEntity* entity) {
   if (set(vnDIMLFAC)) pairFloat(144, dim->GetMeasurementsScale());
   if (set(vnDIMTIH)) pairInt(73, dim->GetDIMTIH() ? 1 : 0);
   if (set(vnDIMTOH)) pairInt(74, dim->GetDIMTOH() ? 1 : 0);
-  if (set(vnDIMTAD)) pairInt(77, dim->GetTextPosVert());
   if (set(vnDIMTIX)) pairInt(174, dim->GetForceText());
   if (set(vnDIMCLRD)) pairInt(176, ColorToDXF(dim->GetDIMCLRD()));
   if (set(vnDIMCLRE)) pairInt(177, ColorToDXF(dim->GetDIMCLRE()));

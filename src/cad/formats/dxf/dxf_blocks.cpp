@@ -5,6 +5,7 @@
 #include "cad/formats/dxf/dxf_writer.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
+#include "cad/model/construction_lines.h"
 #include "cad/model/converter.h"
 #include "cad/model/ellipses.h"
 #include "cad/model/inserts.h"
@@ -20,50 +21,79 @@ namespace quorvi {
 
 // --- sections
 
-void TsgCADtoDXF::ProcBlock(TsgDXFBlock* block, const std::string& name) {
+void TsgCADtoDXF::WriteBlockContent(TsgDXFBlock* block) {
+  // A copy: exporting never changes the block, but the list must not move under the loop.
+  const std::vector<TsgDXFEntity*> children = block->Children();
+  for (TsgDXFEntity* e : children) DoExport(e);
+}
+
+void TsgCADtoDXF::ProcBlock(const TsgDXFExportedBlock& entry) {
+  // The space of the model and of the current paper layout are written empty: their entities go
+  // to the ENTITIES section.
+  const bool current = !blocks_.empty() && (&entry == &blocks_[0] || (blocks_.size() > 1 && &entry == &blocks_[1]));
+  TsgDXFBlock* block = current ? nullptr : entry.Block;
+  owner_ = entry.Record;
+  paperSpace_ = entry.Paper;
   if (block != nullptr) {
     AddEntName(block, "BLOCK");
     AddString(100, "AcDbBlockBegin");
-    AddString(2, name);
+    AddString(2, entry.Name);
     AddInt(70, block->GetFlags());
     Add3DPoint(10, block->GetOffset());
-    AddString(3, name);
+    AddString(3, entry.Name);
     AddString(1, block->GetXrefPath());
-    // A copy: exporting never changes the block, but the list must not move under the loop.
-    const std::vector<TsgDXFEntity*> children = block->Children();
-    for (TsgDXFEntity* e : children) DoExport(e);
+    // An external reference shows the other file: the block holds nothing of its own.
+    if (!block->IsBlockByXRef()) WriteBlockContent(block);
   } else {
     AddString(0, "BLOCK");
     AddHandle(nullptr, 5);
+    AddHexInt(330, entry.Record);
     AddString(100, "AcDbEntity");
+    if (entry.Paper) AddInt(67, 1);
     AddString(8, "0");
     AddString(100, "AcDbBlockBegin");
-    AddString(2, name);
+    AddString(2, entry.Name);
     AddInt(70, 0);
     AddFloat(10, 0.0);
     AddFloat(20, 0.0);
   }
+  owner_ = entry.Record;
+  paperSpace_ = entry.Paper;
   AddEntName(nullptr, "ENDBLK");
   AddString(100, "AcDbBlockEnd");
+  paperSpace_ = false;
 }
 
 void TsgCADtoDXF::ExportSectionBLOCKS() {
   BeginSection("BLOCKS");
-  ProcBlock(nullptr, "*MODEL_SPACE");
-  ProcBlock(nullptr, "*PAPER_SPACE");
-  ApplyBlocksByProc([this](TsgDXFBlock* block, const std::string& name) { ProcBlock(block, name); });
+  for (const TsgDXFExportedBlock& entry : blocks_) ProcBlock(entry);
   EndSection();
 }
 
-void TsgCADtoDXF::WriteLayoutEntities(TsgDXFLayout* layout) {
+void TsgCADtoDXF::WriteLayoutEntities(TsgDXFLayout* layout, const TsgDXFExportedBlock& space) {
   const bool paper = !layout->GetIsModel();
   paperSpace_ = paper;
+  owner_ = space.Record;
   viewportWritten_ = false;
-  if (TsgDXFBlock* space = layout->GetPaperSpaceBlock()) {
-    const std::vector<TsgDXFEntity*> children = space->Children();
-    for (TsgDXFEntity* e : children) DoExport(e);
+  TsgDXFBlock* block = layout->GetPaperSpaceBlock();
+  // The sheet's first viewport is the sheet itself (identifier 1) when none carries that number:
+  // identifiers are given when a sheet is shown, and a sheet read from a file may have none.
+  overallViewport_ = nullptr;
+  bool hasViewport = false;
+  bool numbered = false;
+  if (block != nullptr) {
+    for (TsgDXFEntity* e : block->Children()) {
+      auto* vp = (e->GetEntType() & 0x7F) == ceViewport ? As<TsgDXFViewport>(e) : nullptr;
+      if (vp == nullptr) continue;
+      if (!hasViewport && paper) overallViewport_ = vp;
+      hasViewport = true;
+      numbered = numbered || vp->GetViewportNumber() == 1;
+    }
+    if (numbered) overallViewport_ = nullptr;
+    WriteBlockContent(block);
   }
-  if (paper && !viewportWritten_) {
+  overallViewport_ = nullptr;
+  if (paper && !hasViewport) {
     // The sheet's own viewport, made for the file only.
     TFRect box = layout->GetBox();
     if (IsBadRect(box)) box = TFRect{};  // an empty sheet: a viewport of no size at the origin
@@ -90,8 +120,9 @@ void TsgCADtoDXF::WriteLayoutEntities(TsgDXFLayout* layout) {
 
 void TsgCADtoDXF::ExportSectionENTITIES() {
   BeginSection("ENTITIES");
-  if (TsgDXFLayout* modelLayout = model_->GetLayout(0)) WriteLayoutEntities(modelLayout);
-  if (TsgDXFLayout* paper = GetPaperLayout()) WriteLayoutEntities(paper);
+  if (TsgDXFLayout* modelLayout = model_->GetLayout(0); modelLayout != nullptr && !blocks_.empty())
+    WriteLayoutEntities(modelLayout, blocks_[0]);
+  if (TsgDXFLayout* paper = GetPaperLayout(); paper != nullptr && blocks_.size() > 1) WriteLayoutEntities(paper, blocks_[1]);
   paperSpace_ = false;
   EndSection();
 }
@@ -112,6 +143,15 @@ void TsgCADtoDXF::ExportLine(TsgDXFEntity* entity) {
   AddThickness(line->GetZThick());
   Add3DPoint(10, line->GetPoint());
   Add3DPoint(11, line->GetPoint1());
+}
+
+void TsgCADtoDXF::ExportRay(TsgDXFEntity* entity) {
+  auto* ray = As<TsgDXFRay>(entity);
+  if (ray == nullptr) return;
+  const bool infinite = (entity->GetEntType() & 0x7F) == ceXLine;
+  AddCommonEntityGroupEx(entity, infinite ? "XLINE" : "RAY", infinite ? "Xline" : "Ray");
+  Add3DPoint(10, ray->GetPoint());
+  Add3DPoint(11, ray->GetDirection());
 }
 
 void TsgCADtoDXF::ExportSolid(TsgDXFEntity* entity) {
@@ -237,17 +277,18 @@ void TsgCADtoDXF::ExportMText(TsgDXFEntity* entity) {
   AddCommonEntityGroup(entity);
   Add3DPoint(10, mtext->GetPoint());
   AddFloat(40, mtext->GetHeight());
-  // Pieces of at most 250 bytes (a text of a multiple of 250 bytes ends with an empty 1 group).
-  // A piece never ends inside a two-byte character: each piece is converted on its own, and a
-  // torn character would become two replacement characters.
-  std::string_view rest = mtext->GetText();
+  // The text as the file holds it, in pieces of at most 250 bytes (a text of a multiple of 250
+  // bytes ends with an empty 1 group). A piece never ends inside a two-byte character or a
+  // "\U+XXXX": readers decode each piece on its own.
+  const std::string encoded = encoder_.Encode(mtext->GetText());
+  std::string_view rest = encoded;
   while (rest.size() >= 250) {
-    std::size_t n = cut_length(rest, 250);
+    std::size_t n = encoder_.CutLength(rest, 250);
     if (n == 0) n = 250;
-    AddString(3, rest.substr(0, n));
+    out_->Tag(3, rest.substr(0, n));
     rest.remove_prefix(n);
   }
-  AddString(1, rest);
+  out_->Tag(1, rest);
   AddFloat(50, mtext->GetAngle());
   AddFloat(41, mtext->GetRectWidth());
   if (mtext->GetStyle() != nullptr) AddString(7, mtext->GetStyle()->GetName());
@@ -259,12 +300,12 @@ void TsgCADtoDXF::ExportMText(TsgDXFEntity* entity) {
 void TsgCADtoDXF::ExportInsert(TsgDXFEntity* entity) {
   auto* insert = As<TsgDXFInsert>(entity);
   if (insert == nullptr || insert->GetBlock() == nullptr) return;
-  AddCommonEntityGroup(entity);
+  const std::uint64_t handle = AddCommonEntityGroup(entity);
   AddLineType(insert->GetLineType());
   const bool hasAttribs = !insert->Attribs().empty();
   if (hasAttribs) AddInt(66, 1);
   // The name the block definition is written under, so that the reference finds it.
-  AddString(2, ascii_upper(GetBlockExportName(insert->GetBlock())));
+  AddString(2, GetBlockExportName(insert->GetBlock()));
   TFPoint point = insert->GetPoint();
   TFPoint scale = insert->GetScale();
   double angle = insert->GetAngle();
@@ -283,8 +324,11 @@ void TsgCADtoDXF::ExportInsert(TsgDXFEntity* entity) {
     AddFloat(45, grid->GetRowSpacing());
   }
   if (hasAttribs) {
+    const std::uint64_t owner = owner_;
+    owner_ = handle;
     for (TsgDXFAttrib* att : insert->Attribs()) ExportText(att);
     AddSeqend();
+    owner_ = owner;
   }
 }
 

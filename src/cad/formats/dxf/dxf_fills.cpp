@@ -10,6 +10,7 @@
 #include "cad/model/hatch_patterns.h"
 #include "cad/model/hatches.h"
 #include "cad/model/polygons.h"
+#include "cad/model/proxy.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -30,6 +31,11 @@ void TsgCADtoDXF::ExportHatch(TsgDXFEntity* entity) {
   if (polygons == nullptr) return;
   auto* curves = As<TsgCADCurvePolygon>(entity);
   auto* hatch = entity->GetEntType() == ceHatch ? As<TsgCADHatch>(entity) : nullptr;
+  // A hatch without pattern lines whose pattern has no name (a gradient) or is "SOLID" fills its
+  // area: it is written as the solid fill it shows, not as an empty pattern.
+  if (hatch != nullptr && hatch->PatternLines().empty() &&
+      (hatch->GetPatternName().empty() || ascii_iequal(hatch->GetPatternName(), "SOLID")))
+    hatch = nullptr;
   AddCommonEntityGroupEx(entity, "HATCH", "Hatch");
   Add3DPoint(10, curves != nullptr ? curves->GetElevation() : TFPoint{});
   Add3DPoint(210, curves != nullptr ? curves->GetExtrusion() : TFPoint{0.0, 0.0, 1.0});
@@ -125,8 +131,10 @@ void TsgCADtoDXF::ExportHatch(TsgDXFEntity* entity) {
   AddInt(75, 0);
   if (hatch != nullptr && !hatch->PatternLines().empty()) {
     AddInt(76, ascii_upper(hatch->GetPatternName()) == "USER" ? 0 : 1);
-    AddFloat(52, 0.0);
-    AddFloat(41, 1.0);
+    // The lines below are already turned and scaled; angle and scale say by how much, so that a
+    // program that makes the pattern anew from its name draws the same density.
+    AddFloat(52, hatch->GetPatternAngle());
+    AddFloat(41, hatch->GetPatternScale());
     AddInt(77, 0);
     AddInt(78, static_cast<std::int64_t>(hatch->PatternLines().size()));
     for (const TsgHatchPatternLine& line : hatch->PatternLines()) {
@@ -211,6 +219,14 @@ void TsgCADtoDXF::ExportACISEntity(TsgDXFEntity* entity) {
       DoExport(child);
     }
   }
+}
+
+void TsgCADtoDXF::ExportProxy(TsgDXFEntity* entity) {
+  // An object of a class this program does not know: what it shows, its proxy graphics, is
+  // written in its place as the entities it was read into.
+  auto* proxy = As<TsgDXFProxy>(entity);
+  if (proxy == nullptr) return;
+  for (std::int32_t i = 0; i < proxy->GetCount(); ++i) DoExport(proxy->GetEntity(i));
 }
 
 }  // namespace quorvi

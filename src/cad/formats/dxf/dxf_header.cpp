@@ -17,6 +17,9 @@ std::int64_t TsgCADtoDXF::ExportSectionHEADER() {
 
   var("$ACADVER");
   AddString(1, GetStringDXFVersion());
+  // The code page the file's texts are written in; readers decode every text with it.
+  var("$DWGCODEPAGE");
+  AddString(3, encoder_.GetDwgCodePageName());
   var("$CECOLOR");
   AddInt(62, ColorToDXF(hv.CEColor));
   var("$CLAYER");
@@ -79,6 +82,7 @@ std::int64_t TsgCADtoDXF::ExportSectionHEADER() {
   AddFloat(40, hv.TextSize);
   var("$TEXTSTYLE");
   AddString(7, hv.TextStyle);
+  TsgDXFLayout* current = picture_->GetCurrentLayout();
   var("$HANDSEED");
   const std::int64_t handSeed = out_->Mark();
   AddString(5, "               0");  // as long as the final 16 hex digits
@@ -86,13 +90,19 @@ std::int64_t TsgCADtoDXF::ExportSectionHEADER() {
   AddFloat(40, hv.FilletRadius);
   var("$INSUNITS");
   AddInt(70, hv.InsUnits);
-  const TFRect ext = picture_->GetExtents();
+  // The extents of model space (as last computed), and the drawing's limits.
+  TsgDXFLayout* modelLayout = model_->GetLayout(0);
+  TFRect ext = modelLayout != nullptr ? modelLayout->GetBox() : BadRect;
+  if (IsBadRect(ext) && (current == nullptr || current->GetIsModel())) ext = picture_->GetExtents();
+  // Nothing drawn: the empty box gives 1e20 and -1e20, what CAD programs write for "no extents".
+  var("$EXTMIN");
+  Add3DPoint(10, {ext.Left(), ext.Bottom(), ext.Z1()});
+  var("$EXTMAX");
+  Add3DPoint(10, {ext.Right(), ext.Top(), ext.Z2()});
   var("$LIMMIN");
-  AddFloat(10, ext.Left());
-  AddFloat(20, ext.Bottom());
+  Add2DFlatPoint(10, hv.LimMin);
   var("$LIMMAX");
-  AddFloat(10, ext.Right());
-  AddFloat(20, ext.Top());
+  Add2DFlatPoint(10, hv.LimMax);
   var("$LTSCALE");
   AddFloat(40, model_->GetLScale());
   var("$MEASUREMENT");
@@ -112,7 +122,6 @@ std::int64_t TsgCADtoDXF::ExportSectionHEADER() {
       AddFloat(20, box.Top());
     }
   }
-  TsgDXFLayout* current = picture_->GetCurrentLayout();
   var("$TILEMODE");
   AddInt(70, (current == nullptr || current->GetIsModel()) ? 1 : 0);
   var("$UCSORG");
@@ -138,6 +147,11 @@ void TsgCADtoDXF::ExportSectionCLASSES() {
       {"IMAGEDEF", "RasterImageDef", "ISM", 0, 0},
       {"WIPEOUT", "Wipeout", "\"WipeOut\"", 2175, 1},
       {"WIPEOUTVARIABLES", "WipeoutVariables", "\"WipeOut\"", 0, 0},
+      // The classes of the objects every file holds: the plot style dictionary with its default,
+      // its placeholder and the layouts.
+      {"ACDBDICTIONARYWDFLT", "DictionaryWithDefault", "ObjectDBX Classes", 0, 0},
+      {"ACDBPLACEHOLDER", "PlaceHolder", "ObjectDBX Classes", 0, 0},
+      {"LAYOUT", "Layout", "ObjectDBX Classes", 0, 0},
   };
   BeginSection("CLASSES");
   for (const ClassRecord& c : kClasses) {

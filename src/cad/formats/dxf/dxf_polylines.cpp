@@ -8,7 +8,15 @@ namespace quorvi {
 
 void TsgCADtoDXF::ExportVertex(TsgDXFPolyline* poly, TsgDXFVertex* vertex, bool mesh, bool polyface) {
   AddEntName(nullptr, "VERTEX");
-  const std::uint8_t flags = vertex->GetFlags();
+  std::uint8_t flags = vertex->GetFlags();
+  // A mesh's vertices carry the bits that say what they are, also when the model left them out
+  // (meshes made from an object's proxy graphics): a reader indexes the faces by them.
+  if (polyface) {
+    const bool face = flags == TsgDXFVertex::kPolyfaceFace || vertex->HasFaceIndexes();
+    flags = face ? TsgDXFVertex::kPolyfaceFace : static_cast<std::uint8_t>(flags | 192);
+  } else if (mesh) {
+    flags = static_cast<std::uint8_t>(flags | 64);
+  }
   if (polyface && flags == TsgDXFVertex::kPolyfaceFace) {
     AddSubclassMarker("FaceRecord");
   } else {
@@ -46,7 +54,8 @@ void TsgCADtoDXF::ExportPolyLine(TsgDXFEntity* entity) {
   if (kind == cePolyline && poly != nullptr) {
     const bool mesh = poly->GetIsPolygonMesh();
     const bool polyface = poly->GetIsPolyFaceMesh();
-    AddCommonEntityGroupEx(entity, "POLYLINE", mesh ? "PolygonMesh" : (polyface ? "PolyFaceMesh" : "3dPolyline"));
+    const std::uint64_t handle =
+        AddCommonEntityGroupEx(entity, "POLYLINE", mesh ? "PolygonMesh" : (polyface ? "PolyFaceMesh" : "3dPolyline"));
     AddInt(66, 1);
     Add3DPoint(10, {0.0, 0.0, 0.0});
     AddThickness(poly->GetZThick());
@@ -60,9 +69,12 @@ void TsgCADtoDXF::ExportPolyLine(TsgDXFEntity* entity) {
     }
     if (poly->GetMeshM() > 0) AddInt(71, poly->GetMeshM());
     if (poly->GetMeshN() > 0) AddInt(72, poly->GetMeshN());
+    const std::uint64_t owner = owner_;
+    owner_ = handle;
     for (int i = 0; i < vertexCount; ++i)
       if (TsgDXFVertex* v = poly->GetVertex(i)) ExportVertex(poly, v, mesh, polyface);
     AddSeqend();
+    owner_ = owner;
     return;
   }
 
@@ -87,11 +99,13 @@ void TsgCADtoDXF::ExportPolyLine(TsgDXFEntity* entity) {
   }
 
   // Any other point-list entity: a 3D polyline through its points.
-  AddCommonEntityGroupEx(entity, "POLYLINE", "3dPolyline");
+  const std::uint64_t handle = AddCommonEntityGroupEx(entity, "POLYLINE", "3dPolyline");
   AddInt(66, 1);
   Add3DPoint(10, {0.0, 0.0, 0.0});
   AddThickness(base->GetZThick());
   AddInt(70, base->GetFlags() | 8);
+  const std::uint64_t owner = owner_;
+  owner_ = handle;
   for (const TFPoint& p : base->Points()) {
     AddEntName(nullptr, "VERTEX");
     AddString(100, "AcDbVertex");
@@ -100,6 +114,7 @@ void TsgCADtoDXF::ExportPolyLine(TsgDXFEntity* entity) {
     AddInt(70, 32);
   }
   AddSeqend();
+  owner_ = owner;
 }
 
 void TsgCADtoDXF::ExportSpline(TsgDXFEntity* entity) {

@@ -40,56 +40,6 @@ bool HasItemNamed(TsgDXFTable* table, const std::string& name) {
 
 }  // namespace
 
-// --- block order and names
-
-std::string TsgCADtoDXF::GetCorrectBlockName(const std::string& name) {
-  const std::size_t at = name.find("sgDim");
-  if (at == std::string::npos) return name;
-  return "sgDim0" + name.substr(at + 5);
-}
-
-std::string TsgCADtoDXF::GetBlockExportName(TsgDXFBlock* block) {
-  std::string name = GetCorrectBlockName(block->GetName());
-  if (name.empty()) {
-    // A number of its own: the handle, or the position in BLOCKS for a block without one.
-    std::uint64_t n = block->GetHandle();
-    if (n == 0) {
-      TsgDXFGroup* blocks = model_->GetSection(csBlocks);
-      n = static_cast<std::uint64_t>(blocks != nullptr ? blocks->IndexOf(block) + 1 : 0);
-    }
-    name = format_int(static_cast<std::int64_t>(n));
-  }
-  return name;
-}
-
-TsgDXFLayout* TsgCADtoDXF::GetPaperLayout() {
-  TsgDXFLayout* current = picture_->GetCurrentLayout();
-  if (current != nullptr && !current->GetIsModel()) return current;
-  if (model_->GetLayoutsCount() >= 2) return model_->GetLayout(1);
-  return nullptr;
-}
-
-void TsgCADtoDXF::ApplyBlocksByProc(const std::function<void(TsgDXFBlock*, const std::string&)>& proc) {
-  if (TsgDXFGroup* blocks = model_->GetSection(csBlocks)) {
-    // A copy: asking a layout for its space block below may add to BLOCKS.
-    const std::vector<TsgDXFEntity*> children = blocks->Children();
-    for (TsgDXFEntity* e : children) {
-      auto* block = As<TsgDXFBlock>(e);
-      if (block == nullptr || block->GetIsLayout()) continue;
-      const std::string name = GetBlockExportName(block);
-      const std::string upper = ascii_upper(name);
-      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") continue;
-      proc(block, name);
-    }
-  }
-  TsgDXFLayout* paper = GetPaperLayout();
-  for (std::int32_t i = 1; i < model_->GetLayoutsCount(); ++i) {
-    TsgDXFLayout* layout = model_->GetLayout(i);
-    if (layout == nullptr || layout == paper) continue;
-    proc(layout->GetPaperSpaceBlock(), "*PAPER_SPACE" + format_int(i));
-  }
-}
-
 // --- the section
 
 void TsgCADtoDXF::ExportSectionTABLES() {
@@ -107,36 +57,33 @@ void TsgCADtoDXF::ExportSectionTABLES() {
 }
 
 void TsgCADtoDXF::ExportTablesAPPID() {
-  BeginTable(nullptr, "APPID");
+  BeginTable(tableHandles_[tiAPPID], "APPID", 1);
   AddCommonTableGroup(nullptr, "APPID", 0, 5, "ACAD", "RegApp");
   EndTable();
 }
 
-void TsgCADtoDXF::ProcBlockRecord(TsgDXFBlock* block, const std::string& name) {
+void TsgCADtoDXF::ProcBlockRecord(const TsgDXFExportedBlock& entry) {
   AddString(0, "BLOCK_RECORD");
-  AddHandle(nullptr, 5);
+  AddHexInt(5, entry.Record);
+  AddHexInt(330, tableOwner_);
   AddString(100, "AcDbSymbolTableRecord");
   AddString(100, "AcDbBlockTableRecord");
-  AddString(2, name);
-  exportedBlocks_.push_back(block);
+  AddString(2, entry.Name);
+  AddHexInt(340, entry.Layout);
 }
 
 void TsgCADtoDXF::ExportTablesBLOCK_RECORD() {
-  BeginTable(nullptr, "BLOCK_RECORD");
-  blockRecordBase_ = nextHandle_;
-  exportedBlocks_.clear();
-  TsgDXFLayout* modelLayout = model_->GetLayout(0);
-  ProcBlockRecord(modelLayout != nullptr ? modelLayout->GetPaperSpaceBlock() : nullptr, "*MODEL_SPACE");
-  TsgDXFLayout* paper = GetPaperLayout();
-  ProcBlockRecord(paper != nullptr ? paper->GetPaperSpaceBlock() : nullptr, "*PAPER_SPACE");
-  ApplyBlocksByProc([this](TsgDXFBlock* block, const std::string& name) { ProcBlockRecord(block, name); });
+  BeginTable(tableHandles_[tiBLOCK_RECORD], "BLOCK_RECORD", static_cast<int>(blocks_.size()));
+  for (const TsgDXFExportedBlock& entry : blocks_) ProcBlockRecord(entry);
   EndTable();
 }
 
 void TsgCADtoDXF::ExportTablesSTYLE() {
   TsgDXFTable* table = TableOf(model_, csStyles);
-  BeginTable(table, "STYLE");
-  if (table == nullptr || !HasItemNamed(table, "STANDARD")) {
+  const bool standard = table != nullptr && HasItemNamed(table, "STANDARD");
+  const std::vector<TsgDXFStyle*> styles = ItemsOf<TsgDXFStyle>(table);
+  BeginTable(tableHandles_[tiSTYLE], "STYLE", static_cast<int>(styles.size()) + (standard ? 0 : 1));
+  if (!standard) {
     AddCommonTableGroup(nullptr, "STYLE", 0, 5, "STANDARD", "TextStyle");
     AddFloat(40, 0.0);
     AddFloat(41, 1.0);
@@ -146,7 +93,7 @@ void TsgCADtoDXF::ExportTablesSTYLE() {
     AddString(3, sDefaultSHXFont);
     AddString(4, "");
   }
-  for (TsgDXFStyle* style : ItemsOf<TsgDXFStyle>(table)) {
+  for (TsgDXFStyle* style : styles) {
     const int flags = style->GetFlags();
     AddCommonTableGroup(style, "STYLE", flags, 5, (flags & 1) != 0 ? std::string() : style->GetName(), "TextStyle");
     AddFloat(40, style->GetFixedHeight());
@@ -167,12 +114,15 @@ void TsgCADtoDXF::ExportTablesSTYLE() {
 
 void TsgCADtoDXF::ExportTablesLTYPE() {
   TsgDXFTable* table = TableOf(model_, csLTypes);
-  BeginTable(table, "LTYPE");
+  const std::vector<TsgDXFLineType*> types = ItemsOf<TsgDXFLineType>(table);
   bool hasByBlock = false;
   bool hasByLayer = false;
-  for (TsgDXFLineType* lt : ItemsOf<TsgDXFLineType>(table)) {
+  for (TsgDXFLineType* lt : types) {
     hasByBlock = hasByBlock || ascii_iequal(lt->GetName(), "ByBlock");
     hasByLayer = hasByLayer || ascii_iequal(lt->GetName(), "ByLayer");
+  }
+  BeginTable(tableHandles_[tiLTYPE], "LTYPE", static_cast<int>(types.size()) + (hasByBlock ? 0 : 1) + (hasByLayer ? 0 : 1));
+  for (TsgDXFLineType* lt : types) {
     AddCommonTableGroup(lt, "LTYPE", lt->GetFlags(), 5, lt->GetName(), "Linetype");
     const TsgLines* lines = lt->GetLines();
     std::string picture;
@@ -214,15 +164,18 @@ void TsgCADtoDXF::ExportTablesLTYPE() {
 
 void TsgCADtoDXF::ExportTablesLAYER() {
   TsgDXFTable* table = TableOf(model_, csLayers);
-  BeginTable(table, "LAYER");
-  if (table == nullptr || !HasItemNamed(table, "0")) {
+  const bool zero = table != nullptr && HasItemNamed(table, "0");
+  const std::vector<TsgDXFLayer*> layers = ItemsOf<TsgDXFLayer>(table);
+  BeginTable(tableHandles_[tiLAYER], "LAYER", static_cast<int>(layers.size()) + (zero ? 0 : 1));
+  // Every layer plots with the drawing's "Normal" plot style (the placeholder in OBJECTS).
+  if (!zero) {
     AddCommonTableGroup(nullptr, "LAYER", 0, 5, "0", "Layer");
     AddInt(62, 7);
     AddString(6, "CONTINUOUS");
     AddInt(370, -3);
-    AddString(390, "0");
+    AddHexInt(390, objects_.PlotStyleNormal);
   }
-  for (TsgDXFLayer* layer : ItemsOf<TsgDXFLayer>(table)) {
+  for (TsgDXFLayer* layer : layers) {
     const std::string& name = layer->GetName();
     const int flags = name.find('|') != std::string::npos ? layer->GetFlags() : (layer->GetFlags() & 0x8F);
     AddCommonTableGroup(layer, "LAYER", flags, 5, name, "Layer");
@@ -232,13 +185,13 @@ void TsgCADtoDXF::ExportTablesLAYER() {
     AddLineType(layer->GetLineType());
     AddInt(290, ascii_iequal(name, "DEFPOINTS") ? 0 : (layer->GetIsPlotting() ? 1 : 0));
     AddLineWeight(layer->GetLineWeight());
-    AddString(390, "0");
+    AddHexInt(390, objects_.PlotStyleNormal);
   }
   EndTable();
 }
 
 void TsgCADtoDXF::ExportTablesVPORT() {
-  BeginTable(nullptr, "VPORT");
+  BeginTable(tableHandles_[tiVPORT], "VPORT", 1);
   TsgDXFLayout* modelLayout = model_->GetLayout(0);
   TFRect box = modelLayout != nullptr ? modelLayout->GetBox() : BadRect;
   // An empty drawing has no box: its view is the unit square at the origin.
@@ -277,22 +230,24 @@ void TsgCADtoDXF::ExportTablesVPORT() {
 }
 
 void TsgCADtoDXF::ExportTablesVIEW() {
-  BeginTable(nullptr, "VIEW");
+  BeginTable(tableHandles_[tiVIEW], "VIEW", 0);
   EndTable();
 }
 
 void TsgCADtoDXF::ExportTablesUCS() {
-  BeginTable(nullptr, "UCS");
+  BeginTable(tableHandles_[tiUCS], "UCS", 0);
   EndTable();
 }
 
 void TsgCADtoDXF::ExportTablesDIMSTYLE() {
   TsgDXFTable* table = TableOf(model_, csDimStyles);
-  BeginTable(table, "DIMSTYLE");
-  AddInt(70, 1);
+  const bool standard = table != nullptr && HasItemNamed(table, "STANDARD");
+  const std::vector<TsgDXFDimensionStyle*> styles = ItemsOf<TsgDXFDimensionStyle>(table);
+  const int count = static_cast<int>(styles.size()) + (standard ? 0 : 1);
+  BeginTable(tableHandles_[tiDIMSTYLE], "DIMSTYLE", count);
   AddString(100, "AcDbDimStyleTable");
-  AddInt(71, 0);
-  if (table == nullptr || !HasItemNamed(table, "STANDARD")) {
+  AddInt(71, count);
+  if (!standard) {
     AddCommonTableGroup(nullptr, "DIMSTYLE", 0, 105, "STANDARD", "DimStyle");
     AddString(340, "0");
   }
@@ -301,7 +256,7 @@ void TsgCADtoDXF::ExportTablesDIMSTYLE() {
     TsgDXFBlock* block = name.empty() ? nullptr : model_->BlockByName(name);
     return block != nullptr ? GetHandleByEntity(block) : 0;
   };
-  for (TsgDXFDimensionStyle* ds : ItemsOf<TsgDXFDimensionStyle>(table)) {
+  for (TsgDXFDimensionStyle* ds : styles) {
     const TsgDimStyle& p = ds->GetDimProps();
     AddCommonTableGroup(ds, "DIMSTYLE", 0, 105, ds->GetName(), "DimStyle");
     AddFloat(41, p.Asz);
@@ -319,6 +274,7 @@ void TsgCADtoDXF::ExportTablesDIMSTYLE() {
     AddInt(177, ColorToDXF(p.ClrE));
     AddInt(178, ColorToDXF(p.ClrT));
     AddInt(271, p.Dec);
+    AddInt(278, static_cast<unsigned char>(p.DSep));  // the decimal separator, as its character code
     AddHexInt(340, GetHandleByEntity(static_cast<TsgDXFEntity*>(ds->GetTextStyle())));
     AddHexInt(343, arrowBlock(ds->GetArrowType1()));
     AddHexInt(344, arrowBlock(ds->GetArrowType2()));

@@ -12,19 +12,58 @@
 
 namespace quorvi {
 
+namespace {
+
+// The file under the buffer; it keeps the system's reason for the first write that failed.
+class TsgReportingFdStream : public TsgStream {
+ public:
+  explicit TsgReportingFdStream(int fd) : file_(fd) {}
+  std::int64_t Read(void* buffer, std::int64_t count) override { return file_.Read(buffer, count); }
+  std::int64_t Write(const void* buffer, std::int64_t count) override {
+    errno = 0;
+    const std::int64_t n = file_.Write(buffer, count);
+    if (n != count && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return n;
+  }
+  std::int64_t Seek(std::int64_t offset, TsgSeekOrigin origin) override {
+    errno = 0;
+    const std::int64_t at = file_.Seek(offset, origin);
+    if (at < 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return at;
+  }
+  int Error() const { return error_; }
+
+ private:
+  TsgFdStream file_;
+  int error_ = 0;
+};
+
+}  // namespace
+
 void TsgDXFVectorSink::Rewrite(std::int64_t mark, int code, std::string_view value) {
   if (mark < 0 || mark >= static_cast<std::int64_t>(tags_.size()))
     throw EsgDXFWriteError("DXF group to rewrite is not there");
   tags_[static_cast<std::size_t>(mark)] = {code, std::string(value)};
 }
 
-std::string FormatDXFCode(int code) {
+namespace {
+
+// The code line "%3d" CR LF, appended.
+void AppendCodeLine(std::string& out, int code) {
   char digits[16];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
   (void)ec;
-  std::string line(digits, end);
-  if (line.size() < 3) line.insert(0, 3 - line.size(), ' ');
-  line += "\r\n";
+  const auto n = static_cast<std::size_t>(end - digits);
+  if (n < 3) out.append(3 - n, ' ');
+  out.append(digits, n);
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string FormatDXFCode(int code) {
+  std::string line;
+  AppendCodeLine(line, code);
   return line;
 }
 
@@ -35,18 +74,40 @@ std::string FormatDXFGroup(int code, std::string_view value) {
   return text;
 }
 
-TsgDXFFileSink::TsgDXFFileSink(int fd)
-    : fd_(fd), file_(std::make_unique<TsgFdStream>(fd)), buffer_(std::make_unique<TBufferedStream>(file_.get(), kBufferSize)) {}
+TsgDXFFileSink::TsgDXFFileSink(int fd, std::string fileName)
+    : fd_(fd),
+      fileName_(std::move(fileName)),
+      file_(std::make_unique<TsgReportingFdStream>(fd)),
+      buffer_(std::make_unique<TBufferedStream>(file_.get(), kBufferSize)) {}
+
+void TsgDXFFileSink::Fail(int error) const {
+  if (error == 0) error = static_cast<const TsgReportingFdStream*>(file_.get())->Error();
+  const std::string reason = error != 0 ? std::strerror(error) : "the file did not take every byte";
+  if (fileName_.empty()) throw EsgDXFWriteError("DXF write failed: " + reason);
+  throw EsgDXFWriteError("Cannot write " + fileName_ + ": " + reason);
+}
 
 TsgDXFFileSink::~TsgDXFFileSink() = default;
 
-void TsgDXFFileSink::Tag(int code, std::string_view value) { Append(FormatDXFGroup(code, value)); }
 
-void TsgDXFFileSink::Code(int code) { Append(FormatDXFCode(code)); }
+void TsgDXFFileSink::Tag(int code, std::string_view value) {
+  // One buffer for the group's two lines, kept between groups: no allocation per group.
+  line_.clear();
+  AppendCodeLine(line_, code);
+  line_.append(value);
+  line_ += "\r\n";
+  Append(line_);
+}
+
+void TsgDXFFileSink::Code(int code) {
+  line_.clear();
+  AppendCodeLine(line_, code);
+  Append(line_);
+}
 
 void TsgDXFFileSink::Append(std::string_view bytes) {
   const auto n = static_cast<std::int64_t>(bytes.size());
-  if (buffer_->Write(bytes.data(), n) != n) throw EsgDXFWriteError("DXF write failed");
+  if (buffer_->Write(bytes.data(), n) != n) Fail(0);
   position_ += n;
 }
 
@@ -54,14 +115,12 @@ void TsgDXFFileSink::Rewrite(std::int64_t mark, int code, std::string_view value
   const std::string text = FormatDXFGroup(code, value);
   const auto n = static_cast<std::int64_t>(text.size());
   if (mark < 0 || mark + n > position_) throw EsgDXFWriteError("DXF group to rewrite is not there");
-  if (buffer_->Seek(mark, soBeginning) != mark || buffer_->Write(text.data(), n) != n)
-    throw EsgDXFWriteError("DXF write failed");
+  if (buffer_->Seek(mark, soBeginning) != mark || buffer_->Write(text.data(), n) != n) Fail(0);
 }
 
 void TsgDXFFileSink::Finish() {
-  if (!buffer_->Flush() || buffer_->GetFailed()) throw EsgDXFWriteError("DXF write failed");
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-    throw EsgDXFWriteError(std::string("DXF write failed: ") + std::strerror(errno));
+  if (!buffer_->Flush() || buffer_->GetFailed()) Fail(0);
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
 }
 
 }  // namespace quorvi

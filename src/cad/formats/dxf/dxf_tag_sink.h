@@ -51,16 +51,18 @@ class TsgDXFVectorSink : public TsgDXFTagSink {
 std::string FormatDXFGroup(int code, std::string_view value);
 std::string FormatDXFCode(int code);
 
-class TsgFdStream;
+class TsgStream;
 class TBufferedStream;
 
 // Writes groups through a 1 MiB write buffer to an open file descriptor (not owned). Write
-// errors raise EsgDXFWriteError. Finish writes out the buffer and flushes the file to the disk.
+// errors raise EsgDXFWriteError naming the file (`fileName`, the name the user chose) and the
+// system's reason ("Cannot write /home/x/a.dxf: No space left on device"). Finish writes out the
+// buffer and flushes the file to the disk.
 class TsgDXFFileSink : public TsgDXFTagSink {
  public:
   static constexpr std::int64_t kBufferSize = 0x100000;
 
-  explicit TsgDXFFileSink(int fd);
+  explicit TsgDXFFileSink(int fd, std::string fileName = std::string());
   ~TsgDXFFileSink() override;
   void Tag(int code, std::string_view value) override;
   void Code(int code) override;
@@ -70,9 +72,12 @@ class TsgDXFFileSink : public TsgDXFTagSink {
 
  private:
   void Append(std::string_view bytes);
+  [[noreturn]] void Fail(int error) const;
 
   int fd_;
-  std::unique_ptr<TsgFdStream> file_;
+  std::string fileName_;
+  std::string line_;  // the group being written
+  std::unique_ptr<TsgStream> file_;
   std::unique_ptr<TBufferedStream> buffer_;
   std::int64_t position_ = 0;  // bytes written so far
 };

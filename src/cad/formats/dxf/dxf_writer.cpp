@@ -43,37 +43,6 @@ namespace {
 
 bool IsDefaultExtrusion(const TFPoint& e) { return e.X == 0.0 && e.Y == 0.0 && e.Z == 1.0; }
 
-// A value line may not hold a line break: CR and LF are written in the caret form that DXF
-// readers turn back into the control character.
-std::string EscapeLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\n') {
-      out += "^J";
-    } else if (c == '\r') {
-      out += "^M";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// Texts reach the file in the system code page: characters below 128 pass, others are CP949
-// bytes, and a character the code page cannot hold is written as "\U+" and four hex digits.
-std::string ToFileText(std::string_view text) {
-  bool plain = true;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\n' || c == '\r') {
-      plain = false;
-      break;
-    }
-  if (plain) return std::string(text);
-  std::string converted = StringToACADPresentation(ConvertToWideString(text, 0), 0);
-  return EscapeLineBreaks(converted);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +109,7 @@ void TsgCADExport::SaveToFile(const std::string& path) {
   if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw EsgDXFWriteError("Cannot replace " + target + ": it is a folder");
   TempFile temp(target);
-  TsgDXFFileSink sink(temp.Fd());
+  TsgDXFFileSink sink(temp.Fd(), target);
   SaveToStream(sink);
   sink.Finish();
   temp.PlaceAs(target);
@@ -149,7 +118,9 @@ void TsgCADExport::SaveToFile(const std::string& path) {
 // ---------------------------------------------------------------------------------------------
 
 TsgCADtoDXF::TsgCADtoDXF(TsgDXFExportPicture* picture)
-    : picture_(picture), model_(picture != nullptr ? picture->GetConverter() : nullptr) {
+    : picture_(picture),
+      model_(picture != nullptr ? picture->GetConverter() : nullptr),
+      encoder_(model_ != nullptr ? model_->GetCodePage() : 0) {
   nextHandle_ = (model_ != nullptr ? model_->GetMaxHandle() : 0) + 1;
   for (std::size_t i = 0; i < palette_.size(); ++i) palette_[i] = arrDXFtoRGBColors[i];
 }
@@ -160,7 +131,13 @@ void TsgCADtoDXF::AddCode(int code) { out_->Code(code); }
 
 void TsgCADtoDXF::AddInt(int code, std::int64_t value) { out_->Tag(code, format_int(value)); }
 
-void TsgCADtoDXF::AddString(int code, std::string_view text) { out_->Tag(code, ToFileText(text)); }
+void TsgCADtoDXF::AddString(int code, std::string_view text) {
+  if (TsgDXFTextEncoder::IsPlain(text)) {
+    out_->Tag(code, text);
+  } else {
+    out_->Tag(code, encoder_.Encode(text));
+  }
+}
 
 void TsgCADtoDXF::AddFloat(int code, double value) { out_->Tag(code, format_general(value)); }
 
@@ -221,10 +198,18 @@ void TsgCADtoDXF::AddLineType(TsgDXFLineType* lineType) {
   if (lineType != nullptr) AddString(6, lineType->GetName());
 }
 
-void TsgCADtoDXF::AddHandle(TsgDXFEntity* entity, int code) {
+std::uint64_t TsgCADtoDXF::AddHandle(TsgDXFEntity* entity, int code) {
   std::uint64_t h = entity != nullptr ? entity->GetHandle() : 0;
   if (h == 0) h = nextHandle_++;
   AddHexInt(code, h);
+  return h;
+}
+
+void TsgCADtoDXF::AddOwnerWithReactor(std::uint64_t owner) {
+  AddString(102, "{ACAD_REACTORS");
+  AddHexInt(330, owner);
+  AddString(102, "}");
+  AddHexInt(330, owner);
 }
 
 void TsgCADtoDXF::BeginSection(std::string_view name) {
@@ -234,11 +219,15 @@ void TsgCADtoDXF::BeginSection(std::string_view name) {
 
 void TsgCADtoDXF::EndSection() { AddString(0, "ENDSEC"); }
 
-void TsgCADtoDXF::BeginTable(TsgDXFEntity* table, std::string_view name) {
+void TsgCADtoDXF::BeginTable(std::uint64_t handle, std::string_view name, int count) {
+  if (handle == 0) handle = nextHandle_++;
   AddString(0, "TABLE");
   AddString(2, name);
-  AddHandle(table, 5);
+  AddHexInt(5, handle);
+  AddHexInt(330, 0);
   AddString(100, "AcDbSymbolTable");
+  AddInt(70, count);
+  tableOwner_ = handle;
 }
 
 void TsgCADtoDXF::EndTable() { AddString(0, "ENDTAB"); }
@@ -247,6 +236,7 @@ void TsgCADtoDXF::AddCommonTableGroup(TsgDXFEntity* entry, std::string_view tabl
                                       std::string_view name, std::string_view recordKind) {
   AddString(0, tableName);
   AddHandle(entry, handleCode);
+  AddHexInt(330, tableOwner_);
   AddString(100, "AcDbSymbolTableRecord");
   AddString(100, "AcDb" + std::string(recordKind) + "TableRecord");
   AddString(2, name);
@@ -296,9 +286,9 @@ int TsgCADtoDXF::CorrectLineWeight(double millimetres) {
 std::uint64_t TsgCADtoDXF::GetHandleByEntity(TsgDXFEntity* entity) {
   if (entity == nullptr) return 0;
   if (auto* block = As<TsgDXFBlock>(entity)) {
-    for (std::size_t i = 0; i < exportedBlocks_.size(); ++i)
-      if (exportedBlocks_[i] == block) return blockRecordBase_ + i;
-    return blockRecordBase_ - 1;
+    // A block the file does not hold is referenced by no handle rather than by a stranger's.
+    const auto it = blockIndex_.find(block);
+    return it != blockIndex_.end() ? blocks_[it->second].Record : 0;
   }
   const std::uint64_t h = entity->GetHandle();
   if (h == 0) throw EsgDXFWriteError("No handle: " + entity->EntName());
@@ -312,6 +302,8 @@ void TsgCADtoDXF::DoExport(TsgDXFEntity* entity) {
   switch (entity->GetEntType() & 0x7F) {
     case cePoint: ExportPoint(entity); break;
     case ceLine: ExportLine(entity); break;
+    case ceRay:
+    case ceXLine: ExportRay(entity); break;
     case ceSolid:
     case ceTrace: ExportSolid(entity); break;
     case ceCircle: ExportCircle(entity); break;
@@ -346,27 +338,33 @@ void TsgCADtoDXF::DoExport(TsgDXFEntity* entity) {
     case ceImageEnt:
     case ceWipeOut: ExportWipeOut(entity); break;
     case ceViewport: ExportViewPort(entity); break;
-    default: break;  // kinds the writer has no record for
+    case ceProxy: ExportProxy(entity); break;
+    case ceOle2Frame: ExportOle2Frame(entity); break;
+    case ceMLine: ExportMLine(entity); break;
+    default: break;  // an external reference lives in its block's flags and path
   }
 }
 
-void TsgCADtoDXF::AddEntName(TsgDXFEntity* entity, std::string_view name) {
+std::uint64_t TsgCADtoDXF::AddEntName(TsgDXFEntity* entity, std::string_view name) {
   AddString(0, name);
-  AddHandle(entity, 5);
+  const std::uint64_t handle = AddHandle(entity, 5);
+  AddHexInt(330, owner_);
   AddString(100, "AcDbEntity");
   if (paperSpace_) AddInt(67, 1);
   TsgDXFLayer* layer = entity != nullptr ? entity->GetLayer() : nullptr;
   AddString(8, layer != nullptr ? layer->GetName() : std::string("0"));
+  return handle;
 }
 
-void TsgCADtoDXF::AddCommonEntityGroup(TsgDXFEntity* entity) {
+std::uint64_t TsgCADtoDXF::AddCommonEntityGroup(TsgDXFEntity* entity) {
   const unsigned kind = entity->GetEntType() & 0x7F;
   const unsigned k = kind < 42 ? kind : 0;
-  AddCommonEntityGroupEx(entity, arrDXFEntityNames[k], arrDXFSubclassNames[k]);
+  return AddCommonEntityGroupEx(entity, arrDXFEntityNames[k], arrDXFSubclassNames[k]);
 }
 
-void TsgCADtoDXF::AddCommonEntityGroupEx(TsgDXFEntity* entity, std::string_view name, std::string_view subclass) {
-  AddEntName(entity, name);
+std::uint64_t TsgCADtoDXF::AddCommonEntityGroupEx(TsgDXFEntity* entity, std::string_view name,
+                                                  std::string_view subclass) {
+  const std::uint64_t handle = AddEntName(entity, name);
   AddSubclassMarker(subclass);
   if (!entity->GetVisibility()) AddInt(60, 1);
   AddLineWeight(entity->GetLineWeight());
@@ -380,6 +378,7 @@ void TsgCADtoDXF::AddCommonEntityGroupEx(TsgDXFEntity* entity, std::string_view 
     case ceEllipse: AddExtrusion(entity->GetExtrusion()); break;
     default: break;
   }
+  return handle;
 }
 
 void TsgCADtoDXF::AddSeqend() { AddEntName(nullptr, "SEQEND"); }
@@ -393,12 +392,7 @@ void TsgCADtoDXF::SaveToStream(TsgDXFTagSink& sink) {
     ~OutputScope() { self->out_ = nullptr; }
   } scope{this};
   out_ = &sink;
-  exportedBlocks_.clear();
-  // Space blocks are made on first use and take the model's next handle: make them before the
-  // writer invents handles of its own, so that no handle is given twice.
-  for (std::int32_t i = 0; i < model_->GetLayoutsCount(); ++i)
-    if (TsgDXFLayout* layout = model_->GetLayout(i)) layout->GetPaperSpaceBlock();
-  if (nextHandle_ <= model_->GetMaxHandle()) nextHandle_ = model_->GetMaxHandle() + 1;
+  PrepareExport();
   Progress(psStarting, 0);
   const std::int64_t handSeed = ExportSectionHEADER();
   Progress(psRunning, 1);

@@ -1,0 +1,179 @@
+// The main window: start to the first shown window, opening a large measurement file in the
+// cadastral kind, the all-pages print of an RTK record, and the regulation check of many sessions.
+// Peak memory is reported with each figure (the process's maximum resident set, in MB).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "main/dialog_runner.h"
+#include "main/tf1.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+#include "platform/ui_fake.h"
+#include "survey/data_sets.h"
+#include "view/print_device.h"
+
+namespace quorvi {
+namespace {
+
+// The application object lives until the process ends: destroyed among the other static objects,
+// it would outlive what it refers to.
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_main_window";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+class NoDialogs final : public DialogRunner {
+ public:
+  bool RunFi4(DiF4&, int&, std::optional<TDateTime>) override { return false; }
+  bool RunFi6(DiF6&, int&, std::optional<TDateTime>) override { return false; }
+  bool RunFi7(DiF7&, int&, std::optional<TDateTime>) override { return false; }
+  bool RunFi14(DiF14&, int&) override { return false; }
+  bool RunFivrs(const std::filesystem::path&, const std::function<void(const std::string&)>&) override { return false; }
+  bool RunFiRS(const std::filesystem::path&) override { return false; }
+  void RunFAbout() override {}
+};
+
+const std::filesystem::path& ProgramDir() {
+  static const std::filesystem::path dir = QUORVI_PROGRAM_DIR;
+  return dir;
+}
+
+// A measurement file of n observations, written once per size.
+std::filesystem::path MeasurementFile(int n) {
+  const auto path = std::filesystem::temp_directory_path() / ("quorvi-bench-" + std::to_string(n) + ".ELT");
+  if (std::filesystem::exists(path)) return path;
+  std::string text = cp949(";타원체: GRS80\r\n;투영: TM\r\n;원점: 중부원점\r\n;TH 0\r\n");
+  for (int i = 1; i <= n; ++i) {
+    const int minute = i % 60;
+    const int hour = 8 + (i / 60) % 12;
+    const std::string hh = format_float("00", hour);
+    const std::string mm = format_float("00", minute);
+    text += "P" + std::to_string(i) + "\r\n";
+    text += format_fixed(453000 + 0.731 * i, 4) + " " + format_fixed(198000 + 1.37 * (i % 97), 4) + " 45.1\r\n";
+    text += ";LLH 3730.1234 12700.5678 70.1 0 0.011 0.012 0.021 4 60\r\n";
+    text += ";HDOP 0.8 1.2 1.5 12 2023-05-01 " + hh + ":" + mm + ":00 - 2023-05-01 " + hh + ":" + mm + ":30 0\r\n";
+  }
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+struct Window {
+  ScriptedUi ui;
+  NoDialogs dialogs;
+  TImagePrintDevice printer{254};
+  std::unique_ptr<TF1> form;
+
+  Window() {
+    App();
+    form = std::make_unique<TF1>(ProgramDir(), ui, printer, dialogs);
+    form->resize(1272, 823);
+    form->show();
+    QApplication::processEvents();
+  }
+
+  void OpenCadastral(const std::filesystem::path& path) {
+    form->btnSJClick();
+    if (form->CadastralPath.size() > 1) ui.yes_no_answers.push_back(true);
+    ui.open_file_answers.push_back(path);
+    form->AdvGlowButton1Click();
+  }
+};
+
+void BM_StartToFirstShownWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    Window window;
+    benchmark::DoNotOptimize(window.form.get());
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
+  const auto path = MeasurementFile(static_cast<int>(state.range(0)));
+  Window window;
+  for (auto _ : state) {
+    window.OpenCadastral(path);
+    // Page 1 of both records, as showing their tabs lays them out.
+    window.form->aPager1->setCurrentIndex(pgNetworkRtk);
+    window.form->aPager1->setCurrentIndex(pgSingleBaseRtk);
+    window.form->aPager1->setCurrentIndex(pgSurveyData);
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
+  const auto path = MeasurementFile(static_cast<int>(state.range(0)));
+  Window window;
+  window.OpenCadastral(path);
+  window.form->aPager1->setCurrentIndex(pgNetworkRtk);
+  for (auto _ : state) {
+    window.form->AdvGlowButton10Click();
+    if (window.printer.Pages().size() != 6) state.SkipWithError("the record did not print 6 pages");
+  }
+  state.counters["pages"] = static_cast<double>(window.printer.Pages().size());
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_PrintAllPagesOfTheRecord)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_RegulationCheck(benchmark::State& state) {
+  const int sessions = static_cast<int>(state.range(0));
+  Window window;
+  ControlPointSet.Clear();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+  const int points = sessions / 2;
+  for (int p = 0; p < points; ++p) {
+    TCPTail point;
+    std::snprintf(point.PointName, sizeof point.PointName, "P%d", p);
+    point.N = 453000 + p;
+    point.E = 198000 + p;
+    point.EllHeight = 70;
+    ControlPointSet.Points.push_back(point);
+    for (int k = 1; k <= 2; ++k) {
+      TCPData2 s;
+      std::snprintf(s.PointName, sizeof s.PointName, "P%d", p);
+      std::snprintf(s.ObsId, sizeof s.ObsId, "P%d-%d", p, k);
+      std::snprintf(s.Start, sizeof s.Start, "2023-05-01 10:%02d:00", k);
+      std::snprintf(s.End, sizeof s.End, "2023-05-01 10:%02d:30", k);
+      s.Session = k;
+      s.PointIndex = p;
+      s.PDOP = 1.5 + jitter(random) * 40;
+      s.Satellites = 4 + k * 3;
+      s.PrecN = 0.02 + jitter(random) * 0.3;
+      s.PrecE = 0.02 + jitter(random) * 0.3;
+      s.PrecH = 0.05 + jitter(random);
+      s.N = point.N + jitter(random);
+      s.E = point.E + jitter(random);
+      s.EllHeight = 70 + jitter(random);
+      s.Mode = k == 1 ? 4 : 5;
+      ControlPointSet.Sessions.push_back(s);
+    }
+  }
+  ControlPointSet.PointCount = points;
+  ControlPointSet.SessionCount = points * 2;
+  window.form->FillControlPointVrsGrid();
+  for (auto _ : state) window.form->btn_chk_Pnl_6Click();
+  state.counters["peak_MB"] = PeakMegabytes();
+  ControlPointSet.Clear();
+}
+BENCHMARK(BM_RegulationCheck)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvi

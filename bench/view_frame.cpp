@@ -1,0 +1,160 @@
+// The drawing view and the frame: loading and first painting each document template in a view of
+// the main window's size, painting a survey drawing of 10,000 points with their names (the display
+// list built, then a repaint), deleting those points by layer, and printing a five-page record to
+// PDF. Each benchmark reports the process's peak memory so far (run one at a time with
+// --benchmark_filter for the figure of one).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "frame/frame_paint_box.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+#include "platform/ui_fake.h"
+
+namespace {
+
+using namespace quorvi;
+
+constexpr int kViewWidth = 1272;
+constexpr int kViewHeight = 823;
+
+void ReportPeak(benchmark::State& state) {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::unique_ptr<TframePaintBox> MakeFrame(ScriptedUi& ui) {
+  auto frame = std::make_unique<TframePaintBox>(QUORVI_PROGRAM_DIR, ui);
+  frame->resize(kViewWidth, kViewHeight);
+  frame->show();
+  QApplication::processEvents();
+  return frame;
+}
+
+// Paints the frame's view as the screen would.
+void Paint(TframePaintBox& frame, QImage& into) {
+  QPainter p(&into);
+  frame.View()->render(&p);
+}
+
+void TemplateLoadAndFirstPaint(benchmark::State& state, const char* file, int orientation) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+  const std::string path = std::string(QUORVI_PROGRAM_DIR) + "/" + file;
+  for (auto _ : state) {
+    frame->LoadDrawing(path);
+    frame->AddPageBorder(orientation);
+    frame->FitDrawing();
+    Paint(*frame, image);
+  }
+  ReportPeak(state);
+}
+BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f4d001, "f4d001.dll", 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f6d001, "f6d001.dll", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f6d002, "f6d002.dll", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f7d001, "f7d001.dll", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f7d002, "f7d002.dll", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f14d001, "f14d001.dll", 1)->Unit(benchmark::kMillisecond);
+
+// A survey drawing: 10,000 points over 2 km with their names, as the point pages draw them: the
+// names 9 view pixels high at the fitted scale.
+void FillSurvey(TframePaintBox& frame) {
+  frame.LoadDrawing(std::string(QUORVI_PROGRAM_DIR) + "/Init.dll");
+  const std::string font = cp949("맑은 고딕");
+  auto at = [](int i) { return std::pair{200000.0 + (i % 100) * 20.0, 450000.0 + (i / 100) * 20.0}; };
+  for (int i = 0; i < 10000; ++i) frame.AddPoint(0, 0, at(i).first, at(i).second, 0, "_MeasPts");
+  frame.FitDrawing();
+  const double height = frame.DrawingLength(9);
+  for (int i = 0; i < 10000; ++i)
+    frame.AddText("P" + format_int(i + 1), 0, at(i).first + 1.0, at(i).second + 1.0, 0, height, 0, 0, font, 0, 0, "_PtNo");
+  frame.FitDrawing();
+}
+
+void SurveyDrawingPaint(benchmark::State& state) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  FillSurvey(*frame);
+  QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+  const bool rebuild = state.range(0) != 0;
+  for (auto _ : state) {
+    if (rebuild) frame->GetCadImage()->Changed();
+    Paint(*frame, image);
+  }
+  state.SetLabel(rebuild ? "display list built, then painted" : "repaint");
+  ReportPeak(state);
+}
+BENCHMARK(SurveyDrawingPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void DeleteTenThousandPoints(benchmark::State& state) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillSurvey(*frame);
+    state.ResumeTiming();
+    frame->DeleteLayerEntities("_MeasPts");
+  }
+  ReportPeak(state);
+}
+BENCHMARK(DeleteTenThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Five pages of a network-RTK record (page 1 and four continuation pages with their rows) printed
+// to a PDF file in one job.
+void FivePageRecordPdf(benchmark::State& state) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "quorvi-bench-record.pdf";
+  for (auto _ : state) {
+    TQPrinterDevice printer;
+    printer.SetOutputFileName(pdf.string());
+    frame->GetPrintRect(printer, 0);
+    printer.SetTitle("RTK");
+    printer.BeginDoc();
+    for (int page = 1; page <= 5; ++page) {
+      frame->LoadDrawing(std::string(QUORVI_PROGRAM_DIR) + (page == 1 ? "/f6d001.dll" : "/f6d002.dll"));
+      frame->AddPageBorder(0);
+      double x[14] = {}, y = 0, h = 2.5;
+      int hj = 1, vj = 2;
+      for (int j = 1; j <= 13; ++j) {
+        double yj = 0;
+        frame->FindLayerText("B0" + std::string(j < 10 ? "0" : "") + format_int(j), "", x[j], yj, h, hj, vj);
+        if (j == 1) y = yj;
+      }
+      const int rows = page == 1 ? 10 : 20;
+      for (int r = 0; r < rows; ++r)
+        for (int j = 1; j <= 13; ++j)
+          frame->AddText("452310.123", hj, x[j], y - r * 6.5, 0, h, 0, vj, cp949("맑은 고딕"), 0, 0,
+                         "B0" + std::string(j < 10 ? "0" : "") + format_int(j));
+      frame->FitDrawing();
+      if (page > 1) printer.NewPage();
+      frame->DrawPrintPage(printer);
+    }
+    printer.EndDoc();
+  }
+  std::filesystem::remove(pdf);
+  ReportPeak(state);
+}
+BENCHMARK(FivePageRecordPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

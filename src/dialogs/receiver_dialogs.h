@@ -1,0 +1,71 @@
+// The receiver editor TFivrs ("수신기 정보") and the receiver chooser TFiRS ("수신기 선택"): the
+// receiver list "Quorvi.RCV" of the program folder and the "VRS_HEAD" keys of the settings file.
+//
+//   TFivrs editor(ui, F1.ProgramDir, F1.ConfigPath,
+//                 [&](const std::string& height) { F1.Edit11 := height; }, &F1);
+//   if (editor.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys;
+//
+//   TFiRS chooser(ui, F1.ProgramDir, F1.ConfigPath, &F1);
+//   if (chooser.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys;
+//
+// The list file is read when the dialog is made (its failures are shown on ui then); the keys are
+// read when it is first shown. "선 택" writes the five receiver keys and accepts; "닫 기" and "X"
+// reject. The editor's "안테나고 적용" writes "ANT_HT" and hands the height to the callback at once,
+// whatever the dialog's result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "dialogs/dialog_frame.h"
+#include "dialogs/receiver_editor.h"
+#include "platform/ui.h"
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace quorvi {
+
+// What the editor and the chooser share: the list box, the five carrying edits, "선 택".
+class ReceiverDialog : public DialogFrame {
+ protected:
+  ReceiverDialog(const QString& title, Ui& ui, const std::filesystem::path& program_dir,
+                 const std::filesystem::path& config_path, bool editor, QWidget* owner);
+
+  void FormShow() override;
+  void done(int result) override;  // FormCloseQuery
+
+  // Copy the edits and the list box's selection into the logic, and back.
+  void pull();
+  void push();
+
+  ReceiverEditor logic_;
+  QListWidget* ListBox1 = nullptr;
+  std::array<QLineEdit*, kReceiverFields> fields_{};  // Edit7, Edit8, Edit9, Edit12, Edit10
+  QLineEdit* Edit11 = nullptr;                         // the editor's antenna height
+
+  void AdvGlowButton5Click();  // "선 택": writes the five receiver keys and accepts
+
+ private:
+  void ListBox1Click(QListWidgetItem* item);
+  std::uint64_t shown_revision_ = ~std::uint64_t{0};
+};
+
+class TFivrs final : public ReceiverDialog {
+ public:
+  TFivrs(Ui& ui, const std::filesystem::path& program_dir, const std::filesystem::path& config_path,
+         AntennaHeightSink antenna_height, QWidget* owner = nullptr);
+
+ private:
+  AntennaHeightSink antenna_height_;
+};
+
+class TFiRS final : public ReceiverDialog {
+ public:
+  TFiRS(Ui& ui, const std::filesystem::path& program_dir, const std::filesystem::path& config_path,
+        QWidget* owner = nullptr);
+};
+
+}  // namespace quorvi

@@ -1,0 +1,121 @@
+#include "dialogs/receiver_editor.h"
+
+#include <utility>
+
+#include "platform/codepage.h"
+#include "platform/ini.h"
+
+namespace quorvi {
+
+const std::array<const char*, kReceiverFields> kReceiverFieldKeys{"MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN"};
+
+namespace {
+
+// The serial (text 1) and antenna serial (text 4) identify a receiver; letters compare without
+// case, Hangul byte for byte.
+bool same_serials(const DiReciever& entry, const std::array<std::string, kReceiverFields>& fields) {
+  return ascii_iequal(entry.Texts[1], fields[1]) && ascii_iequal(entry.Texts[4], fields[4]);
+}
+
+}  // namespace
+
+ReceiverEditor::ReceiverEditor(Ui& ui, std::filesystem::path program_dir, std::filesystem::path config_path,
+                               bool with_antenna_height)
+    : ui_(ui),
+      program_dir_(std::move(program_dir)),
+      config_path_(std::move(config_path)),
+      with_antenna_height_(with_antenna_height) {}
+
+void ReceiverEditor::FormCreate() {
+  list_.Clear();
+  last_read_ = ReadReceiverList(receiver_list_path(program_dir_), list_, ui_);
+  refill();
+}
+
+void ReceiverEditor::FormShow() {
+  for (std::size_t i = 0; i < kReceiverFields; ++i) {
+    Fields[i] = read_profile_string(config_path_, kVrsHeadSection, kReceiverFieldKeys[i], " ");
+  }
+  if (with_antenna_height_) AntennaHeight = read_profile_string(config_path_, kVrsHeadSection, kAntennaHeightKey, " ");
+  Selection.reset();
+  for (std::size_t i = 0; i < list_.Receivers.size(); ++i) {
+    const DiReciever& entry = list_.Receivers[i];
+    if (entry.State == 0 && same_serials(entry, Fields)) {
+      Selection = position_of_receiver(list_, i);
+      break;
+    }
+  }
+}
+
+void ReceiverEditor::ListBox1Click(std::size_t position) {
+  const std::optional<std::size_t> index = receiver_at_position(list_, position);
+  if (!index) return;
+  Selection = position;
+  for (std::size_t i = 0; i < kReceiverFields; ++i) Fields[i] = list_.Receivers[*index].Texts[i];
+}
+
+void ReceiverEditor::Choose() {
+  for (std::size_t i = 0; i < kReceiverFields; ++i) {
+    // The settings calls report nothing, as the settings file always has.
+    (void)write_profile_string(config_path_, kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]);
+  }
+}
+
+void ReceiverEditor::Add() {
+  DiReciever entry;
+  for (std::size_t i = 0; i < kReceiverFields; ++i) entry.Texts[i] = Fields[i];
+  for (const DiReciever& existing : list_.Receivers) {
+    if (existing.State == 0 && same_serials(existing, Fields)) {
+      ui_.warn(cp949("이미 같은 시리얼의 자료가 있습니다"));
+      return;
+    }
+  }
+  list_.Receivers.push_back(std::move(entry));
+  list_.ReceiverCount = static_cast<std::int32_t>(list_.Receivers.size());
+  refill();
+  rewrite();
+}
+
+void ReceiverEditor::Change() {
+  const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
+  if (!index) {
+    ui_.warn(cp949("자료를 먼저 선택해 주세요!"));
+    return;
+  }
+  for (std::size_t i = 0; i < kReceiverFields; ++i) list_.Receivers[*index].Texts[i] = Fields[i];
+  refill();
+  rewrite();
+}
+
+void ReceiverEditor::Delete() {
+  const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
+  if (!index) return;
+  list_.Receivers[*index].State = -1;
+  refill();
+  for (std::string& field : Fields) field.clear();
+  rewrite();
+}
+
+void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
+  (void)write_profile_string(config_path_, kVrsHeadSection, kAntennaHeightKey, AntennaHeight);
+  if (sink) sink(AntennaHeight);
+}
+
+void ReceiverEditor::FormCloseQuery() { list_.Clear(); }
+
+void ReceiverEditor::refill() {
+  Selection.reset();
+  ++revision_;
+}
+
+void ReceiverEditor::rewrite() {
+  // A file the program could not read still holds the user's list: writing the entries in memory
+  // over it would replace that list by the few typed since. It stays for the user to mend.
+  if (read_failed(last_read_)) {
+    ui_.warn(receiver_list_write_failed_message());
+    return;
+  }
+  (void)WriteReceiverList(receiver_list_path(program_dir_), list_, ui_);
+}
+
+}  // namespace quorvi

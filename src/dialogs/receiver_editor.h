@@ -1,0 +1,91 @@
+// The operations of the receiver editor (TFivrs) and the receiver chooser (TFiRS) on the receiver
+// list and on the section "VRS_HEAD" of the settings file, without the widgets: the forms copy
+// their edits and their list box's selection in, call an operation, and show what it left.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/receiver_list.h"
+#include "platform/ui.h"
+
+namespace quorvi {
+
+// The five edits that carry an entry's texts 0 to 4, in that order: Edit7 (receiver model), Edit8
+// (receiver serial), Edit9 (antenna model), Edit12 (firmware), Edit10 (antenna serial); and the
+// keys of "VRS_HEAD" they are read from and written to.
+inline constexpr std::size_t kReceiverFields = 5;
+extern const std::array<const char*, kReceiverFields> kReceiverFieldKeys;  // "MODEL", "SN", …
+inline constexpr const char* kVrsHeadSection = "VRS_HEAD";
+inline constexpr const char* kAntennaHeightKey = "ANT_HT";
+
+// Puts the antenna height (CP949) into the main window's antenna-height edit.
+using AntennaHeightSink = std::function<void(const std::string&)>;
+
+class ReceiverEditor {
+ public:
+  // with_antenna_height: the editor (TFivrs) has the antenna height; the chooser (TFiRS) has not.
+  ReceiverEditor(Ui& ui, std::filesystem::path program_dir, std::filesystem::path config_path,
+                 bool with_antenna_height);
+
+  // ---- the form's values ------------------------------------------------------------------
+  std::array<std::string, kReceiverFields> Fields;  // Edit7, Edit8, Edit9, Edit12, Edit10
+  std::string AntennaHeight;                        // Edit11 (editor only)
+  // The list box's selected position, none when nothing is selected.
+  std::optional<std::size_t> Selection;
+
+  const ReceiverList& List() const { return list_; }
+  // The lines of the list box (the views of the live entries).
+  std::vector<std::string> ListBoxLines() const { return receiver_views(list_); }
+  // Grows by one at every refill of the list box: the form refills its list when it changed.
+  std::uint64_t ListRevision() const { return revision_; }
+  // How reading the file ended.
+  ReceiverListRead LastRead() const { return last_read_; }
+
+  // ---- operations ---------------------------------------------------------------------------
+  // FormCreate: empty the list, read the file (showing its failure), fill the list box.
+  void FormCreate();
+  // FormShow: the edits take the "VRS_HEAD" keys (default " "; the antenna height too in the
+  // editor); then the first live entry whose serial and antenna serial equal Edit8 and Edit10
+  // (ASCII letters folded) is selected, none when there is no such entry. The fields are not
+  // changed by that selection.
+  void FormShow();
+  // ListBox1Click: the user clicked a line; the five fields take the texts of its entry.
+  void ListBox1Click(std::size_t position);
+  // "선 택": writes "MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN" from the fields in this order. The
+  // form then accepts.
+  void Choose();
+  // "추 가": appends the fields as a live entry unless a live entry has the same serial and
+  // antenna serial ("이미 같은 시리얼의 자료가 있습니다"); refills the list box, rewrites the file.
+  void Add();
+  // "수 정": the selected entry takes the fields ("자료를 먼저 선택해 주세요!" without a
+  // selection); refills the list box, rewrites the file.
+  void Change();
+  // "삭 제": the selected entry is deleted (nothing without a selection); refills the list box,
+  // empties the five fields, rewrites the file.
+  void Delete();
+  // "안테나고 적용": writes "ANT_HT" from AntennaHeight and hands it to sink; the dialog stays open.
+  void ApplyAntennaHeight(const AntennaHeightSink& sink);
+  // FormCloseQuery: empties the list.
+  void FormCloseQuery();
+
+ private:
+  void refill();
+  void rewrite();
+
+  Ui& ui_;
+  std::filesystem::path program_dir_;
+  std::filesystem::path config_path_;
+  bool with_antenna_height_;
+  ReceiverList list_;
+  ReceiverListRead last_read_ = ReceiverListRead::Missing;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace quorvi

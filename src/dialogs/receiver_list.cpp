@@ -1,0 +1,158 @@
+#include "dialogs/receiver_list.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/codepage.h"
+#include "platform/file_save.h"
+#include "platform/numbers.h"
+#include "survey/survey_status.h"
+
+namespace quorvi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFirstLine = "QUORVI Reciever LIST 1.1";
+constexpr std::string_view kEndLine = "END";
+constexpr std::size_t kLinesPerEntry = std::tuple_size_v<decltype(DiReciever::Texts)>;
+
+// The next line without its line end (a CR before the LF dropped); false at the end.
+bool next_line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// The entry count of line 2: blanks, an optional sign and at least one digit; none otherwise.
+std::optional<std::int32_t> entry_count(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+  if (i == line.size() || line[i] < '0' || line[i] > '9') return std::nullopt;
+  return read_int(line);
+}
+
+std::string read_failed_message() { return cp949("수신기 정보 파일 읽기 실패 [B0001]"); }
+
+// A text as one line of the file.
+void append_line(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out.append(text);
+  for (std::size_t i = start; i < out.size(); ++i) {
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+  }
+  out.append("\r\n");
+}
+
+}  // namespace
+
+fs::path receiver_list_path(const fs::path& program_dir) {
+  return program_dir / std::string(kReceiverListFileName);
+}
+
+ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
+  list.Clear();
+  std::string line;
+  if (!next_line(in, line)) return in.bad() ? ReceiverListRead::BadContent : ReceiverListRead::BadHeader;
+  if (!ascii_iequal(line, kFirstLine)) return ReceiverListRead::BadHeader;
+  if (!next_line(in, line)) return ReceiverListRead::BadContent;
+  const std::optional<std::int32_t> count = entry_count(line);
+  if (!count || *count < 0) return ReceiverListRead::BadContent;
+
+  // The count only bounds the loop: the entries end where the file does, so a count larger than
+  // the file never makes entries of lines that are not there, nor reserves room for them.
+  for (std::int32_t k = 0; k < *count; ++k) {
+    DiReciever entry;
+    std::size_t taken = 0;
+    while (taken < kLinesPerEntry && next_line(in, entry.Texts[taken])) ++taken;
+    if (in.bad()) {
+      list.Clear();
+      return ReceiverListRead::BadContent;
+    }
+    // A group the file's end cuts short is no entry (a lone "END" there is the trailer). Inside a
+    // whole group every line is a text, even one that reads "END".
+    if (taken < kLinesPerEntry) break;
+    list.Receivers.push_back(std::move(entry));
+  }
+  list.ReceiverCount = static_cast<std::int32_t>(list.Receivers.size());
+  return ReceiverListRead::Ok;
+}
+
+ReceiverListRead ReadReceiverList(const fs::path& path, ReceiverList& list, Ui& ui) {
+  list.Clear();
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return ReceiverListRead::Missing;
+
+  ReceiverListRead result = ReceiverListRead::OpenFailed;
+  std::ifstream in;
+  if (status.type() == fs::file_type::regular) in.open(path, std::ios::binary);
+  if (in.is_open()) result = read_receiver_list(in, list);
+
+  switch (result) {
+    case ReceiverListRead::Ok:
+    case ReceiverListRead::Missing:
+      break;
+    case ReceiverListRead::OpenFailed:
+    case ReceiverListRead::BadHeader:
+      ui.warn(read_failed_message());
+      break;
+    case ReceiverListRead::BadContent:
+      // The general reading failure shares its code with the project files' messages.
+      ui.warn(status_message(SurveyStatus::CadastralLoadBadContent));
+      break;
+  }
+  return result;
+}
+
+std::string receiver_list_text(const ReceiverList& list) {
+  std::size_t live = 0;
+  for (const DiReciever& entry : list.Receivers) live += entry.State == 0 ? 1 : 0;
+  std::string out;
+  append_line(out, kFirstLine);
+  append_line(out, format_int(static_cast<std::int64_t>(live)));
+  for (const DiReciever& entry : list.Receivers) {
+    if (entry.State != 0) continue;
+    for (const std::string& text : entry.Texts) append_line(out, text);
+  }
+  append_line(out, kEndLine);
+  return out;
+}
+
+std::string receiver_list_write_failed_message() { return cp949("수신기 정보 파일 쓰기 실패 [B0001]"); }
+
+bool WriteReceiverList(const fs::path& path, const ReceiverList& list, Ui& ui) {
+  if (save_atomically(path, receiver_list_text(list)) == SaveOutcome::Saved) return true;
+  ui.warn(receiver_list_write_failed_message());
+  return false;
+}
+
+std::string receiver_view(const DiReciever& entry) { return entry.Texts[0] + " [ " + entry.Texts[1] + " ]"; }
+
+std::vector<std::string> receiver_views(const ReceiverList& list) {
+  std::vector<std::string> views;
+  for (const DiReciever& entry : list.Receivers) {
+    if (entry.State == 0) views.push_back(receiver_view(entry));
+  }
+  return views;
+}
+
+std::optional<std::size_t> receiver_at_position(const ReceiverList& list, std::size_t position) {
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < list.Receivers.size(); ++i) {
+    if (list.Receivers[i].State != 0) continue;
+    if (live == position) return i;
+    ++live;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> position_of_receiver(const ReceiverList& list, std::size_t index) {
+  if (index >= list.Receivers.size() || list.Receivers[index].State != 0) return std::nullopt;
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < index; ++i) live += list.Receivers[i].State == 0 ? 1 : 0;
+  return live;
+}
+
+}  // namespace quorvi

@@ -1,0 +1,619 @@
+#include "frame/frame_paint_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QLabel>
+#include <QPalette>
+#include <QPen>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "cad/formats/dxf/dxf_writer.h"
+#include "cad/model/blocks.h"
+#include "cad/model/converter.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/table_items.h"
+#include "cad/model/tables.h"
+#include "cad/model/text.h"
+#include "cad/model/text_style.h"
+#include "cad/model/viewports.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+
+namespace quorvi {
+
+namespace {
+
+// The fitted scale is enlarged by this factor: the sheet fills the view.
+constexpr double kFitZoom = 1.17;
+// The north-arrow label: its size and its place from the top-right corner.
+constexpr int kImgNWidth = 37;
+constexpr int kImgNHeight = 57;
+constexpr int kImgNTop = 16;
+constexpr int kImgNRight = 19;
+
+// True when the text sorts below a single blank in byte order ("" does, " " does not).
+bool BelowBlank(const std::string& s) { return s < std::string(" "); }
+// True when the text sorts below or equal to a single blank ("" and " ").
+bool AtMostBlank(const std::string& s) { return s <= std::string(" "); }
+
+// The layer name an entity matches: none for an entity without a layer.
+const std::string* LayerNameOf(TsgDXFEntity* e) {
+  TsgDXFLayer* layer = e->GetLayer();
+  return layer != nullptr ? &layer->GetName() : nullptr;
+}
+
+bool OnLayer(TsgDXFEntity* e, const std::string& layer) {
+  const std::string* name = LayerNameOf(e);
+  return name != nullptr && *name == layer;
+}
+
+// The pen colour of a marker: a plain colour value, red in the low byte.
+QColor MarkerColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+
+// The drawn end of a stroke whose last pixel is left out: one pixel back along its major axis.
+QPoint StrokeLastDrawn(const TPointSymbolStroke& s) {
+  const int dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
+  auto sgn = [](int v) { return (v > 0) - (v < 0); };
+  if (std::abs(dx) >= std::abs(dy)) {
+    const int x = s.X2 - sgn(dx);
+    const int y = static_cast<int>(std::lround(s.Y1 + static_cast<double>(x - s.X1) * dy / dx));
+    return QPoint(x, y);
+  }
+  const int y = s.Y2 - sgn(dy);
+  const int x = static_cast<int>(std::lround(s.X1 + static_cast<double>(y - s.Y1) * dx / dy));
+  return QPoint(x, y);
+}
+
+}  // namespace
+
+void TTmpEntity::AllocVertices(int n) {
+  N = std::max(n, 0);
+  const auto count = static_cast<std::size_t>(N);
+  X.assign(count, 0.0);
+  Y.assign(count, 0.0);
+  X2.assign(count, 0.0);
+  Y2.assign(count, 0.0);
+}
+
+// =============================================================================================
+// Frame and view
+
+TframePaintBox::TframePaintBox(const std::string& programDir, Ui& ui, QWidget* parent)
+    : QWidget(parent), programDir_(programDir), ui_(ui) {
+  while (programDir_.size() > 1 && (programDir_.back() == '/' || programDir_.back() == '\\')) programDir_.pop_back();
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  resize(320, 240);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new TSGDrawingNavigator(this);
+  layout->addWidget(view_);
+  view_->RectZooming = true;
+  view_->WheelZoom = true;
+  view_->AutoFocus = true;
+
+  view_->OnMouseMove = [this](Qt::MouseButtons buttons, int x, int y) { sgPaintBoxMouseMove(buttons, x, y); };
+  view_->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y) {
+    sgPaintBoxMouseDown(button, buttons, x, y);
+  };
+  view_->OnDblClick = [this] { sgPaintBoxDblClick(); };
+  view_->OnPaint = [this](QPainter& painter) { sgPaintBoxPaint(painter); };
+  view_->OnResize = [this] {
+    FrameResize();
+    if (imgN_ != nullptr && view_ != nullptr)
+      imgN_->move(view_->width() - kImgNRight - kImgNWidth, kImgNTop);
+  };
+
+  bUseSHXFonts = false;
+  sDefaultSHXPath = programDir_;
+  sDefaultSHXFont = "TXT.SHX";
+
+  // Every frame starts with the empty drawing; without it the frame has no drawing and the owner
+  // reports the error once.
+  try {
+    view_->LoadFromFile(programDir_ + "/Init.dll");
+  } catch (const std::exception& e) {
+    initError_ = e.what();
+  } catch (...) {
+    initError_ = "Init.dll cannot be loaded";
+  }
+
+  imgN_ = new QLabel(view_);
+  QPixmap arrow(kImgNWidth, kImgNHeight);
+  arrow.fill(Qt::transparent);
+  {
+    QPainter p(&arrow);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(kImgNWidth / 2, kImgNHeight - 4, kImgNWidth / 2, 4);
+    p.drawLine(kImgNWidth / 2, 4, kImgNWidth / 2 - 8, 16);
+    p.drawLine(kImgNWidth / 2, 4, kImgNWidth / 2 + 8, 16);
+  }
+  imgN_->setPixmap(arrow);
+  imgN_->setScaledContents(true);
+  imgN_->setGeometry(view_->width() - kImgNRight - kImgNWidth, kImgNTop, kImgNWidth, kImgNHeight);
+  imgN_->hide();
+  view_->Refresh();
+}
+
+TframePaintBox::~TframePaintBox() = default;
+
+void TframePaintBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FrameResize();
+}
+
+TsgCADImage* TframePaintBox::GetCadImage() const {
+  if (view_ == nullptr || view_->Empty()) return nullptr;
+  return view_->Picture();
+}
+
+void TframePaintBox::ModelChanged() {
+  // The edits leave repainting to their caller, who refits or refreshes once it is done.
+  if (TsgCADImage* image = GetCadImage()) image->Changed();
+}
+
+void TframePaintBox::LoadDrawing(const std::string& path) {
+  if (view_ == nullptr) return;
+  view_->hide();
+  // The view comes back whatever the load does: a failed template must not leave a page blank.
+  struct ShowAgain {
+    TSGDrawingNavigator* view;
+    ~ShowAgain() { view->show(); }
+  } showAgain{view_};
+  view_->LoadFromFile(path);
+  FitDrawing();
+}
+
+void TframePaintBox::FitDrawing() {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  image->GetExtents();
+  view_->FitToSize(kFitZoom);
+  view_->Refresh();
+}
+
+void TframePaintBox::ReleaseDrawing() {
+  if (notify_ != nullptr) return;
+  ClearOverlays();
+  delete view_;
+  view_ = nullptr;
+  imgN_ = nullptr;  // a child of the view
+}
+
+void TframePaintBox::DrawingToScreen(double x, double y, double& sx, double& sy) const {
+  const TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  const QPoint p = image->GetPoint(TFPoint{x, y, 0.0});
+  sx = p.x();
+  sy = p.y();
+}
+
+double TframePaintBox::DrawingLength(double pixels) const {
+  if (view_ == nullptr || !std::isfinite(pixels)) return 0.0;
+  const double clamped = std::clamp(std::trunc(pixels), -1e9, 1e9);
+  const int n = static_cast<int>(clamped);
+  const TFPoint a = view_->GetDrawingCoords(0, 0);
+  const TFPoint b = view_->GetDrawingCoords(0, n);
+  return std::fabs(a.Y - b.Y);
+}
+
+void TframePaintBox::CenterOn(double x, double y) {
+  if (GetCadImage() == nullptr) return;
+  const QPoint c = view_->Center();
+  double sx = 0.0, sy = 0.0;
+  DrawingToScreen(x, y, sx, sy);
+  view_->MovePictureRect(static_cast<int>(std::trunc(c.x() - sx)), static_cast<int>(std::trunc(c.y() - sy)));
+}
+
+void TframePaintBox::SaveAsDxf(const std::string& path) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  try {
+    TsgCADtoDXF writer(&image->AsExportPicture());
+    writer.SaveToFile(path);
+    ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
+  } catch (...) {
+    ui_.message_box(warning_caption(), cp949("DXF 저장 실패"));
+  }
+}
+
+// --- mouse
+
+std::string TframePaintBox::PositionText(int x, int y) const {
+  const TFPoint p = view_->GetDrawingInternalCoordsWithoutSnap(x, y);
+  return format_fixed(p.X, 3) + "," + format_fixed(p.Y, 3) + "," + format_int(tag_);
+}
+
+void TframePaintBox::Notify(int message, const std::string& text) {
+  if (notify_ != nullptr) notify_->FrameMessage(message, text);
+}
+
+void TframePaintBox::sgPaintBoxMouseMove(Qt::MouseButtons buttons, int x, int y) {
+  if (GetCadImage() == nullptr) return;
+  lastMouseText_ = PositionText(x, y);
+  const std::string text = lastMouseText_;
+  Notify((buttons & Qt::LeftButton) ? WM_FRAMEDRAGMOVE : WM_FRAMEMOUSEMOVE, text);
+}
+
+void TframePaintBox::sgPaintBoxMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y) {
+  (void)buttons;
+  if (GetCadImage() == nullptr) return;
+  lastMouseText_ = PositionText(x, y);
+  const std::string text = lastMouseText_;
+  Notify(button == Qt::RightButton ? WM_FRAMERBUTTONDOWN : WM_FRAMEMOUSEDOWN, text);
+}
+
+void TframePaintBox::sgPaintBoxDblClick() {
+  if (GetCadImage() == nullptr) return;
+  const std::string text = lastMouseText_;
+  Notify(WM_FRAMEDBLCLICK, text);
+}
+
+// =============================================================================================
+// Drawing edits by layer
+
+namespace {
+
+// The first text (exactly of the text class) on the layer whose value is `text`, or the first
+// one at all when `text` sorts at or below a blank.
+TsgDXFText* FindText(TsgDXFConverter* conv, const std::string& layer, const std::string& text) {
+  TsgDXFGroup* space = conv->GetSection(csEntities);
+  if (space == nullptr) return nullptr;
+  const bool any = AtMostBlank(text);
+  for (TsgDXFEntity* e : space->Children()) {
+    if (!IsExactly<TsgDXFText>(e) || !OnLayer(e, layer)) continue;
+    auto* t = static_cast<TsgDXFText*>(e);
+    if (any || t->GetText() == text) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TframePaintBox::ReplaceLayerText(const std::string& layer, const std::string& oldText, const std::string& newText) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  if (TsgDXFText* t = FindText(image->Converter(), layer, oldText)) {
+    t->DoNewText(newText);
+    ModelChanged();
+  }
+}
+
+void TframePaintBox::FindLayerText(const std::string& layer, const std::string& text, double& alignX, double& alignY,
+                                   double& height, int& hJust, int& vJust) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  const TsgDXFText* t = FindText(image->Converter(), layer, text);
+  if (t == nullptr) return;
+  alignX = t->GetPoint1().X;
+  alignY = t->GetPoint1().Y;
+  height = t->GetHeight();
+  hJust = t->GetHJustification();
+  vJust = t->GetVJustification();
+}
+
+double TframePaintBox::LayerLineLength(const std::string& layer) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return 0.0;
+  TsgDXFGroup* space = image->Converter()->GetSection(csEntities);
+  if (space == nullptr) return 0.0;
+  for (TsgDXFEntity* e : space->Children())
+    if (IsExactly<TsgDXFLine>(e) && OnLayer(e, layer)) return static_cast<TsgDXFLine*>(e)->GetLength();
+  return 0.0;
+}
+
+void TframePaintBox::DeleteLayerEntities(const std::string& layer) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  TsgDXFConverter* conv = image->Converter();
+  TsgDXFGroup* space = conv->GetSection(csEntities);
+  if (space == nullptr) return;
+  // One pass: the other entities keep their order; the layer's are freed. A viewport goes through
+  // the group, which forgets its first viewport with it.
+  std::vector<TsgDXFEntity*>& children = space->Children();
+  std::vector<TsgDXFEntity*> removed;
+  std::vector<TsgDXFEntity*> viewports;
+  auto keep = std::stable_partition(children.begin(), children.end(), [&](TsgDXFEntity* e) { return !OnLayer(e, layer); });
+  for (auto it = keep; it != children.end(); ++it) (IsA<TsgDXFViewport>(*it) ? viewports : removed).push_back(*it);
+  if (keep == children.end()) return;
+  children.erase(keep, children.end());
+  for (TsgDXFEntity* v : viewports) {
+    children.push_back(v);
+    conv->DeleteEntity(v, true);
+  }
+  for (TsgDXFEntity* e : removed) delete e;
+  ModelChanged();
+}
+
+void TframePaintBox::SetLayerVisible(const std::string& name, int mode) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr || (mode != 0 && mode != 1)) return;
+  TsgDXFGroup* layers = image->Converter()->GetSection(csLayers);
+  if (layers == nullptr) return;
+  const bool all = name == "__ALL";
+  for (TsgDXFEntity* e : layers->Children()) {
+    auto* layer = As<TsgDXFLayer>(e);
+    if (layer == nullptr) continue;
+    if (all) {
+      layer->SetVisible(mode == 1);
+    } else if (layer->GetName() == name) {
+      layer->SetVisible(mode == 1);
+      break;
+    }
+  }
+  ModelChanged();
+}
+
+void TframePaintBox::EnsureLayer(const std::string& name, TColor color) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr || name == "0" || BelowBlank(name)) return;
+  try {
+    TsgDXFGroup* layers = image->Converter()->GetSection(csLayers);
+    if (layers == nullptr) throw std::runtime_error("no LAYER table");
+    // Layer names compare as the model and DXF readers compare them: ASCII letters without case.
+    for (TsgDXFEntity* e : layers->Children())
+      if (auto* layer = As<TsgDXFLayer>(e); layer != nullptr && ascii_iequal(layer->GetName(), name)) return;
+    auto layer = std::make_unique<TsgDXFLayer>();
+    layer->SetName(name);
+    layer->SetColor(color);
+    if (layers->AddEntity(layer.get())) layer.release();
+  } catch (...) {
+    ui_.message_box(warning_caption(), cp949("Layer 추가 실패"));
+  }
+}
+
+void TframePaintBox::AddDrawingEntity(TsgDXFConverter* model, TsgDXFEntity* entity) {
+  if (model == nullptr || entity == nullptr) {
+    delete entity;
+    return;
+  }
+  TsgDXFGroup* space = model->GetSection(csEntities);
+  // An entity the space refuses would belong to nobody: it is freed and never announced.
+  if (space == nullptr || !space->AddEntity(entity)) {
+    delete entity;
+    return;
+  }
+  if (model->OnCreate) model->OnCreate(entity);
+  model->Loads(entity);
+  ModelChanged();
+}
+
+int TframePaintBox::FindOrAddTextStyle(const std::string& fontName) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return -1;
+  TsgDXFGroup* styles = image->Converter()->GetSection(csStyles);
+  if (styles == nullptr) return -1;
+  const std::vector<TsgDXFEntity*>& items = styles->Children();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (IsExactly<TsgDXFStyle>(items[i]) && static_cast<TsgDXFStyle*>(items[i])->GetFontName() == fontName)
+      return static_cast<int>(i);
+  // A new style is named after its font: the name itself when free, else name_1, name_2, ...
+  auto taken = [&](const std::string& n) {
+    for (TsgDXFEntity* e : items)
+      if (auto* s = As<TsgDXFPenTableItem>(e); s != nullptr && ascii_iequal(s->GetName(), n)) return true;
+    return false;
+  };
+  std::string name = fontName.empty() ? std::string("STYLE") : fontName;
+  for (int k = 1; taken(name); ++k) name = (fontName.empty() ? std::string("STYLE") : fontName) + "_" + format_int(k);
+  auto style = std::make_unique<TsgDXFStyle>();
+  style->SetName(name);
+  style->SetFontName(fontName);
+  style->SetPrimaryFont(fontName);
+  if (styles->AddEntity(style.get())) style.release();
+  return -1;
+}
+
+namespace {
+
+// The layer an added entity goes on: "0" for "0" and names below a blank.
+std::string AddedLayerName(const std::string& layer) { return (layer == "0" || BelowBlank(layer)) ? std::string("0") : layer; }
+
+}  // namespace
+
+TsgDXFConverter* TframePaintBox::BeginAdd(const std::string& layer, TColor color, std::string& name) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return nullptr;
+  name = AddedLayerName(layer);
+  if (name != "0") EnsureLayer(name, color);
+  return image->Converter();
+}
+
+void TframePaintBox::FinishAdd(TsgDXFConverter* conv, TsgDXFEntity* entity, const std::string& name, TColor color,
+                               int lineWeight) {
+  entity->SetLayer(conv->LayerByName(name));
+  // On a layer of its own the entity keeps its colour by layer; the layer carries the colour.
+  if (name == "0") entity->SetColor(color);
+  entity->SetLWeight(lineWeight);
+  AddDrawingEntity(conv, entity);
+}
+
+void TframePaintBox::AddPoint(TColor color, int lineWeight, double x, double y, double z, const std::string& layer) {
+  std::string name;
+  TsgDXFConverter* conv = BeginAdd(layer, color, name);
+  if (conv == nullptr) return;
+  auto point = std::make_unique<TsgDXFPoint>();
+  point->SetPoint(TFPoint{x, y, z});
+  FinishAdd(conv, point.release(), name, color, lineWeight);
+}
+
+void TframePaintBox::AddLine(TColor color, int lineWeight, double x1, double y1, double z1, double x2, double y2,
+                             double z2, const std::string& layer) {
+  std::string name;
+  TsgDXFConverter* conv = BeginAdd(layer, color, name);
+  if (conv == nullptr) return;
+  auto line = std::make_unique<TsgDXFLine>();
+  line->SetPoint(TFPoint{x1, y1, z1});
+  line->SetPoint1(TFPoint{x2, y2, z2});
+  FinishAdd(conv, line.release(), name, color, lineWeight);
+}
+
+void TframePaintBox::AddText(const std::string& text, int hJust, double x, double y, double z, double height,
+                             double rotation, int vJust, const std::string& fontName, TColor color, int lineWeight,
+                             const std::string& layer) {
+  std::string name;
+  TsgDXFConverter* conv = BeginAdd(layer, color, name);
+  if (conv == nullptr) return;
+  int index = FindOrAddTextStyle(fontName);
+  if (index < 0) index = FindOrAddTextStyle(fontName);
+  auto t = std::make_unique<TsgDXFText>();
+  if (hJust != 0 || vJust != 0)
+    t->SetPoint1(TFPoint{x, y, z});
+  else
+    t->SetPoint(TFPoint{x, y, z});
+  t->SetTextValue(text);
+  t->SetHeight(height);
+  t->SetRotation(rotation);
+  t->SetHJustification(static_cast<std::uint8_t>(hJust & 0xFF));
+  t->SetVJustification(static_cast<std::uint8_t>(vJust & 0xFF));
+  if (TsgDXFGroup* styles = conv->GetSection(csStyles); styles != nullptr && index >= 0)
+    t->SetStyle(As<TsgDXFStyle>(styles->GetEntity(index)));
+  FinishAdd(conv, t.release(), name, color, lineWeight);
+}
+
+// =============================================================================================
+// Overlay markers
+
+void TframePaintBox::AddPointOverlay(int shape, TColor color, double x, double y, int size, const std::string& name,
+                                     const std::string& group) {
+  auto o = std::make_unique<TTmpEntity>();
+  o->Kind = "PT";
+  o->Name = name;
+  o->Group = BelowBlank(group) ? name : group;
+  o->AllocVertices(1);
+  o->X[0] = x;
+  o->Y[0] = y;
+  o->Text = format_int(shape);
+  o->Color = color;
+  o->Size = size;
+  overlays_.push_back(std::move(o));
+}
+
+void TframePaintBox::DeleteOverlays(const std::string& group) {
+  if (overlays_.empty()) return;
+  if (group == "ALL")
+    overlays_.clear();
+  else
+    std::erase_if(overlays_, [&](const std::unique_ptr<TTmpEntity>& o) { return o->Group == group; });
+  if (view_ != nullptr) {
+    view_->Invalidate();
+    view_->Refresh();
+  }
+}
+
+void TframePaintBox::ClearOverlays() {
+  overlays_.clear();
+  if (view_ != nullptr) view_->Refresh();
+}
+
+void TframePaintBox::sgPaintBoxPaint(QPainter& painter) {
+  // Markers sit on a drawing: without one there is no screen point to put them at.
+  if (GetCadImage() == nullptr) return;
+  for (const auto& o : overlays_) {
+    if (o->Kind != "PT" || o->N < 1 || o->X.empty() || o->Y.empty()) continue;
+    PaintPointSymbol(painter, o->Color, read_int(o->Text), o->Size, o->X[0], o->Y[0]);
+  }
+}
+
+void TframePaintBox::PaintPointSymbol(QPainter& painter, TColor color, int shape, int size, double x, double y) {
+  double cx = 0.0, cy = 0.0;
+  if (GetCadImage() == nullptr) return;
+  DrawingToScreen(x, y, cx, cy);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(MarkerColor(color));
+  pen.setWidth(1);
+  pen.setStyle(Qt::SolidLine);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const TPointSymbolGeometry g = PointSymbolGeometry(shape, size, cx, cy);
+  if (g.HasCircle) {
+    // The box is exclusive of its second corner: Qt's ellipse box includes it.
+    const int w = g.CircleRight - g.CircleLeft - 1, h = g.CircleBottom - g.CircleTop - 1;
+    if (w >= 0 && h >= 0) painter.drawEllipse(QRect(g.CircleLeft, g.CircleTop, w, h));
+  }
+  for (const TPointSymbolStroke& s : g.Strokes) {
+    if (s.X1 == s.X2 && s.Y1 == s.Y2) continue;  // a stroke to its own start draws nothing
+    const QPoint last = StrokeLastDrawn(s);
+    if (last == QPoint(s.X1, s.Y1))
+      painter.drawPoint(last);
+    else
+      painter.drawLine(QPoint(s.X1, s.Y1), last);
+  }
+  painter.restore();
+}
+
+// =============================================================================================
+// Sheet border and printing
+
+void TframePaintBox::AddPageBorder(int orientation) {
+  const double w = orientation == 1 ? 210.0 : 297.0;
+  const double h = orientation == 1 ? 297.0 : 210.0;
+  if (orientation == 1) {
+    AddLine(0, 1, 0, 0, 0, 0, h, 0, "0");
+    AddLine(0, 1, 0, h, 0, w, h, 0, "0");
+    AddLine(0, 1, w, h, 0, w, 0, 0, "0");
+    AddLine(0, 1, w, 0, 0, 0, 0, 0, "0");
+  } else {
+    AddLine(0, 1, 0, 0, 0, w, 0, 0, "0");
+    AddLine(0, 1, w, 0, 0, w, h, 0, "0");
+    AddLine(0, 1, w, h, 0, 0, h, 0, "0");
+    AddLine(0, 1, 0, h, 0, 0, 0, 0, "0");
+  }
+}
+
+QRect TframePaintBox::PrintRect(TPrintDevice& printer) const {
+  const TsgCADImage* image = GetCadImage();
+  const TFRect e = image != nullptr ? image->Extents() : BadRect;
+  const double wUnits = IsBadRect(e) ? 0.0 : e.Right() - e.Left();
+  const double hUnits = IsBadRect(e) ? 0.0 : e.Top() - e.Bottom();
+  const double W = printer.PageWidth(), H = printer.PageHeight();
+  const double dx = printer.LogPixelsX() / 25.4, dy = printer.LogPixelsY() / 25.4;
+  // The exact extents (not whole millimetres): the drawing is painted 1:1 into this rectangle.
+  auto whole = [](double v) {
+    constexpr double kLimit = 1e9;
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(v, -kLimit, kLimit)));
+  };
+  const double w = std::ceil(wUnits * dx), h = std::ceil(hUnits * dy);
+  const int left = whole((W - w) * 0.5), top = whole((H - h) * 0.5);
+  const int right = whole(w + (W - w) * 0.5), bottom = whole(h + (H - h) * 0.5);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+QRect TframePaintBox::GetPrintRect(TPrintDevice& printer, int portrait) {
+  if (GetCadImage() == nullptr) throw EPrintError("The frame holds no drawing");
+  printer.SetOrientation(portrait != 0 ? poPortrait : poLandscape);
+  return PrintRect(printer);
+}
+
+void TframePaintBox::DrawPrintPage(TPrintDevice& printer) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) throw EPrintError("The frame holds no drawing");
+  QPainter* canvas = printer.Canvas();
+  if (!printer.Printing() || canvas == nullptr) throw EPrintError("No print job is running");
+  const QRect r = PrintRect(printer);
+  image->DrawAt1to1(*canvas, QPointF(r.left(), r.top()), printer.LogPixelsX() / 25.4, printer.LogPixelsY() / 25.4);
+}
+
+void TframePaintBox::PrintDrawing(TPrintDevice& printer, int portrait, const std::string& title) {
+  GetPrintRect(printer, portrait);
+  if (title > std::string(" ")) printer.SetTitle(title);
+  printer.BeginDoc();
+  try {
+    DrawPrintPage(printer);
+    printer.EndDoc();
+  } catch (...) {
+    printer.Abort();
+    throw;
+  }
+}
+
+}  // namespace quorvi

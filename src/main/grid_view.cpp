@@ -1,0 +1,204 @@
+#include "main/grid_view.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
+
+#include "main/qt_text.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+StringGridModel::StringGridModel(StringGrid& grid, GridRoles roles, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), roles_(std::move(roles)) {
+  revision_ = grid_.Revision();
+  rows_ = std::max(grid_.RowCount() - 1, 0);
+  cols_ = grid_.ColCount();
+}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int StringGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int col = index.column();
+  const int row = GridRow(index.row());
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return ToQt(grid_.Cell(col, row));
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+      if (!roles_.cell_color) return {};
+      QColor brush;
+      QColor font;
+      roles_.cell_color(col, row, brush, font);
+      const QColor& c = role == Qt::BackgroundRole ? brush : font;
+      return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::TextAlignmentRole:
+      if (!roles_.alignment) return {};
+      return QVariant(static_cast<int>(roles_.alignment(col, row)));
+    default:
+      return {};
+  }
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) {
+    return role == Qt::DisplayRole ? QVariant(QString::number(section + 1)) : QVariant();
+  }
+  if (role == Qt::DisplayRole) return ToQt(grid_.Cell(section, 0));
+  if (role == Qt::TextAlignmentRole && roles_.alignment) {
+    return QVariant(static_cast<int>(roles_.alignment(section, 0)));
+  }
+  return {};
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (roles_.can_edit && roles_.can_edit(index.column(), GridRow(index.row()))) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const int col = index.column();
+  const int row = GridRow(index.row());
+  if (!roles_.can_edit || !roles_.can_edit(col, row)) return false;
+  std::string text = FromQt(value.toString());
+  const std::size_t max = roles_.max_bytes ? roles_.max_bytes(col, row) : 0;
+  if (max > 0 && text.size() > max) text = cut_text(text, max);
+  if (!grid_.SetCell(col, row, text)) return false;
+  revision_ = grid_.Revision();
+  emit dataChanged(index, index);
+  if (roles_.edited) roles_.edited(col, row);
+  return true;
+}
+
+void StringGridModel::Sync() {
+  if (grid_.Revision() == revision_) return;
+  revision_ = grid_.Revision();
+  const int rows = std::max(grid_.RowCount() - 1, 0);
+  const int cols = grid_.ColCount();
+  if (rows != rows_ || cols != cols_) {
+    beginResetModel();
+    rows_ = rows;
+    cols_ = cols;
+    endResetModel();
+    return;
+  }
+  if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+  if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+}
+
+namespace {
+
+// Editors of the grid cells: a drop-down list where the owner names items, else a line edit that
+// never holds more CP949 bytes than the cell may keep.
+class GridDelegate final : public QStyledItemDelegate {
+ public:
+  explicit GridDelegate(StringGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const GridRoles& roles = model_->Roles();
+    const int col = index.column();
+    const int row = StringGridModel::GridRow(index.row());
+    if (roles.combo_items) {
+      const QStringList items = roles.combo_items(col, row);
+      if (!items.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(items);
+        combo->setEditable(false);
+        return combo;
+      }
+    }
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const std::size_t max = roles.max_bytes ? roles.max_bytes(col, row) : 0;
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && max > 0) {
+      QObject::connect(line, &QLineEdit::textEdited, line, [line, max](const QString& text) {
+        const std::string bytes = FromQt(text);
+        if (bytes.size() <= max) return;
+        const int cursor = line->cursorPosition();
+        const QString cut = ToQt(cut_text(bytes, max));
+        line->setText(cut);
+        line->setCursorPosition(std::min(cursor, static_cast<int>(cut.size())));
+      });
+    }
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      const int i = combo->findText(index.data(Qt::EditRole).toString());
+      combo->setCurrentIndex(std::max(i, 0));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      model->setData(index, combo->currentText(), Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  StringGridModel* model_;
+};
+
+}  // namespace
+
+GridView::GridView(StringGrid& grid, GridRoles roles, QWidget* parent)
+    : QTableView(parent), model_(new StringGridModel(grid, std::move(roles), this)), timer_(new QTimer(this)) {
+  setModel(model_);
+  setItemDelegate(new GridDelegate(model_, this));
+  verticalHeader()->hide();
+  horizontalHeader()->setHighlightSections(false);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  QObject::connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (on_double_click) on_double_click(index.column(), StringGridModel::GridRow(index.row()));
+  });
+  // Commands change the grids directly; the view catches up at the next tick.
+  timer_->setInterval(100);
+  QObject::connect(timer_, &QTimer::timeout, this, [this] { Sync(); });
+  timer_->start();
+  Sync();
+}
+
+void GridView::Sync() {
+  model_->Sync();
+  const StringGrid& grid = model_->Grid();
+  for (int c = 0; c < grid.ColCount(); ++c) {
+    if (isColumnHidden(c) != grid.ColHidden(c)) setColumnHidden(c, grid.ColHidden(c));
+  }
+}
+
+void GridView::SetColumnWidths(const std::vector<int>& widths) {
+  for (std::size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+void GridView::AutoSizeColumns() {
+  Sync();
+  resizeColumnsToContents();
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid() && on_select) on_select(current.column(), StringGridModel::GridRow(current.row()));
+}
+
+void GridView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  if (on_exit) on_exit();
+}
+
+}  // namespace quorvi

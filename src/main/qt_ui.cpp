@@ -1,0 +1,109 @@
+#include "main/qt_ui.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include "main/qt_text.h"
+
+namespace quorvi {
+
+QString ProgramTitle() { return Utf8("Quorvi 성과관리"); }
+
+QStringList QtNameFilters(std::string_view filter) {
+  const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& raw : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString pattern = raw.trimmed();
+      if (pattern.isEmpty()) continue;
+      if (!patterns.contains(pattern)) patterns << pattern;
+      const QString lower = pattern.toLower();
+      if (!patterns.contains(lower)) patterns << lower;
+    }
+    if (patterns.isEmpty()) continue;
+    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out;
+}
+
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& path, std::string_view extension) {
+  if (extension.empty() || path.empty() || path.has_extension()) return path;
+  std::filesystem::path out = path;
+  out += ".";
+  out += std::string(extension);
+  return out;
+}
+
+QtUi::QtUi(QPrinter* printer) : printer_(printer) {}
+
+namespace {
+
+void Topmost(QMessageBox& box) {
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
+
+void QtUi::message_box(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::Ok, parent_);
+  Topmost(box);
+  box.exec();
+}
+
+bool QtUi::ask_yes_no(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  Topmost(box);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void QtUi::show_message(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), ToQt(text), QMessageBox::Ok, parent_);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+std::optional<std::filesystem::path> QtUi::FileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(parent_);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = QtNameFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const qsizetype index = request.filter_index - 1;
+    dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
+  }
+  if (!request.default_extension.empty()) dialog.setDefaultSuffix(ToQt(request.default_extension));
+  if (!request.initial_dir.empty()) dialog.setDirectory(QString::fromStdString(request.initial_dir.string()));
+  if (save && !request.overwrite_prompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return WithDefaultExtension(std::filesystem::path(chosen.front().toStdString()), request.default_extension);
+}
+
+std::optional<std::filesystem::path> QtUi::open_file_dialog(const FileDialogRequest& request) {
+  return FileDialog(request, false);
+}
+
+std::optional<std::filesystem::path> QtUi::save_file_dialog(const FileDialogRequest& request) {
+  return FileDialog(request, true);
+}
+
+bool QtUi::printer_setup_dialog() {
+  if (printer_ == nullptr) return false;
+  QPrintDialog dialog(printer_, parent_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtUi::open_document(const std::filesystem::path& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+}  // namespace quorvi

@@ -1,0 +1,392 @@
+// The main window: start, pages, layout, the frames' messages and the document templates.
+#include "main/tf1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "frame/frame_paint_box.h"
+#include "main/grid_view.h"
+#include "main/qt_text.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+
+namespace quorvi {
+
+TF1* F1 = nullptr;
+
+int SolutionModeCode(std::string_view text) {
+  if (text == "Fixed") return 4;
+  if (text == "Float") return 5;
+  if (text == "DGPS") return 2;
+  if (text == "Single") return 1;
+  return 0;
+}
+
+int SolutionModeRank(int code) {
+  switch (code) {
+    case 4: return 4;  // Fixed
+    case 5: return 3;  // Float
+    case 2: return 2;  // DGPS
+    case 1: return 1;  // Single
+    default: return 0;
+  }
+}
+
+int RtkPageCount(int observations) {
+  const int beyond_first = std::max(observations - 5, 0);
+  return 1 + (beyond_first + 19) / 20;
+}
+
+TF1::TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer, DialogRunner& dialogs,
+         QWidget* parent)
+    : QMainWindow(parent), ui_(ui), printer_(printer), dialogs_(dialogs) {
+  ProgramDir = program_dir;
+  F1 = this;
+  BuildWidgets();
+  FormCreate();
+}
+
+TF1::~TF1() {
+  // The frames report to this window: they are taken out before anything else goes.
+  for (TframePaintBox** frame : {&SurveyFrame, &SurveyBookFrame, &NetworkRtkFrame, &SingleBaseRtkFrame,
+                                 &ElevationBookFrame, &ControlPointDrawingFrame, &StatusDrawingFrame}) {
+    if (*frame != nullptr) {
+      (*frame)->SetNotifyWindow(nullptr);
+      delete *frame;
+      *frame = nullptr;
+    }
+  }
+  // The grid views show grids that are members of this window: they go before the members do.
+  delete takeCentralWidget();
+  Grid1View = Grid2View = Grid3View = GridChkView = GridCLView = nullptr;
+  if (F1 == this) F1 = nullptr;
+}
+
+void TF1::ShowException(const std::exception* e) noexcept {
+  try {
+    ui_.show_message(e != nullptr ? std::string(e->what()) : std::string());
+  } catch (...) {
+    // Nothing more can be done from inside an event handler.
+  }
+}
+
+// ---- text helpers ----------------------------------------------------------------------------
+
+std::string TF1::Text(const QLineEdit* edit) { return edit != nullptr ? FromQt(edit->text()) : std::string(); }
+
+std::string TF1::Text(const QLabel* label) { return label != nullptr ? FromQt(label->text()) : std::string(); }
+
+void TF1::SetText(QLineEdit* edit, std::string_view text) {
+  if (edit != nullptr) edit->setText(ToQt(text));
+}
+
+void TF1::SetText(QLabel* label, std::string_view text) {
+  if (label != nullptr) label->setText(ToQt(text));
+}
+
+std::string TF1::Decimal(double value) const {
+  const int index = std::clamp(DecimalIndex, 0, static_cast<int>(DecimalFormats.size()) - 1);
+  return format_float(DecimalFormats[static_cast<std::size_t>(index)], value);
+}
+
+TframePaintBox* TF1::FrameOfTag(int tag) const {
+  switch (tag) {
+    case 1: return SurveyFrame;
+    case 4: return SurveyBookFrame;
+    case 6: return NetworkRtkFrame;
+    case 7: return SingleBaseRtkFrame;
+    case 14: return ElevationBookFrame;
+    case 109: return ControlPointDrawingFrame;
+    case 119: return StatusDrawingFrame;
+    default: return nullptr;
+  }
+}
+
+void TF1::SyncGridViews() {
+  for (GridView* view : {Grid1View, Grid2View, Grid3View, GridChkView, GridCLView}) {
+    if (view != nullptr) view->Sync();
+  }
+}
+
+// ---- form events -----------------------------------------------------------------------------
+
+void TF1::FormCreate() {
+  FormShown = 0;
+  for (int i = 0; i < kDecimalFormatCount; ++i) {
+    DecimalFormats[static_cast<std::size_t>(i)] = std::string(decimal_format_text(i));
+  }
+  DecimalIndex = 3;
+
+  // The frames in the order of their tags; each starts with the empty drawing.
+  TframePaintBox** frames[] = {&SurveyFrame,        &SurveyBookFrame,         &NetworkRtkFrame,   &SingleBaseRtkFrame,
+                               &ElevationBookFrame, &ControlPointDrawingFrame, &StatusDrawingFrame};
+  for (TframePaintBox** frame : frames) {
+    *frame = new TframePaintBox(ProgramDir.string(), ui_);
+    // A frame whose empty drawing could not be loaded has no drawing; say so once.
+    const std::string error = (*frame)->InitError();
+    if (!error.empty() && template_errors_.empty()) {
+      template_errors_ = from_utf8((ProgramDir / "Init.dll").string()) + "\n" + error;
+    }
+  }
+
+  ConfigPath = ProgramDir / "Quorvi.cfg";
+  CadastralPath.clear();
+  ControlPointPath.clear();
+  StatusPath.clear();
+  DataModified = 0;
+
+  SolutionModes = {"Fixed", "Float", "DGPS", "Single"};
+
+  SetKindButtons(dkControlPoint);
+  PagerTag = dkControlPoint;
+  for (int page = pgSurveyData; page <= pgElevationBook; ++page) aPager1->setTabVisible(page, false);
+
+  for (QWidget* panel : {Pnl0, Pnl4, Pnl6, Pnl7, Pnl14, Pnl_7, Pnl_8, Pnl_9}) panel->hide();
+  Pnl_6->show();
+
+  SetActivePage(pgVrsRecord);
+  LoadSettings();
+  Pnl_6->raise();
+}
+
+void TF1::FormShow() {
+  struct Dock {
+    TframePaintBox* frame;
+    QWidget* panel;
+    int tag;
+  };
+  const Dock docks[] = {{SurveyFrame, PanelDraw, 1},
+                        {SurveyBookFrame, PanelDraw4, 4},
+                        {NetworkRtkFrame, PanelDraw6, 6},
+                        {SingleBaseRtkFrame, PanelDraw7, 7},
+                        {ElevationBookFrame, PanelDraw14, 14},
+                        {ControlPointDrawingFrame, PanelDraw_G, 109},
+                        {StatusDrawingFrame, PanelDraw_S, 119}};
+  for (const Dock& d : docks) {
+    if (d.frame == nullptr) continue;
+    d.frame->setParent(d.panel);
+    if (d.panel->layout() != nullptr) d.panel->layout()->addWidget(d.frame);
+    d.frame->show();
+    d.frame->SetNotifyWindow(this);
+    d.frame->SetTag(d.tag);
+  }
+  FormShown = 1;
+  LoadDocumentTemplates();
+  if (!template_errors_.empty()) {
+    const std::string errors = std::move(template_errors_);
+    template_errors_.clear();
+    ui_.show_message(errors);
+  }
+}
+
+void TF1::FormResize() {
+  if (PnlMsg != nullptr && PnlMsg->parentWidget() != nullptr) {
+    const QWidget* area = PnlMsg->parentWidget();
+    PnlMsg->move(area->width() / 2 - PnlMsg->width() / 2, area->height() / 2 - PnlMsg->height());
+  }
+  aPager1TabChanged();
+}
+
+void TF1::FormCloseQuery() {
+  for (TframePaintBox** frame : {&SurveyFrame, &ControlPointDrawingFrame, &StatusDrawingFrame}) {
+    if (*frame == nullptr) continue;
+    (*frame)->SetNotifyWindow(nullptr);
+    (*frame)->ReleaseDrawing();
+    delete *frame;
+    *frame = nullptr;
+  }
+}
+
+void TF1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FormShown == 0 && !event->spontaneous()) Protect([this] { FormShow(); });
+}
+
+void TF1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Protect([this] { FormResize(); });
+}
+
+void TF1::closeEvent(QCloseEvent* event) {
+  Protect([this] { FormCloseQuery(); });
+  event->accept();
+}
+
+// ---- the frames' messages --------------------------------------------------------------------
+
+void TF1::FrameMessage(int message, const std::string& text) { Dispatch(message, text); }
+
+void TF1::Dispatch(int message, const std::string& text) {
+  switch (message) {
+    case WM_FRAMEMOUSEMOVE: WMFrameMouseMove(message, text); break;
+    case WM_FRAMEMOUSEDOWN: WMFrameMouseDown(message, text); break;
+    case WM_FRAMEDBLCLICK: WMFrameDblClick(message, text); break;
+    default: break;
+  }
+}
+
+namespace {
+
+struct FramePosition {
+  double x = 0;
+  double y = 0;
+  int tag = 0;
+};
+
+// The position text "x,y,tag" of a frame, read locale-free whatever its length; none when it
+// does not read as two numbers and a whole number.
+std::optional<FramePosition> ReadFramePosition(std::string_view text) {
+  std::string_view fields[3];
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = text.find(',', start);
+    if (i < 2 && comma == std::string_view::npos) return std::nullopt;
+    if (i == 2 && comma != std::string_view::npos) return std::nullopt;
+    fields[i] = text.substr(start, i < 2 ? comma - start : std::string_view::npos);
+    start = comma + 1;
+  }
+  const auto x = parse_double(fields[0]);
+  const auto y = parse_double(fields[1]);
+  const auto tag = parse_int(fields[2]);
+  if (!x || !y || !tag) return std::nullopt;
+  return FramePosition{*x, *y, *tag};
+}
+
+}  // namespace
+
+void TF1::WMFrameMouseMove(int message, const std::string& text) {
+  if (FormShown == 0 || message != WM_FRAMEMOUSEMOVE) return;
+  const auto pos = ReadFramePosition(text);
+  if (!pos) {
+    ui_.show_message("Error - [A0001]");
+    return;
+  }
+  if (pos->tag == 1) {
+    SetText(StatusPanel0, "N:" + format_fixed(pos->y, 3) + " E:" + format_fixed(pos->x, 3));
+  } else {
+    SetText(StatusPanel0, "");
+  }
+}
+
+void TF1::WMFrameMouseDown(int, const std::string&) {}
+
+void TF1::WMFrameDblClick(int message, const std::string& text) {
+  if (FormShown == 0 || message != WM_FRAMEDBLCLICK) return;
+  const auto pos = ReadFramePosition(text);
+  if (!pos) {
+    ui_.show_message("Error - [A0002]");
+    return;
+  }
+  try {
+    if (TframePaintBox* frame = FrameOfTag(pos->tag)) frame->FitDrawing();
+  } catch (...) {
+    ui_.show_message("Error - [A0002]");
+  }
+}
+
+// ---- document templates ----------------------------------------------------------------------
+
+void TF1::LoadDocumentTemplate(int code) {
+  struct Template {
+    int code;
+    const char* file;
+    TframePaintBox* frame;
+    int border;  // 1 portrait, 0 landscape, -1 none
+  };
+  const Template table[] = {
+      {0, "f4d001.dll", SurveyBookFrame, 1},       {1, "f6d001.dll", NetworkRtkFrame, 0},
+      {2, "f7d001.dll", SingleBaseRtkFrame, 0},    {3, "f14d001.dll", ElevationBookFrame, 1},
+      {9, "Init.dll", ControlPointDrawingFrame, -1}, {11, "f6d002.dll", NetworkRtkFrame, 0},
+      {19, "Init.dll", StatusDrawingFrame, -1},    {22, "f7d002.dll", SingleBaseRtkFrame, 0},
+  };
+  for (const Template& t : table) {
+    if (t.code != code) continue;
+    if (t.frame == nullptr) break;
+    const std::filesystem::path path = ProgramDir / t.file;
+    try {
+      t.frame->LoadDrawing(path.string());
+      if (t.border >= 0) t.frame->AddPageBorder(t.border);
+      t.frame->FitDrawing();
+    } catch (const std::exception& e) {
+      // The page stays without a drawing and its fills do nothing; the next template still loads.
+      ui_.show_message(from_utf8(path.string()) + "\n" + e.what());
+    }
+    break;
+  }
+  update();
+}
+
+void TF1::LoadDocumentTemplates() {
+  LoadDocumentTemplate(0);
+  LoadDocumentTemplate(1);
+  NetworkRtkPage = -1;
+  LoadDocumentTemplate(2);
+  SingleBaseRtkPage = -1;
+  LoadDocumentTemplate(3);
+}
+
+// ---- pages -----------------------------------------------------------------------------------
+
+void TF1::SetActivePage(int page) {
+  if (aPager1->currentIndex() == page) return;
+  aPager1->setCurrentIndex(page);
+}
+
+void TF1::aPager1Changing(int from, int to) {
+  QWidget* panels[kPageCount] = {Pnl0, Pnl4, Pnl6, Pnl7, Pnl14, Pnl_6, Pnl_7, Pnl_8, Pnl_9};
+  if (to >= 0 && to < kPageCount) {
+    panels[to]->show();
+    panels[to]->raise();
+    if (to == pgNetworkRtk && NetworkRtkPage <= 0) FillNetworkRtkFirstPage();
+    if (to == pgSingleBaseRtk && SingleBaseRtkPage <= 0) FillSingleBaseRtkFirstPage();
+  }
+  if (from >= 0 && from < kPageCount && from != to) panels[from]->hide();
+  FormResize();
+}
+
+void TF1::aPager1TabChanged() {
+  if (FormShown == 0) return;
+  TframePaintBox* frame = nullptr;
+  const int page = aPager1->currentIndex();
+  switch (page) {
+    case pgSurveyData: frame = SurveyFrame; break;
+    case pgSurveyBook: frame = SurveyBookFrame; break;
+    case pgNetworkRtk: frame = NetworkRtkFrame; break;
+    case pgSingleBaseRtk: frame = SingleBaseRtkFrame; break;
+    case pgElevationBook: frame = ElevationBookFrame; break;
+    case pgDrawing:
+      if (btnSG->isChecked()) {
+        edTexElttHt->hide();
+        edTexCdftHt->show();
+        edTexCdftHt->raise();
+        PanelDraw_S->hide();
+        PanelDraw_G->show();
+        PanelDraw_G->raise();
+        frame = ControlPointDrawingFrame;
+      } else if (btnSH->isChecked()) {
+        edTexCdftHt->hide();
+        edTexElttHt->show();
+        edTexElttHt->raise();
+        PanelDraw_G->hide();
+        PanelDraw_S->show();
+        PanelDraw_S->raise();
+        frame = StatusDrawingFrame;
+      } else {
+        return;
+      }
+      break;
+    default:
+      return;
+  }
+  if (frame != nullptr) frame->FitDrawing();
+}
+
+}  // namespace quorvi

@@ -1,0 +1,403 @@
+// The main window: nine pages over one work area, the three data kinds, the seven drawing frames,
+// the grids and edits of the pages, and every command of the program as a handler under its own
+// name. The handlers of one concern live in a file of their own:
+//   tf1.cpp           start, pages, layout, frame messages, templates
+//   tf1_survey.cpp    the survey data page and the point drawings
+//   tf1_pages.cpp     the document pages and their paging
+//   tf1_print.cpp     printing
+//   tf1_vrs.cpp       the VRS record and the results table
+//   tf1_check.cpp     the regulation check and the settings file
+//   tf1_checklist.cpp the network-RTK checklist
+//   tf1_commands.cpp  project files, dialogs and exports
+//   tf1_kinds.cpp     the data kinds and their switches
+//   tf1_widgets.cpp   building the widgets
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/frame_paint_box.h"
+#include "platform/string_grid.h"
+#include "platform/ui.h"
+#include "survey/header_records.h"
+#include "survey/project_texts.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QToolButton;
+
+namespace quorvi {
+
+class DialogRunner;
+namespace reports {
+class ReportSource;
+}
+class GridView;
+class TPrintDevice;
+class TframePaintBox;
+
+// The data kinds: the code is the pager's tag and the argument of TF1::ClearDataSets (which also
+// takes 100 for the shared pages alone).
+enum TDataKind : int { dkControlPoint = 1, dkStatus = 2, dkCadastral = 3 };
+
+// The pages of the pager.
+enum TMainPage : int {
+  pgSurveyData = 0,
+  pgSurveyBook = 1,
+  pgNetworkRtk = 2,
+  pgSingleBaseRtk = 3,
+  pgElevationBook = 4,
+  pgVrsRecord = 5,
+  pgResults = 6,
+  pgChecklist = 7,
+  pgDrawing = 8,
+};
+inline constexpr int kPageCount = 9;
+
+// The solution-mode code of a text: "Fixed" 4, "Float" 5, "DGPS" 2, "Single" 1, anything else 0.
+int SolutionModeCode(std::string_view text);
+// How good a solution-mode code is: Fixed 4 > Float 3 > DGPS 2 > Single 1 > anything else 0.
+int SolutionModeRank(int code);
+
+// The page count of an RTK record of n observations: page 1 holds 10 rows (5 beside the closing
+// block), every further page 20 (15 beside it), and the closing block comes on a page of its own
+// when the last rows fill a page.
+int RtkPageCount(int observations);
+
+class TF1 final : public QMainWindow, public TFrameListener {
+ public:
+  // program_dir: the folder of the program and its files. ui, printer and dialogs outlive the
+  // window.
+  TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer, DialogRunner& dialogs,
+      QWidget* parent = nullptr);
+  ~TF1() override;
+
+  TF1(const TF1&) = delete;
+  TF1& operator=(const TF1&) = delete;
+
+  // ---- members of the main window ---------------------------------------------------------
+  int FormShown = 0;
+  std::array<std::string, 8> DecimalFormats;
+  std::filesystem::path ProgramDir;
+  std::filesystem::path ConfigPath;
+  std::string CadastralPath;
+  std::string ControlPointPath;
+  std::string StatusPath;
+  int DataModified = 0;
+  int DecimalIndex = 3;
+  TframePaintBox* SurveyFrame = nullptr;
+  TframePaintBox* SurveyBookFrame = nullptr;
+  TframePaintBox* NetworkRtkFrame = nullptr;
+  TframePaintBox* SingleBaseRtkFrame = nullptr;
+  TframePaintBox* ElevationBookFrame = nullptr;
+  TframePaintBox* ControlPointDrawingFrame = nullptr;
+  TframePaintBox* StatusDrawingFrame = nullptr;
+  DiF4 SurveyBookHeader;
+  DiF6 NetworkRtkHeader;
+  int NetworkRtkPageCount = 0;
+  int NetworkRtkPage = -1;
+  DiF7 SingleBaseRtkHeader;
+  int SingleBaseRtkPageCount = 0;
+  int SingleBaseRtkPage = -1;
+  DiF14 ElevationBookHeader;
+  std::vector<std::string> SolutionModes;
+
+  // ---- grids (Qt-free text grids; the views show them) -----------------------------------
+  StringGrid Grid1;    // survey data list
+  StringGrid Grid2;    // VRS record rows
+  StringGrid Grid2X;   // marks of the regulation check
+  StringGrid Grid3;    // results table
+  StringGrid GridChk;  // limits row
+  StringGrid GridCL;   // checklist items
+  GridView* Grid1View = nullptr;
+  GridView* Grid2View = nullptr;
+  GridView* Grid3View = nullptr;
+  GridView* GridChkView = nullptr;
+  GridView* GridCLView = nullptr;
+
+  // ---- widgets -----------------------------------------------------------------------------
+  QTabBar* aPager1 = nullptr;
+  int PagerTag = 1;
+  std::array<QWidget*, kPageCount> PageTools{};  // each tab's command buttons
+  QWidget* Pnl0 = nullptr;
+  QWidget* Pnl4 = nullptr;
+  QWidget* Pnl6 = nullptr;
+  QWidget* Pnl7 = nullptr;
+  QWidget* Pnl14 = nullptr;
+  QWidget* Pnl_6 = nullptr;
+  QWidget* Pnl_7 = nullptr;
+  QWidget* Pnl_8 = nullptr;
+  QWidget* Pnl_9 = nullptr;
+  QWidget* PanelDraw = nullptr;
+  QWidget* PanelDraw4 = nullptr;
+  QWidget* PanelDraw6 = nullptr;
+  QWidget* PanelDraw7 = nullptr;
+  QWidget* PanelDraw14 = nullptr;
+  QWidget* PanelDraw_G = nullptr;
+  QWidget* PanelDraw_S = nullptr;
+  QLabel* PnlMsg = nullptr;
+  QLabel* Pnl_7G = nullptr;
+  QLabel* Pnl_7P = nullptr;
+  QLabel* StatusPanel0 = nullptr;
+  QLabel* StatusPanel1 = nullptr;
+
+  // Header edits of page 5.
+  QLineEdit* Edit1 = nullptr;   // 작업시작시간
+  QLineEdit* Edit2 = nullptr;   // 관측지점명
+  QLineEdit* Edit3 = nullptr;   // 관측자
+  QLineEdit* Edit4 = nullptr;   // 관측일자
+  QLineEdit* Edit5 = nullptr;   // 작업명
+  QLineEdit* Edit6 = nullptr;   // 작업종료시간
+  QLineEdit* Edit7 = nullptr;   // GNSS 수신기 제조사/모델
+  QLineEdit* Edit8 = nullptr;   // GNSS 수신기 일련번호
+  QLineEdit* Edit9 = nullptr;   // 안테나 제조사/모델
+  QLineEdit* Edit10 = nullptr;  // 안테나 일련번호
+  QLineEdit* Edit11 = nullptr;  // 안테나고
+  QLineEdit* Edit12 = nullptr;  // 펌웨어Ver.
+  QLineEdit* Edit13 = nullptr;  // 비고
+  QRadioButton* rb1 = nullptr;  // 수직
+  QRadioButton* rb2 = nullptr;  // 사거리
+
+  // Label heights of pages 0 and 8.
+  QLineEdit* edTextHt = nullptr;
+  QLineEdit* edTexCdftHt = nullptr;
+  QLineEdit* edTexElttHt = nullptr;
+
+  // Page groups of the two RTK records and of the checklist.
+  QWidget* gPGP6 = nullptr;
+  QLabel* lblPnoP6 = nullptr;
+  QLabel* lblPgCntP6 = nullptr;
+  QWidget* gPGP7 = nullptr;
+  QLabel* lblPnoP7 = nullptr;
+  QLabel* lblPgCntP7 = nullptr;
+  QWidget* ag_pnl_8 = nullptr;
+  QLabel* lbl_c_pnl_8 = nullptr;
+  QLabel* lbl_a_pnl_8 = nullptr;
+
+  // Checklist fields.
+  QLabel* Pnl_8_PtNo = nullptr;
+  QLabel* Pnl_8_DtStart = nullptr;
+  QLabel* Pnl_8_DtEnd = nullptr;
+  QLineEdit* ed_8_DtStart = nullptr;
+  QLineEdit* ed_8_DtEnd = nullptr;
+
+  // Kind buttons and the printer-setup button.
+  QToolButton* btnSG = nullptr;
+  QToolButton* btnSH = nullptr;
+  QToolButton* btnSJ = nullptr;
+  QToolButton* btn_PrtSetting = nullptr;
+
+  // ---- program start and main window -----------------------------------------------------
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void FormCloseQuery();
+  void Dispatch(int message, const std::string& text);
+  void WMFrameMouseMove(int message, const std::string& text);
+  void WMFrameMouseDown(int message, const std::string& text);
+  void WMFrameDblClick(int message, const std::string& text);
+  void LoadDocumentTemplate(int code);
+  // The four document templates, each record's layout reset (at show and when the cadastral kind
+  // is cleared).
+  void LoadDocumentTemplates();
+  void aPager1Changing(int from, int to);
+  void aPager1TabChanged();
+  // The frame's listener call: the frames' messages arrive here.
+  void FrameMessage(int message, const std::string& text) override;
+
+  // ---- survey data page and point drawings -------------------------------------------------
+  void FillSurveyGrid();
+  void DrawMeasuredPoints();
+  void DrawControlPointSessions();
+  void DrawStatusPoints();
+  void MarkSelectedPoint(double x, double y);
+  bool Grid1SelectCell(int col, int row);
+  void Grid1DblClickCell(int row, int col);
+  void AdvGlowButton15Click();
+  void edTextHtKeyDown(int key);
+  void AdvGlowButton1Click();
+  void AdvGlowButton3Click();
+  void AdvGlowButton16Click();
+
+  // ---- document pages and paging -----------------------------------------------------------
+  void FillSurveyBookPage();
+  void FillElevationBookPage();
+  void FillNetworkRtkFirstPage();
+  void FillNetworkRtkPage(int page);
+  void FillSingleBaseRtkFirstPage();
+  void FillSingleBaseRtkPage(int page);
+  void btnGoStartP6Click();
+  void btnGoEndP6Click();
+  void btnGoSP6Click();
+  void btnGoNP6Click();
+  void AdvGlowButton24Click();
+  void AdvGlowButton23Click();
+  void AdvGlowButton21Click();
+  void AdvGlowButton22Click();
+
+  // ---- printing ----------------------------------------------------------------------------
+  void AdvGlowButton11Click();
+  void AdvGlowButton19Click();
+  void AdvGlowButton12Click();
+  void AdvGlowButton29Click();
+  void AdvGlowButton10Click();
+  void AdvGlowButton28Click();
+  void btn_PrtSettingClick();
+
+  // ---- VRS record and results table --------------------------------------------------------
+  void FillControlPointVrsGrid();
+  void FillStatusVrsGrid();
+  void FillControlPointResultsGrid();
+  void FillStatusResultsGrid();
+  static std::string FormatDms(int mode, double value);
+  void AdvGlowButton25Click();
+  bool Grid2SelectCell(int col, int row);
+  void Grid2Exit();
+  Qt::Alignment Grid2GetAlignment(int col, int row) const;
+  Qt::Alignment Grid3GetAlignment(int col, int row) const;
+
+  // ---- regulation check and settings -------------------------------------------------------
+  void LoadSettings();
+  bool SaveRegulationLimits();
+  void btn_chksave_Pnl_6Click();
+  void btn_chk_Pnl_6Click();
+  void CalcSd();
+  // Colours of a Grid2 or Grid2X cell; false for the header row (the grid's own colours).
+  bool Grid2GetCellColor(int row, int col, QColor& brush, QColor& font) const;
+  // True when the cell is edited with the drop-down list of the solution modes.
+  bool GridChkGetEditorType(int col, int row) const;
+
+  // ---- network-RTK checklist ---------------------------------------------------------------
+  void ShowChecklistPoint(int index);
+  void btn_pnl_8_applyClick();
+  void ConfirmChecklistChanges();
+  void btn_f_pnl_8Click();
+  void btn_l_pnl_8Click();
+  void btn_p_pnl_8Click();
+  void btn_n_pnl_8Click();
+  void GridCLDblClickCell(int row, int col);
+  bool GridCLCanEditCell(int row, int col) const;
+  Qt::Alignment GridCLGetAlignment(int col, int row) const;
+
+  // ---- project files, dialogs and exports --------------------------------------------------
+  void AdvGlowButton20Click();
+  void AdvGlowButton5Click();
+  void AdvGlowButton6Click();
+  void AdvGlowButton8Click();
+  void AdvGlowButton2Click();
+  void AdvGlowButton13Click();
+  void btn_Pnl_6_Save_DefClick();
+  void Panel27Click();
+  void AdvGlowButton14Click();
+  void AdvGlowButton4Click();
+  void AdvGlowButton7Click();
+  void AdvGlowButton9Click();
+  void AdvGlowButton27Click();
+  void AdvGlowButton18Click();
+  void AdvGlowButton30Click();
+
+  // ---- data kinds --------------------------------------------------------------------------
+  void ClearDataSets(int kind);
+  void btnSGClick();
+  void btnSHClick();
+  void btnSJClick();
+
+  // ---- helpers the pages share -------------------------------------------------------------
+  // The CP949 text of an edit or label, and setting it.
+  static std::string Text(const QLineEdit* edit);
+  static std::string Text(const QLabel* label);
+  static void SetText(QLineEdit* edit, std::string_view text);
+  static void SetText(QLabel* label, std::string_view text);
+  // The number in the decimal format of the grids ("0.000").
+  std::string Decimal(double value) const;
+  // The frame of a tag (1, 4, 6, 7, 14, 109, 119), or none.
+  TframePaintBox* FrameOfTag(int tag) const;
+  // The limit and header texts of page 5 as the project files carry them.
+  LimitTexts CurrentLimitTexts() const;
+  VrsHeaderTexts CurrentHeaderTexts() const;
+  void SetLimitTexts(const LimitTexts& limits);
+  void SetHeaderTexts(const VrsHeaderTexts& headers);
+  // Brings every grid view up to date at once (they also follow by themselves).
+  void SyncGridViews();
+
+  // The export of a page: the save dialog, the writer, and its result (1 saved, 0 failed, -9 an
+  // exception) as the message of the command; failure is the command's text (UTF-8).
+  void Export(int (*writer)(const reports::ReportSource&, const std::string&), const char* failure);
+
+  Ui& UserInterface() { return ui_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Runs a command body; an exception that escapes it is shown in the plain message dialog
+  // (exceptions must never cross a Qt event handler).
+  template <class F>
+  void Protect(F&& body) noexcept;
+  void ShowException(const std::exception* e) noexcept;
+
+  void BuildWidgets();
+  // Shows the tabs of a kind, makes active the page given and hides the other tabs.
+  void ShowTabs(std::initializer_list<int> shown, int active);
+  void SetActivePage(int page);
+  void SetKindButtons(int kind);
+  bool KindLoaded(int kind) const;
+  int ActiveKind() const;
+
+  // Shared steps of the two RTK records.
+  struct RtkRecord;
+  RtkRecord NetworkRecord();
+  RtkRecord SingleBaseRecord();
+  void FillRtkFirstPage(const RtkRecord& record);
+  void FillRtkPage(const RtkRecord& record, int page);
+  void RtkGoStart(const RtkRecord& record);
+  void RtkGoEnd(const RtkRecord& record);
+  void RtkGoPrevious(const RtkRecord& record);
+  void RtkGoNext(const RtkRecord& record);
+  void PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, const char* error);
+  void PrintAllPages(const RtkRecord& record, const char* title, const char* error);
+  void FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count);
+  void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind);
+  void AddPointLabels(TframePaintBox* frame, double height, int kind);
+  void ReadVrsHeadSettings();
+  // The drawing, grids and pages of a kind from its loaded data set.
+  void ShowCadastralData();
+  void ShowPublicData(int kind);
+  // The switch to a public kind (control point or status).
+  void SwitchToPublicKind(int kind);
+  void OpenMeasurementFilePage5();
+  int PageCount(int observations) const { return RtkPageCount(observations); }
+
+  Ui& ui_;
+  TPrintDevice& printer_;
+  DialogRunner& dialogs_;
+  int current_page_ = pgSurveyData;  // the tab bar starts on its first tab
+  std::string template_errors_;  // templates that could not be loaded, reported once at show
+};
+
+// The one main window of the program; set by its constructor, cleared by its destructor.
+extern TF1* F1;
+
+template <class F>
+void TF1::Protect(F&& body) noexcept {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    ShowException(&e);
+  } catch (...) {
+    ShowException(nullptr);
+  }
+}
+
+}  // namespace quorvi

@@ -1,0 +1,188 @@
+// The project-file commands of the toolbar and the commands that open the dialogs.
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "main/dialog_runner.h"
+#include "main/tf1.h"
+#include "main/tf1_data.h"
+#include "main/wait_guard.h"
+#include "platform/codepage.h"
+#include "survey/cadastral_file.h"
+#include "survey/control_point_file.h"
+#include "survey/status_file.h"
+
+namespace quorvi {
+
+namespace {
+
+// The file dialog of a kind's project file: the open dialog has no default extension, the save
+// dialog adds it and asks before replacing a file.
+FileDialogRequest ProjectRequest(int kind, bool save) {
+  const char* filter = "지적 데이터 파일(*.ZQJ)|*.ZQJ";
+  const char* extension = "ZQJ";
+  if (kind == dkControlPoint) {
+    filter = "공공기준점 데이터 파일(*.ZQG)|*.ZQG";
+    extension = "ZQG";
+  } else if (kind == dkStatus) {
+    filter = "공공현황 데이터 파일(*.ZQH)|*.ZQH";
+    extension = "ZQH";
+  }
+  FileDialogRequest request;
+  request.filter = cp949(filter);
+  request.filter_index = 1;
+  if (save) {
+    request.default_extension = extension;
+    request.overwrite_prompt = true;
+  }
+  return request;
+}
+
+}  // namespace
+
+// ---- the texts of page 5 as the project files carry them ------------------------------------
+
+LimitTexts TF1::CurrentLimitTexts() const {
+  LimitTexts limits;
+  for (int i = 0; i < kLimitTextCount; ++i) limits[static_cast<std::size_t>(i)] = GridChk.Cell(i + 1, 1);
+  return limits;
+}
+
+namespace {
+
+// The header edits in the order of the project files: work name, date, observer, site, start,
+// end, remark, receiver, receiver serial, antenna, antenna serial, antenna height, firmware.
+constexpr QLineEdit* TF1::*kHeaderEdits[kVrsHeaderTextCount] = {
+    &TF1::Edit5, &TF1::Edit4, &TF1::Edit3,  &TF1::Edit2,  &TF1::Edit1,  &TF1::Edit6, &TF1::Edit13,
+    &TF1::Edit7, &TF1::Edit8, &TF1::Edit9, &TF1::Edit10, &TF1::Edit11, &TF1::Edit12};
+
+}  // namespace
+
+VrsHeaderTexts TF1::CurrentHeaderTexts() const {
+  VrsHeaderTexts headers;
+  for (int i = 0; i < kVrsHeaderTextCount; ++i) headers[static_cast<std::size_t>(i)] = Text(this->*kHeaderEdits[i]);
+  return headers;
+}
+
+void TF1::SetLimitTexts(const LimitTexts& limits) {
+  for (int i = 0; i < kLimitTextCount; ++i) GridChk.SetCell(i + 1, 1, limits[static_cast<std::size_t>(i)]);
+}
+
+void TF1::SetHeaderTexts(const VrsHeaderTexts& headers) {
+  for (int i = 0; i < kVrsHeaderTextCount; ++i) SetText(this->*kHeaderEdits[i], headers[static_cast<std::size_t>(i)]);
+}
+
+// ---- project files -----------------------------------------------------------------------------
+
+void TF1::AdvGlowButton20Click() {
+  Protect([&] {
+    const int kind = ActiveKind();
+    if (kind == 0) return;
+    const auto path = ui_.open_file_dialog(ProjectRequest(kind, false));
+    if (!path) return;
+    if (KindLoaded(kind)) {
+      if (!ui_.ask_yes_no(warning_caption(), DiscardQuestion())) return;
+      if (kind != dkCadastral) ClearDataSets(kind);
+    }
+
+    if (kind == dkCadastral) {
+      // Every page starts again from its template: the file brings its own header records.
+      ClearDataSets(dkCadastral);
+      btnSJClick();
+      WaitGuard wait(PnlMsg, Pnl0);
+      const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
+      (void)LoadCadastralFile(*path, ui_, headers);
+      CadastralPath = path->string();
+      ShowCadastralData();
+      return;
+    }
+    if (kind == dkControlPoint) {
+      btnSGClick();
+    } else {
+      btnSHClick();
+    }
+    WaitGuard wait(PnlMsg);
+    const ProjectLoadResult result =
+        kind == dkControlPoint ? LoadControlPointFile(*path, ui_) : LoadStatusFile(*path, ui_);
+    if (result.limits) SetLimitTexts(*result.limits);
+    if (result.headers) SetHeaderTexts(*result.headers);
+    (kind == dkControlPoint ? ControlPointPath : StatusPath) = path->string();
+    ShowPublicData(kind);
+    btn_chk_Pnl_6Click();
+  });
+}
+
+void TF1::AdvGlowButton5Click() {
+  Protect([&] {
+    const int kind = ActiveKind();
+    if (kind == 0) return;
+    const auto path = ui_.save_file_dialog(ProjectRequest(kind, true));
+    if (!path) return;
+    SurveyStatus status = SurveyStatus::Ok;
+    if (kind == dkControlPoint) {
+      status = SaveControlPointFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts());
+    } else if (kind == dkStatus) {
+      status = SaveStatusFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts());
+    } else {
+      const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
+      status = SaveCadastralFile(*path, ui_, headers);
+    }
+    if (status == SurveyStatus::Ok) DataModified = 0;
+  });
+}
+
+// ---- dialogs -----------------------------------------------------------------------------------
+
+namespace {
+
+// The start of the first cadastral observation, which the header dialogs take as their date.
+std::optional<TDateTime> FirstObservationStart() {
+  const auto observations = Observations(CadastralSet);
+  if (observations.empty()) return std::nullopt;
+  return observations.front().Start;
+}
+
+}  // namespace
+
+void TF1::AdvGlowButton6Click() {
+  Protect([&] {
+    if (dialogs_.RunFi4(SurveyBookHeader, DataModified, FirstObservationStart())) FillSurveyBookPage();
+  });
+}
+
+void TF1::AdvGlowButton8Click() {
+  Protect([&] {
+    if (dialogs_.RunFi6(NetworkRtkHeader, DataModified, FirstObservationStart())) FillNetworkRtkFirstPage();
+  });
+}
+
+void TF1::AdvGlowButton2Click() {
+  Protect([&] {
+    if (dialogs_.RunFi7(SingleBaseRtkHeader, DataModified, FirstObservationStart())) FillSingleBaseRtkFirstPage();
+  });
+}
+
+void TF1::AdvGlowButton13Click() {
+  Protect([&] {
+    if (dialogs_.RunFi14(ElevationBookHeader, DataModified)) FillElevationBookPage();
+  });
+}
+
+void TF1::btn_Pnl_6_Save_DefClick() {
+  Protect([&] {
+    const auto set_height = [this](const std::string& height) { SetText(Edit11, height); };
+    if (dialogs_.RunFivrs(ConfigPath, set_height)) ReadVrsHeadSettings();
+  });
+}
+
+void TF1::Panel27Click() {
+  Protect([&] {
+    if (dialogs_.RunFiRS(ConfigPath)) ReadVrsHeadSettings();
+  });
+}
+
+void TF1::AdvGlowButton14Click() {
+  Protect([&] { dialogs_.RunFAbout(); });
+}
+
+}  // namespace quorvi

@@ -1,0 +1,256 @@
+// The survey data page and the three point drawings.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "frame/frame_paint_box.h"
+#include "main/grid_view.h"
+#include "main/tf1.h"
+#include "main/tf1_data.h"
+#include "main/wait_guard.h"
+#include "platform/codepage.h"
+#include "platform/datetime.h"
+#include "platform/numbers.h"
+#include "survey/data_sets.h"
+#include "survey/fixed_text.h"
+#include "survey/measurement_reader.h"
+
+namespace quorvi {
+
+void TF1::FillSurveyGrid() {
+  Grid1.ClearRowsFrom(1);
+  const auto observations = Observations(CadastralSet);
+  Grid1.SetRowCount(static_cast<int>(observations.size()) + 1);
+  int row = 1;
+  for (const TGPSData& d : observations) {
+    Grid1.SetCell(0, row, format_int(row));
+    Grid1.SetCell(1, row, text_of(d.PointName));
+    Grid1.SetCell(2, row, format_date_time("HH:NN:SS", d.Start));
+    Grid1.SetCell(3, row, d.End > d.Start ? format_date_time("HH:NN:SS", d.End) : std::string());
+    Grid1.SetCell(4, row, format_int(d.Epochs));
+    Grid1.SetCell(5, row, Decimal(std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE)));
+    Grid1.SetCell(6, row, Decimal(d.PrecH));
+    Grid1.SetCell(7, row, Decimal(d.N));
+    Grid1.SetCell(8, row, Decimal(d.E));
+    Grid1.SetCell(9, row, Decimal(d.H));
+    Grid1.SetCell(10, row, Decimal(d.PDOP));
+    Grid1.SetCell(11, row, Decimal(d.HDOP));
+    Grid1.SetCell(12, row, Decimal(d.VDOP));
+    Grid1.SetCell(13, row, text_of(d.Remark));
+    ++row;
+  }
+  if (Grid1View != nullptr) Grid1View->AutoSizeColumns();
+}
+
+namespace {
+
+// One point of a point drawing: where it stands and what its label says.
+struct DrawnPoint {
+  double x;
+  double y;
+  double z;
+  std::string label;
+};
+
+std::vector<DrawnPoint> PointsOfKind(int kind) {
+  std::vector<DrawnPoint> points;
+  if (kind == dkControlPoint) {
+    for (const TCPData2& s : Sessions(ControlPointSet)) {
+      points.push_back({s.E, s.N, s.EllHeight, std::string(text_of(s.ObsId))});
+    }
+  } else {
+    const bool cadastral = kind == dkCadastral;
+    for (const TGPSData& d : Observations(cadastral ? CadastralSet : StatusSet)) {
+      points.push_back({d.E, d.N, cadastral ? d.H : d.EllHeight, std::string(text_of(d.PointName))});
+    }
+  }
+  return points;
+}
+
+void RefreshView(TframePaintBox& frame) {
+  if (frame.View() != nullptr) frame.View()->Refresh();
+}
+
+// Extents recomputed and the picture fitted to its window, without the frame's extra zoom.
+void FitToExtents(TframePaintBox& frame) {
+  if (TsgCADImage* image = frame.GetCadImage()) image->GetExtents();
+  if (frame.View() != nullptr && frame.GetCadImage() != nullptr) frame.View()->FitToSize();
+}
+
+}  // namespace
+
+void TF1::AddPointLabels(TframePaintBox* frame, double height, int kind) {
+  if (frame == nullptr) return;
+  const std::string font = cp949("굴림");
+  for (const DrawnPoint& p : PointsOfKind(kind)) {
+    frame->AddText(p.label, 1, p.x, p.y + height, p.z, height, 0, 0, font, 0, 1, "_PtNo");
+  }
+}
+
+void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind) {
+  if (frame == nullptr) return;
+  frame->DeleteLayerEntities("_MeasPts");
+  frame->DeleteLayerEntities("_PtNo");
+  frame->DeleteOverlays("_MeasPts");
+  frame->DeleteOverlays("_PtNo");
+  RefreshView(*frame);
+  for (const DrawnPoint& p : PointsOfKind(kind)) {
+    frame->AddPoint(0, 1, p.x, p.y, p.z, "_MeasPts");
+    frame->AddPointOverlay(18, 0, p.x, p.y, 18, "_MeasPts", "_MeasPts");
+  }
+  FitToExtents(*frame);
+  // The labels stand one text height above their points: the drawing length of half a marker.
+  const double height = frame->DrawingLength(18 / 2);
+  SetText(height_edit, format_general(height));
+  AddPointLabels(frame, height, kind);
+  frame->FitDrawing();
+}
+
+void TF1::DrawMeasuredPoints() { DrawPoints(SurveyFrame, edTextHt, dkCadastral); }
+
+void TF1::DrawControlPointSessions() { DrawPoints(ControlPointDrawingFrame, edTexCdftHt, dkControlPoint); }
+
+void TF1::DrawStatusPoints() { DrawPoints(StatusDrawingFrame, edTexElttHt, dkStatus); }
+
+void TF1::MarkSelectedPoint(double x, double y) {
+  if (SurveyFrame == nullptr) return;
+  SurveyFrame->DeleteOverlays("_SelectedPt");
+  SurveyFrame->AddPointOverlay(6, 255, x, y, 15, "_SelectedPt", "_SelectedPt");
+  SurveyFrame->AddPointOverlay(9, 255, x, y, 25, "_SelectedPt", "_SelectedPt");
+  RefreshView(*SurveyFrame);
+}
+
+bool TF1::Grid1SelectCell(int, int row) {
+  Protect([&] {
+    if (row < 1 || !NotEmpty(Grid1.Cell(7, row)) || !NotEmpty(Grid1.Cell(8, row))) return;
+    const auto observations = Observations(CadastralSet);
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (index >= observations.size()) return;
+    MarkSelectedPoint(observations[index].E, observations[index].N);
+  });
+  return true;
+}
+
+void TF1::Grid1DblClickCell(int row, int) {
+  Protect([&] {
+    if (row < 1 || !NotEmpty(Grid1.Cell(7, row)) || !NotEmpty(Grid1.Cell(8, row))) return;
+    const auto observations = Observations(CadastralSet);
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (index >= observations.size() || SurveyFrame == nullptr) return;
+    SurveyFrame->CenterOn(observations[index].E, observations[index].N);
+  });
+}
+
+void TF1::AdvGlowButton15Click() {
+  Protect([&] {
+    TframePaintBox* frame = nullptr;
+    QLineEdit* edit = nullptr;
+    int kind = 0;
+    if (btnSG->isChecked()) {
+      frame = ControlPointDrawingFrame;
+      edit = edTexCdftHt;
+      kind = dkControlPoint;
+    } else if (btnSH->isChecked()) {
+      frame = StatusDrawingFrame;
+      edit = edTexElttHt;
+      kind = dkStatus;
+    } else {
+      return;
+    }
+    // The height is read before anything is deleted, so a typing error keeps the labels.
+    const std::string text = Text(edit);
+    const auto height = parse_double(text);
+    if (!height) {
+      ui_.show_message("'" + text + "' is not a valid floating point value");
+      return;
+    }
+    if (frame == nullptr) return;
+    frame->DeleteLayerEntities("_PtNo");
+    RefreshView(*frame);
+    AddPointLabels(frame, *height, kind);
+    frame->FitDrawing();
+  });
+}
+
+void TF1::edTextHtKeyDown(int key) {
+  if (key == 13) AdvGlowButton15Click();
+}
+
+void TF1::AdvGlowButton1Click() {
+  Protect([&] {
+    if (Present(CadastralPath)) {
+      if (!ui_.ask_yes_no(warning_caption(), DiscardQuestion())) return;
+    }
+    FileDialogRequest request;
+    request.filter = cp949("측정 파일(*.ELT)|*.ELT|RAW 파일(*.RAW)|*.RAW");
+    request.filter_index = 1;
+    request.default_extension = "ELT";
+    const auto path = ui_.open_file_dialog(request);
+    if (!path) return;
+    // Every page starts again from its template, so no header typed for earlier data stays
+    // printed once the reader has cleared the header records.
+    ClearDataSets(dkCadastral);
+
+    SetActivePage(pgSurveyData);
+    WaitGuard wait(PnlMsg, Pnl0);
+    const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
+    (void)ReadMeasurementFile(*path, ui_, headers);
+    CadastralPath = path->string();
+    ShowCadastralData();
+  });
+}
+
+void TF1::ShowCadastralData() {
+  DrawMeasuredPoints();
+  FillSurveyGrid();
+  // Each document whose header was entered is laid out again for the data.
+  if (SurveyBookHeader.Count > 0) FillSurveyBookPage();
+  if (NetworkRtkHeader.Count > 0) FillNetworkRtkFirstPage();
+  if (SingleBaseRtkHeader.Count > 0) FillSingleBaseRtkFirstPage();
+  if (ElevationBookHeader.Count > 0) FillElevationBookPage();
+}
+
+namespace {
+
+FileDialogRequest DxfSaveRequest() {
+  FileDialogRequest request;
+  request.filter = cp949("DXF 파일(*.DXF)|*.DXF");
+  request.filter_index = 1;
+  request.default_extension = "DXF";
+  request.overwrite_prompt = true;
+  return request;
+}
+
+}  // namespace
+
+void TF1::AdvGlowButton3Click() {
+  Protect([&] {
+    const auto path = ui_.save_file_dialog(DxfSaveRequest());
+    if (!path || SurveyFrame == nullptr) return;
+    try {
+      SurveyFrame->SaveAsDxf(path->string());
+    } catch (...) {
+      // The frame reports its own outcome.
+    }
+  });
+}
+
+void TF1::AdvGlowButton16Click() {
+  Protect([&] {
+    const auto path = ui_.save_file_dialog(DxfSaveRequest());
+    if (!path) return;
+    TframePaintBox* frame = btnSG->isChecked() ? ControlPointDrawingFrame
+                            : btnSH->isChecked() ? StatusDrawingFrame
+                                                 : nullptr;
+    if (frame == nullptr) return;
+    try {
+      frame->SaveAsDxf(path->string());
+    } catch (...) {
+      // The frame reports its own outcome.
+    }
+  });
+}
+
+}  // namespace quorvi

@@ -1,0 +1,207 @@
+#include "view/drawing_navigator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QRubberBand>
+#include <QString>
+#include <QWheelEvent>
+
+#include "cad/geom/picture.h"
+#include "cad/model/text_measuring.h"
+
+namespace quorvi {
+
+namespace {
+
+// The view's fit leaves a tenth of the view free on each side.
+constexpr double kFitFactor = 0.8;
+// One wheel notch zooms by this factor; with Shift it scrolls this many pixels.
+constexpr double kWheelZoom = 1.25;
+constexpr int kWheelScrollPixels = 40;
+// A dragged box smaller than this (pixels, each side) is a click, not a zoom.
+constexpr int kMinZoomBox = 4;
+
+bool LoadQtPicture(const std::string& path, TsgBitmap& out) {
+  QImage image;
+  if (!image.load(QString::fromLocal8Bit(path.c_str()))) return false;
+  const int depth = image.depth();
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
+  out.Width = image.width();
+  out.Height = image.height();
+  out.BitsPerPixel = depth;
+  out.Pixels.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height));
+  for (int y = 0; y < out.Height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + out.Width, out.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.Width);
+  }
+  return true;
+}
+
+}  // namespace
+
+void InitViewLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    UseFontTextMeasurer();
+    for (const char* ext : {"bmp", "png", "jpg", "jpeg", "gif", "tif", "tiff"}) RegisterPictureLoader(ext, &LoadQtPicture);
+  });
+}
+
+TSGDrawingNavigator::TSGDrawingNavigator(QWidget* parent) : QWidget(parent) {
+  InitViewLibrary();
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+TSGDrawingNavigator::~TSGDrawingNavigator() = default;
+
+void TSGDrawingNavigator::LoadFromFile(const std::string& path) {
+  ClearPicture();
+  auto picture = std::make_unique<TsgCADImage>();
+  picture->LoadFromFile(path);
+  picture_ = std::move(picture);
+  picture_->SetViewTransform(&transform_);
+  update();
+}
+
+void TSGDrawingNavigator::ClearPicture() {
+  picture_.reset();
+  update();
+}
+
+void TSGDrawingNavigator::SetTransform(const TsgViewTransform& t) {
+  transform_ = t;
+  transform_.ScaleX = transform_.ScaleY = ClampViewScale(t.ScaleX);
+  update();
+}
+
+void TSGDrawingNavigator::FitToSize(double zoom) {
+  if (width() <= 0 || height() <= 0) {
+    fitPending_ = true;
+    pendingZoom_ = zoom;
+    return;
+  }
+  fitPending_ = false;
+  const TFRect extents = picture_ ? picture_->Extents() : BadRect;
+  TsgViewTransform t = FitTransform(extents, width(), height(), kFitFactor);
+  if (zoom != 1.0) t = ZoomAbout(t, t.ScaleX * zoom, width() / 2.0, height() / 2.0);
+  SetTransform(t);
+}
+
+void TSGDrawingNavigator::SetScale(double scale) {
+  SetTransform(ZoomAbout(transform_, scale, width() / 2.0, height() / 2.0));
+}
+
+void TSGDrawingNavigator::MovePictureRect(int dx, int dy) {
+  transform_.OriginX += dx;
+  transform_.OriginY += dy;
+  update();
+}
+
+TFPoint TSGDrawingNavigator::GetDrawingCoords(int x, int y) const {
+  return TFPoint{transform_.ToDrawingX(x), transform_.ToDrawingY(y), 0.0};
+}
+
+TFPoint TSGDrawingNavigator::GetDrawingInternalCoordsWithoutSnap(int x, int y) const { return GetDrawingCoords(x, y); }
+
+void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), Qt::white);
+  if (picture_) picture_->Paint(painter, transform_, QRectF(event->rect()), TsgPenMode::Screen);
+  if (OnPaint) {
+    painter.save();
+    OnPaint(painter);
+    painter.restore();
+  }
+}
+
+void TSGDrawingNavigator::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fitPending_ && width() > 0 && height() > 0) FitToSize(pendingZoom_);
+  if (OnResize) OnResize();
+}
+
+void TSGDrawingNavigator::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && RectZooming) {
+    zooming_ = true;
+    bandStart_ = p;
+    if (band_ == nullptr) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(p, QSize()));
+    band_->show();
+  } else if (event->button() == Qt::MiddleButton) {
+    panning_ = true;
+    panLast_ = p;
+  }
+  if (OnMouseDown) OnMouseDown(event->button(), event->buttons(), p.x(), p.y());
+}
+
+void TSGDrawingNavigator::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (zooming_ && band_ != nullptr) band_->setGeometry(QRect(bandStart_, p).normalized());
+  if (panning_) {
+    MovePictureRect(p.x() - panLast_.x(), p.y() - panLast_.y());
+    panLast_ = p;
+  }
+  if (OnMouseMove) OnMouseMove(event->buttons(), p.x(), p.y());
+}
+
+void TSGDrawingNavigator::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && zooming_) {
+    zooming_ = false;
+    if (band_ != nullptr) band_->hide();
+    const QRect box = QRect(bandStart_, p).normalized();
+    if (box.width() >= kMinZoomBox && box.height() >= kMinZoomBox && width() > 0 && height() > 0) {
+      // The box's drawing rectangle fills the view.
+      TFRect r = BadRect;
+      ExpandFRect(r, GetDrawingCoords(box.left(), box.top()));
+      ExpandFRect(r, GetDrawingCoords(box.right() + 1, box.bottom() + 1));
+      SetTransform(FitTransform(r, width(), height(), 1.0));
+    }
+  } else if (event->button() == Qt::MiddleButton) {
+    panning_ = false;
+  }
+}
+
+void TSGDrawingNavigator::mouseDoubleClickEvent(QMouseEvent* event) {
+  (void)event;
+  if (OnDblClick) OnDblClick();
+}
+
+void TSGDrawingNavigator::wheelEvent(QWheelEvent* event) {
+  if (!WheelZoom) {
+    event->ignore();
+    return;
+  }
+  const QPoint delta = event->angleDelta();
+  const int d = delta.y() != 0 ? delta.y() : delta.x();
+  if (d == 0) return;
+  const double notches = d / 120.0;
+  if (event->modifiers() & Qt::ShiftModifier) {
+    MovePictureRect(0, static_cast<int>(std::lround(notches * kWheelScrollPixels)));
+  } else {
+    const QPointF p = event->position();
+    SetTransform(ZoomAbout(transform_, transform_.ScaleX * std::pow(kWheelZoom, notches), p.x(), p.y()));
+  }
+  event->accept();
+}
+
+void TSGDrawingNavigator::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (AutoFocus) setFocus(Qt::MouseFocusReason);
+}
+
+}  // namespace quorvi

@@ -1,0 +1,99 @@
+// TSGDrawingNavigator: the drawing view. A white widget that shows one picture (TsgCADImage) at a
+// uniform scale, converts between view pixels and drawing coordinates, zooms by a dragged
+// rectangle and by the wheel, pans with the middle button and reports the mouse to its owner
+// through the event hooks. View pixels are Qt logical pixels; the drawing's Y points up.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "cad/geom/point.h"
+#include "view/cad_image.h"
+#include "view/view_transform.h"
+
+class QRubberBand;
+
+namespace quorvi {
+
+// Installs what the view library needs once per process: the font-engine text measurer (texts
+// are measured with the glyphs the renderer draws) and Qt-based picture loaders for the image
+// entities (bmp, png, jpg, jpeg, gif, tif, tiff). Every view calls it at construction; tests that
+// build models before any view call it themselves.
+void InitViewLibrary();
+
+class TSGDrawingNavigator : public QWidget {
+ public:
+  explicit TSGDrawingNavigator(QWidget* parent = nullptr);
+  ~TSGDrawingNavigator() override;
+
+  // Loads a drawing into a new picture; only a successful load replaces the picture shown. A
+  // failure raises (the reader's error, or "file not found") and leaves the view empty: a
+  // half-read model is never shown or edited.
+  void LoadFromFile(const std::string& path);
+  // Frees the picture: the view is empty.
+  void ClearPicture();
+  bool Empty() const { return picture_ == nullptr; }
+  TsgCADImage* Picture() const { return picture_.get(); }
+
+  // Scales and places the picture so that its extents fill the view with a 10 % margin on each
+  // side (0.8 × the limiting side), centred; then, when zoom is not 1, the fitted scale times zoom
+  // about the view centre. A view without size fits at its first real size.
+  void FitToSize(double zoom = 1.0);
+  // Pixels per drawing unit.
+  double GetScale() const { return transform_.ScaleX; }
+  // The drawing point under the view centre stays there.
+  void SetScale(double scale);
+  QPoint Center() const { return QPoint(width() / 2, height() / 2); }
+  // Scrolls the picture by whole pixels.
+  void MovePictureRect(int dx, int dy);
+  // Drawing point (Z = 0) of a view point. There is no snapping: both are the same.
+  TFPoint GetDrawingCoords(int x, int y) const;
+  TFPoint GetDrawingInternalCoordsWithoutSnap(int x, int y) const;
+  void Refresh() { repaint(); }
+  void Invalidate() { update(); }
+
+  const TsgViewTransform& Transform() const { return transform_; }
+  // Places the picture under this transform (both scales taken from ScaleX).
+  void SetTransform(const TsgViewTransform& t);
+
+  // --- behaviour switches
+  bool RectZooming = true;  // a left-button drag zooms to the dragged box
+  bool WheelZoom = true;    // the wheel zooms about the cursor (scrolls with Shift)
+  bool AutoFocus = true;    // takes the focus when the mouse enters
+
+  // --- events (run beside the view's own mouse work)
+  std::function<void(Qt::MouseButtons buttons, int x, int y)> OnMouseMove;
+  std::function<void(Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y)> OnMouseDown;
+  std::function<void()> OnDblClick;
+  // After the picture is painted, on the same painter: the overlay hook.
+  std::function<void(QPainter& painter)> OnPaint;
+  std::function<void()> OnResize;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+
+ private:
+  std::unique_ptr<TsgCADImage> picture_;
+  TsgViewTransform transform_;
+  bool fitPending_ = false;
+  double pendingZoom_ = 1.0;
+  // Mouse work in progress.
+  QRubberBand* band_ = nullptr;  // owned by the widget
+  QPoint bandStart_;
+  bool zooming_ = false;
+  bool panning_ = false;
+  QPoint panLast_;
+};
+
+}  // namespace quorvi

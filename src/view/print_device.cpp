@@ -1,0 +1,168 @@
+#include "view/print_device.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QString>
+
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+namespace {
+
+QString ToQString(const std::string& cp949Text) { return QString::fromStdString(to_utf8(cp949Text)); }
+
+// A4 in millimetres.
+constexpr double kA4Width = 210.0;
+constexpr double kA4Height = 297.0;
+
+}  // namespace
+
+// --- TQPrinterDevice
+
+TQPrinterDevice::TQPrinterDevice() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  printer_->setFullPage(true);
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(QPageLayout::Portrait);
+}
+
+TQPrinterDevice::~TQPrinterDevice() {
+  if (Printing()) Abort();
+}
+
+void TQPrinterDevice::SetOutputFileName(const std::string& path) {
+  printer_->setOutputFileName(QString::fromStdString(path));
+  if (!path.empty()) printer_->setOutputFormat(QPrinter::PdfFormat);
+}
+
+void TQPrinterDevice::SetOrientation(TPrinterOrientation orientation) {
+  if (Printing()) return;
+  printer_->setPageOrientation(orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+TPrinterOrientation TQPrinterDevice::Orientation() const {
+  return printer_->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
+}
+
+int TQPrinterDevice::PageWidth() const {
+  return printer_->pageLayout().fullRectPixels(printer_->resolution()).width();
+}
+
+int TQPrinterDevice::PageHeight() const {
+  return printer_->pageLayout().fullRectPixels(printer_->resolution()).height();
+}
+
+int TQPrinterDevice::LogPixelsX() const { return printer_->resolution(); }
+int TQPrinterDevice::LogPixelsY() const { return printer_->resolution(); }
+
+std::string TQPrinterDevice::Title() const { return title_; }
+
+void TQPrinterDevice::SetTitle(const std::string& title) {
+  title_ = title;
+  printer_->setDocName(ToQString(title));
+}
+
+void TQPrinterDevice::BeginDoc() {
+  if (Printing()) throw EPrintError("A print job is already running");
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(printer_.get())) throw EPrintError("The printer cannot start the print job");
+  painter_ = std::move(painter);
+}
+
+void TQPrinterDevice::NewPage() {
+  if (!Printing()) throw EPrintError("No print job is running");
+  if (!printer_->newPage()) throw EPrintError("The printer cannot start a new page");
+}
+
+void TQPrinterDevice::EndDoc() {
+  if (!Printing()) throw EPrintError("No print job is running");
+  const bool ok = painter_->end();
+  painter_.reset();
+  if (!ok) throw EPrintError("The printer cannot finish the print job");
+}
+
+void TQPrinterDevice::Abort() {
+  if (!Printing()) return;
+  printer_->abort();
+  painter_->end();
+  painter_.reset();
+  // A file output keeps nothing of an aborted job.
+  const QString file = printer_->outputFileName();
+  if (!file.isEmpty()) std::remove(file.toLocal8Bit().constData());
+}
+
+// --- TImagePrintDevice
+
+TImagePrintDevice::TImagePrintDevice(int dpi) : dpi_(dpi > 0 ? dpi : 254) {}
+
+TImagePrintDevice::~TImagePrintDevice() {
+  if (painter_) painter_->end();
+}
+
+int TImagePrintDevice::PageWidth() const {
+  const double mm = orientation_ == poPortrait ? kA4Width : kA4Height;
+  return static_cast<int>(std::lround(mm / 25.4 * dpi_));
+}
+
+int TImagePrintDevice::PageHeight() const {
+  const double mm = orientation_ == poPortrait ? kA4Height : kA4Width;
+  return static_cast<int>(std::lround(mm / 25.4 * dpi_));
+}
+
+void TImagePrintDevice::StartPage() {
+  QImage page(PageWidth(), PageHeight(), QImage::Format_RGB32);
+  if (page.isNull()) throw EPrintError("The page image cannot be made");
+  page.fill(Qt::white);
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi_ / 0.0254));
+  page.setDotsPerMeterX(dotsPerMeter);
+  page.setDotsPerMeterY(dotsPerMeter);
+  pages_.push_back(std::move(page));
+  painter_ = std::make_unique<QPainter>(&pages_.back());
+}
+
+void TImagePrintDevice::FinishPage() {
+  if (painter_) painter_->end();
+  painter_.reset();
+}
+
+void TImagePrintDevice::BeginDoc() {
+  if (Printing()) throw EPrintError("A print job is already running");
+  if (failBegin_) throw EPrintError("The printer cannot start the print job");
+  pages_.clear();
+  // The images must not move while a painter works on one of them.
+  pages_.reserve(64);
+  ++begun_;
+  StartPage();
+}
+
+void TImagePrintDevice::NewPage() {
+  if (!Printing()) throw EPrintError("No print job is running");
+  FinishPage();
+  if (pages_.size() == pages_.capacity()) {
+    std::vector<QImage> grown;
+    grown.reserve(pages_.capacity() * 2);
+    for (QImage& p : pages_) grown.push_back(std::move(p));
+    pages_ = std::move(grown);
+  }
+  StartPage();
+}
+
+void TImagePrintDevice::EndDoc() {
+  if (!Printing()) throw EPrintError("No print job is running");
+  FinishPage();
+  ++ended_;
+  endedTitles_.push_back(title_);
+}
+
+void TImagePrintDevice::Abort() {
+  if (!Printing()) return;
+  FinishPage();
+  pages_.clear();
+  ++aborted_;
+}
+
+}  // namespace quorvi

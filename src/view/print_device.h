@@ -1,0 +1,147 @@
+// The printer the frames print on: orientation, the physical sheet in device pixels, the device
+// resolution, the job title and the job itself (begin, new page, end, abort) with the painter of
+// the current page.
+//
+// Two devices: TQPrinterDevice over the program's one QPrinter (a real printer or a PDF file; the
+// printer-setup dialog works on the same QPrinter), and TImagePrintDevice, which keeps every page
+// as a white image of a chosen resolution (tests and benchmarks).
+//
+// Page sizes are those of the whole physical sheet (full-page mode): a drawing centred on the page
+// is centred on the paper, and an A4 drawing printed at 1:1 covers an A4 sheet exactly.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+class QPrinter;
+
+namespace quorvi {
+
+enum TPrinterOrientation { poPortrait = 0, poLandscape = 1 };
+
+// A print job that cannot start or go on (no printer, an output file that cannot be written, a
+// page asked for outside a job).
+class EPrintError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TPrintDevice {
+ public:
+  virtual ~TPrintDevice() = default;
+
+  virtual void SetOrientation(TPrinterOrientation orientation) = 0;
+  virtual TPrinterOrientation Orientation() const = 0;
+  // The physical sheet in device pixels, in the current orientation.
+  virtual int PageWidth() const = 0;
+  virtual int PageHeight() const = 0;
+  // Device pixels per inch (the LOGPIXELSX / LOGPIXELSY capabilities).
+  virtual int LogPixelsX() const = 0;
+  virtual int LogPixelsY() const = 0;
+  // The job title (CP949); kept from job to job until changed.
+  virtual std::string Title() const = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+
+  // Starts a job on its first page. Raises EPrintError when it cannot start; never reports a
+  // failure as a started job. The orientation is fixed for the job.
+  virtual void BeginDoc() = 0;
+  // Ends the current page and starts the next.
+  virtual void NewPage() = 0;
+  // Finishes the job (for a PDF: the file is complete). Raises EPrintError outside a job.
+  virtual void EndDoc() = 0;
+  // Drops the job: nothing of it reaches the printer or the file. Nothing outside a job.
+  virtual void Abort() = 0;
+  virtual bool Printing() const = 0;
+  // The painter of the current page; none outside a job.
+  virtual QPainter* Canvas() = 0;
+};
+
+// The program's printer: one QPrinter (high resolution, full page, A4 unless the user chooses
+// otherwise), owned by the device, handed to the printer-setup dialog through Printer().
+class TQPrinterDevice final : public TPrintDevice {
+ public:
+  TQPrinterDevice();
+  ~TQPrinterDevice() override;
+  TQPrinterDevice(const TQPrinterDevice&) = delete;
+  TQPrinterDevice& operator=(const TQPrinterDevice&) = delete;
+
+  QPrinter& Printer() { return *printer_; }
+  // Prints into a PDF file instead of the printer (an empty path: the printer again).
+  void SetOutputFileName(const std::string& path);
+
+  void SetOrientation(TPrinterOrientation orientation) override;
+  TPrinterOrientation Orientation() const override;
+  int PageWidth() const override;
+  int PageHeight() const override;
+  int LogPixelsX() const override;
+  int LogPixelsY() const override;
+  std::string Title() const override;
+  void SetTitle(const std::string& title) override;
+  void BeginDoc() override;
+  void NewPage() override;
+  void EndDoc() override;
+  void Abort() override;
+  bool Printing() const override { return painter_ != nullptr; }
+  QPainter* Canvas() override { return painter_.get(); }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  std::string title_;
+};
+
+// A printer whose pages are kept as images: A4 sheets (210 × 297 mm) at `dpi` dots per inch,
+// white at the start of each page. 254 dpi gives exactly 10 pixels per millimetre (2100 × 2970).
+class TImagePrintDevice final : public TPrintDevice {
+ public:
+  explicit TImagePrintDevice(int dpi = 254);
+  ~TImagePrintDevice() override;
+
+  void SetOrientation(TPrinterOrientation orientation) override { if (!Printing()) orientation_ = orientation; }
+  TPrinterOrientation Orientation() const override { return orientation_; }
+  int PageWidth() const override;
+  int PageHeight() const override;
+  int LogPixelsX() const override { return dpi_; }
+  int LogPixelsY() const override { return dpi_; }
+  std::string Title() const override { return title_; }
+  void SetTitle(const std::string& title) override { title_ = title; }
+  // A new job empties the pages of the previous one. With SetFailBegin(true) it raises instead.
+  void BeginDoc() override;
+  void NewPage() override;
+  void EndDoc() override;
+  void Abort() override;
+  bool Printing() const override { return painter_ != nullptr; }
+  QPainter* Canvas() override { return painter_.get(); }
+
+  // The pages of the last job that ended (or the pages so far while one runs).
+  const std::vector<QImage>& Pages() const { return pages_; }
+  // Jobs begun, ended and aborted since construction; the title each ended job had.
+  int JobsBegun() const { return begun_; }
+  int JobsEnded() const { return ended_; }
+  int JobsAborted() const { return aborted_; }
+  const std::vector<std::string>& EndedTitles() const { return endedTitles_; }
+  // Makes the next BeginDoc fail, as a missing printer would.
+  void SetFailBegin(bool fail) { failBegin_ = fail; }
+
+ private:
+  void StartPage();
+  void FinishPage();
+
+  int dpi_;
+  TPrinterOrientation orientation_ = poPortrait;
+  std::string title_;
+  std::vector<QImage> pages_;
+  std::unique_ptr<QPainter> painter_;
+  int begun_ = 0;
+  int ended_ = 0;
+  int aborted_ = 0;
+  std::vector<std::string> endedTitles_;
+  bool failBegin_ = false;
+};
+
+}  // namespace quorvi

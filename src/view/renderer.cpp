@@ -1,0 +1,819 @@
+#include "view/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <QBrush>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+
+#include "cad/model/base_polyline.h"
+#include "cad/model/converter.h"
+#include "cad/model/flat.h"
+#include "cad/model/geometry_functions.h"
+#include "cad/model/gradients.h"
+#include "cad/model/hatches.h"
+#include "cad/model/images.h"
+#include "cad/model/inserts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/ole.h"
+#include "cad/model/polygons.h"
+#include "cad/model/polylines.h"
+#include "cad/model/property_resolution.h"
+#include "cad/model/table_items.h"
+#include "cad/model/text.h"
+#include "cad/model/text_measuring.h"
+#include "platform/codepage.h"
+
+namespace quorvi {
+
+QRgb SheetColor(int color) {
+  if (color < 0 || color > 0xFFFFFF || color == 0xFFFFFF) return qRgb(0, 0, 0);
+  return qRgb(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
+
+double PenWidthPixels(double weightMm, const TsgPaintSettings& settings) {
+  if (!std::isfinite(weightMm) || weightMm < 0.0) weightMm = 0.0;
+  if (settings.Printer) return std::max(weightMm, 0.1) * settings.DevicePxPerMm;
+  if (weightMm <= 0.25) return 1.0;
+  return weightMm * 96.0 / 25.4;
+}
+
+// =============================================================================================
+// Building
+
+namespace {
+
+bool Finite(const TFPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+class Builder {
+ public:
+  Builder(TsgDXFConverter& conv, TsgDisplayList& out) : conv_(conv), out_(out) {}
+
+  void Run() {
+    TsgInvokeProcs procs;
+    procs.entity = [this](TsgDXFEntity* e) { return Entity(e); };
+    conv_.Iterate(&record_, procs);
+    for (const TsgDrawItem& item : out_.Items) UnionFRect(out_.Box, item.Box);
+  }
+
+ private:
+  // --- item assembly
+
+  void Begin(TsgDrawKind kind, QRgb color, double weight) {
+    current_ = TsgDrawItem{};
+    current_.Kind = kind;
+    current_.Color = color;
+    current_.WeightMm = weight;
+    current_.RunFirst = static_cast<std::uint32_t>(out_.Runs.size());
+  }
+
+  // The point in drawing coordinates (the record's matrix applied).
+  TFPoint Map(const TFPoint& p) const { return identity_ ? p : PtXMat(p, record_.Matrix); }
+
+  void StartRun() { runStart_ = out_.Points.size(); }
+  void Point(const TFPoint& p) {
+    const TFPoint q = Map(p);
+    out_.Points.push_back(TF2DPoint{q.X, q.Y});
+    ExpandFRect(current_.Box, TFPoint{q.X, q.Y, 0.0});
+  }
+  // Ends the run; runs of fewer than `minimum` points are dropped.
+  void EndRun(std::size_t minimum = 1) {
+    const std::size_t n = out_.Points.size() - runStart_;
+    if (n < minimum) {
+      out_.Points.resize(runStart_);
+      return;
+    }
+    out_.Runs.push_back(TsgDrawRun{static_cast<std::uint32_t>(runStart_), static_cast<std::uint32_t>(n)});
+    ++current_.RunCount;
+  }
+
+  // A run from a point list: finite points only; a non-finite one splits the run (polylines) or
+  // drops its pair (segments).
+  void PolylineRuns(const std::vector<TFPoint>& pts, std::size_t from, std::size_t count, bool closed) {
+    StartRun();
+    bool whole = true;
+    for (std::size_t i = from; i < from + count; ++i) {
+      const TFPoint q = Map(pts[i]);
+      if (!Finite(q)) {
+        EndRun(1);
+        StartRun();
+        whole = false;
+        continue;
+      }
+      out_.Points.push_back(TF2DPoint{q.X, q.Y});
+      ExpandFRect(current_.Box, TFPoint{q.X, q.Y, 0.0});
+    }
+    if (closed && whole && count > 1) Point(pts[from]);
+    EndRun(1);
+  }
+
+  void SegmentRun(const std::vector<TFPoint>& pts, std::size_t from, std::size_t count) {
+    StartRun();
+    for (std::size_t i = from; i + 1 < from + count; i += 2) {
+      const TFPoint a = Map(pts[i]), b = Map(pts[i + 1]);
+      if (!Finite(a) || !Finite(b)) continue;
+      out_.Points.push_back(TF2DPoint{a.X, a.Y});
+      out_.Points.push_back(TF2DPoint{b.X, b.Y});
+      ExpandFRect(current_.Box, TFPoint{a.X, a.Y, 0.0});
+      ExpandFRect(current_.Box, TFPoint{b.X, b.Y, 0.0});
+    }
+    EndRun(2);
+  }
+
+  void End() {
+    if (current_.RunCount == 0 && current_.Kind != TsgDrawKind::Text && current_.Kind != TsgDrawKind::Image) return;
+    if (IsBadRect(current_.Box)) return;
+    out_.Items.push_back(current_);
+  }
+
+  // --- entities
+
+  int Entity(TsgDXFEntity* e) {
+    if (e == nullptr || !e->GetVisibility()) return 0;
+    TsgDXFInsert* insert = record_.Insert;
+    const bool insertLike = IsA<TsgDXFInsert>(e);
+    if (TsgDXFLayer* layer = EntLayer(e, insert)) {
+      if (layer->GetFrozen() || layer->GetState1() != 0) return 0;
+      // An insert on a layer that is only switched off still shows what its block holds on
+      // layers that are on.
+      if (!layer->GetVisible()) return insertLike ? 1 : 0;
+    }
+    if (insertLike) return 1;
+    identity_ = record_.Matrix == cnstIdentityMat;
+    const QRgb color = SheetColor(EntColor(e, insert));
+    const double weight = EntLineWeight(e, insert);
+
+    if (auto* text = As<TsgDXFText>(e)) {
+      Text(*text, color);
+    } else if (auto* image = As<TsgDXFImageEnt>(e)) {
+      Image(*image, color, weight);
+    } else if (auto* wipeout = As<TsgCADWipeout>(e)) {
+      Wipeout(*wipeout, color, weight);
+    } else if (auto* poly = As<TsgDXFPolyline>(e)) {
+      Polyline(*poly, color, weight);
+    } else if (auto* curve = As<TsgCADBasePolyline>(e)) {
+      Curve(*curve, color, weight);
+    } else if (auto* face = As<TsgDXF3dFace>(e)) {
+      Face(*face, color, weight);
+    } else if (auto* solid = As<TsgDXFSolid>(e)) {
+      Solid(*solid, color);
+    } else if (auto* line = As<TsgDXFLine>(e)) {
+      Begin(TsgDrawKind::Segments, color, weight);
+      SegmentRun(line->DisplayList(), 0, line->DisplayList().size());
+      End();
+    } else if (auto* point = As<TsgDXFPoint>(e)) {
+      Point(*point, color, weight);
+    } else if (auto* polygons = As<TsgCADPolyPolygon>(e)) {
+      Polygons(*polygons, color, weight);
+    } else if (auto* flatPoly = As<TsgFlatPoly>(e)) {
+      FlatPoly(*flatPoly, color, weight);
+    } else if (auto* flatHatch = As<TsgFlatHatch>(e)) {
+      FlatHatch(*flatHatch, color);
+    } else if (IsA<TsgDXFOle2Frame>(e)) {
+      BoxFrame(e->GetBox(), color, weight);
+    }
+    return 0;
+  }
+
+  void Text(TsgDXFText& text, QRgb color) {
+    if (!text.GetIsSHXBox() || IsBadRect(text.GetBox())) return;
+    TsgTextGlyphRun run = TextGlyphRun(text);
+    if (run.Glyphs == nullptr || run.Chars.empty()) return;
+    TsgTextItem item;
+    item.Glyphs = run.Glyphs;
+    item.Chars = std::move(run.Chars);
+    item.Matrix = identity_ ? text.GetMatrix() : MatXMat(text.GetMatrix(), record_.Matrix);
+    Begin(TsgDrawKind::Text, color, 0.0);
+    const TFRect box = identity_ ? text.GetBox() : TransRectCorners(text.GetBox(), record_.Matrix);
+    if (!Finite(box.TopLeft) || !Finite(box.BottomRight)) return;
+    current_.Box = TFRect{{box.Left(), box.Top(), 0.0}, {box.Right(), box.Bottom(), 0.0}};
+    current_.Index = static_cast<std::int32_t>(out_.Texts.size());
+    out_.Texts.push_back(std::move(item));
+    out_.Items.push_back(current_);
+  }
+
+  // The frame of a wipeout or image: its points list, or its dash pairs.
+  void Frame(TsgCADBasePolyline& e, QRgb color, double weight) { Curve(e, color, weight); }
+
+  void Wipeout(TsgCADWipeout& w, QRgb color, double weight) {
+    const std::vector<TFPoint>& pts = w.Points();
+    if (pts.size() >= 3) {
+      Begin(TsgDrawKind::Fill, qRgb(255, 255, 255), 0.0);
+      current_.OddEven = true;
+      PolylineRuns(pts, 0, pts.size(), false);
+      End();
+    }
+    if (conv_.GetWipeoutFrameHidden() == 0) Frame(w, color, weight);
+  }
+
+  void Image(TsgDXFImageEnt& image, QRgb color, double weight) {
+    const TsgPicture* picture = image.GetPicture();
+    const TsgBitmap* bitmap = picture != nullptr ? picture->Graphic() : nullptr;
+    const TFPoint size = image.GetSize();
+    if (bitmap == nullptr || bitmap->Empty() || !(size.X > 0.0) || !(size.Y > 0.0) ||
+        bitmap->Pixels.size() < static_cast<std::size_t>(bitmap->Width) * static_cast<std::size_t>(bitmap->Height)) {
+      Frame(image, color, weight);
+      return;
+    }
+    TsgImageItem item;
+    item.Picture = QImage(reinterpret_cast<const uchar*>(bitmap->Pixels.data()), bitmap->Width, bitmap->Height,
+                          bitmap->Width * 4, QImage::Format_ARGB32)
+                       .copy();
+    // One picture pixel in drawing vectors: the entity's size may be given in other pixels.
+    const TFPoint u = PtXScalar(image.GetUVector(), size.X / bitmap->Width);
+    const TFPoint v = PtXScalar(image.GetVVector(), size.Y / bitmap->Height);
+    item.Origin = Map(image.GetPoint());
+    item.U = identity_ ? u : VectorXMat(u, record_.Matrix);
+    item.V = identity_ ? v : VectorXMat(v, record_.Matrix);
+    if (!Finite(item.Origin) || !Finite(item.U) || !Finite(item.V)) return;
+    Begin(TsgDrawKind::Image, color, weight);
+    current_.OddEven = true;
+    const std::vector<TFPoint>& clip = image.Points();
+    if (clip.size() >= 3) PolylineRuns(clip, 0, clip.size(), false);
+    const double w = bitmap->Width, h = bitmap->Height;
+    for (const TFPoint& c : {TFPoint{0, 0, 0}, TFPoint{w, 0, 0}, TFPoint{0, h, 0}, TFPoint{w, h, 0}}) {
+      const TFPoint d = AddFPoint(item.Origin, AddFPoint(PtXScalar(item.U, c.X), PtXScalar(item.V, c.Y)));
+      ExpandFRect(current_.Box, TFPoint{d.X, d.Y, 0.0});
+    }
+    current_.Index = static_cast<std::int32_t>(out_.Images.size());
+    out_.Images.push_back(std::move(item));
+    End();
+  }
+
+  void Curve(TsgCADBasePolyline& e, QRgb color, double weight) {
+    const std::vector<TFPoint>* dotted = e.DottedList();
+    if (dotted == nullptr || dotted->empty()) return;
+    if (!e.IsDottedShared()) {
+      Begin(TsgDrawKind::Segments, color, weight);
+      SegmentRun(*dotted, 0, dotted->size());
+      End();
+      return;
+    }
+    const std::vector<TFPoint>& pts = *dotted;
+    const std::uint32_t flags = e.GetDrawFlags();
+    Begin(TsgDrawKind::Polyline, color, weight);
+    if (e.GetZThick() != 0.0f && pts.size() >= 2 && pts.size() % 2 == 0) {
+      // The base run and its raised copy, joined at every vertex.
+      const std::size_t n = pts.size() / 2;
+      const bool closed = (flags & (TsgCADBasePolyline::kClosed | TsgCADBasePolyline::kMeshNClosed)) != 0;
+      PolylineRuns(pts, 0, n, closed);
+      PolylineRuns(pts, n, n, closed);
+      End();
+      Begin(TsgDrawKind::Segments, color, weight);
+      std::vector<TFPoint> joins;
+      joins.reserve(2 * n);
+      for (std::size_t i = 0; i < n; ++i) {
+        joins.push_back(pts[i]);
+        joins.push_back(pts[i + n]);
+      }
+      SegmentRun(joins, 0, joins.size());
+      End();
+      return;
+    }
+    PolylineRuns(pts, 0, pts.size(), (flags & TsgCADBasePolyline::kClosed) != 0);
+    End();
+  }
+
+  void Polyline(TsgDXFPolyline& p, QRgb color, double weight) {
+    const std::vector<TFPoint>& pts = p.Points();
+    if (p.GetIsPolyFaceMesh()) {
+      PolyfaceEdges(p, color, weight);
+      return;
+    }
+    if (p.GetIsPolygonMesh()) {
+      const std::int64_t m = p.GetMeshM(), n = p.GetMeshN();
+      if (m <= 0 || n <= 0 || static_cast<std::uint64_t>(m) * static_cast<std::uint64_t>(n) > pts.size()) {
+        Curve(p, color, weight);
+        return;
+      }
+      const std::uint32_t flags = p.GetFlags();
+      const bool mClosed = (flags & TsgCADBasePolyline::kClosed) != 0;
+      const bool nClosed = (flags & TsgCADBasePolyline::kMeshNClosed) != 0;
+      Begin(TsgDrawKind::Polyline, color, weight);
+      for (std::int64_t i = 0; i < m; ++i) PolylineRuns(pts, static_cast<std::size_t>(i * n), static_cast<std::size_t>(n), nClosed);
+      std::vector<TFPoint> column(static_cast<std::size_t>(m));
+      for (std::int64_t j = 0; j < n; ++j) {
+        for (std::int64_t i = 0; i < m; ++i) column[static_cast<std::size_t>(i)] = pts[static_cast<std::size_t>(i * n + j)];
+        PolylineRuns(column, 0, column.size(), mClosed);
+      }
+      End();
+      return;
+    }
+    const std::vector<TFPoint>& outline = p.Outline();
+    if (!outline.empty()) {
+      Begin(TsgDrawKind::Fill, color, 0.0);
+      for (std::size_t i = 0; i + 3 < outline.size(); i += 4) PolylineRuns(outline, i, 4, false);
+      End();
+      // A polyline wide all along is its outline; narrow segments still need their centre line.
+      if (p.GetGlobalWidth() > 0.0f) return;
+    }
+    Curve(p, color, weight);
+  }
+
+  void PolyfaceEdges(TsgDXFPolyline& p, QRgb color, double weight) {
+    const std::vector<std::int32_t>* faces = p.FaceIndexes();
+    const std::vector<TFPoint>& pts = p.Points();
+    if (faces == nullptr) return;
+    Begin(TsgDrawKind::Segments, color, weight);
+    std::vector<TFPoint> pairs;
+    for (std::size_t f = 0; f + 3 < faces->size(); f += 4) {
+      std::int32_t idx[4];
+      int count = 0;
+      for (int k = 0; k < 4; ++k)
+        if ((*faces)[f + static_cast<std::size_t>(k)] != 0) idx[count++] = (*faces)[f + static_cast<std::size_t>(k)];
+      for (int k = 0; k < count && count >= 2; ++k) {
+        const std::int32_t a = idx[k], b = idx[(k + 1) % count];
+        if (a < 0) continue;  // the edge from a vertex given negative is invisible
+        const std::int64_t ia = static_cast<std::int64_t>(a) - 1, ib = std::abs(static_cast<std::int64_t>(b)) - 1;
+        if (ia < 0 || ib < 0 || static_cast<std::size_t>(ia) >= pts.size() || static_cast<std::size_t>(ib) >= pts.size())
+          continue;
+        pairs.push_back(pts[static_cast<std::size_t>(ia)]);
+        pairs.push_back(pts[static_cast<std::size_t>(ib)]);
+      }
+    }
+    SegmentRun(pairs, 0, pairs.size());
+    End();
+  }
+
+  void Face(TsgDXF3dFace& f, QRgb color, double weight) {
+    const TFPoint c[4] = {f.GetPoint(), f.GetPoint1(), f.GetPoint2(), f.GetPoint3()};
+    std::vector<TFPoint> pairs;
+    for (int k = 0; k < 4; ++k) {
+      if (f.GetFlags() & (1 << k)) continue;  // invisible edge
+      pairs.push_back(c[k]);
+      pairs.push_back(c[(k + 1) % 4]);
+    }
+    Begin(TsgDrawKind::Segments, color, weight);
+    SegmentRun(pairs, 0, pairs.size());
+    End();
+  }
+
+  void Solid(TsgDXFSolid& s, QRgb color) {
+    const std::vector<TFPoint> quad = {s.GetPoint(), s.GetPoint1(), s.GetPoint3(), s.GetPoint2()};
+    Begin(TsgDrawKind::Fill, color, 0.0);
+    PolylineRuns(quad, 0, quad.size(), false);
+    End();
+  }
+
+  void Point(TsgDXFPoint& p, QRgb color, double weight) {
+    const TsgPointFigure* figure = p.GetFigure();
+    if (figure == nullptr) {
+      const std::vector<TFPoint> dot = {p.GetPoint(), p.GetPoint()};
+      Begin(TsgDrawKind::Segments, color, weight);
+      SegmentRun(dot, 0, 2);
+      End();
+      return;
+    }
+    Begin(TsgDrawKind::Polyline, color, weight);
+    for (const std::vector<TFPoint>& group : figure->Groups)
+      if (!group.empty()) PolylineRuns(group, 0, group.size(), false);
+    End();
+  }
+
+  void Polygons(TsgCADPolyPolygon& polygons, QRgb color, double weight) {
+    auto* hatch = As<TsgCADHatch>(&polygons);
+    auto* gradient = As<TsgCADGradientPolygon>(&polygons);
+    const bool isGradient = gradient != nullptr && gradient->GetGradientKind() != gkNone &&
+                            !IsA<TsgDXFGradient>(&polygons);
+    if (hatch != nullptr && !isGradient && !ascii_iequal(hatch->GetHatchName(), "SOLID")) {
+      const TFPointList& segments = hatch->Segments();
+      Begin(TsgDrawKind::Segments, color, weight);
+      SegmentRun(segments, 0, segments.size());
+      End();
+      return;
+    }
+    Begin(isGradient ? TsgDrawKind::Gradient : TsgDrawKind::Fill, color, 0.0);
+    current_.OddEven = true;
+    std::vector<TFPoint> ring;
+    for (const TsgBorderPolyline& border : polygons.Boundaries()) {
+      ring.clear();
+      for (const TF2DPoint& q : border) ring.push_back(TFPoint{q.X, q.Y, 0.0});
+      if (ring.size() >= 3) PolylineRuns(ring, 0, ring.size(), false);
+    }
+    if (isGradient && current_.RunCount > 0 && !IsBadRect(current_.Box)) {
+      // A linear gradient across the area along the gradient angle.
+      const TColor second = gradient->GetSecondColor();
+      current_.Color2 = (second == clByLayer || second == clByBlock) ? color : SheetColor(second);
+      const double a = gradient->GetGradientAngle() * 3.14159265358979323846 / 180.0;
+      const TFRect& b = current_.Box;
+      const TFPoint c = RectCenter(b);
+      const double half = (std::fabs(std::cos(a)) * (b.Right() - b.Left()) + std::fabs(std::sin(a)) * (b.Top() - b.Bottom())) / 2.0;
+      TsgImageItem axis;
+      axis.Origin = TFPoint{c.X - std::cos(a) * half, c.Y - std::sin(a) * half, 0.0};
+      axis.U = TFPoint{c.X + std::cos(a) * half, c.Y + std::sin(a) * half, 0.0};
+      current_.Index = static_cast<std::int32_t>(out_.Images.size());
+      out_.Images.push_back(std::move(axis));
+    } else if (isGradient) {
+      current_.Kind = TsgDrawKind::Fill;
+    }
+    End();
+  }
+
+  void FlatPoly(TsgFlatPoly& f, QRgb color, double weight) {
+    const std::vector<float>& xy = f.Points();
+    Begin(TsgDrawKind::Polyline, color, weight);
+    std::size_t at = 0;
+    std::vector<TFPoint> run;
+    for (const std::int32_t part : f.Parts()) {
+      if (part <= 0 || at + static_cast<std::size_t>(part) > xy.size() / 2) break;
+      run.clear();
+      for (std::int32_t k = 0; k < part; ++k, ++at) run.push_back(TFPoint{xy[2 * at], xy[2 * at + 1], 0.0});
+      PolylineRuns(run, 0, run.size(), false);
+    }
+    End();
+  }
+
+  void FlatHatch(TsgFlatHatch& f, QRgb color) {
+    const std::vector<float>& xy = f.Points();
+    const std::vector<std::int32_t>& parts = f.Parts();
+    const std::size_t pointCount = xy.size() / 2;
+    std::size_t at = 0;
+    std::vector<TFPoint> ring;
+    // Per area: the number of boundaries, each boundary's point count, then the area's total.
+    for (std::size_t i = 0; i < parts.size();) {
+      const std::int32_t boundaries = parts[i++];
+      if (boundaries < 0 || i + static_cast<std::size_t>(boundaries) >= parts.size()) break;
+      Begin(TsgDrawKind::Fill, color, 0.0);
+      current_.OddEven = true;
+      bool ok = true;
+      for (std::int32_t b = 0; b < boundaries; ++b) {
+        const std::int32_t n = parts[i++];
+        if (n < 0 || at + static_cast<std::size_t>(n) > pointCount) {
+          ok = false;
+          break;
+        }
+        ring.clear();
+        for (std::int32_t k = 0; k < n; ++k, ++at) ring.push_back(TFPoint{xy[2 * at], xy[2 * at + 1], 0.0});
+        if (ring.size() >= 3) PolylineRuns(ring, 0, ring.size(), false);
+      }
+      if (!ok) break;
+      ++i;  // the area's total
+      End();
+    }
+  }
+
+  void BoxFrame(const TFRect& box, QRgb color, double weight) {
+    if (IsBadRect(box)) return;
+    const std::vector<TFPoint> r = {{box.Left(), box.Top(), 0.0},
+                                    {box.Right(), box.Top(), 0.0},
+                                    {box.Right(), box.Bottom(), 0.0},
+                                    {box.Left(), box.Bottom(), 0.0}};
+    Begin(TsgDrawKind::Polyline, color, weight);
+    PolylineRuns(r, 0, r.size(), true);
+    End();
+  }
+
+  TsgDXFConverter& conv_;
+  TsgDisplayList& out_;
+  TsgCADIterate record_;
+  TsgDrawItem current_;
+  std::size_t runStart_ = 0;
+  bool identity_ = true;
+};
+
+}  // namespace
+
+void BuildDisplayList(TsgDXFConverter& converter, TsgDisplayList& out) {
+  out.Clear();
+  Builder(converter, out).Run();
+}
+
+// =============================================================================================
+// Painting
+
+namespace {
+
+// Cohen-Sutherland: clips the segment to the rectangle; false when nothing of it is inside. Each
+// crossing is computed on the edge it crosses (x or y exactly on it), so a segment from very far
+// away keeps its precision where it enters the rectangle.
+int OutCode(double x, double y, const QRectF& r) {
+  int code = 0;
+  if (x < r.left()) code |= 1;
+  else if (x > r.right()) code |= 2;
+  if (y < r.top()) code |= 4;
+  else if (y > r.bottom()) code |= 8;
+  return code;
+}
+
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, const QRectF& r) {
+  int c1 = OutCode(x1, y1, r), c2 = OutCode(x2, y2, r);
+  for (int round = 0; round < 8; ++round) {
+    if ((c1 | c2) == 0) return true;
+    if ((c1 & c2) != 0) return false;
+    const int c = c1 != 0 ? c1 : c2;
+    double x = 0.0, y = 0.0;
+    if (c & 1) {
+      x = r.left();
+      y = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
+    } else if (c & 2) {
+      x = r.right();
+      y = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
+    } else if (c & 4) {
+      y = r.top();
+      x = x1 + (x2 - x1) * ((y - y1) / (y2 - y1));
+    } else {
+      y = r.bottom();
+      x = x1 + (x2 - x1) * ((y - y1) / (y2 - y1));
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    if (c == c1) {
+      x1 = x;
+      y1 = y;
+      c1 = OutCode(x1, y1, r);
+    } else {
+      x2 = x;
+      y2 = y;
+      c2 = OutCode(x2, y2, r);
+    }
+  }
+  return (c1 | c2) == 0;
+}
+
+// Sutherland-Hodgman: the polygon clipped to the rectangle (convex), one edge at a time.
+QPolygonF ClipPolygon(const QPolygonF& poly, const QRectF& r) {
+  QPolygonF in = poly, out;
+  for (int edge = 0; edge < 4 && !in.isEmpty(); ++edge) {
+    out.clear();
+    auto inside = [&](const QPointF& p) {
+      switch (edge) {
+        case 0: return p.x() >= r.left();
+        case 1: return p.x() <= r.right();
+        case 2: return p.y() >= r.top();
+        default: return p.y() <= r.bottom();
+      }
+    };
+    auto cross = [&](const QPointF& a, const QPointF& b) {
+      double t;
+      switch (edge) {
+        case 0: t = (r.left() - a.x()) / (b.x() - a.x()); break;
+        case 1: t = (r.right() - a.x()) / (b.x() - a.x()); break;
+        case 2: t = (r.top() - a.y()) / (b.y() - a.y()); break;
+        default: t = (r.bottom() - a.y()) / (b.y() - a.y()); break;
+      }
+      return QPointF(a.x() + t * (b.x() - a.x()), a.y() + t * (b.y() - a.y()));
+    };
+    QPointF prev = in.last();
+    bool prevIn = inside(prev);
+    for (const QPointF& cur : in) {
+      const bool curIn = inside(cur);
+      if (curIn != prevIn) out << cross(prev, cur);
+      if (curIn) out << cur;
+      prev = cur;
+      prevIn = curIn;
+    }
+    in = out;
+  }
+  return in;
+}
+
+class Painter {
+ public:
+  Painter(const TsgDisplayList& list, QPainter& p, const TsgViewTransform& t, const QRectF& clip,
+          const TsgPaintSettings& s)
+      : list_(list), p_(p), t_(t), clip_(clip), s_(s) {}
+
+  void Run() {
+    for (const TsgDrawItem& item : list_.Items) {
+      const double pen = item.Kind == TsgDrawKind::Polyline || item.Kind == TsgDrawKind::Segments
+                             ? PenWidthPixels(item.WeightMm, s_)
+                             : 1.0;
+      grown_ = clip_.adjusted(-pen - 2.0, -pen - 2.0, pen + 2.0, pen + 2.0);
+      const QRectF box = DeviceBox(item.Box);
+      if (box.isNull() && box.width() == 0 && box.height() == 0 && !grown_.contains(box.topLeft())) continue;
+      if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right()) ||
+          !std::isfinite(box.bottom()))
+        continue;
+      if (box.right() < grown_.left() || box.left() > grown_.right() || box.bottom() < grown_.top() ||
+          box.top() > grown_.bottom())
+        continue;
+      inside_ = grown_.contains(box);
+      switch (item.Kind) {
+        case TsgDrawKind::Polyline: Polyline(item, pen); break;
+        case TsgDrawKind::Segments: Segments(item, pen); break;
+        case TsgDrawKind::Fill: Fill(item, QBrush(QColor::fromRgba(item.Color))); break;
+        case TsgDrawKind::Text: Text(item); break;
+        case TsgDrawKind::Image: Image(item); break;
+        case TsgDrawKind::Gradient: Gradient(item); break;
+      }
+    }
+  }
+
+ private:
+  QPointF Map(const TF2DPoint& q) const { return QPointF(t_.ToDeviceX(q.X), t_.ToDeviceY(q.Y)); }
+
+  QRectF DeviceBox(const TFRect& b) const {
+    const double x1 = t_.ToDeviceX(b.Left()), x2 = t_.ToDeviceX(b.Right());
+    const double y1 = t_.ToDeviceY(b.Top()), y2 = t_.ToDeviceY(b.Bottom());
+    return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+  }
+
+  void SetAntialiasing(bool on) {
+    if (antialiasing_ == static_cast<int>(on)) return;
+    p_.setRenderHint(QPainter::Antialiasing, on);
+    antialiasing_ = static_cast<int>(on);
+  }
+
+  void SetPen(QRgb color, double width) {
+    width = std::max(1.0, width);
+    if (!penSet_ || penColor_ != color || penWidth_ != width) {
+      QPen pen{QColor::fromRgba(color)};
+      pen.setWidthF(width);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      p_.setPen(pen);
+      p_.setBrush(Qt::NoBrush);
+      penSet_ = true;
+      penColor_ = color;
+      penWidth_ = width;
+    }
+    // On paper a line on the sheet's edge is half on the sheet: it covers the edge pixels in part.
+    // On screen lines stay crisp, one pixel on the pixel grid.
+    SetAntialiasing(s_.Printer);
+  }
+
+  // A run drawn as connected segments, clipped piece by piece when it crosses the rectangle.
+  void Polyline(const TsgDrawItem& item, double pen) {
+    SetPen(item.Color, pen);
+    for (std::uint32_t r = item.RunFirst; r < item.RunFirst + item.RunCount; ++r) {
+      const TsgDrawRun& run = list_.Runs[r];
+      if (run.Count == 1) {
+        Dot(Map(list_.Points[run.First]));
+        continue;
+      }
+      poly_.clear();
+      bool allIn = true;
+      for (std::uint32_t k = run.First; k < run.First + run.Count; ++k) {
+        const QPointF q = Map(list_.Points[k]);
+        allIn = allIn && grown_.contains(q);
+        poly_ << q;
+      }
+      if (allIn) {
+        p_.drawPolyline(poly_);
+        continue;
+      }
+      lines_.clear();
+      for (qsizetype k = 0; k + 1 < poly_.size(); ++k) AddClipped(poly_[k], poly_[k + 1]);
+      if (!lines_.isEmpty()) p_.drawLines(lines_);
+    }
+  }
+
+  void Segments(const TsgDrawItem& item, double pen) {
+    SetPen(item.Color, pen);
+    lines_.clear();
+    for (std::uint32_t r = item.RunFirst; r < item.RunFirst + item.RunCount; ++r) {
+      const TsgDrawRun& run = list_.Runs[r];
+      for (std::uint32_t k = run.First; k + 1 < run.First + run.Count; k += 2) {
+        const TF2DPoint& a = list_.Points[k];
+        const TF2DPoint& b = list_.Points[k + 1];
+        if (a == b) {
+          Dot(Map(a));
+          continue;
+        }
+        AddClipped(Map(a), Map(b));
+      }
+    }
+    if (!lines_.isEmpty()) p_.drawLines(lines_);
+  }
+
+  void Dot(const QPointF& q) {
+    if (grown_.contains(q)) p_.drawPoint(q);
+  }
+
+  void AddClipped(QPointF a, QPointF b) {
+    double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+    if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))) return;
+    if (inside_ || ClipSegment(x1, y1, x2, y2, grown_)) lines_.append(QLineF(x1, y1, x2, y2));
+  }
+
+  // The item's runs as one path of device contours, each clipped to the grown rectangle.
+  QPainterPath Path(const TsgDrawItem& item, bool oddEven) {
+    QPainterPath path;
+    path.setFillRule(oddEven ? Qt::OddEvenFill : Qt::WindingFill);
+    for (std::uint32_t r = item.RunFirst; r < item.RunFirst + item.RunCount; ++r) {
+      const TsgDrawRun& run = list_.Runs[r];
+      poly_.clear();
+      for (std::uint32_t k = run.First; k < run.First + run.Count; ++k) poly_ << Map(list_.Points[k]);
+      AddContour(path, poly_);
+    }
+    return path;
+  }
+
+  void AddContour(QPainterPath& path, const QPolygonF& contour) {
+    if (contour.size() < 3) return;
+    if (inside_) {
+      path.addPolygon(contour);
+      path.closeSubpath();
+      return;
+    }
+    const QPolygonF clipped = ClipPolygon(contour, grown_);
+    if (clipped.size() >= 3) {
+      path.addPolygon(clipped);
+      path.closeSubpath();
+    }
+  }
+
+  void Fill(const TsgDrawItem& item, const QBrush& brush) {
+    const QPainterPath path = Path(item, item.OddEven);
+    if (path.isEmpty()) return;
+    SetAntialiasing(false);
+    p_.fillPath(path, brush);
+  }
+
+  void Gradient(const TsgDrawItem& item) {
+    if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list_.Images.size()) {
+      Fill(item, QBrush(QColor::fromRgba(item.Color)));
+      return;
+    }
+    const TsgImageItem& axis = list_.Images[static_cast<std::size_t>(item.Index)];
+    const QPointF a(t_.ToDeviceX(axis.Origin.X), t_.ToDeviceY(axis.Origin.Y));
+    const QPointF b(t_.ToDeviceX(axis.U.X), t_.ToDeviceY(axis.U.Y));
+    if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())) || a == b) {
+      Fill(item, QBrush(QColor::fromRgba(item.Color)));
+      return;
+    }
+    QLinearGradient g(a, b);
+    g.setColorAt(0.0, QColor::fromRgba(item.Color));
+    g.setColorAt(1.0, QColor::fromRgba(item.Color2));
+    Fill(item, QBrush(g));
+  }
+
+  void Text(const TsgDrawItem& item) {
+    if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list_.Texts.size()) return;
+    const TsgTextItem& text = list_.Texts[static_cast<std::size_t>(item.Index)];
+    const QRectF box = DeviceBox(item.Box);
+    // A text less than a pixel high (or wide) shows nothing readable.
+    if (box.width() < 1.0 || box.height() < 1.0) return;
+    // The glyph outlines straight into device coordinates: the text's matrix, then the device's.
+    // Each text is filled on its own: the fill's cost follows the path's box, so gathering far
+    // apart texts into one path costs more than it saves.
+    TFMatrix device;
+    device.SetRow(0, {t_.ScaleX, 0, 0});
+    device.SetRow(1, {0, -t_.ScaleY, 0});
+    device.SetRow(2, {0, 0, 1});
+    device.SetRow(3, {t_.OriginX, t_.OriginY, 0});
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const TGlyphContour& contour : text.Glyphs->GetOutlines(text.Chars, MatXMat(text.Matrix, device))) {
+      poly_.clear();
+      for (const TFPoint& q : contour) poly_ << QPointF(q.X, q.Y);
+      AddContour(path, poly_);
+    }
+    if (path.isEmpty()) return;
+    SetAntialiasing(true);
+    p_.fillPath(path, QBrush(QColor::fromRgba(item.Color)));
+  }
+
+  void Image(const TsgDrawItem& item) {
+    if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list_.Images.size()) return;
+    const TsgImageItem& image = list_.Images[static_cast<std::size_t>(item.Index)];
+    if (image.Picture.isNull()) return;
+    const double h = image.Picture.height();
+    const TFPoint top = AddFPoint(image.Origin, PtXScalar(image.V, h));
+    const QTransform m(t_.ScaleX * image.U.X, -t_.ScaleY * image.U.Y, -t_.ScaleX * image.V.X, t_.ScaleY * image.V.Y,
+                       t_.ToDeviceX(top.X), t_.ToDeviceY(top.Y));
+    if (!m.isInvertible()) return;
+    QPainterPath clip = Path(item, true);
+    QPainterPath frame;
+    frame.addRect(grown_);
+    clip = item.RunCount > 0 ? clip.intersected(frame) : frame;
+    p_.save();
+    p_.setClipPath(clip, Qt::IntersectClip);
+    p_.setTransform(m, true);
+    p_.drawImage(QPointF(0, 0), image.Picture);
+    p_.restore();
+    penSet_ = false;
+    antialiasing_ = -1;
+  }
+
+  const TsgDisplayList& list_;
+  QPainter& p_;
+  const TsgViewTransform& t_;
+  QRectF clip_;
+  const TsgPaintSettings& s_;
+  QRectF grown_;
+  // The painter's state as last set, so that runs of like items set nothing again.
+  bool penSet_ = false;
+  QRgb penColor_ = 0;
+  double penWidth_ = 0.0;
+  int antialiasing_ = -1;
+  bool inside_ = false;
+  QPolygonF poly_;
+  QVector<QLineF> lines_;
+};
+
+}  // namespace
+
+void PaintDisplayList(const TsgDisplayList& list, QPainter& painter, const TsgViewTransform& transform,
+                      const QRectF& clip, const TsgPaintSettings& settings) {
+  if (list.Items.empty() || clip.isEmpty()) return;
+  painter.save();
+  Painter(list, painter, transform, clip, settings).Run();
+  painter.restore();
+}
+
+}  // namespace quorvi

@@ -1,0 +1,248 @@
+// The receiver editor and chooser without widgets: the list operations, the "VRS_HEAD" keys and
+// what reaches the file.
+#include <gtest/gtest.h>
+
+#include "dialogs/receiver_editor.h"
+#include "dialogs/receiver_list.h"
+#include "platform/codepage.h"
+#include "platform/ini.h"
+#include "platform/ui_fake.h"
+#include "survey/survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+using test::join;
+using test::lines_of;
+using test::read_bytes;
+using test::ScratchDir;
+using test::write_bytes;
+
+using Fields = std::array<std::string, kReceiverFields>;
+
+// A program folder with a receiver list and a settings file.
+class ReceiverEditorTest : public ::testing::Test {
+ protected:
+  std::filesystem::path list_path() const { return receiver_list_path(dir_.path()); }
+  std::filesystem::path config() const { return dir_ / "Quorvi.cfg"; }
+
+  void write_list(const std::vector<Fields>& entries) {
+    ReceiverList list;
+    for (const Fields& fields : entries) {
+      DiReciever entry;
+      std::copy(fields.begin(), fields.end(), entry.Texts.begin());
+      list.Receivers.push_back(entry);
+    }
+    ScriptedUi quiet;
+    ASSERT_TRUE(WriteReceiverList(list_path(), list, quiet));
+  }
+
+  void write_settings(const Fields& fields) {
+    for (std::size_t i = 0; i < kReceiverFields; ++i) {
+      ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], fields[i]));
+    }
+  }
+
+  // The editor as the dialog makes and shows it.
+  ReceiverEditor open(bool editor = true) {
+    ReceiverEditor logic(ui_, dir_.path(), config(), editor);
+    logic.FormCreate();
+    logic.FormShow();
+    return logic;
+  }
+
+  // The entries of the file as it is on disk.
+  std::vector<std::string> file_models() {
+    ReceiverList list;
+    ScriptedUi quiet;
+    EXPECT_EQ(ReadReceiverList(list_path(), list, quiet), ReceiverListRead::Ok);
+    std::vector<std::string> models;
+    for (const DiReciever& entry : list.Receivers) models.push_back(entry.Texts[0] + "/" + entry.Texts[1]);
+    return models;
+  }
+
+  ScratchDir dir_;
+  ScriptedUi ui_;
+};
+
+const Fields kFirst{"M1", "S-1", "A1", "1.0", "AS-1"};
+const Fields kSecond{"M2", "SN-b2", "A2", "2.0", "as-B2"};
+const Fields kThird{"M3", "S-3", "A3", "3.0", "AS-3"};
+
+TEST_F(ReceiverEditorTest, OpeningSelectsTheEntryOfTheSettingsSerials) {
+  write_list({kFirst, kSecond, kThird});
+  write_settings({"m2 typed", "sn-B2", "x", "y", "AS-b2"});  // the second entry's serials, other case
+  ReceiverEditor logic = open();
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]", "M3 [ S-3 ]"}));
+  EXPECT_EQ(logic.Selection, 1u);
+  // The selection made on opening copies nothing: the edits keep the settings' values and case.
+  EXPECT_EQ(logic.Fields, (Fields{"m2 typed", "sn-B2", "x", "y", "AS-b2"}));
+  EXPECT_TRUE(ui_.records.empty());
+}
+
+TEST_F(ReceiverEditorTest, HangulSerialsCompareByteForByte) {
+  // Two syllables whose second bytes differ only as ASCII letters would in case (0x41, 0x61).
+  const std::string serial_a = "\x81\x41";
+  const std::string serial_b = "\x81\x61";
+  write_list({{"M", serial_a, "", "", "X"}});
+  write_settings({"", serial_b, "", "", "x"});
+  EXPECT_EQ(open().Selection, std::nullopt);
+  write_settings({"", serial_a, "", "", "x"});
+  EXPECT_EQ(open().Selection, 0u);
+}
+
+TEST_F(ReceiverEditorTest, MissingKeysShowOneBlankAndAreWrittenBack) {
+  ReceiverEditor logic = open();
+  EXPECT_EQ(logic.Fields, (Fields{" ", " ", " ", " ", " "}));
+  EXPECT_EQ(logic.AntennaHeight, " ");
+  EXPECT_EQ(logic.Selection, std::nullopt);
+  logic.Choose();
+  // The five keys in their order, each with the blank.
+  EXPECT_EQ(lines_of(read_bytes(config())),
+            (std::vector<std::string>{"[VRS_HEAD]", "MODEL= ", "SN= ", "ANT_MODEL= ", "FW= ", "ANT_SN= "}));
+}
+
+TEST_F(ReceiverEditorTest, ChooseWritesTheFiveKeysAndNotTheHeight) {
+  write_list({kFirst, kSecond});
+  write_settings(kFirst);
+  ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.55"));
+  ReceiverEditor logic = open();
+  logic.ListBox1Click(1);
+  EXPECT_EQ(logic.Fields, kSecond);
+  logic.AntennaHeight = "9.99";
+  logic.Choose();
+  for (std::size_t i = 0; i < kReceiverFields; ++i) {
+    EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], "?"), kSecond[i]);
+  }
+  EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", "ANT_HT", "?"), "1.55");
+}
+
+TEST_F(ReceiverEditorTest, TheChooserWritesBackWhatItReadWithoutAClick) {
+  write_list({kFirst, kSecond});
+  const Fields settings{cp949("수신기"), "sn-b2", "A", "F", "AS-B2"};
+  write_settings(settings);
+  ReceiverEditor chooser = open(false);
+  EXPECT_EQ(chooser.Selection, 1u);
+  chooser.Choose();
+  for (std::size_t i = 0; i < kReceiverFields; ++i) {
+    EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], "?"), settings[i]);
+  }
+}
+
+TEST_F(ReceiverEditorTest, AddRefusesADuplicateLiveEntry) {
+  write_list({kFirst, kSecond});
+  ReceiverEditor logic = open();
+  logic.Fields = {"other model", "sn-B2", "", "", "AS-b2"};  // kSecond's serials, other case
+  logic.Add();
+  ASSERT_EQ(ui_.records.size(), 1u);
+  EXPECT_EQ(ui_.records[0].caption, warning_caption());
+  EXPECT_EQ(ui_.records[0].text, cp949("이미 같은 시리얼의 자료가 있습니다"));
+  EXPECT_EQ(logic.List().Receivers.size(), 2u);
+
+  // Once that entry is deleted, the same add goes through.
+  logic.ListBox1Click(1);
+  logic.Delete();
+  logic.Fields = {"other model", "sn-B2", "", "", "AS-b2"};
+  logic.Add();
+  EXPECT_EQ(ui_.records.size(), 1u);
+  EXPECT_EQ(logic.List().ReceiverCount, 3);  // the deleted entry still counts in memory
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "other model [ sn-B2 ]"}));
+  EXPECT_EQ(file_models(), (std::vector<std::string>{"M1/S-1", "other model/sn-B2"}));
+}
+
+TEST_F(ReceiverEditorTest, DeleteEmptiesTheEditsAndTheFileLosesTheEntry) {
+  write_list({kFirst, kSecond, kThird});
+  ReceiverEditor logic = open();
+  logic.Delete();  // nothing selected: nothing happens
+  EXPECT_EQ(logic.ListBoxLines().size(), 3u);
+  logic.ListBox1Click(0);
+  const std::uint64_t revision = logic.ListRevision();
+  logic.Delete();
+  EXPECT_EQ(logic.Fields, (Fields{"", "", "", "", ""}));
+  EXPECT_EQ(logic.Selection, std::nullopt);
+  EXPECT_GT(logic.ListRevision(), revision);
+  EXPECT_EQ(file_models(), (std::vector<std::string>{"M2/SN-b2", "M3/S-3"}));
+
+  // The first line now stands for the former second entry, and "수 정" changes that one.
+  logic.ListBox1Click(0);
+  EXPECT_EQ(logic.Fields, kSecond);
+  logic.Fields[0] = "M2 new";
+  logic.Change();
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M2 new [ SN-b2 ]", "M3 [ S-3 ]"}));
+  EXPECT_EQ(file_models(), (std::vector<std::string>{"M2 new/SN-b2", "M3/S-3"}));
+  EXPECT_EQ(logic.List().Receivers[0].State, -1);
+  EXPECT_EQ(logic.List().Receivers[1].Texts[0], "M2 new");
+  EXPECT_TRUE(ui_.records.empty());
+}
+
+TEST_F(ReceiverEditorTest, ChangeNeedsASelectionAndEveryRefillClearsIt) {
+  write_list({kFirst});
+  ReceiverEditor logic = open();
+  logic.Change();
+  ASSERT_EQ(ui_.records.size(), 1u);
+  EXPECT_EQ(ui_.records[0].text, cp949("자료를 먼저 선택해 주세요!"));
+  logic.ListBox1Click(0);
+  logic.Fields[3] = "9.9";
+  logic.Change();
+  EXPECT_EQ(logic.Selection, std::nullopt);
+  logic.Change();  // a second change needs a new click
+  EXPECT_EQ(ui_.records.size(), 2u);
+  EXPECT_EQ(logic.List().Receivers[0].Texts[3], "9.9");
+}
+
+TEST_F(ReceiverEditorTest, ApplyAntennaHeightWritesTheKeyAndTellsTheMainWindow) {
+  ReceiverEditor logic = open();
+  logic.AntennaHeight = "1.234";
+  std::vector<std::string> told;
+  logic.ApplyAntennaHeight([&](const std::string& height) { told.push_back(height); });
+  EXPECT_EQ(told, (std::vector<std::string>{"1.234"}));
+  EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", "ANT_HT", "?"), "1.234");
+  EXPECT_FALSE(std::filesystem::exists(list_path()));  // the list is not touched
+}
+
+TEST_F(ReceiverEditorTest, AMissingListIsCreatedByTheFirstAdd) {
+  ReceiverEditor logic = open();
+  EXPECT_EQ(logic.LastRead(), ReceiverListRead::Missing);
+  EXPECT_TRUE(logic.ListBoxLines().empty());
+  logic.Fields = kThird;
+  logic.Add();
+  EXPECT_TRUE(ui_.records.empty());
+  EXPECT_EQ(file_models(), (std::vector<std::string>{"M3/S-3"}));
+}
+
+// A list the program could not read is not replaced by the entries typed since.
+TEST_F(ReceiverEditorTest, NoOverwriteAfterAFailedRead) {
+  const std::string write_failed = cp949("수신기 정보 파일 쓰기 실패 [B0001]");
+  const std::string damaged[] = {
+      "QUORVI Reciever LIST 9\r\n1\r\n",                          // B0001
+      "QUORVI Reciever LIST 1.1\r\nmany\r\nM\r\nS\r\n",           // A0022
+  };
+  for (const std::string& bytes : damaged) {
+    write_bytes(list_path(), bytes);
+    ScriptedUi ui;
+    ReceiverEditor logic(ui, dir_.path(), config(), true);
+    logic.FormCreate();
+    logic.FormShow();
+    ASSERT_EQ(ui.records.size(), 1u);  // the read failure
+    logic.Fields = kFirst;
+    logic.Add();
+    logic.ListBox1Click(0);
+    logic.Fields[0] = "changed";
+    logic.Change();
+    logic.ListBox1Click(0);
+    logic.Delete();
+    // In memory the operations went through; the file was left alone, and each said so.
+    EXPECT_EQ(logic.List().Receivers.size(), 1u);
+    EXPECT_EQ(logic.List().Receivers[0].State, -1);
+    EXPECT_EQ(logic.List().Receivers[0].Texts[1], "S-1");
+    ASSERT_EQ(ui.records.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+      EXPECT_EQ(ui.records[i].caption, warning_caption());
+      EXPECT_EQ(ui.records[i].text, write_failed);
+    }
+    EXPECT_EQ(read_bytes(list_path()), bytes);
+  }
+}
+
+}  // namespace
+}  // namespace quorvi

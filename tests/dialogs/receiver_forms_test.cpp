@@ -1,0 +1,199 @@
+// The receiver editor and chooser, the model chooser and the about box offscreen.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/model_chooser_dialog.h"
+#include "dialogs/model_list.h"
+#include "dialogs/receiver_dialogs.h"
+#include "form_test_support.h"
+#include "platform/ini.h"
+#include "platform/ui_fake.h"
+#include "survey/survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+using test::click;
+using test::click_line;
+using test::control;
+using test::ended_with;
+using test::text_of;
+using test::type;
+
+class ReceiverFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ReceiverList list;
+    for (const char* serial : {"S-1", "S-2", "S-3"}) {
+      DiReciever entry;
+      entry.Texts = {std::string("M") + serial, serial, "ANT", "FW", std::string("A") + serial};
+      list.Receivers.push_back(entry);
+    }
+    ScriptedUi quiet;
+    ASSERT_TRUE(WriteReceiverList(receiver_list_path(dir_.path()), list, quiet));
+    const char* settings[] = {"typed model", "s-2", "typed antenna", "typed fw", "as-2"};
+    for (std::size_t i = 0; i < kReceiverFields; ++i) {
+      ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], settings[i]));
+    }
+    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.5"));
+  }
+  std::filesystem::path config() const { return dir_ / "Quorvi.cfg"; }
+  std::string key(const char* name) const { return read_profile_string(config(), "VRS_HEAD", name, "?"); }
+
+  test::ScratchDir dir_;
+  ScriptedUi ui_;
+};
+
+TEST_F(ReceiverFormTest, EditorOpensOnTheSettingsEntryAndCopiesOnlyOnAClick) {
+  std::vector<std::string> heights;
+  TFivrs dialog(ui_, dir_.path(), config(), [&](const std::string& h) { heights.push_back(h); });
+  dialog.show();
+  auto* list = control<QListWidget>(dialog, "ListBox1");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(test::lines_of(list), (std::vector<std::string>{"MS-1 [ S-1 ]", "MS-2 [ S-2 ]", "MS-3 [ S-3 ]"}));
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->row(list->selectedItems().front()), 1);
+  EXPECT_EQ(text_of(dialog, "Edit7"), "typed model");  // the settings' values stay
+  EXPECT_EQ(text_of(dialog, "Edit8"), "s-2");
+  EXPECT_EQ(text_of(dialog, "Edit11"), "1.5");
+
+  // The program moving the current line copies nothing; the user's click does.
+  list->setCurrentRow(2);
+  EXPECT_EQ(text_of(dialog, "Edit7"), "typed model");
+  click_line(list, 0);
+  EXPECT_EQ(text_of(dialog, "Edit7"), "MS-1");
+  EXPECT_EQ(text_of(dialog, "Edit8"), "S-1");
+  EXPECT_EQ(text_of(dialog, "Edit9"), "ANT");
+  EXPECT_EQ(text_of(dialog, "Edit12"), "FW");
+  EXPECT_EQ(text_of(dialog, "Edit10"), "AS-1");
+
+  // "수 정" shows the new model at once and clears the selection.
+  type(dialog, "Edit7", "새 모델");
+  click(dialog, "AdvGlowButton6");
+  EXPECT_EQ(test::lines_of(list)[0], cp949("새 모델 [ S-1 ]"));
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  click(dialog, "AdvGlowButton6");
+  EXPECT_EQ(ui_.last_text(), cp949("자료를 먼저 선택해 주세요!"));
+
+  // "추 가" of the same serials is refused; "삭 제" empties the edits.
+  click_line(list, 1);
+  click(dialog, "AdvGlowButton2");
+  EXPECT_EQ(ui_.last_text(), cp949("이미 같은 시리얼의 자료가 있습니다"));
+  EXPECT_EQ(list->count(), 3);
+  click(dialog, "AdvGlowButton1");
+  EXPECT_EQ(list->count(), 2);
+  for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10"}) EXPECT_EQ(text_of(dialog, name), "") << name;
+
+  // "안테나고 적용" writes the height, tells the main window and leaves the dialog open.
+  type(dialog, "Edit11", "2.25");
+  click(dialog, "AdvGlowButton7");
+  EXPECT_EQ(heights, (std::vector<std::string>{"2.25"}));
+  EXPECT_EQ(key("ANT_HT"), "2.25");
+  EXPECT_TRUE(dialog.isVisible());
+
+  // "선 택" writes the five keys and accepts.
+  click_line(list, 1);
+  click(dialog, "AdvGlowButton5");
+  EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+  EXPECT_EQ(key("MODEL"), "MS-3");
+  EXPECT_EQ(key("SN"), "S-3");
+  EXPECT_EQ(key("ANT_SN"), "AS-3");
+}
+
+TEST_F(ReceiverFormTest, ChooserWritesBackWhatItReadAndCloseChangesNothing) {
+  {
+    TFiRS dialog(ui_, dir_.path(), config());
+    dialog.show();
+    for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10"}) {
+      auto* edit = control<QLineEdit>(dialog, name);
+      ASSERT_NE(edit, nullptr);
+      EXPECT_FALSE(edit->isVisible()) << name;
+    }
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Edit11")), nullptr);
+    EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("AdvGlowButton2")), nullptr);
+    click(dialog, "AdvGlowButton5");
+    EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+  }
+  EXPECT_EQ(key("MODEL"), "typed model");
+  EXPECT_EQ(key("SN"), "s-2");
+  EXPECT_EQ(key("ANT_SN"), "as-2");
+
+  const std::string before = test::read_bytes(config());
+  TFiRS dialog(ui_, dir_.path(), config());
+  dialog.show();
+  click_line(control<QListWidget>(dialog, "ListBox1"), 0);
+  click(dialog, "AdvGlowButton3");  // "닫 기"
+  EXPECT_TRUE(ended_with(dialog, QDialog::Rejected));
+  EXPECT_EQ(test::read_bytes(config()), before);
+  EXPECT_TRUE(ui_.records.empty());
+}
+
+TEST(ModelChooserForm, SelectThenChooseOrCancel) {
+  {
+    TFA dialog;
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    dialog.show();
+    auto* list = control<QListWidget>(dialog, "ListBox1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    click(dialog, "AdvGlowButton1");  // nothing selected: stays open
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.SelectedText(), "");
+    test::click_line(list, 2);
+    click(dialog, "AdvGlowButton1");
+    EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+    EXPECT_EQ(dialog.SelectedText(), model_text(2));
+  }
+  for (const char* button : {"AdvGlowButton2", "AdvGlowButton4"}) {
+    TFA dialog;
+    dialog.show();
+    test::click_line(control<QListWidget>(dialog, "ListBox1"), 1);
+    click(dialog, button);
+    EXPECT_TRUE(ended_with(dialog, QDialog::Rejected)) << button;
+    EXPECT_EQ(dialog.SelectedText(), "") << button;
+  }
+  // The texts: four, in ascending model number, the second the RTK fields' design-time text.
+  EXPECT_EQ(default_model_text(), model_text(1));
+  for (std::size_t i = 1; i < kReceiverModels.size(); ++i) EXPECT_LT(kReceiverModels[i - 1], kReceiverModels[i]);
+}
+
+TEST(AboutForm, VersionAndManual) {
+  test::ScratchDir dir;
+  ScriptedUi ui;
+  TFAbout dialog(ui, dir.path());
+  dialog.show();
+  auto* build = control<QLabel>(dialog, "lblBuild");
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(build->text(), QStringLiteral("2.0.2.2"));
+  // The manual is handed to the desktop whether or not it is there; the box stays open.
+  const std::filesystem::path manual = dir / "Quorvi 메뉴얼.pdf";
+  click(dialog, "AdvGlowButton26");
+  test::write_bytes(manual, "%PDF-1.4\n");
+  click(dialog, "AdvGlowButton26");
+  const auto opened = ui.of_kind(ScriptedUi::Kind::OpenDocument);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].text, manual.string());
+  EXPECT_EQ(opened[1].text, manual.string());
+  EXPECT_EQ(ui.records.size(), 2u);  // and nothing else is shown
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(opened[0].text)));  // the UTF-8 name finds it
+  EXPECT_TRUE(dialog.isVisible());
+  click(dialog, "AdvGlowButton2");
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+// The build lays the manual into the program folder under the name the about box opens: a PDF
+// whose Korean text is set in the Nanum font.
+TEST(AboutForm, TheManualIsInTheProgramFolder) {
+  const std::filesystem::path manual = manual_path(QUORVI_PROGRAM_DIR);
+  ASSERT_TRUE(std::filesystem::is_regular_file(manual)) << manual;
+  const std::string bytes = test::read_bytes(manual);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("NanumGothic"), std::string::npos);
+  EXPECT_GT(bytes.size(), 10000u);
+}
+
+}  // namespace
+}  // namespace quorvi

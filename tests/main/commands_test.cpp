@@ -1,0 +1,263 @@
+// The project-file, dialog and export commands.
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "frame/frame_paint_box.h"
+#include "main/tf1.h"
+#include "main_test_support.h"
+#include "reports/report_source.h"
+#include "survey/data_sets.h"
+
+namespace quorvi::test {
+namespace {
+
+class CommandsTest : public MainWindowTest {
+ protected:
+  std::size_t Questions() const { return ui_.of_kind(ScriptedUi::Kind::Question).size(); }
+};
+
+TEST_F(CommandsTest, OpeningAProjectFileAsksOnlyOnceAFileIsChosen) {
+  struct Case {
+    void (TF1::*kind)();
+    const char* filter;
+    std::filesystem::path file;
+  };
+  const Case cases[] = {
+      {&TF1::btnSGClick, "공공기준점 데이터 파일(*.ZQG)|*.ZQG", TestData() / "survey" / "sample_v11.ZQG"},
+      {&TF1::btnSHClick, "공공현황 데이터 파일(*.ZQH)|*.ZQH", TestData() / "survey" / "legacy.ZQH"},
+      {&TF1::btnSJClick, "지적 데이터 파일(*.ZQJ)|*.ZQJ", TestData() / "survey" / "legacy.ZQJ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    (F().*c.kind)();
+    // Nothing loaded: no question, the file is read.
+    ui_.records.clear();
+    ui_.open_file_answers.push_back(c.file);
+    F().AdvGlowButton20Click();
+    EXPECT_EQ(Questions(), 0u);
+    ASSERT_FALSE(ui_.file_requests.empty());
+    EXPECT_EQ(ui_.file_requests.back().filter, K(c.filter));
+    EXPECT_EQ(ui_.file_requests.back().default_extension, "");
+    const int rows = (F().btnSJ->isChecked() ? F().Grid1 : F().Grid2).RowCount();
+    EXPECT_GT(rows, 1);
+    // Cancel asks nothing.
+    ui_.records.clear();
+    F().AdvGlowButton20Click();
+    EXPECT_EQ(Questions(), 0u);
+    // No changes nothing.
+    ui_.open_file_answers.push_back(c.file);
+    F().AdvGlowButton20Click();
+    EXPECT_EQ(Questions(), 1u);
+    EXPECT_EQ((F().btnSJ->isChecked() ? F().Grid1 : F().Grid2).RowCount(), rows);
+    // Yes clears and loads again.
+    ui_.open_file_answers.push_back(c.file);
+    ui_.yes_no_answers.push_back(true);
+    F().AdvGlowButton20Click();
+    EXPECT_EQ(Questions(), 2u);
+    EXPECT_EQ((F().btnSJ->isChecked() ? F().Grid1 : F().Grid2).RowCount(), rows);
+  }
+}
+
+TEST_F(CommandsTest, AControlPointProjectRoundTripsItsPage) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  F().GridChk.SetCell(1, 1, "2.5");
+  F().GridChk.SetCell(7, 1, "Float");
+  TF1::SetText(F().Edit5, K("작업 이름"));
+  TF1::SetText(F().Edit13, K("비고 내용"));
+  TF1::SetText(F().Edit11, "1.55");
+  F().GridCL.SetCell(3, 2, K("비고"));
+  F().btn_pnl_8_applyClick();
+  const std::vector<std::string> grid2 = [&] {
+    std::vector<std::string> cells;
+    for (int r = 0; r < F().Grid2.RowCount(); ++r) {
+      for (int c = 0; c < 23; ++c) cells.push_back(F().Grid2.Cell(c, r));
+    }
+    return cells;
+  }();
+  const std::string date = TF1::Text(F().Edit4);
+
+  const auto path = Work("project.ZQG");
+  ui_.save_file_answers.push_back(path);
+  F().AdvGlowButton5Click();
+  EXPECT_EQ(ui_.file_requests.back().default_extension, "ZQG");
+  EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
+  EXPECT_EQ(F().DataModified, 0);
+
+  // Another window, another start: the file gives the page back.
+  Start();
+  ui_.open_file_answers.push_back(path);
+  F().AdvGlowButton20Click();
+  EXPECT_EQ(F().GridChk.Cell(1, 1), "2.5");
+  EXPECT_EQ(F().GridChk.Cell(7, 1), "Float");
+  EXPECT_EQ(TF1::Text(F().Edit5), K("작업 이름"));
+  EXPECT_EQ(TF1::Text(F().Edit13), K("비고 내용"));
+  EXPECT_EQ(TF1::Text(F().Edit11), "1.55");
+  EXPECT_EQ(TF1::Text(F().Edit4), date);  // recomputed from the sessions
+  std::vector<std::string> again;
+  for (int r = 0; r < F().Grid2.RowCount(); ++r) {
+    for (int c = 0; c < 23; ++c) again.push_back(F().Grid2.Cell(c, r));
+  }
+  EXPECT_EQ(again, grid2);
+  EXPECT_EQ(F().GridCL.Cell(3, 2), K("비고"));
+  EXPECT_EQ(F().ControlPointPath, path.string());
+}
+
+TEST_F(CommandsTest, ACadastralProjectLaysOutItsEnteredPages) {
+  OpenCadastralObservations(8);
+  dialogs_.fi6.push_back([](DiF6& record, int& modified, std::optional<TDateTime> preset) {
+    EXPECT_TRUE(preset.has_value());
+    record.Count = 8;
+    for (int i = 0; i < 8; ++i) record.Texts[static_cast<std::size_t>(i)] = "N" + std::to_string(i);
+    modified = 1;
+    return true;
+  });
+  F().AdvGlowButton8Click();
+  EXPECT_EQ(LayerTexts(F().NetworkRtkFrame, "A003")[0].text, "N3");
+  const auto path = Work("project.ZQJ");
+  ui_.save_file_answers.push_back(path);
+  F().AdvGlowButton5Click();
+
+  Start();
+  F().btnSJClick();
+  ui_.open_file_answers.push_back(path);
+  F().AdvGlowButton20Click();
+  EXPECT_EQ(F().Grid1.RowCount(), 9);
+  EXPECT_EQ(F().NetworkRtkPage, 1);
+  EXPECT_EQ(LayerTexts(F().NetworkRtkFrame, "A003")[0].text, "N3");
+  EXPECT_EQ(F().SingleBaseRtkPage, -1);  // never entered: the template keeps its texts
+}
+
+TEST_F(CommandsTest, ANewMeasurementFileRestartsEveryPageFromItsTemplate) {
+  // A header entered before any file: the reader clears the record, so the page must not keep it.
+  dialogs_.fi4.push_back([](DiF4& record, int&, std::optional<TDateTime> preset) {
+    EXPECT_FALSE(preset.has_value());
+    record.Count = 9;
+    record.Texts[0] = "stale";
+    return true;
+  });
+  F().btnSJClick();
+  F().AdvGlowButton6Click();
+  ASSERT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "stale");
+  OpenCadastralObservations(3);
+  EXPECT_EQ(F().SurveyBookHeader.Count, 0);
+  EXPECT_NE(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "stale");
+}
+
+TEST_F(CommandsTest, DialogsAnsweredOkFillTheirPagesAndCancelDoesNothing) {
+  OpenCadastralObservations(3);
+  const auto before = LayerTexts(F().ElevationBookFrame, "A010");
+  F().AdvGlowButton13Click();  // nothing scripted: cancel
+  EXPECT_EQ(LayerTexts(F().ElevationBookFrame, "A010")[0].text, before[0].text);
+  dialogs_.fi14.push_back([](DiF14& record, int& modified) {
+    record.Count = 43;
+    record.Texts[10] = "1.5 m";
+    modified = 1;
+    return true;
+  });
+  F().AdvGlowButton13Click();
+  EXPECT_EQ(LayerTexts(F().ElevationBookFrame, "A010")[0].text, "1.5 m");
+  dialogs_.fi7.push_back([](DiF7& record, int&, std::optional<TDateTime> preset) {
+    EXPECT_DOUBLE_EQ(*preset, CadastralSet.Observations[0].Start);
+    record.Count = 13;
+    record.Texts[12] = "rover";
+    return true;
+  });
+  F().AdvGlowButton2Click();
+  EXPECT_EQ(LayerTexts(F().SingleBaseRtkFrame, "A012")[0].text, "rover");
+  EXPECT_EQ(F().SingleBaseRtkPage, 1);
+  EXPECT_EQ(dialogs_.calls, (std::vector<std::string>{"Fi14", "Fi14", "Fi7"}));
+}
+
+TEST_F(CommandsTest, ReceiverDialogsRereadTheSettingsAfterOk) {
+  const auto cfg = ProgramFolder() / "Quorvi.cfg";
+  dialogs_.fivrs.push_back([&](const std::filesystem::path& path) {
+    EXPECT_EQ(path, cfg);
+    WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\nSN=123\nANT_HT=1.8\n");
+    return true;
+  });
+  F().btn_Pnl_6_Save_DefClick();
+  EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
+  EXPECT_EQ(TF1::Text(F().Edit8), "123");
+  EXPECT_EQ(TF1::Text(F().Edit11), "1.8");
+  EXPECT_EQ(TF1::Text(F().Edit9), " ");
+  // Cancel reads nothing.
+  WriteSettings("[VRS_HEAD]\nMODEL=other\n");
+  dialogs_.firs.push_back([](const std::filesystem::path&) { return false; });
+  F().Panel27Click();
+  EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
+  F().AdvGlowButton14Click();
+  EXPECT_EQ(dialogs_.calls.back(), "FAbout");
+}
+
+int g_export_result = 0;
+int ScriptedWriter(const reports::ReportSource& source, const std::string&) {
+  EXPECT_EQ(source.Grid1().Cell(1, 0), K("번호"));
+  if (g_export_result == -99) throw std::runtime_error("escaped");
+  return g_export_result;
+}
+
+TEST_F(CommandsTest, ExportResultsBecomeTheirMessages) {
+  struct Case {
+    int result;
+    const char* caption;
+    std::string text;
+  };
+  const auto path = Work("out.xls");
+  const Case cases[] = {
+      {1, "확인", path.string() + K("\n\n엑셀 파일 생성 완료!")},
+      {0, "주의", K("엑셀 파일 쓰기 실패 [A0038]")},
+      {-9, "주의", K("엑셀 파일 쓰기 실패 [A0038]")},
+  };
+  for (const Case& c : cases) {
+    ui_.records.clear();
+    g_export_result = c.result;
+    ui_.save_file_answers.push_back(path);
+    F().Export(ScriptedWriter, "엑셀 파일 쓰기 실패 [A0038]");
+    ASSERT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u) << c.result;
+    EXPECT_EQ(ui_.records.back().caption, K(c.caption));
+    EXPECT_EQ(ui_.records.back().text, c.text);
+  }
+  // Cancel writes and says nothing.
+  ui_.records.clear();
+  F().Export(ScriptedWriter, "x");
+  EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::MessageBox).empty());
+  EXPECT_EQ(ui_.file_requests.back().filter, K("엑셀 파일(*.XLS)|*.XLS"));
+  EXPECT_EQ(ui_.file_requests.back().default_extension, "XLS");
+}
+
+TEST_F(CommandsTest, TheSurveyListExportsThroughItsWriter) {
+  OpenCadastralObservations(3);
+  const auto path = Work("list.xls");
+  ui_.save_file_answers.push_back(path);
+  F().AdvGlowButton4Click();
+  EXPECT_EQ(ui_.records.back().caption, K("확인"));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  // A folder that does not exist: the writer's failure and its code.
+  ui_.save_file_answers.push_back(Work("missing") / "list.xls");
+  F().AdvGlowButton4Click();
+  EXPECT_EQ(ui_.records.back().text, K("엑셀 파일 쓰기 실패 [A0038]"));
+  // The VRS record's code depends on the kind.
+  F().btnSHClick();
+  ui_.save_file_answers.push_back(Work("missing") / "vrs.xls");
+  F().AdvGlowButton30Click();
+  EXPECT_EQ(ui_.records.back().text, K("엑셀 파일 쓰기 실패 [A0051]"));
+  F().btnSGClick();
+  ui_.save_file_answers.push_back(Work("missing") / "vrs.xls");
+  F().AdvGlowButton30Click();
+  EXPECT_EQ(ui_.records.back().text, K("엑셀 파일 쓰기 실패 [A0050]"));
+}
+
+TEST_F(CommandsTest, DxfSavesGoThroughTheFrames) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  const auto path = Work("points.dxf");
+  ui_.save_file_answers.push_back(path);
+  F().AdvGlowButton16Click();
+  EXPECT_EQ(ui_.file_requests.back().filter, K("DXF 파일(*.DXF)|*.DXF"));
+  EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(ui_.records.back().text, path.string() + K("\n\nDXF 파일 생성 완료!"));
+}
+
+}  // namespace
+}  // namespace quorvi::test

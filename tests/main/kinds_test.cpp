@@ -1,0 +1,116 @@
+// The data kinds and the switches between them.
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "main/tf1.h"
+#include "main_test_support.h"
+#include "survey/data_sets.h"
+
+namespace quorvi::test {
+namespace {
+
+class KindsTest : public MainWindowTest {
+ protected:
+  std::vector<int> VisibleTabs() const {
+    std::vector<int> out;
+    for (int i = 0; i < kPageCount; ++i) {
+      if (window_->aPager1->isTabVisible(i)) out.push_back(i);
+    }
+    return out;
+  }
+};
+
+TEST_F(KindsTest, EachKindShowsItsTabsAndButtons) {
+  struct Case {
+    void (TF1::*command)();
+    std::vector<int> tabs;
+    int page;
+    int tag;
+    bool printer_setup;
+    bool limit_columns_hidden;
+  };
+  const Case cases[] = {
+      {&TF1::btnSHClick, {5, 6, 8}, 5, 2, false, true},
+      {&TF1::btnSJClick, {0, 1, 2, 3, 4}, 0, 3, true, true},  // the cadastral kind leaves the columns
+      {&TF1::btnSGClick, {5, 6, 7, 8}, 5, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    (F().*c.command)();
+    EXPECT_EQ(VisibleTabs(), c.tabs);
+    EXPECT_EQ(F().aPager1->currentIndex(), c.page);
+    EXPECT_EQ(F().PagerTag, c.tag);
+    EXPECT_EQ(F().btn_PrtSetting->isVisibleTo(&F()), c.printer_setup);
+    EXPECT_EQ(F().GridChk.ColHidden(5), c.limit_columns_hidden);
+    EXPECT_EQ(F().GridChk.ColHidden(6), c.limit_columns_hidden);
+    const int checked = (F().btnSG->isChecked() ? 1 : 0) + (F().btnSH->isChecked() ? 1 : 0) + (F().btnSJ->isChecked() ? 1 : 0);
+    EXPECT_EQ(checked, 1);
+  }
+}
+
+TEST_F(KindsTest, SwitchingKeepsBothDataSetsAndRebuildsThePages) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  const std::string grid_row = F().Grid2.Cell(11, 1);
+  F().GridCL.SetCell(3, 1, "typed");
+  F().btnSHClick();
+  const auto elt = Work("status.ELT");
+  WriteElt(elt, NumberedObservations(3));
+  OpenPublic(elt);
+  EXPECT_EQ(F().Grid2.RowCount(), 4);
+  EXPECT_EQ(LayerPointCount(F().StatusDrawingFrame, "_MeasPts"), 3);
+
+  F().btnSGClick();
+  EXPECT_EQ(ControlPointSet.SessionCount, 4);
+  EXPECT_EQ(StatusSet.ObservationCount, 3);
+  EXPECT_EQ(F().Grid2.RowCount(), 5);
+  EXPECT_EQ(F().Grid2.Cell(11, 1), grid_row);
+  EXPECT_EQ(F().Grid3.RowCount(), 3);
+  EXPECT_EQ(TF1::Text(F().lbl_a_pnl_8), "2");
+  EXPECT_EQ(F().GridCL.Cell(3, 1), "");  // an unapplied remark does not survive the switch
+  EXPECT_EQ(LayerPointCount(F().ControlPointDrawingFrame, "_MeasPts"), 4);
+  EXPECT_NE(F().Grid2.Cell(21, 1), "");  // the check ran again
+
+  F().btnSHClick();
+  EXPECT_EQ(F().Grid2.RowCount(), 4);
+  EXPECT_EQ(F().Grid2.Cell(1, 3), "P3");
+}
+
+TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  for (QLineEdit* e : {F().Edit5, F().Edit2, F().Edit3, F().Edit13, F().Edit7, F().Edit11}) TF1::SetText(e, "x");
+  F().DataModified = 1;
+  F().ClearDataSets(100);
+  EXPECT_EQ(ControlPointSet.SessionCount, 4);
+  EXPECT_EQ(F().DataModified, 0);
+  for (QLineEdit* e : {F().Edit5, F().Edit4, F().Edit3, F().Edit2, F().Edit1, F().Edit6, F().Edit13}) {
+    EXPECT_EQ(TF1::Text(e), "") << e->objectName().toStdString();
+  }
+  EXPECT_EQ(TF1::Text(F().Edit7), "x");
+  EXPECT_EQ(TF1::Text(F().Edit11), "x");
+  for (int c = 0; c < 23; ++c) EXPECT_EQ(F().Grid2.Cell(c, 1), "") << c;
+  EXPECT_EQ(F().Grid2X.Cell(0, 1), "");
+  EXPECT_EQ(F().Grid3.Cell(1, 1), "");
+  EXPECT_EQ(F().GridCL.Cell(2, 1), "");
+  EXPECT_NE(F().GridCL.Cell(1, 1), "");  // the item texts stay
+  EXPECT_EQ(LayerPointCount(F().ControlPointDrawingFrame, "_MeasPts"), 0);
+}
+
+TEST_F(KindsTest, ClearingAKindEmptiesItsDataSet) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  F().ClearDataSets(dkControlPoint);
+  EXPECT_EQ(ControlPointSet.SessionCount, 0);
+  EXPECT_EQ(ControlPointSet.PointCount, 0);
+  EXPECT_EQ(std::string(ControlPointSet.Ellipsoid), "");
+  EXPECT_FALSE(F().ControlPointPath.empty());  // the path stays: the next open asks again
+
+  OpenCadastralObservations(3);
+  F().NetworkRtkPage = 1;
+  F().ClearDataSets(dkCadastral);
+  EXPECT_EQ(CadastralSet.ObservationCount, 0);
+  EXPECT_EQ(F().Grid1.Cell(1, 1), "");
+  EXPECT_EQ(F().NetworkRtkPage, -1);
+  EXPECT_EQ(F().SingleBaseRtkPage, -1);
+}
+
+}  // namespace
+}  // namespace quorvi::test

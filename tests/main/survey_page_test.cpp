@@ -1,0 +1,183 @@
+// The survey data page and the point drawings of page 8.
+#include <QLineEdit>
+#include <QTabBar>
+
+#include "frame/frame_paint_box.h"
+#include "main/tf1.h"
+#include "main_test_support.h"
+#include "platform/numbers.h"
+#include "survey/data_sets.h"
+
+namespace quorvi::test {
+namespace {
+
+class SurveyPageTest : public MainWindowTest {};
+
+TEST_F(SurveyPageTest, TheSampleFileFillsTheGridAndTheDrawing) {
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  EXPECT_EQ(F().aPager1->currentIndex(), pgSurveyData);
+  const StringGrid& g = F().Grid1;
+  ASSERT_EQ(g.RowCount(), 4);
+  EXPECT_EQ(g.Cell(1, 0), K("번호"));
+  EXPECT_EQ(g.Cell(13, 0), K("비고"));
+  EXPECT_EQ(g.Cell(0, 1), "1");
+  EXPECT_EQ(g.Cell(1, 1), "P1");
+  EXPECT_EQ(g.Cell(2, 1), "10:21:07");
+  EXPECT_EQ(g.Cell(3, 1), "10:24:07");
+  EXPECT_EQ(g.Cell(4, 1), "180");
+  EXPECT_EQ(g.Cell(5, 1), "0.019");  // √(0.012² + 0.015²)
+  EXPECT_EQ(g.Cell(6, 1), "0.025");
+  EXPECT_EQ(g.Cell(7, 1), "453210.123");
+  EXPECT_EQ(g.Cell(8, 1), "198765.432");
+  EXPECT_EQ(g.Cell(10, 1), "1.500");
+  EXPECT_EQ(g.Cell(2, 2), "10:30:00");
+  EXPECT_EQ(g.Cell(3, 2), "");  // a single epoch has no end time
+  EXPECT_EQ(g.Cell(1, 3), K("경계1"));
+
+  // One point and one centred label one text height above it per observation, one cross each.
+  TframePaintBox* frame = F().SurveyFrame;
+  const auto points = LayerPoints(frame, "_MeasPts");
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_DOUBLE_EQ(points[0].first, 198765.4321);
+  EXPECT_DOUBLE_EQ(points[0].second, 453210.1234);
+  const auto labels = LayerTexts(frame, "_PtNo");
+  ASSERT_EQ(labels.size(), 3u);
+  const double h = read_double(TF1::Text(F().edTextHt));
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(labels[2].text, K("경계1"));
+  EXPECT_DOUBLE_EQ(labels[0].height, h);
+  EXPECT_DOUBLE_EQ(labels[0].x, 198765.4321);
+  EXPECT_DOUBLE_EQ(labels[0].y, 453210.1234 + h);
+  EXPECT_EQ(OverlayCount(frame, "_MeasPts"), 3);
+  EXPECT_EQ(F().CadastralPath, (TestData() / "survey" / "sample.ELT").string());
+}
+
+TEST_F(SurveyPageTest, PrecisionsAndSingleEpochs) {
+  std::vector<EltObservation> obs = NumberedObservations(2);
+  obs[0].prec_n = 0.003;
+  obs[0].prec_e = 0.004;
+  obs[1].epochs = 1;
+  const auto path = Work("precision.ELT");
+  WriteElt(path, obs);
+  OpenCadastral(path);
+  EXPECT_EQ(F().Grid1.Cell(5, 1), "0.005");
+  EXPECT_EQ(F().Grid1.Cell(3, 2), "");
+}
+
+TEST_F(SurveyPageTest, SelectingARowMarksItsPoint) {
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  TframePaintBox* frame = F().SurveyFrame;
+  F().Grid1SelectCell(3, 2);
+  ASSERT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
+  for (const auto& o : frame->Overlays()) {
+    if (o->Group != "_SelectedPt") continue;
+    EXPECT_EQ(o->Color, 255);
+    EXPECT_DOUBLE_EQ(o->X[0], 198770.25);
+    EXPECT_DOUBLE_EQ(o->Y[0], 453220.5);
+  }
+  // A row without coordinates adds nothing and keeps the marker.
+  F().Grid1.SetCell(7, 3, "");
+  F().Grid1SelectCell(1, 3);
+  EXPECT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
+  EXPECT_DOUBLE_EQ(frame->Overlays().back()->X[0], 198770.25);
+  // A grid row past the observations reads nothing.
+  F().Grid1.SetRowCount(9);
+  F().Grid1.SetCell(7, 8, "1");
+  F().Grid1.SetCell(8, 8, "1");
+  F().Grid1SelectCell(1, 8);
+  EXPECT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
+  EXPECT_EQ(OverlayCount(frame, "_MeasPts"), 3);
+}
+
+TEST_F(SurveyPageTest, ADoubleClickCentresThePoint) {
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  F().btnSJClick();
+  ProcessEvents();
+  TframePaintBox* frame = F().SurveyFrame;
+  TSGDrawingNavigator* view = frame->View();
+  ASSERT_NE(view, nullptr);
+  F().Grid1DblClickCell(3, 0);
+  double sx = 0;
+  double sy = 0;
+  frame->DrawingToScreen(198780.0, 453230.0, sx, sy);
+  EXPECT_NEAR(sx, view->Center().x(), 1.0);
+  EXPECT_NEAR(sy, view->Center().y(), 1.0);
+}
+
+TEST_F(SurveyPageTest, NoObservationsLeaveTheHeaderRowAndAnEmptyDrawing) {
+  const auto path = Work("none.ELT");
+  WriteElt(path, {});
+  OpenCadastral(path);
+  EXPECT_EQ(F().Grid1.RowCount(), 1);
+  EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 0);
+  EXPECT_GT(read_double(TF1::Text(F().edTextHt)), 0);
+}
+
+TEST_F(SurveyPageTest, AFailedReadLeavesAnEmptyListAndTheNextOpenAsks) {
+  const auto path = Work("bad.ELT");
+  std::vector<EltObservation> obs = NumberedObservations(2);
+  obs[1].start = "2023-05-01 10:21:60";  // no such second
+  WriteElt(path, obs);
+  OpenCadastral(path);
+  EXPECT_EQ(F().Grid1.RowCount(), 1);
+  EXPECT_NE(ui_.last_text().find("A0004"), std::string::npos);
+  EXPECT_FALSE(F().CadastralPath.empty());
+  ui_.open_file_answers.push_back(path);  // the question comes first and No stops
+  F().AdvGlowButton1Click();
+  EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u);
+  EXPECT_EQ(ui_.open_file_answers.size(), 1u);
+}
+
+class PointDrawingTest : public MainWindowTest {};
+
+TEST_F(PointDrawingTest, ControlPointSessionsAndRelabelling) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  TframePaintBox* frame = F().ControlPointDrawingFrame;
+  EXPECT_EQ(LayerPointCount(frame, "_MeasPts"), 4);
+  auto labels = LayerTexts(frame, "_PtNo");
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels[0].text, "P1-1");
+
+  TF1::SetText(F().edTexCdftHt, "2.5");
+  F().AdvGlowButton15Click();
+  labels = LayerTexts(frame, "_PtNo");
+  ASSERT_EQ(labels.size(), 4u);
+  const auto points = LayerPoints(frame, "_MeasPts");
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_DOUBLE_EQ(labels[i].height, 2.5);
+    EXPECT_DOUBLE_EQ(labels[i].x, points[i].first);
+    EXPECT_DOUBLE_EQ(labels[i].y, points[i].second + 2.5);
+  }
+  // A height that is not a number keeps the labels and says so.
+  TF1::SetText(F().edTexCdftHt, "abc");
+  F().AdvGlowButton15Click();
+  EXPECT_EQ(LayerTexts(frame, "_PtNo").size(), 4u);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"'abc' is not a valid floating point value"});
+  // Enter in the height edit applies it.
+  TF1::SetText(F().edTexCdftHt, "1");
+  F().edTextHtKeyDown(13);
+  EXPECT_DOUBLE_EQ(LayerTexts(frame, "_PtNo")[0].height, 1.0);
+}
+
+TEST_F(PointDrawingTest, StatusPointsAndTheCadastralKind) {
+  F().btnSHClick();
+  const auto elt = Work("status.ELT");
+  WriteElt(elt, NumberedObservations(3));
+  OpenPublic(elt);
+  TframePaintBox* frame = F().StatusDrawingFrame;
+  EXPECT_EQ(LayerPointCount(frame, "_MeasPts"), 3);
+  TF1::SetText(F().edTexElttHt, "2.5");
+  F().AdvGlowButton15Click();
+  const auto labels = LayerTexts(frame, "_PtNo");
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_DOUBLE_EQ(labels[1].height, 2.5);
+  EXPECT_EQ(labels[1].text, "P2");
+  // In the cadastral kind "적용" changes nothing.
+  F().btnSJClick();
+  TF1::SetText(F().edTexElttHt, "9");
+  F().AdvGlowButton15Click();
+  EXPECT_DOUBLE_EQ(LayerTexts(frame, "_PtNo")[1].height, 2.5);
+}
+
+}  // namespace
+}  // namespace quorvi::test

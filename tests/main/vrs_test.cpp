@@ -1,0 +1,204 @@
+// The VRS record of page 5 and the results table of page 6.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "main/grid_view.h"
+#include "main/tf1.h"
+#include "main_test_support.h"
+#include "survey/data_sets.h"
+
+namespace quorvi::test {
+namespace {
+
+TEST(FormatDms, PackedAndDecimalMinuteAngles) {
+  struct Case {
+    int mode;
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 127.304512346, "127°30'45.12346\""},
+      {0, 37.5, "37°50'00.00000\""},
+      {0, -37.304512346, "-37°30'45.12346\""},
+      {1, 37.3075200, "37°30'45.1200\""},
+      {1, 3712.0 * 0.01, "37°12'00.0000\""},          // a whole minute is not 60 seconds of the one before
+      {1, 3759.9999999 * 0.01, "38°00'00.0000\""},    // rounds up into the next degree
+      {1, 37.12, "37°12'00.0000\""},
+      {1, 37.300520, "37°30'03.1200\""},              // two-digit seconds
+      {1, -37.3075200, "-37°30'45.1200\""},           // the sign once, in front
+      {1, 123456.7, "123457°10'00.0000\""},           // 70 minutes; no length limit
+      {0, 123456.7, "123456°70'00.00000\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TF1::FormatDms(c.mode, c.value), K(c.expected)) << c.mode << " " << c.value;
+  }
+}
+
+class VrsTest : public MainWindowTest {};
+
+// Sessions of points A, A, B, A: the first session of each point carries its name and means.
+TEST_F(VrsTest, ControlPointRowsAreGroupedByPoint) {
+  const auto cdf = Work("group.CDF");
+  std::vector<CdfSession> sessions = {{"A", 1}, {"A", 2}, {"B", 1}, {"A", 3}};
+  sessions[1].start = "2023-05-01 10:10:00";
+  sessions[1].end = "2023-05-01 10:13:00";
+  sessions[2].start = "2023-05-01 11:00:00";
+  sessions[2].end = "2023-05-01 11:03:00";
+  sessions[3].start = "2023-05-01 10:20:00";
+  sessions[3].end = "2023-05-01 10:23:00";
+  WriteCdf(cdf, sessions, {{"A"}, {"B", 37.2, 127.2, 71, 453300, 198800}});
+  OpenPublic(cdf);
+  // The reader orders the sessions by point: A-1, A-2, A-3, B-1; rows of A after its first lose
+  // the name and means.
+  const StringGrid& g = F().Grid2;
+  ASSERT_EQ(g.RowCount(), 5);
+  EXPECT_EQ(g.Cell(1, 1), "A");
+  EXPECT_EQ(g.Cell(14, 1), "453210.000");
+  for (int r : {2, 3}) {
+    EXPECT_EQ(g.Cell(1, r), "") << r;
+    EXPECT_EQ(g.Cell(14, r), "") << r;
+    EXPECT_EQ(g.Cell(18, r), "A") << r;  // the name stays in the hidden column
+  }
+  EXPECT_EQ(g.Cell(1, 4), "B");
+  EXPECT_EQ(g.Cell(15, 4), "198800.000");
+  EXPECT_EQ(g.Cell(2, 3), "3");
+  EXPECT_EQ(g.Cell(3, 1), "10:00:00");
+  EXPECT_EQ(g.Cell(8, 1), "1.000");  // 0.01 m in centimetres
+  EXPECT_EQ(g.Cell(19, 1), "0.9");
+  EXPECT_EQ(F().Grid2X.RowCount(), 5);
+  EXPECT_TRUE(g.ColHidden(18) && g.ColHidden(22));
+  // The date and the work start and end.
+  EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
+  EXPECT_EQ(TF1::Text(F().Edit1), "10:00:00");
+  EXPECT_EQ(TF1::Text(F().Edit6), "11:03:00");
+}
+
+TEST_F(VrsTest, TheGroupingScanStopsAtAnEmptiedRow) {
+  // Rows as the reader would never deliver them: A, A, B, A kept in this order by a project file.
+  ControlPointSet.Clear();
+  for (const char* name : {"A", "A", "B", "A"}) {
+    TCPData2 s;
+    std::snprintf(s.PointName, sizeof s.PointName, "%s", name);
+    std::snprintf(s.Start, sizeof s.Start, "%s", "2023-05-01 10:00:00");
+    ControlPointSet.Sessions.push_back(s);
+  }
+  ControlPointSet.SessionCount = 4;
+  F().FillControlPointVrsGrid();
+  const StringGrid& g = F().Grid2;
+  EXPECT_EQ(g.Cell(1, 1), "A");
+  EXPECT_EQ(g.Cell(1, 2), "");
+  EXPECT_EQ(g.Cell(1, 3), "B");
+  EXPECT_EQ(g.Cell(1, 4), "");  // reached from row 1, since no row is empty before it
+  // A session whose point index is outside the points leaves the means empty.
+  EXPECT_EQ(g.Cell(14, 1), "");
+}
+
+TEST_F(VrsTest, WorkTimesOverTwoDaysCompareDatesWithTimes) {
+  const auto cdf = Work("days.CDF");
+  std::vector<CdfSession> sessions = {{"A", 1}, {"B", 1}};
+  sessions[0].start = "2023-05-01 23:00:00";
+  sessions[0].end = "2023-05-01 23:30:00";
+  sessions[1].start = "2023-05-02 00:30:00";
+  sessions[1].end = "2023-05-02 01:00:00";
+  WriteCdf(cdf, sessions, {{"A"}, {"B"}});
+  OpenPublic(cdf);
+  EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
+  EXPECT_EQ(TF1::Text(F().Edit1), "23:00:00");
+  EXPECT_EQ(TF1::Text(F().Edit6), "01:00:00");
+}
+
+TEST_F(VrsTest, AStartWithoutBlankIsADateAndNoTime) {
+  ControlPointSet.Clear();
+  TCPData2 s;
+  std::snprintf(s.PointName, sizeof s.PointName, "%s", "A");
+  std::snprintf(s.Start, sizeof s.Start, "%s", "2023-05-01");
+  ControlPointSet.Sessions.push_back(s);
+  ControlPointSet.SessionCount = 1;
+  F().FillControlPointVrsGrid();
+  EXPECT_EQ(F().Grid2.Cell(3, 1), "");
+  EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
+}
+
+TEST_F(VrsTest, NoSessionsLeaveOnlyTheHeaderRow) {
+  const auto cdf = Work("empty.CDF");
+  WriteCdf(cdf, {}, {});
+  OpenPublic(cdf);
+  EXPECT_EQ(F().Grid2.RowCount(), 1);
+  EXPECT_EQ(F().Grid2X.RowCount(), 1);
+  EXPECT_EQ(F().Grid3.RowCount(), 1);
+}
+
+TEST_F(VrsTest, ResultsTableOfControlPointsAndEllipsoid) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  const StringGrid& g = F().Grid3;
+  ASSERT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(g.Cell(1, 1), "P1");
+  EXPECT_EQ(g.Cell(2, 1), K("37°12'34.56789\""));
+  EXPECT_EQ(g.Cell(5, 1), "453210.120");
+  EXPECT_EQ(TF1::Text(F().Pnl_7G), " GRS80");  // the blank after the colon belongs to the value
+}
+
+TEST_F(VrsTest, StatusKindRowsAndResults) {
+  F().btnSHClick();
+  const auto elt = Work("status.ELT");
+  std::vector<EltObservation> obs = NumberedObservations(2);
+  obs[0].lat = 3730.4520;  // 37°30.452' = 37°30'27.1200"
+  obs[1].epochs = 1;       // a single epoch has no end
+  WriteElt(elt, obs);
+  OpenPublic(elt);
+  const StringGrid& g = F().Grid2;
+  ASSERT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(g.Cell(1, 1), "P1");
+  EXPECT_EQ(g.Cell(2, 1), "1");
+  EXPECT_EQ(g.Cell(4, 1), "10:00:30");
+  EXPECT_EQ(g.Cell(4, 2), "");
+  EXPECT_EQ(g.Cell(14, 1), "");
+  EXPECT_EQ(F().Grid3.Cell(2, 1), K("37°30'27.1200\""));
+  EXPECT_EQ(TF1::Text(F().Pnl_7G), " GRS80");
+  EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
+  EXPECT_EQ(TF1::Text(F().Edit1), "10:00:00");
+  EXPECT_EQ(TF1::Text(F().Edit6), "10:00:30");
+}
+
+TEST_F(VrsTest, AHeadIndexOutsideTheHeadsLeavesTheEllipsoidCaption) {
+  F().btnSHClick();
+  StatusSet.Clear();
+  TGPSData d;
+  d.HeadIndex = 7;
+  StatusSet.Observations.push_back(d);
+  StatusSet.ObservationCount = 1;
+  TF1::SetText(F().Pnl_7G, "GRS80");
+  F().FillStatusResultsGrid();
+  EXPECT_EQ(TF1::Text(F().Pnl_7G), "GRS80");
+  EXPECT_EQ(F().Grid3.RowCount(), 2);
+}
+
+TEST_F(VrsTest, SelectingAPrecisionCellShowsTheRms) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  F().Grid2SelectCell(9, 1);
+  EXPECT_EQ(TF1::Text(F().StatusPanel1), "HRms[m]: " + F().Grid2.Cell(21, 1) + "  VRms[m]: " + F().Grid2.Cell(22, 1));
+  EXPECT_NE(F().Grid2.Cell(21, 1), "");
+  F().Grid2SelectCell(3, 1);
+  EXPECT_EQ(TF1::Text(F().StatusPanel1), "");
+  F().Grid2.SetCell(21, 2, "");
+  F().Grid2.SetCell(22, 2, "");
+  F().Grid2SelectCell(8, 2);
+  EXPECT_EQ(TF1::Text(F().StatusPanel1), "HRms[m]:   VRms[m]: ");
+  F().Grid2Exit();
+  EXPECT_EQ(TF1::Text(F().StatusPanel1), "");
+}
+
+TEST_F(VrsTest, AlignmentsAreTheModelsRoles) {
+  F().SyncGridViews();
+  StringGridModel* model = F().Grid2View->Model();
+  ASSERT_GT(model->columnCount(), 2);
+  const auto header = model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+  EXPECT_EQ(header, static_cast<int>(Qt::AlignHCenter | Qt::AlignVCenter));
+  EXPECT_EQ(F().Grid2GetAlignment(1, 3), Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid2GetAlignment(5, 3), Qt::AlignLeft | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid3GetAlignment(3, 2), Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid3GetAlignment(4, 2), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+}  // namespace
+}  // namespace quorvi::test

@@ -1,0 +1,64 @@
+// How the writers end when something goes wrong: 0 when the book cannot be saved (nothing is left
+// at the path, or the old file stays as it was), -9 when the source throws (nothing leaks: the
+// tests run under AddressSanitizer).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "reports/reports.h"
+#include "report_test_source.h"
+
+namespace quorvi::test {
+namespace {
+
+class Writers : public ::testing::TestWithParam<NamedWriter> {};
+
+TEST_P(Writers, FolderThatCannotBeWrittenGivesZeroAndNoFile) {
+  ScratchDir dir;
+  FakeForm form;
+  fill_grid1(form.grid1, 3);
+  { std::ofstream(dir.file("plain")) << "a file, not a folder"; }
+  EXPECT_EQ(GetParam().write(form, dir.file("missing/book.xls")), 0);
+  EXPECT_EQ(GetParam().write(form, dir.file("plain/book.xls")), 0);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"plain"});
+}
+
+TEST_P(Writers, SavesOverAnOldWorkbook) {
+  ScratchDir dir;
+  FakeForm form;
+  fill_grid1(form.grid1, 3);
+  { std::ofstream(dir.file("book.xls")) << "an old file"; }
+  EXPECT_EQ(GetParam().write(form, dir.file("book.xls")), 1);
+  const auto d = dump_xls(dir.file("book.xls"));
+  EXPECT_EQ(d.error, "") << d.output.substr(0, 2000);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Writers, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriterFailure, SourceThatThrowsGivesMinusNineAndNoFile) {
+  ScratchDir dir;
+  FakeForm form;
+  fill_grid1(form.grid1, 3);
+  form.throw_on_grid1 = true;
+  EXPECT_EQ(reports::WriteGridXls(form, dir.file("a.xls")), -9);
+  EXPECT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("b.xls")), -9);
+  EXPECT_EQ(reports::WriteSingleBaseRtkRecordXls(form, dir.file("c.xls")), -9);
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(WriterFailure, RefusedBookLeavesTheOldWorkbookByteForByte) {
+  ScratchDir dir;
+  FakeForm form;
+  fill_grid1(form.grid1, 3);
+  ASSERT_EQ(reports::WriteGridXls(form, dir.file("list.xls")), 1);
+  const std::string before = read_file_bytes(dir.file("list.xls"));
+  form.grid1.SetRowCount(70000);  // past the sheet's last row: the book refuses
+  EXPECT_EQ(reports::WriteGridXls(form, dir.file("list.xls")), 0);
+  EXPECT_EQ(read_file_bytes(dir.file("list.xls")), before);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"list.xls"});
+}
+
+}  // namespace
+}  // namespace quorvi::test

@@ -1,0 +1,273 @@
+// The renderer paints what the model resolves: colours and layers through inserts, line types
+// through the display lists, widths, fills with islands and pictures; and it survives drawings
+// that are damaged or extreme.
+#include "view/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "cad/model/hatches.h"
+#include "cad/model/images.h"
+#include "cad/model/inserts.h"
+#include "cad/model/lines_points.h"
+#include "cad/model/polylines.h"
+#include "cad/model/text.h"
+#include "view/view_test_support.h"
+
+namespace quorvi {
+namespace {
+
+using viewtest::At;
+using viewtest::IsDark;
+using viewtest::IsWhite;
+using viewtest::MemDrawing;
+using viewtest::Render;
+using viewtest::TenPerUnit;
+
+TsgDXFLine* NewLine(TFPoint a, TFPoint b, TsgDXFLayer* layer, TColor color = clByLayer) {
+  auto* l = new TsgDXFLine();
+  l->SetPoint(a);
+  l->SetPoint1(b);
+  l->SetLayer(layer);
+  l->SetColor(color);
+  return l;
+}
+
+bool IsColour(QRgb c, int r, int g, int b) { return qRed(c) == r && qGreen(c) == g && qBlue(c) == b; }
+
+TEST(Renderer, ColoursFollowLayersAndInserts) {
+  viewtest::App();
+  MemDrawing d;
+  TsgDXFLayer* zero = d.Layer("0", 7);
+  TsgDXFLayer* black = d.Layer("BLACK", 7);
+  TsgDXFLayer* hidden = d.Layer("HIDDEN", 1);
+  hidden->SetVisible(false);
+  TsgDXFLayer* off = d.Layer("OFF", 2);
+  off->SetVisible(false);
+  TsgDXFLayer* frozen = d.Layer("FROZEN", 2);
+  frozen->SetFrozen(true);
+
+  // Horizontal lines at y = 1, 3, 5, ... each testing one rule.
+  d.Add(NewLine({1, 1, 0}, {19, 1, 0}, zero, IntToColor(1)));      // index 1: red
+  d.Add(NewLine({1, 3, 0}, {19, 3, 0}, zero, IntToColor(7)));      // index 7: black on the sheet
+  d.Add(NewLine({1, 5, 0}, {19, 5, 0}, black, clByLayer));         // by layer on a layer of index 7
+  d.Add(NewLine({1, 7, 0}, {19, 7, 0}, hidden, IntToColor(1)));    // a hidden layer paints nothing
+  // A by-block line in a block inserted with colour 3 (green); the same block inserted on a layer
+  // that is only off still shows its entities on shown layers; on a frozen layer it shows nothing.
+  TsgDXFBlock* b = d.Block("B", {NewLine({1, 0, 0}, {19, 0, 0}, zero, clByBlock),
+                                 NewLine({1, 0.5, 0}, {19, 0.5, 0}, black, IntToColor(5))});
+  auto insert = [&](double y, TsgDXFLayer* layer, TColor color) {
+    auto* ins = new TsgDXFInsert();
+    ins->SetBlock(b);
+    ins->SetPoint({0, y, 0});
+    ins->SetLayer(layer);
+    ins->SetColor(color);
+    d.Add(ins);
+  };
+  insert(9, zero, IntToColor(3));
+  insert(12, off, IntToColor(3));
+  insert(15, frozen, IntToColor(3));
+
+  const QImage img = Render(d.conv, 200, 200, TenPerUnit(200));
+  EXPECT_TRUE(IsColour(At(img, 10, 1), 255, 0, 0));
+  EXPECT_TRUE(IsColour(At(img, 10, 3), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(img, 10, 5), 0, 0, 0));
+  EXPECT_TRUE(IsWhite(At(img, 10, 7))) << "hidden layer";
+  EXPECT_TRUE(IsColour(At(img, 10, 9), 0, 255, 0)) << "by block in a green insert";
+  EXPECT_TRUE(IsColour(At(img, 10, 9.5), 0, 0, 255)) << "own colour inside the block";
+  // On the off layer: the by-block line sits on layer 0, which takes the insert's (off) layer;
+  // the blue line on its own shown layer still appears.
+  EXPECT_TRUE(IsWhite(At(img, 10, 12))) << "layer-0 entity of an insert on an off layer";
+  EXPECT_TRUE(IsColour(At(img, 10, 12.5), 0, 0, 255)) << "shown-layer entity of an insert on an off layer";
+  EXPECT_TRUE(IsWhite(At(img, 10, 15.5))) << "insert on a frozen layer";
+}
+
+TEST(Renderer, DashedLineShowsItsGaps) {
+  viewtest::App();
+  MemDrawing d;
+  auto* dashed = new TsgDXFLineType();
+  dashed->SetName("DASHED");
+  dashed->GetLines()->AddTick(2.0);
+  dashed->GetLines()->AddTick(-1.0);
+  d.conv.GetSection(csLTypes)->AddEntity(dashed);
+  d.conv.Loads(dashed);
+  TsgDXFLine* line = NewLine({0, 5, 0}, {18, 5, 0}, d.Layer("0", 7), IntToColor(7));
+  line->SetLineType(dashed);
+  d.Add(line);
+  const QImage img = Render(d.conv, 200, 100, TenPerUnit(100));
+  // Dashes of 2 with gaps of 1: drawn at 0-2, 3-5, 6-8 ...; gaps at 2-3, 5-6, ...
+  for (double x : {1.0, 4.0, 7.0, 16.0}) EXPECT_TRUE(IsDark(At(img, x, 5))) << "dash at " << x;
+  for (double x : {2.5, 5.5, 8.5, 14.5}) EXPECT_TRUE(IsWhite(At(img, x, 5))) << "gap at " << x;
+}
+
+TEST(Renderer, WidePolylineIsFilledToItsWidth) {
+  viewtest::App();
+  MemDrawing d;
+  auto* p = new TsgDXFPolyline();
+  for (double x : {2.0, 18.0}) {
+    auto* v = new TsgDXFVertex();
+    v->SetPoint({x, 10, 0});
+    v->SetStartWidth(2.0);
+    v->SetEndWidth(2.0);
+    p->AddEntity(v);
+  }
+  p->SetLayer(d.Layer("0", 7));
+  p->SetColor(IntToColor(1));
+  d.Add(p);
+  const QImage img = Render(d.conv, 200, 200, TenPerUnit(200));
+  for (double y : {9.2, 10.0, 10.8}) EXPECT_TRUE(IsColour(At(img, 10, y), 255, 0, 0)) << y;
+  for (double y : {8.7, 11.3}) EXPECT_TRUE(IsWhite(At(img, 10, y))) << y;
+}
+
+void AddSquarePath(TsgCADHatch& h, double lo, double hi) {
+  Tsg2DBoundaryList* path = h.AddBoundaryList();
+  const TF2DPoint c[4] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+  for (int i = 0; i < 4; ++i) {
+    auto edge = std::make_unique<Tsg2DLine>();
+    edge->SetStartPoint(c[i]);
+    edge->SetEndPoint(c[(i + 1) % 4]);
+    h.AddEdge(path, std::move(edge));
+  }
+}
+
+TEST(Renderer, SolidHatchLeavesItsIslandOpen) {
+  viewtest::App();
+  MemDrawing d;
+  auto* h = new TsgCADHatch();
+  h->SetHatchName("SOLID");
+  AddSquarePath(*h, 2, 18);
+  AddSquarePath(*h, 8, 12);
+  h->SetLayer(d.Layer("0", 7));
+  h->SetColor(IntToColor(5));
+  d.Add(h);
+  const QImage img = Render(d.conv, 200, 200, TenPerUnit(200));
+  EXPECT_TRUE(IsColour(At(img, 5, 5), 0, 0, 255));
+  EXPECT_TRUE(IsColour(At(img, 15, 15), 0, 0, 255));
+  EXPECT_TRUE(IsWhite(At(img, 10, 10))) << "the island";
+  EXPECT_TRUE(IsWhite(At(img, 1, 1))) << "outside";
+}
+
+TEST(Renderer, ImagePaintsItsPictureInItsParallelogram) {
+  viewtest::App();
+  MemDrawing d;
+  // A 4 × 2 picture: left half red, right half blue; one pixel is 2 × 3 drawing units.
+  TsgBitmap bmp;
+  bmp.Width = 4;
+  bmp.Height = 2;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) bmp.Pixels.push_back(x < 2 ? 0xFFFF0000u : 0xFF0000FFu);
+  auto* image = new TsgDXFImageEnt();
+  image->SetImage(bmp);
+  image->SetPoint({4, 5, 0});
+  image->SetUVector({2, 0, 0});
+  image->SetVVector({0, 3, 0});
+  image->SetSize({4, 2, 1});
+  image->SetLayer(d.Layer("0", 7));
+  d.Add(image);
+  const QImage img = Render(d.conv, 200, 200, TenPerUnit(200));
+  // The picture covers x 4..12, y 5..11.
+  EXPECT_TRUE(IsColour(At(img, 5, 6), 255, 0, 0));
+  EXPECT_TRUE(IsColour(At(img, 7, 10), 255, 0, 0));
+  EXPECT_TRUE(IsColour(At(img, 9, 6), 0, 0, 255));
+  EXPECT_TRUE(IsColour(At(img, 11.5, 10.5), 0, 0, 255));
+  EXPECT_TRUE(IsWhite(At(img, 13, 8)));
+  EXPECT_TRUE(IsWhite(At(img, 8, 12)));
+}
+
+TEST(Renderer, PicturesLoadThroughTheViewsLoaders) {
+  viewtest::App();
+  InitViewLibrary();
+  viewtest::TempDir dir;
+  QImage source(3, 2, QImage::Format_ARGB32);
+  source.fill(QColor(10, 20, 30));
+  source.setPixel(2, 1, qRgb(200, 100, 50));
+  const std::string png = (dir.path / "p.png").string();
+  ASSERT_TRUE(source.save(QString::fromStdString(png)));
+  TsgPicture picture;
+  ASSERT_TRUE(picture.LoadFromFile(png));
+  ASSERT_EQ(picture.Width(), 3);
+  ASSERT_EQ(picture.Height(), 2);
+  EXPECT_EQ(picture.Graphic()->Pixels[0], 0xFF0A141Eu);
+  EXPECT_EQ(picture.Graphic()->Pixels[5], 0xFFC86432u);
+  // A file that is no picture leaves the picture empty.
+  { std::ofstream(dir.path / "bad.png") << "not a picture"; }
+  TsgPicture bad;
+  EXPECT_FALSE(bad.LoadFromFile((dir.path / "bad.png").string()));
+  EXPECT_FALSE(bad.HasGraphic());
+}
+
+// Damaged or extreme content: the renderer paints what it can and returns.
+TEST(Renderer, SurvivesExtremeContent) {
+  viewtest::App();
+  MemDrawing d;
+  TsgDXFLayer* zero = d.Layer("0", 7);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  d.Add(NewLine({0, 0, 0}, {inf, 5, 0}, zero));
+  d.Add(NewLine({nan, 0, 0}, {5, 5, 0}, zero));
+  d.Add(NewLine({-1e300, 1, 0}, {1e300, 1, 0}, zero, IntToColor(1)));  // crosses the view
+  d.Add(NewLine({1e15, 1e15, 0}, {1e15 + 1, 1e15, 0}, zero));
+  auto* t = new TsgDXFText();
+  t->SetTextValue("zero height");
+  t->SetHeight(0.0);
+  t->SetLayer(zero);
+  d.Add(t);
+  // A dash pattern so dense that it is drawn solid.
+  auto* dense = new TsgDXFLineType();
+  dense->SetName("DENSE");
+  dense->GetLines()->AddTick(1e-9);
+  dense->GetLines()->AddTick(-1e-9);
+  d.conv.GetSection(csLTypes)->AddEntity(dense);
+  d.conv.Loads(dense);
+  TsgDXFLine* l = NewLine({0, 3, 0}, {20, 3, 0}, zero, IntToColor(3));
+  l->SetLineType(dense);
+  d.Add(l);
+  // A block that holds an insert of itself, and an empty block.
+  auto* self = new TsgDXFInsert();
+  TsgDXFBlock* b = d.Block("SELF", {NewLine({0, 0, 0}, {1, 1, 0}, zero), self});
+  self->SetBlock(b);
+  d.conv.Loads(self);
+  auto* top = new TsgDXFInsert();
+  top->SetBlock(b);
+  d.Add(top);
+  auto* empty = new TsgDXFInsert();
+  empty->SetBlock(d.Block("EMPTY", {}));
+  d.Add(empty);
+  // An image whose picture never loaded draws its frame only.
+  auto* image = new TsgDXFImageEnt();
+  image->SetPoint({1, 1, 0});
+  image->SetSize({10, 10, 1});
+  image->SetLayer(zero);
+  d.Add(image);
+
+  const QImage img = Render(d.conv, 200, 200, TenPerUnit(200));
+  EXPECT_TRUE(IsColour(At(img, 10, 1), 255, 0, 0)) << "a line from far away crosses the view";
+  EXPECT_TRUE(IsColour(At(img, 10, 3), 0, 255, 0)) << "a too dense pattern is drawn solid";
+}
+
+TEST(Renderer, SheetColours) {
+  EXPECT_EQ(SheetColor(clNone), qRgb(0, 0, 0));
+  EXPECT_EQ(SheetColor(0xFFFFFF), qRgb(0, 0, 0));
+  EXPECT_EQ(SheetColor(clByLayer), qRgb(0, 0, 0));
+  EXPECT_EQ(SheetColor(-3), qRgb(0, 0, 0));
+  EXPECT_EQ(SheetColor(MakeRGBColor(10, 20, 30)), qRgb(10, 20, 30));
+}
+
+TEST(Renderer, PenWidths) {
+  TsgPaintSettings screen;
+  TsgPaintSettings printer;
+  printer.Printer = true;
+  printer.DevicePxPerMm = 1200 / 25.4;
+  EXPECT_DOUBLE_EQ(PenWidthPixels(0.0, screen), 1.0);
+  EXPECT_DOUBLE_EQ(PenWidthPixels(0.25, screen), 1.0);
+  EXPECT_DOUBLE_EQ(PenWidthPixels(0.5, screen), 0.5 * 96 / 25.4);
+  // On paper: never thinner than 0.1 mm (one dot at 1200 dpi would be 0.02 mm).
+  EXPECT_DOUBLE_EQ(PenWidthPixels(0.0, printer), 0.1 * 1200 / 25.4);
+  EXPECT_DOUBLE_EQ(PenWidthPixels(0.35, printer), 0.35 * 1200 / 25.4);
+}
+
+}  // namespace
+}  // namespace quorvi
