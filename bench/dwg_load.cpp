@@ -257,6 +257,24 @@ void LoadPolylineDrawing(benchmark::State& state) {
 
 BENCHMARK(LoadPolylineDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same drawings loaded and saved as DXF, as the program opens a drawing and saves it.
+void LoadAndSavePolylineDrawing(benchmark::State& state) {
+  const std::string file = PolylineDrawing(20000, state.range(0) != 0);
+  const std::string out = (std::filesystem::temp_directory_path() / "quorvi_bench_polyline.dxf").string();
+  for (auto _ : state) {
+    std::istringstream in(file);
+    TsgDWGImage image;
+    image.LoadFromStream(in);
+    TsgDXFPictureData picture(image.Converter());
+    picture.Extents = image.Extents();
+    TsgCADtoDXF writer(&picture);
+    writer.SaveToFile(out);
+  }
+  std::filesystem::remove(out);
+}
+
+BENCHMARK(LoadAndSavePolylineDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // One polyline of 20,000 vertices on a wave, each segment bulged (state.range(0) = 1) or straight.
 void FlattenPolyline(benchmark::State& state) {
   TsgDXFConverter conv;
