@@ -65,7 +65,19 @@ void TsgCADBasePolyline::AssignEntity(TsgDXFEntity* source) {
 
 void TsgCADBasePolyline::ApplyBox() {
   box_ = BadRect;
-  for (const TFPoint& p : points_) ExpandFRect(box_, p);
+  if (points_.empty()) return;
+  // As ExpandFRect point by point (a coordinate that is not a number changes nothing), in locals.
+  double left = box_.TopLeft.X, top = box_.TopLeft.Y, low = box_.TopLeft.Z;
+  double right = box_.BottomRight.X, bottom = box_.BottomRight.Y, high = box_.BottomRight.Z;
+  for (const TFPoint& p : points_) {
+    left = p.X < left ? p.X : left;
+    right = p.X > right ? p.X : right;
+    top = p.Y > top ? p.Y : top;
+    bottom = p.Y < bottom ? p.Y : bottom;
+    low = p.Z < low ? p.Z : low;
+    high = p.Z > high ? p.Z : high;
+  }
+  box_ = TFRect{{left, top, low}, {right, bottom, high}};
 }
 
 void TsgCADBasePolyline::CreateDottedList() {

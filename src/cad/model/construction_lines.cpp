@@ -18,11 +18,17 @@ bool Finite(const TFPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y) 
 
 }  // namespace
 
-TFRect TsgDXFRay::GetBox() { return TFRect{point_, point_}; }
+TFRect TsgDXFRay::GetBox() {
+  TFRect box{point_, point_};
+  for (const TFPoint& p : displayList_) ExpandFRect(box, p);
+  return box;
+}
 
 void TsgDXFRay::GetBoxPoints(const TsgPointProc& proc, bool allCorners) {
   (void)allCorners;
-  if (proc) proc(point_);
+  if (!proc) return;
+  proc(point_);
+  for (const TFPoint& p : displayList_) proc(p);
 }
 
 void TsgDXFRay::SetDirection(const TFPoint& value) {
@@ -65,9 +71,7 @@ void TsgDXFRay::Loaded(TsgDXFConverter* converter) {
     const TFPoint lo = converter->HeadVar().ExtMin;
     const TFPoint hi = converter->HeadVar().ExtMax;
     if (Finite(lo) && Finite(hi) && lo.X <= hi.X && lo.Y <= hi.Y && std::fabs(lo.X) < 1e19 && std::fabs(hi.X) < 1e19) {
-      const double mx = (hi.X - lo.X) / 10.0 + 1e-6;
-      const double my = (hi.Y - lo.Y) / 10.0 + 1e-6;
-      const TFRect extents{{lo.X - mx, hi.Y + my, lo.Z}, {hi.X + mx, lo.Y - my, hi.Z}};
+      const TFRect extents{{lo.X, hi.Y, lo.Z}, {hi.X, lo.Y, hi.Z}};
       TFPoint a, b;
       if (!ClipTo(extents, a, b)) {
         displayList_.clear();  // it passes the drawing by: nothing of it to draw

@@ -1,6 +1,7 @@
 // Construction lines: the ray (RAY), which starts at a point and runs on along a direction, and the
-// infinite line (XLINE) through a point in both directions. Neither has an end, so neither widens
-// a drawing's box; what is drawn of one is the part that crosses the drawing's extents.
+// infinite line (XLINE) through a point in both directions. Neither has an end: what is drawn of
+// one, and what its box holds, is its base point and the part of it that crosses the drawing's
+// extents, so that it never widens them.
 #pragma once
 
 #include "cad/geom/point.h"
@@ -13,12 +14,12 @@ class TsgDXFRay : public TsgDXFLine {
   SG_CLASS(TsgDXFRay, TsgDXFLine)
  public:
   TsgCADEnities GetEntType() override { return ceRay; }
-  // The base point alone: the line itself has no end.
+  // The base point and the part drawn: the line itself has no end.
   TFRect GetBox() override;
   void GetBoxPoints(const TsgPointProc& proc, bool allCorners) override;
   // Handle, layer "0" when it has none, and the display list of the part within the drawing's
-  // extents ($EXTMIN, $EXTMAX) widened by a tenth on every side; without extents, one unit of the
-  // line from the base point on (both ways for an infinite line).
+  // extents ($EXTMIN, $EXTMAX); without extents, one unit of the line from the base point on (both
+  // ways for an infinite line).
   void Loaded(TsgDXFConverter* converter) override;
   void AssignEntity(TsgDXFEntity* source) override;
 

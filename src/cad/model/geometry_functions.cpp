@@ -52,27 +52,61 @@ void ApplyBulge(const TFPoint& p1, const TFPoint& p2, double bulge, std::vector<
   const double cy = my - o * dx;
   const double r = std::hypot(midx - cx, midy - cy);
 
-  double a1 = NormalizeAngle(std::atan2(p1.Y - cy, p1.X - cx));
-  double a2 = NormalizeAngle(std::atan2(p2.Y - cy, p2.X - cx));
-  if (bulge > 0.0 && a1 > a2) a1 -= kTwoPi;
-  if (bulge < 0.0 && a1 < a2) a2 -= kTwoPi;
-
-  const auto make = [&maker](double x, double y, double z) { return maker ? maker(x, y, z) : TFPoint{x, y, z}; };
   double z = p1.Z;
   if (list != nullptr && count > 0) {
-    list->push_back(make(p1.X, p1.Y, p1.Z));
-    const double step = (a1 - a2) / count;
-    double a = a1;
-    for (int k = 1; k <= count; ++k) {
-      a -= step;
-      // Z is interpolated by the arc point's index so that the last arc point has P2's height.
-      z = p1.Z + (p2.Z - p1.Z) * static_cast<double>(k) / static_cast<double>(count);
-      list->push_back(make(cx + r * std::cos(a), cy + r * std::sin(a), z));
+    // The arc turns by 4·atan(bulge) from P1 to P2 (counter-clockwise for a positive bulge), one
+    // step per point. Instead of a cosine and a sine per point, the first three points turn the
+    // radius vector by a step, and every later one follows c(k) = 2·cos(2·step)·c(k−2) − c(k−4)
+    // (the same for sines): two interleaved recurrences that do not wait for each other.
+    const double step = 4.0 * std::atan(bulge) / count;
+    const double cs = std::cos(step);
+    const double sn = std::sin(step);
+    const double twice = 2.0 * std::cos(2.0 * step);
+    double c[4], sv[4];
+    c[0] = r > 0.0 ? (p1.X - cx) / r : 1.0;
+    sv[0] = r > 0.0 ? (p1.Y - cy) / r : 0.0;
+    for (int i = 1; i < 4; ++i) {
+      c[i] = c[i - 1] * cs - sv[i - 1] * sn;
+      sv[i] = sv[i - 1] * cs + c[i - 1] * sn;
     }
-    list->push_back(make(p2.X, p2.Y, p2.Z));
-    a1 = a;
+    const std::size_t first = list->size();
+    list->reserve(first + static_cast<std::size_t>(count) + 2);
+    list->push_back(p1);
+    const bool flat = p1.Z == p2.Z;
+    auto height = [&](int k) {
+      // Z is interpolated by the arc point's index so that the last arc point has P2's height.
+      return flat ? p1.Z : p1.Z + (p2.Z - p1.Z) * static_cast<double>(k) / static_cast<double>(count);
+    };
+    for (int k = 1; k <= count && k < 4; ++k) list->push_back(TFPoint{cx + r * c[k], cy + r * sv[k], height(k)});
+    double c4 = c[0], c3 = c[1], c2 = c[2], c1 = c[3];
+    double s4 = sv[0], s3 = sv[1], s2 = sv[2], s1 = sv[3];
+    for (int k = 4; k <= count; ++k) {
+      const double ck = twice * c2 - c4;
+      const double sk = twice * s2 - s4;
+      list->push_back(TFPoint{cx + r * ck, cy + r * sk, height(k)});
+      c4 = c3;
+      c3 = c2;
+      c2 = c1;
+      c1 = ck;
+      s4 = s3;
+      s3 = s2;
+      s2 = s1;
+      s1 = sk;
+    }
+    z = height(count);
+    list->push_back(p2);
+    if (maker) {
+      for (std::size_t i = first; i < list->size(); ++i) {
+        TFPoint& q = (*list)[i];
+        q = maker(q.X, q.Y, q.Z);
+      }
+    }
   }
   if (arc != nullptr) {
+    double a1 = NormalizeAngle(std::atan2(p1.Y - cy, p1.X - cx));
+    double a2 = NormalizeAngle(std::atan2(p2.Y - cy, p2.X - cx));
+    if (bulge > 0.0 && a1 > a2) a1 -= kTwoPi;
+    if (bulge < 0.0 && a1 < a2) a2 -= kTwoPi;
     arc->Center = {cx, cy, z};
     arc->Radius = r;
     double first = a2 * 180.0 / std::numbers::pi;

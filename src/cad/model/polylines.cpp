@@ -265,6 +265,13 @@ void TsgDXFPolyline::DoVertexes() {
   // would be a stray line to a point that is not on the polyline.
   const std::vector<const TsgDXFVertex*> drawn = DrawnVertices();
   const std::size_t count = drawn.size();
+  // One vertex gives one point, a bulged one its arc: the list is sized once.
+  std::size_t bulged = 0;
+  for (const TsgDXFVertex* v : drawn) bulged += v->GetBulge() != 0.0 ? 1 : 0;
+  points_.reserve(points_.size() + count + bulged * (static_cast<std::size_t>(parts) + 1));
+  // Points go to world coordinates only with an extrusion of the polyline's own.
+  TsgPointMaker toWorld;
+  if (HasOwnExtrusion()) toWorld = [this](double x, double y, double z) { return ToWorld({x, y, z}); };
   std::vector<TFPoint> arc;
   for (std::size_t i = 0; i < count; ++i) {
     const TFPoint p = drawn[i]->GetPoint();
@@ -277,11 +284,14 @@ void TsgDXFPolyline::DoVertexes() {
     if (!IsDistinctFPoints(p, q)) {
       points_.push_back(ToWorld(p));
     } else if (bulge != 0.0) {
-      arc.clear();
-      ApplyBulge(p, q, bulge, &arc, parts, [this](double x, double y, double z) { return ToWorld({x, y, z}); },
-                 nullptr);
-      if (dashed) pattern->Curve(arc, dashes, false);
-      points_.insert(points_.end(), arc.begin(), arc.end());
+      if (dashed) {
+        arc.clear();
+        ApplyBulge(p, q, bulge, &arc, parts, toWorld, nullptr);
+        pattern->Curve(arc, dashes, false);
+        points_.insert(points_.end(), arc.begin(), arc.end());
+      } else {
+        ApplyBulge(p, q, bulge, &points_, parts, toWorld, nullptr);
+      }
       if (segmentMode) AddSegmentArc(p, q, bulge);
     } else {
       const TFPoint tp = ToWorld(p);

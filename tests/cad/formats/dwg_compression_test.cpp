@@ -1,6 +1,8 @@
 // Reed-Solomon decoding and the two compressions of DWG drawings from 2004 on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -78,7 +80,9 @@ TEST(DwgReedSolomon, CodeWordsDecodeUnchangedAndUpToTErrorsAreCorrected) {
       EXPECT_EQ(block, word);
       // t errors anywhere, parity bytes included.
       for (int e = 1; e <= c.t; ++e) {
-        block = word;
+        // Copied in place: GCC 12 at -O3 takes the assignment of a vector of the same size for a
+        // write into an empty region (-Wstringop-overflow).
+        std::copy(word.begin(), word.end(), block.begin());
         for (int i = 0; i < e; ++i) block[static_cast<std::size_t>((seed * 37 + static_cast<std::uint32_t>(i) * 61) % 255)] ^= static_cast<std::uint8_t>(0x11 * (i + 1));
         EXPECT_EQ(c.coder.Decode(block.data()), e) << "t=" << c.t << " errors=" << e;
         EXPECT_EQ(block, word);

@@ -82,25 +82,29 @@ INSTANTIATE_TEST_SUITE_P(Versions, DwgLoaderFixtures,
                                            Version{"example_2007", acR2007}, Version{"example_2010", acR2010}),
                          [](const ::testing::TestParamInfo<Version>& info) { return std::string(info.param.file); });
 
+std::uint32_t LE32(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));
+  return v;
+}
+
+// The file offset of the section a locator record of a 2000 drawing names; 0 when there is none.
+std::size_t SectionOffset(const std::string& bytes, std::uint8_t record) {
+  for (std::uint32_t i = 0; i < LE32(bytes, 0x15); ++i) {
+    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
+    if (static_cast<std::uint8_t>(bytes.at(loc)) == record) return LE32(bytes, loc + 1);
+  }
+  return 0;
+}
+
 TEST(DwgLoader, DrawingWithoutClassesSentinelIsReadWithoutClassDefinedObjects) {
   const std::filesystem::path path = kDwgDir / "example_2000.dwg";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
   std::ifstream in(path, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_GT(bytes.size(), 100u);
-  const auto le32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return v;
-  };
-  bool found = false;
-  for (std::uint32_t i = 0; i < le32(0x15); ++i) {
-    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
-    if (bytes[loc] != 1) continue;
-    bytes[le32(loc + 1)] ^= 0x55;  // the first byte of the sentinel
-    found = true;
-  }
-  ASSERT_TRUE(found);
+  const std::size_t classes = SectionOffset(bytes, 1);
+  ASSERT_NE(classes, 0u);
+  bytes[classes] ^= 0x55;  // the first byte of the sentinel
   std::istringstream damaged(bytes);
   TsgDWGImage image;
   image.LoadFromStream(damaged);
@@ -119,20 +123,10 @@ TEST(DwgLoader, ImperialDrawingIsNotInMillimetres) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
   std::ifstream in(path, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto le32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return v;
-  };
-  bool found = false;
-  for (std::uint32_t i = 0; i < le32(0x15); ++i) {
-    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
-    if (bytes[loc] != 4) continue;
-    ASSERT_NE(le32(le32(loc + 1)), 0u) << "metric as saved";
-    bytes.replace(le32(loc + 1), 4, std::string(4, '\0'));
-    found = true;
-  }
-  ASSERT_TRUE(found);
+  const std::size_t measurement = SectionOffset(bytes, 4);
+  ASSERT_NE(measurement, 0u);
+  ASSERT_NE(LE32(bytes, measurement), 0u) << "metric as saved";
+  bytes.replace(measurement, 4, std::string(4, '\0'));
   std::istringstream imperial(bytes);
   TsgDWGImage image;
   image.LoadFromStream(imperial);

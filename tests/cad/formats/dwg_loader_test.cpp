@@ -134,38 +134,28 @@ TEST(DwgImage, StopFromTheProgressEventEndsTheLoopAndKeepsWhatWasRead) {
   EXPECT_LT(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), all);
 }
 
-TEST(DwgImage, RefusedFileLeavesTheDrawingShown) {
+// A file refused by its version, or one that passes the version check and then fails (its section
+// locators point past its end): the error reaches the caller and the drawing shown stays.
+TEST(DwgImage, RefusedOrDamagedFileLeavesTheDrawingShown) {
   const std::filesystem::path path = kDwgDir / "example_2000.dwg";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
-  TsgDWGImage image;
-  image.LoadFromFile(path.string());
-  TsgDWGConverter* shown = image.Converter();
-  const std::size_t count = shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
-  std::istringstream text("hello world, not a drawing");
-  EXPECT_THROW(image.LoadFromStream(text), EdwgError);
-  EXPECT_EQ(image.Converter(), shown);
-  EXPECT_EQ(shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count);
-}
-
-TEST(DwgImage, DamagedFileFailsAndLeavesTheDrawingShown) {
-  const std::filesystem::path path = kDwgDir / "example_2000.dwg";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
-  TsgDWGImage image;
-  image.LoadFromFile(path.string());
-  TsgDWGConverter* shown = image.Converter();
-  const std::size_t count = shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
-  const TFRect extents = image.Extents();
-  // The version check passes, the section locators point past the end.
   std::ifstream in(path, std::ios::binary);
   std::string cut(512, '\0');
   in.read(cut.data(), static_cast<std::streamsize>(cut.size()));
-  std::istringstream damaged(cut);
-  EXPECT_THROW(image.LoadFromStream(damaged), EdwgError);
-  EXPECT_EQ(image.Converter(), shown);
-  EXPECT_FALSE(shown->IsLoading());
-  EXPECT_EQ(shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count);
-  EXPECT_EQ(image.Extents().TopLeft.X, extents.TopLeft.X);
-  EXPECT_EQ(image.Extents().BottomRight.Y, extents.BottomRight.Y);
+  for (const std::string& bytes : {std::string("hello world, not a drawing"), cut}) {
+    TsgDWGImage image;
+    image.LoadFromFile(path.string());
+    TsgDWGConverter* shown = image.Converter();
+    const std::size_t count = shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size();
+    const TFRect extents = image.Extents();
+    std::istringstream other(bytes);
+    EXPECT_THROW(image.LoadFromStream(other), EdwgError);
+    EXPECT_EQ(image.Converter(), shown);
+    EXPECT_FALSE(shown->IsLoading());
+    EXPECT_EQ(shown->GetLayout(0)->GetPaperSpaceBlock()->Children().size(), count);
+    EXPECT_EQ(image.Extents().TopLeft.X, extents.TopLeft.X);
+    EXPECT_EQ(image.Extents().BottomRight.Y, extents.BottomRight.Y);
+  }
 }
 
 TEST(DwgImage, EmptyStreamGivesAnEmptyDrawing) {
@@ -280,8 +270,10 @@ std::vector<std::uint8_t> MapBlock(const std::vector<std::pair<std::uint8_t, std
     body.push_back(static_cast<std::uint8_t>(dl < 0 ? ((-dl) & 0x3F) | 0x40 : dl & 0x3F));
   }
   const std::size_t size = body.size() + 2;
-  std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
-  out.insert(out.end(), body.begin(), body.end());
+  std::vector<std::uint8_t> out;
+  out.push_back(static_cast<std::uint8_t>(size >> 8));
+  out.push_back(static_cast<std::uint8_t>(size));
+  for (const std::uint8_t byte : body) out.push_back(byte);
   out.push_back(0xDE);  // a CRC that is never checked
   out.push_back(0xAD);
   return out;

@@ -31,7 +31,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Field writer of a record's payload.
+// Field writer of a record's payload. Bytes go in one at a time: GCC 12 at -O3 warns wrongly about
+// the range inserts of these small vectors.
 struct P {
   Bytes b;
   P& u8(std::uint8_t v) {
@@ -50,18 +51,18 @@ struct P {
   P& d(double v) {
     std::uint8_t raw[8];
     std::memcpy(raw, &v, 8);
-    b.insert(b.end(), raw, raw + 8);
+    for (const std::uint8_t byte : raw) b.push_back(byte);
     return *this;
   }
   P& text(const std::string& s) {
     u16(static_cast<std::uint16_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
+    for (const char c : s) b.push_back(static_cast<std::uint8_t>(c));
     return *this;
   }
   P& name(const std::string& s, std::size_t n = 32) {
     Bytes f(n, 0);
     std::memcpy(f.data(), s.data(), std::min(n, s.size()));
-    b.insert(b.end(), f.begin(), f.end());
+    for (const std::uint8_t byte : f) b.push_back(byte);
     return *this;
   }
 };
@@ -69,7 +70,7 @@ struct P {
 Bytes Record(std::uint8_t kind, std::uint8_t flags, std::uint16_t layer, std::uint16_t options, const P& payload) {
   P r;
   r.u8(kind).u8(flags).u16(static_cast<std::uint16_t>(8 + payload.b.size())).u16(layer).u16(options);
-  r.b.insert(r.b.end(), payload.b.begin(), payload.b.end());
+  for (const std::uint8_t byte : payload.b) r.b.push_back(byte);
   return r.b;
 }
 

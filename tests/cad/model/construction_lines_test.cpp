@@ -50,8 +50,8 @@ TEST(ConstructionLines, ClippedToABox) {
   }
 }
 
-// Without an end a construction line widens no box; what is drawn of it is the part over the
-// drawing's extents, and nothing when it passes the drawing by.
+// Without an end a construction line is drawn, and boxed, as its base point and the part over the
+// drawing's extents: it never widens them; nothing is drawn of one that passes the drawing by.
 TEST(ConstructionLines, BoxIsTheBasePointAndDrawingCrossesTheExtents) {
   TsgDXFConverter conv;
   conv.InitializeSections();
@@ -63,12 +63,12 @@ TEST(ConstructionLines, BoxIsTheBasePointAndDrawingCrossesTheExtents) {
   ExpectNear(xline.GetDirection(), 1, 0);
   xline.Loaded(&conv);
   EXPECT_EQ(xline.GetEntType(), ceXLine);
-  ExpectNear(xline.GetBox().TopLeft, 50, 25);
-  ExpectNear(xline.GetBox().BottomRight, 50, 25);
   ExpectNear(xline.GetPoint1(), 51, 25);
   ASSERT_EQ(xline.DisplayList().size(), 2u);
-  EXPECT_NEAR(xline.DisplayList()[0].X, -10, 1e-5);
-  EXPECT_NEAR(xline.DisplayList()[1].X, 110, 1e-5);
+  EXPECT_NEAR(xline.DisplayList()[0].X, 0, 1e-9);
+  EXPECT_NEAR(xline.DisplayList()[1].X, 100, 1e-9);
+  ExpectNear(xline.GetBox().TopLeft, 0, 25);
+  ExpectNear(xline.GetBox().BottomRight, 100, 25);
 
   TsgDXFRay ray;
   ray.SetPoint(TFPoint{200, 25, 0});
@@ -76,6 +76,8 @@ TEST(ConstructionLines, BoxIsTheBasePointAndDrawingCrossesTheExtents) {
   ray.Loaded(&conv);
   EXPECT_EQ(ray.GetEntType(), ceRay);
   EXPECT_TRUE(ray.DisplayList().empty());
+  ExpectNear(ray.GetBox().TopLeft, 200, 25);
+  ExpectNear(ray.GetBox().BottomRight, 200, 25);
 
   // A copy keeps the direction and the class.
   std::unique_ptr<TsgDXFEntity> copy(xline.ClassInfo().create());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -56,6 +58,28 @@ TEST(ApplyBulge, DirectionFollowsTheSignAndRecordWithoutList) {
     EXPECT_LE(arc.Angle1, arc.Angle2);
     // The included angle is 4·atan(|bulge|).
     EXPECT_NEAR(arc.Angle2 - arc.Angle1, 4 * std::atan(std::fabs(c.bulge)) * 180 / kPi, 1e-9) << c.bulge;
+  }
+}
+
+// The arc points are computed step by step; each must still be the point of its own angle, for
+// small and large bulges, far from the origin and with the drawing's 47 parts.
+TEST(ApplyBulge, EveryArcPointLiesAtItsOwnAngle) {
+  const TFPoint p1{453210.25, 198765.5, 0}, p2{453290.75, 198701.125, 0};
+  for (const double bulge : {1e-4, 0.1, -0.4, 1.0, -2.5, 40.0}) {
+    std::vector<TFPoint> pts;
+    TsgArcR arc;
+    ApplyBulge(p1, p2, bulge, &pts, 47, {}, &arc);
+    ASSERT_EQ(pts.size(), 49u);
+    const double a1 = std::atan2(p1.Y - arc.Center.Y, p1.X - arc.Center.X);
+    const double sweep = 4 * std::atan(bulge);
+    for (int k = 1; k <= 47; ++k) {
+      const double a = a1 + sweep * k / 47;
+      const TFPoint& q = pts[static_cast<std::size_t>(k)];
+      EXPECT_NEAR(q.X, arc.Center.X + arc.Radius * std::cos(a), 1e-10 * std::max(1.0, arc.Radius)) << bulge << " " << k;
+      EXPECT_NEAR(q.Y, arc.Center.Y + arc.Radius * std::sin(a), 1e-10 * std::max(1.0, arc.Radius)) << bulge << " " << k;
+    }
+    EXPECT_NEAR(pts[47].X, p2.X, 1e-6) << bulge;
+    EXPECT_NEAR(pts[47].Y, p2.Y, 1e-6) << bulge;
   }
 }
 

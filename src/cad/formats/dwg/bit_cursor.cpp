@@ -16,6 +16,19 @@ void TdwgBitCursor::Require(std::uint64_t n) const {
 
 std::uint64_t TdwgBitCursor::TakeBits(unsigned n) {
   Require(n);
+  if (n == 0) return 0;
+  const unsigned bit = static_cast<unsigned>(pos_ & 7);
+  if (bit + n <= 64) {
+    // The bytes that hold the bits, most significant first, in one word (all inside the buffer:
+    // Require above).
+    const std::size_t first = static_cast<std::size_t>(pos_ >> 3);
+    const unsigned bytes = (bit + n + 7) / 8;
+    std::uint64_t word = 0;
+    for (unsigned i = 0; i < bytes; ++i) word = word << 8 | data_[first + i];
+    word <<= 8 * (8 - bytes);
+    pos_ += n;
+    return (word << bit) >> (64 - n);
+  }
   std::uint64_t value = 0;
   while (n > 0) {
     const std::size_t byte = static_cast<std::size_t>(pos_ >> 3);
@@ -73,9 +86,10 @@ int ReadThreeBits(TdwgBitCursor& cursor) { return static_cast<int>(cursor.TakeBi
 std::uint8_t ReadRawChar(TdwgBitCursor& cursor) { return static_cast<std::uint8_t>(cursor.TakeBits(8)); }
 
 static std::uint64_t ReadLittleEndian(TdwgBitCursor& cursor, unsigned bytes) {
-  cursor.Require(static_cast<std::uint64_t>(bytes) * 8);
+  std::uint8_t raw[8];
+  ReadBitBytes(cursor, raw, bytes);
   std::uint64_t value = 0;
-  for (unsigned i = 0; i < bytes; ++i) value |= cursor.TakeBits(8) << (8 * i);
+  for (unsigned i = bytes; i-- > 0;) value = value << 8 | raw[i];
   return value;
 }
 

@@ -86,53 +86,44 @@ const std::uint8_t* TdwgReader::CRead(std::int64_t offset, std::int64_t n) {
 // --- file header
 
 void TdwgReader::ReadHeader() {
+  // The drawing is read whole into memory at once; everything after works on that image.
   source_->clear();
-  const std::int64_t start = static_cast<std::int64_t>(source_->tellg());
-  const std::uint8_t* head = CRead(start, 25);
+  converter_->SetSourceStream(*source_);
+  TsgSourceBuffer* source = converter_->GetSource();
+  image_ = reinterpret_cast<const std::uint8_t*>(source->data());
+  imageSize_ = source->size();
+
+  const std::uint8_t* head = CRead(0, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
   converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgWindowsCodePage(codePageNumber));
   // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
   // being read; a signed (0x10) or time-stamped (0x20) drawing reads as any other.
   if (version_ >= acR2004 && (head[0x18] & 0x01) != 0) throw EdwgError(kDwgEncryptedByPassword);
   std::uint32_t count = version_ >= acR2004 ? 0 : LoadLE32(head + 0x15);
-
-  std::vector<std::uint8_t> locators;
-  if (count > 0) {
-    const std::uint8_t* raw = CRead(start + 25, static_cast<std::int64_t>(count) * 9);
-    locators.assign(raw, raw + static_cast<std::size_t>(count) * 9);
-  }
-
-  source_->clear();
-  source_->seekg(start);
-  converter_->SetSourceStream(*source_);
-  TsgSourceBuffer* source = converter_->GetSource();
-  image_ = reinterpret_cast<const std::uint8_t*>(source->data());
-  imageSize_ = source->size();
+  const std::uint8_t* locators = count > 0 ? CRead(25, static_cast<std::int64_t>(count) * 9) : nullptr;
 
   if (DwgNeedsRebuild(version_)) {
-    std::vector<std::uint8_t> rebuilt = RebuildDwgImage(version_, image_, imageSize_);
-    auto* owned = new TsgSourceBuffer(rebuilt.begin(), rebuilt.end());
-    converter_->SetOwnSource(true);
-    converter_->SetSource(owned);
-    image_ = reinterpret_cast<const std::uint8_t*>(owned->data());
-    imageSize_ = owned->size();
+    // The rebuilt image takes the place of the file, which is not needed any more.
+    rebuilt_ = RebuildDwgImage(version_, image_, imageSize_);
+    converter_->FreeSource();
+    image_ = rebuilt_.data();
+    imageSize_ = rebuilt_.size();
     count = kDwgSlotCount;
-    const std::uint8_t* raw = CRead(static_cast<std::int64_t>(kDwgLocatorOffset), static_cast<std::int64_t>(count) * 9);
-    locators.assign(raw, raw + static_cast<std::size_t>(count) * 9);
+    locators = CRead(static_cast<std::int64_t>(kDwgLocatorOffset), static_cast<std::int64_t>(count) * 9);
   }
 
   // Without its header variables, classes, object map and (rebuilt drawings) objects a drawing
   // cannot be read: such a file is damaged, not empty.
   std::array<bool, 4> present{};
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* loc = locators.data() + static_cast<std::size_t>(i) * 9;
+    const std::uint8_t* loc = locators + static_cast<std::size_t>(i) * 9;
     if (loc[0] < present.size() && LoadLE32(loc + 5) > 0) present[loc[0]] = true;
   }
   if (!present[0] || !present[1] || !present[2] || (DwgNeedsRebuild(version_) && !present[3])) {
     throw EdwgError(kDwgHeaderCorrupted);
   }
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* loc = locators.data() + static_cast<std::size_t>(i) * 9;
+    const std::uint8_t* loc = locators + static_cast<std::size_t>(i) * 9;
     const std::int64_t offset = LoadLE32(loc + 1);
     const std::int64_t size = LoadLE32(loc + 5);
     switch (loc[0]) {

@@ -123,7 +123,8 @@ class TdwgReader {
   std::vector<MapItem> map_;
   std::vector<TsgDXFProxy*> proxies_;  // not owned until announced at the end
   std::vector<std::uint8_t> buffer_;   // what CRead returns when there is no memory image
-  const std::uint8_t* image_ = nullptr;  // the memory image (the converter's source)
+  const std::uint8_t* image_ = nullptr;  // the memory image: the converter's source, or rebuilt_
+  std::vector<std::uint8_t> rebuilt_;    // the image a 2004, 2007 or 2010 drawing is rebuilt into
   std::size_t imageSize_ = 0;
   // The object whose model object waits to be placed into its owner while that owner is read;
   // once placed (Finished), what it was placed as.
