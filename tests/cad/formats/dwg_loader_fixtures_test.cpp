@@ -82,6 +82,68 @@ INSTANTIATE_TEST_SUITE_P(Versions, DwgLoaderFixtures,
                                            Version{"example_2007", acR2007}, Version{"example_2010", acR2010}),
                          [](const ::testing::TestParamInfo<Version>& info) { return std::string(info.param.file); });
 
+// The X and Y of a point variable of an export's HEADER ("$LIMMIN"); empty when it has none.
+std::vector<double> ExportHeaderPoint(const std::filesystem::path& dxf, const std::string& name) {
+  std::ifstream in(dxf, std::ios::binary);
+  std::string code, value;
+  auto trim = [](std::string& s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.erase(s.size() - 1);
+    s.erase(0, s.find_first_not_of(' '));
+  };
+  bool in_var = false;
+  std::vector<double> xy;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    trim(code);
+    trim(value);
+    if (code == "9") {
+      if (in_var) break;
+      in_var = value == name;
+    } else if (in_var && (code == "10" || code == "20")) {
+      xy.push_back(std::stod(value));
+    } else if (code == "0" && value == "ENDSEC") {
+      break;
+    }
+  }
+  return xy;
+}
+
+// The drawing limits come from the drawing, whatever they are: an imperial drawing's 12 by 9 stays
+// 12 by 9 rather than turning into an A3 sheet when it is saved again.
+TEST(DwgLoader, DrawingLimitsAsExported) {
+  std::vector<std::filesystem::path> drawings;
+  for (const char* name : {"example_r13", "example_r14", "example_2000", "example_2004", "example_2007", "example_2010"})
+    drawings.push_back(kDwgDir / (std::string(name) + ".dwg"));
+  for (const char* folder : {"2000", "2007"}) {
+    if (!std::filesystem::is_directory(kDwgDir / folder)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(kDwgDir / folder))
+      if (entry.path().extension() == ".dwg") drawings.push_back(entry.path());
+  }
+  int compared = 0;
+  bool other_than_a3 = false;
+  for (const std::filesystem::path& dwg : drawings) {
+    std::filesystem::path dxf = dwg;
+    dxf.replace_extension(".dxf");
+    if (!std::filesystem::exists(dwg) || !std::filesystem::exists(dxf)) continue;
+    SCOPED_TRACE(dwg.string());
+    const std::vector<double> lo = ExportHeaderPoint(dxf, "$LIMMIN");
+    const std::vector<double> hi = ExportHeaderPoint(dxf, "$LIMMAX");
+    ASSERT_EQ(lo.size(), 2u);
+    ASSERT_EQ(hi.size(), 2u);
+    TsgDWGImage image;
+    image.LoadFromFile(dwg.string());
+    ASSERT_NE(image.Converter(), nullptr);
+    const TsgHeadVarStruct& hv = image.Converter()->HeadVar();
+    EXPECT_DOUBLE_EQ(hv.LimMin.X, lo[0]);
+    EXPECT_DOUBLE_EQ(hv.LimMin.Y, lo[1]);
+    EXPECT_DOUBLE_EQ(hv.LimMax.X, hi[0]);
+    EXPECT_DOUBLE_EQ(hv.LimMax.Y, hi[1]);
+    other_than_a3 = other_than_a3 || hi[0] != 420.0;
+    ++compared;
+  }
+  if (compared == 0) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  EXPECT_TRUE(other_than_a3) << "no drawing whose limits differ from the model's default";
+}
+
 std::uint32_t LE32(const std::string& bytes, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));

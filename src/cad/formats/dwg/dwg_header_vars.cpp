@@ -134,7 +134,7 @@ void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
   hCmlStyle_ = H();
   if (r2000) BD();    // PSVPSCALE
   P3s(3);             // PINSBASE, PEXTMIN, PEXTMAX
-  P2(); P2();
+  P2(); P2();         // PLIMMIN, PLIMMAX
   BD();
   P3s(3);             // paper-space UCS
   H();
@@ -142,7 +142,8 @@ void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
   P3();               // INSBASE
   hv.ExtMin = P3();
   hv.ExtMax = P3();
-  P2(); P2();
+  hv.LimMin = P2();
+  hv.LimMax = P2();
   BD();               // ELEVATION
   hv.UCSOrigin = P3();
   hv.UCSXDir = P3();
