@@ -25,12 +25,11 @@ except ImportError:
     sys.exit(77)
 
 # "export:KIND" (a kind of the export the model does not hold), "model:KIND" (a kind the model
-# holds, given with --held) or "sheet:NAME" (a layout of ours the export does not have) -> (kind
+# holds, given with --held) or "sheet:OLD" (a layout of ours that an export older than 2000 cannot name) -> (kind
 # written instead, or None when it is written as its pieces under new handles; the reason).
 EXPECTED = {
-    "sheet:LAYOUT2": (None, "reader: a drawing older than 2000 has no layout objects; its paper space is read "
-                            "as a sheet 'Layout2' beside an empty 'Layout1' (the export has one sheet, "
-                            "'Layout1', holding it)"),
+    "sheet:OLD": (None, "an export as R13/R14 DXF holds only the sheet the drawing shows and leaves its other "
+                        "sheets out; the drawing holds them, with their layout objects, and so do we"),
     "model:REGION": (None, "model: an ACIS body is held as its wireframe and written as its edges"),
     "model:BODY": (None, "model: an ACIS body is held as its wireframe and written as its edges"),
     "model:3DSOLID": (None, "model: an ACIS body is held as its wireframe and written as its edges"),
@@ -79,6 +78,15 @@ def layout_entities(doc):
     return out
 
 
+def shown_sheet(doc):
+    """The name of the layout whose block is *Paper_Space: the sheet the drawing shows."""
+    for name in doc.layouts.names():
+        layout = doc.layouts.get(name)
+        if fold(layout.block_record_name) == "*PAPER_SPACE":
+            return name
+    return None
+
+
 def main(argv):
     ours = ezdxf.readfile(argv[1])
     oracle = ezdxf.readfile(argv[2])
@@ -100,17 +108,26 @@ def main(argv):
         print(f"$DWGCODEPAGE {cp_ours}, the export has {cp_oracle}")
         failed = True
 
+    # An export of a drawing older than 2000 has no layout objects: its one paper space gets the
+    # reader's default name "Layout1", whatever the drawing calls the sheet it shows. That sheet is
+    # ours on *Paper_Space, so the two are compared under our name.
+    renamed = {}
+    old_export = (oracle.loaded_dxfversion or oracle.dxfversion) < "AC1015"  # read as it was written
+    if old_export:
+        theirs, mine = shown_sheet(oracle), shown_sheet(ours)
+        if theirs is not None and mine is not None:
+            renamed[fold(theirs)] = fold(mine)
     names_ours = {fold(n) for n in ours.layouts.names()}
-    names_oracle = {fold(n) for n in oracle.layouts.names()}
-    extra_sheets = {n for n in names_ours - names_oracle if "sheet:" + n in EXPECTED}
+    names_oracle = {renamed.get(fold(n), fold(n)) for n in oracle.layouts.names()}
+    extra_sheets = names_ours - names_oracle if old_export else set()
     if names_ours - extra_sheets != names_oracle:
         print(f"layouts {sorted(names_ours)}, the export has {sorted(names_oracle)}")
         failed = True
     for name in sorted(extra_sheets):
-        notes.append(f"layout {name}: {EXPECTED['sheet:' + name][1]}")
+        notes.append(f"layout {name}: {EXPECTED['sheet:OLD'][1]}")
 
     ours_by_layout = {fold(k): v for k, v in layout_entities(ours).items()}
-    oracle_by_layout = {fold(k): v for k, v in layout_entities(oracle).items()}
+    oracle_by_layout = {renamed.get(fold(k), fold(k)): v for k, v in layout_entities(oracle).items()}
     # Entities of the export's layouts: an entity of ours under one of their handles stands for
     # another object. (The export of an old drawing shows a proxy as an insert of an anonymous
     # block holding its graphics; those pieces may keep the handles the model gave them.)
@@ -132,15 +149,18 @@ def main(argv):
                     notes.append(f"{layout} {handle} {kind}: {reason}")
                     continue
                 if got is not None and got.dxftype() == instead:
-                    notes.append(f"{layout} {handle} {kind} written as {instead}: {reason}")
                     if layer_of(got, ours_layers) != layer_of(want, oracle_layers):
                         print(f"{layout} {handle} {kind}: layer {layer_of(got, ours_layers)!r}, the export has {layer_of(want, oracle_layers)!r}")
                         failed = True
+                    elif instead == kind:
+                        matched += 1  # the export shows it in the same form: nothing differs
+                    else:
+                        notes.append(f"{layout} {handle} {kind} written as {instead}: {reason}")
                     continue
             if got is None:
                 where = [n for n, es in ours_by_layout.items() if handle in es]
                 if where and all(n in extra_sheets for n in where):
-                    notes.append(f"{layout} {handle} {kind} is in {where[0]}: {EXPECTED['sheet:' + where[0]][1]}")
+                    notes.append(f"{layout} {handle} {kind} is in {where[0]}: {EXPECTED['sheet:OLD'][1]}")
                     continue
                 print(f"{layout} {handle} {kind}: missing" + (f" (found in {where})" if where else ""))
                 failed = True
