@@ -164,7 +164,8 @@ TEST_P(DwgTablesFixture, TablesAndLayoutsMatchTheOracle) {
       double value;
     } values[] = {{40, ds->GetScale()},        {41, ds->GetArrowSize()},      {42, ds->GetExtLineOffset()},
                   {44, ds->GetExtLineExt()},   {140, ds->GetTextHeight()},    {141, ds->GetSizeCenterMark()},
-                  {147, ds->GetTextOffset()},  {77, static_cast<double>(ds->GetTextPosVert())}};
+                  {147, ds->GetTextOffset()},  {77, static_cast<double>(ds->GetTextPosVert())},
+                  {278, static_cast<double>(static_cast<unsigned char>(ds->GetDimProps().DSep))}};
     for (const auto& v : values) {
       if (!r.Get(v.code).empty()) {
         EXPECT_NEAR(v.value, r.Real(v.code), 1e-9) << "group " << v.code;

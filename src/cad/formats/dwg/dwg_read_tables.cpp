@@ -327,6 +327,22 @@ void TdwgDimStyle::ReadData(TdwgBitCursor& cursor) {
     SkipBits(cursor, 1);
     ReadBitShort(cursor);   // DIMALTD
     SkipBits(cursor, 4);
+    // DIMDSEP: the character that separates the decimals of a measured value ("12,35" in a drawing
+    // of a country that writes a comma); only a printable character is taken. It follows the three
+    // colours DIMCLRD, DIMCLRE, DIMCLRT (colour numbers before 2004, colours that may be true
+    // colours from then on) and the eight values DIMADEC … DIMLUNIT. It is read from a copy of
+    // the cursor: what follows is passed over as before.
+    {
+      TdwgBitCursor peek = cursor;
+      if (Version >= acR2004) {
+        for (int i = 0; i < 3; ++i) ReadRGBColor(peek);
+      } else {
+        for (int i = 0; i < 3; ++i) ReadBitShort(peek);
+      }
+      for (int i = 0; i < 8; ++i) ReadBitShort(peek);
+      const int dsep = ReadBitShort(peek);
+      if (ds != nullptr && dsep > 32 && dsep < 127) ds->DimProps().DSep = static_cast<char>(dsep);
+    }
     skipBS(14);
     if (Version == acR2000) {
       SkipBits(cursor, 2);
