@@ -484,9 +484,9 @@ const Glyph& FontLibrary::GlyphOf(GlyphSetData& set, char32_t ch) {
 
 // fontconfig keeps a few hundred bytes of its configuration parse unreachable for the life of the
 // process (in the library itself, not in our use of it); so does p11-kit's initialiser, through the C
-// library's locale names (__argz_add_sep), when the printer support loads it with the system's
-// print service. Leak checking skips those so the sanitizer builds report only our own leaks. (This
-// is the one list of the process.)
+// library's locale names (argz_add_sep, which some C libraries name __argz_add_sep), when the
+// printer support loads it with the system's print service. Leak checking skips those so the
+// sanitizer builds report only our own leaks. (This is the one list of the process.)
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORVI_FONTS_LSAN 1
 #elif defined(__has_feature)
@@ -495,5 +495,5 @@ const Glyph& FontLibrary::GlyphOf(GlyphSetData& set, char32_t ch) {
 #endif
 #endif
 #ifdef QUORVI_FONTS_LSAN
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libp11-kit.so\nleak:__argz_add_sep\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libp11-kit.so\nleak:argz_add_sep\n"; }
 #endif
