@@ -5,31 +5,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "forms.h"
-
-namespace {
-
-void WriteFile(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot create " + temp.string());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw std::runtime_error("cannot write " + temp.string());
-    }
-  }
-  std::filesystem::rename(temp, target);
-}
-
-}  // namespace
+#include "platform/file_save.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -39,8 +20,13 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
-    for (const quorvi::templates::TemplateForm& form : quorvi::templates::AllForms())
-      WriteFile(folder / form.FileName, quorvi::templates::WriteR12(form.Drawing));
+    for (const quorvi::templates::TemplateForm& form : quorvi::templates::AllForms()) {
+      const std::vector<std::uint8_t> bytes = quorvi::templates::WriteR12(form.Drawing);
+      const std::filesystem::path target = folder / form.FileName;
+      const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      if (quorvi::save_atomically(target, content) != quorvi::SaveOutcome::Saved)
+        throw std::runtime_error("cannot write " + target.string());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorvi_template_tool: %s\n", e.what());
     return 1;
