@@ -12,11 +12,8 @@ void TsgDisplayList::Clear() {
 }
 
 bool TsgDisplayList::SameAs(const TsgDisplayList& other) const {
-  if (Items != other.Items || Runs != other.Runs || Texts != other.Texts || Images != other.Images) return false;
-  if (Points.size() != other.Points.size()) return false;
-  for (std::size_t i = 0; i < Points.size(); ++i)
-    if (!(Points[i] == other.Points[i])) return false;
-  return Box == other.Box;
+  return Items == other.Items && Runs == other.Runs && Texts == other.Texts && Images == other.Images &&
+         Points == other.Points && Box == other.Box;
 }
 
 }  // namespace quorvi

@@ -133,21 +133,13 @@ void TImagePrintDevice::BeginDoc() {
   if (Printing()) throw EPrintError("A print job is already running");
   if (failBegin_) throw EPrintError("The printer cannot start the print job");
   pages_.clear();
-  // The images must not move while a painter works on one of them.
-  pages_.reserve(64);
   ++begun_;
   StartPage();
 }
 
 void TImagePrintDevice::NewPage() {
   if (!Printing()) throw EPrintError("No print job is running");
-  FinishPage();
-  if (pages_.size() == pages_.capacity()) {
-    std::vector<QImage> grown;
-    grown.reserve(pages_.capacity() * 2);
-    for (QImage& p : pages_) grown.push_back(std::move(p));
-    pages_ = std::move(grown);
-  }
+  FinishPage();  // the painter ends before the list of pages may grow and move them
   StartPage();
 }
 

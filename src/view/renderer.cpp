@@ -219,9 +219,6 @@ class Builder {
     out_.Items.push_back(current_);
   }
 
-  // The frame of a wipeout or image: its points list, or its dash pairs.
-  void Frame(TsgCADBasePolyline& e, QRgb color, double weight) { Curve(e, color, weight); }
-
   void Wipeout(TsgCADWipeout& w, QRgb color, double weight) {
     const std::vector<TFPoint>& pts = w.Points();
     if (pts.size() >= 3) {
@@ -230,7 +227,7 @@ class Builder {
       PolylineRuns(pts, 0, pts.size(), false);
       End();
     }
-    if (conv_.GetWipeoutFrameHidden() == 0) Frame(w, color, weight);
+    if (conv_.GetWipeoutFrameHidden() == 0) Curve(w, color, weight);  // its frame
   }
 
   void Image(TsgDXFImageEnt& image, QRgb color, double weight) {
@@ -239,7 +236,7 @@ class Builder {
     const TFPoint size = image.GetSize();
     if (bitmap == nullptr || bitmap->Empty() || !(size.X > 0.0) || !(size.Y > 0.0) ||
         bitmap->Pixels.size() < static_cast<std::size_t>(bitmap->Width) * static_cast<std::size_t>(bitmap->Height)) {
-      Frame(image, color, weight);
+      Curve(image, color, weight);  // the frame alone
       return;
     }
     TsgImageItem item;
@@ -612,7 +609,6 @@ class Painter {
         continue;
       }
       const QRectF box = DeviceBox(item.Box);
-      if (box.isNull() && box.width() == 0 && box.height() == 0 && !grown_.contains(box.topLeft())) continue;
       if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right()) ||
           !std::isfinite(box.bottom()))
         continue;
