@@ -45,10 +45,8 @@ void set_rtk_columns(xls::Sheet& sheet) {
 
 // The title in row 0 and the heading of the observation environment in row 1.
 void title_and_heading(xls::Sheet& sheet, const RtkFormats& f, const std::string& title) {
-  sheet.SetRowHeight(0, 30.75);
-  put(sheet, 0, 0, 19, title, f.title);
-  sheet.SetRowHeight(1, 22.5);
-  put(sheet, 1, 0, 19, cp949("1.관측환경"), f.heading);
+  title_rows(sheet, title, f.title, 19, 22.5);
+  sheet.WriteText(1, 0, cp949("1.관측환경"), f.heading);  // row 1 is merged across the sheet
 }
 
 // The two rows of the table head at rows h and h + 1, printed on every page.

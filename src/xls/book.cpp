@@ -107,13 +107,6 @@ Sheet* Book::AddSheet(std::string_view name) {
   return data_->sheet_handles.back().get();
 }
 
-Sheet* Book::GetSheet(int index) {
-  if (index < 0 || index >= SheetCount()) return nullptr;
-  return data_->sheet_handles[static_cast<std::size_t>(index)].get();
-}
-
-int Book::SheetCount() const { return static_cast<int>(data_->sheets.size()); }
-
 Font* Book::AddFont(std::string_view name, double size, bool bold) {
   if (data_->fonts.size() >= kMaxFonts) {
     Refuse(Error::TooManyFonts);
@@ -164,12 +157,8 @@ int Book::AddPicture(const std::string& path) {
 
 bool Book::Save(const std::string& path) {
   if (data_->error != Error::None) return false;
-  const std::vector<std::uint8_t> stream = build_workbook_stream(*data_);
-  if (!save_compound_file(path, stream)) {
-    // A failed write is no fault of the book: it may be saved again elsewhere.
-    return false;
-  }
-  return true;
+  // A failed write is no fault of the book: it may be saved again elsewhere.
+  return save_compound_file(path, build_workbook_stream(*data_));
 }
 
 // ---- Format --------------------------------------------------------------------------------
@@ -320,7 +309,6 @@ bool Sheet::SetPaper(int paper) {
   if (paper < 1 || paper > 117) return owner_->Refuse(Error::PaperUnknown);
   SheetData& sheet = owner_->data_->sheets[static_cast<std::size_t>(index_)];
   sheet.setup.paper = static_cast<std::uint16_t>(paper);
-  sheet.paper_given = true;
   return true;
 }
 

@@ -47,7 +47,6 @@ struct SheetData {
   std::vector<Area> merges;
   std::vector<std::vector<std::uint32_t>> merges_by_row;  // indexes of merges covering each row
   PageSetup setup;
-  bool paper_given = false;
   bool landscape_given = false;
   std::optional<std::u16string> header, footer;
   std::optional<double> margin_left, margin_right, margin_top, margin_bottom;

@@ -29,9 +29,6 @@ enum class [[nodiscard]] Error {
   TooManyFormats,        // more than the 4,000 cell formats a book holds
   TooManyFonts,          // more than the 500 fonts a book holds
   TooManySheets,         // more than 255 sheets
-  SaveFailed,            // the file could not be written completely
 };
-
-const char* to_string(Error error);
 
 }  // namespace quorvi::xls

@@ -68,7 +68,7 @@ void write_page_setup(ByteSink& out, const SheetData& sheet) {
   if (sheet.margin_right) write_margin(out, rec::kRightMargin, *sheet.margin_right);
   if (sheet.margin_top) write_margin(out, rec::kTopMargin, *sheet.margin_top);
   if (sheet.margin_bottom) write_margin(out, rec::kBottomMargin, *sheet.margin_bottom);
-  if (sheet.paper_given || sheet.landscape_given || sheet.header || sheet.footer) write_setup(out, sheet.setup);
+  if (sheet.setup.paper != 0 || sheet.landscape_given || sheet.header || sheet.footer) write_setup(out, sheet.setup);
 }
 
 void write_columns(ByteSink& out, const SheetData& sheet) {

@@ -163,9 +163,6 @@ class Book {
   // characters, holding one of : \ / ? * [ ], or equal to another sheet's name with ASCII
   // letters folded.
   Sheet* AddSheet(std::string_view name);
-  // The sheet at index, or none.
-  Sheet* GetSheet(int index);
-  int SheetCount() const;
 
   Font* AddFont(std::string_view name, double size, bool bold);  // none when refused
   Format* AddFormat();
