@@ -30,7 +30,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return ToQt(grid_.Cell(col, row));
+      return qt_text(grid_.Cell(col, row));
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
       if (!roles_.cell_color) return {};
@@ -52,7 +52,7 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal) {
     return role == Qt::DisplayRole ? QVariant(QString::number(section + 1)) : QVariant();
   }
-  if (role == Qt::DisplayRole) return ToQt(grid_.Cell(section, 0));
+  if (role == Qt::DisplayRole) return qt_text(grid_.Cell(section, 0));
   if (role == Qt::TextAlignmentRole && roles_.alignment) {
     return QVariant(static_cast<int>(roles_.alignment(section, 0)));
   }
@@ -71,7 +71,7 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
   const int col = index.column();
   const int row = GridRow(index.row());
   if (!roles_.can_edit || !roles_.can_edit(col, row)) return false;
-  std::string text = FromQt(value.toString());
+  std::string text = cp949_text(value.toString());
   const std::size_t max = roles_.max_bytes ? roles_.max_bytes(col, row) : 0;
   if (max > 0 && text.size() > max) text = cut_text(text, max);
   if (!grid_.SetCell(col, row, text)) return false;
@@ -122,10 +122,10 @@ class GridDelegate final : public QStyledItemDelegate {
     const std::size_t max = roles.max_bytes ? roles.max_bytes(col, row) : 0;
     if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && max > 0) {
       QObject::connect(line, &QLineEdit::textEdited, line, [line, max](const QString& text) {
-        const std::string bytes = FromQt(text);
+        const std::string bytes = cp949_text(text);
         if (bytes.size() <= max) return;
         const int cursor = line->cursorPosition();
-        const QString cut = ToQt(cut_text(bytes, max));
+        const QString cut = qt_text(cut_text(bytes, max));
         line->setText(cut);
         line->setCursorPosition(std::min(cursor, static_cast<int>(cut.size())));
       });

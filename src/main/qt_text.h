@@ -1,16 +1,13 @@
-// The one place where the program's CP949 texts cross into Qt's UTF-16 strings and back.
+// Texts crossing into Qt's strings: the program's CP949 texts through the dialogs' converters
+// (qt_text, cp949_text), and the UTF-8 literals of the source.
 #pragma once
 
 #include <QString>
-#include <string>
-#include <string_view>
+
+#include "dialogs/form_support.h"
 
 namespace quorvi {
 
-// CP949 bytes as a widget text (a bad byte becomes one replacement character).
-QString ToQt(std::string_view cp949_text);
-// A widget text as CP949 bytes (a character the code page lacks becomes '?').
-std::string FromQt(const QString& text);
 // A Korean (or any) UTF-8 literal of the source as a widget text.
 inline QString Utf8(const char* utf8) { return QString::fromUtf8(utf8); }
 

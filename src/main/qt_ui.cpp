@@ -14,7 +14,7 @@ namespace quorvi {
 QString ProgramTitle() { return Utf8("Quorvi 성과관리"); }
 
 QStringList QtNameFilters(std::string_view filter) {
-  const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+  const QStringList parts = qt_text(filter).split(QLatin1Char('|'));
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
@@ -51,20 +51,20 @@ void Topmost(QMessageBox& box) {
 }  // namespace
 
 void QtUi::message_box(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, qt_text(caption), qt_text(text), QMessageBox::Ok, parent_);
   Topmost(box);
   box.exec();
 }
 
 bool QtUi::ask_yes_no(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, parent_);
+  QMessageBox box(QMessageBox::Question, qt_text(caption), qt_text(text), QMessageBox::Yes | QMessageBox::No, parent_);
   box.setDefaultButton(QMessageBox::No);
   Topmost(box);
   return box.exec() == QMessageBox::Yes;
 }
 
 void QtUi::show_message(std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), ToQt(text), QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), qt_text(text), QMessageBox::Ok, parent_);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
@@ -79,7 +79,7 @@ std::optional<std::filesystem::path> QtUi::FileDialog(const FileDialogRequest& r
     const qsizetype index = request.filter_index - 1;
     dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
   }
-  if (!request.default_extension.empty()) dialog.setDefaultSuffix(ToQt(request.default_extension));
+  if (!request.default_extension.empty()) dialog.setDefaultSuffix(qt_text(request.default_extension));
   if (!request.initial_dir.empty()) dialog.setDirectory(QString::fromStdString(request.initial_dir.string()));
   if (save && !request.overwrite_prompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

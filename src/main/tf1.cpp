@@ -80,16 +80,16 @@ void TF1::ShowException(const std::exception* e) noexcept {
 
 // ---- text helpers ----------------------------------------------------------------------------
 
-std::string TF1::Text(const QLineEdit* edit) { return edit != nullptr ? FromQt(edit->text()) : std::string(); }
+std::string TF1::Text(const QLineEdit* edit) { return edit != nullptr ? cp949_text(edit->text()) : std::string(); }
 
-std::string TF1::Text(const QLabel* label) { return label != nullptr ? FromQt(label->text()) : std::string(); }
+std::string TF1::Text(const QLabel* label) { return label != nullptr ? cp949_text(label->text()) : std::string(); }
 
 void TF1::SetText(QLineEdit* edit, std::string_view text) {
-  if (edit != nullptr) edit->setText(ToQt(text));
+  if (edit != nullptr) edit->setText(qt_text(text));
 }
 
 void TF1::SetText(QLabel* label, std::string_view text) {
-  if (label != nullptr) label->setText(ToQt(text));
+  if (label != nullptr) label->setText(qt_text(text));
 }
 
 std::string TF1::Decimal(double value) const {

@@ -52,9 +52,7 @@ void TF1::LoadSettings() {
   for (int k = 1; k <= 12; ++k) {
     GridCL.SetCell(1, k, read_profile_string(ConfigPath, "NETWORKRTK_CHK", format_int(k), "-"));
   }
-  for (const HeadKey& h : kHeadKeys) {
-    SetText(this->*h.edit, read_profile_string(ConfigPath, "VRS_HEAD", h.key, " "));
-  }
+  ReadVrsHeadSettings();
 }
 
 void TF1::ReadVrsHeadSettings() {

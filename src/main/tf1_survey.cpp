@@ -229,11 +229,7 @@ void TF1::AdvGlowButton3Click() {
   Protect([&] {
     const auto path = ui_.save_file_dialog(DxfSaveRequest());
     if (!path || SurveyFrame == nullptr) return;
-    try {
-      SurveyFrame->SaveAsDxf(path->string());
-    } catch (...) {
-      // The frame reports its own outcome.
-    }
+    SurveyFrame->SaveAsDxf(path->string());  // the frame reports its own outcome
   });
 }
 
@@ -245,11 +241,7 @@ void TF1::AdvGlowButton16Click() {
                             : btnSH->isChecked() ? StatusDrawingFrame
                                                  : nullptr;
     if (frame == nullptr) return;
-    try {
-      frame->SaveAsDxf(path->string());
-    } catch (...) {
-      // The frame reports its own outcome.
-    }
+    frame->SaveAsDxf(path->string());  // the frame reports its own outcome
   });
 }
 

@@ -42,12 +42,6 @@ QLabel* Label(const char* name, const char* caption, QWidget* parent = nullptr) 
   return l;
 }
 
-QLineEdit* Edit(const char* name, QWidget* parent = nullptr) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
 QWidget* Panel(const char* name, QWidget* parent = nullptr) {
   auto* w = new QWidget(parent);
   w->setObjectName(QString::fromLatin1(name));
@@ -183,7 +177,7 @@ void TF1::BuildWidgets() {
   chk_roles.combo_items = [this](int col, int row) {
     QStringList items;
     if (GridChkGetEditorType(col, row)) {
-      for (const std::string& mode : SolutionModes) items << ToQt(mode);
+      for (const std::string& mode : SolutionModes) items << qt_text(mode);
     }
     return items;
   };
@@ -266,7 +260,7 @@ void TF1::BuildWidgets() {
     group->setObjectName(QStringLiteral("AdvGroupBox1"));
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(6, 2, 6, 2);
-    edTextHt = Edit("edTextHt");
+    edTextHt = make_edit("edTextHt", nullptr);
     edTextHt->setPlaceholderText(QStringLiteral("0.0000"));
     edTextHt->setMinimumWidth(140);
     layout->addWidget(edTextHt);
@@ -321,8 +315,8 @@ void TF1::BuildWidgets() {
     auto* group = new QGroupBox(Utf8("글자크기"));
     group->setObjectName(QStringLiteral("AdvGroupBox2"));
     auto* layout = new QHBoxLayout(group);
-    edTexCdftHt = Edit("edTexCdftHt");
-    edTexElttHt = Edit("edTexElttHt");
+    edTexCdftHt = make_edit("edTexCdftHt", nullptr);
+    edTexElttHt = make_edit("edTexElttHt", nullptr);
     layout->setContentsMargins(6, 2, 6, 2);
     edTexCdftHt->setPlaceholderText(QStringLiteral("0.0000"));
     edTexElttHt->setPlaceholderText(QStringLiteral("0.0000"));
@@ -404,7 +398,7 @@ void TF1::BuildWidgets() {
                             {&Edit11, "Edit11", "안테나고", 3, 2},
                             {&Edit13, "Edit13", "비고", 4, 0}};
     for (const Field& f : fields) {
-      *f.edit = Edit(f.name);
+      *f.edit = make_edit(f.name, nullptr);
       grid->addWidget(Label("", f.caption), f.row, f.col * 3);
       grid->addWidget(*f.edit, f.row, f.col * 3 + 1);
     }
@@ -473,8 +467,8 @@ void TF1::BuildWidgets() {
     Pnl_8_PtNo->setMinimumWidth(160);
     Pnl_8_DtStart = Label("Pnl_8_DtStart", "");
     Pnl_8_DtEnd = Label("Pnl_8_DtEnd", "");
-    ed_8_DtStart = Edit("ed_8_DtStart");
-    ed_8_DtEnd = Edit("ed_8_DtEnd");
+    ed_8_DtStart = make_edit("ed_8_DtStart", nullptr);
+    ed_8_DtEnd = make_edit("ed_8_DtEnd", nullptr);
     ed_8_DtStart->setReadOnly(true);
     ed_8_DtEnd->setReadOnly(true);
     ed_8_DtStart->setMinimumWidth(170);
