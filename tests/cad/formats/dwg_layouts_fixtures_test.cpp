@@ -40,8 +40,9 @@ const ExpectedDifference kExpectedDifferences[] = {
     {"ARC_DIMENSION", "ACAD_PROXY_ENTITY",
      "the model has no arc-length dimension; kept as a proxy with the dimension's picture"},
     // The exports of R13 and R14 write the kinds those versions lack as what the versions know.
-    {"INSERT", "ACAD_TABLE", "an R13/R14 export writes a table as an insert of its block"},
-    {"INSERT", "ACAD_PROXY_ENTITY", "an R13/R14 export writes an arc-length dimension as an insert of its block"},
+    {"INSERT", "ACAD_TABLE", "an R13/R14 export writes a table as an insert of its block", "example_r1"},
+    {"INSERT", "ACAD_PROXY_ENTITY", "an R13/R14 export writes an arc-length dimension as an insert of its block",
+     "example_r1"},
     {"", "ACAD_PROXY_ENTITY", "the R13 and R14 exports leave the light out; the model keeps its proxy", "example_r1"},
 };
 
