@@ -291,13 +291,14 @@ Bits DimStyleBits(TsgDWGVersion v, int tad) {
   if (v < acR2000) {
     for (int i = 0; i < 5; ++i) b.tv("x");
   } else {
-    b.bd(0.0).b(1).bs(2).bits("0101").bss(14, 3);
-    if (v == acR2000) {
-      b.bits("11").bss(4, 4);
+    b.bd(0.0).b(1).bs(2).bits("0101");
+    if (v >= acR2004) {
+      for (int i = 0; i < 3; ++i) b.bs(0).bl(0xC2000000).rc(0);  // colours
+      b.bss(11, 3);
     } else {
-      b.bss(8, 4);
+      b.bss(14, 3);
     }
-    b.b(0);
+    b.bits("11").bss(4, 4).b(0);
   }
   b.bs(1).bs(2).bs(3).b(1);
   b.h(4, 0xA).h(4, 0xB).h(3, 0xC).h(5, 0).h(5, 0x11);

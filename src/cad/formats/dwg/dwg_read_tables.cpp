@@ -324,35 +324,36 @@ void TdwgDimStyle::ReadData(TdwgBitCursor& cursor) {
     for (int i = 0; i < 5; ++i) ReadVariableText(this, cursor);
   } else {
     ReadBitDouble(cursor);  // DIMALTRND
-    SkipBits(cursor, 1);
+    SkipBits(cursor, 1);    // DIMALT
     ReadBitShort(cursor);   // DIMALTD
-    SkipBits(cursor, 4);
-    // DIMDSEP: the character that separates the decimals of a measured value ("12,35" in a drawing
-    // of a country that writes a comma); only a printable character is taken. It follows the three
-    // colours DIMCLRD, DIMCLRE, DIMCLRT (colour numbers before 2004, colours that may be true
-    // colours from then on) and the eight values DIMADEC … DIMLUNIT. It is read from a copy of
-    // the cursor: what follows is passed over as before.
-    {
-      TdwgBitCursor peek = cursor;
-      if (Version >= acR2004) {
-        for (int i = 0; i < 3; ++i) ReadRGBColor(peek);
-      } else {
-        for (int i = 0; i < 3; ++i) ReadBitShort(peek);
-      }
-      for (int i = 0; i < 8; ++i) ReadBitShort(peek);
-      const int dsep = ReadBitShort(peek);
-      if (ds != nullptr && dsep > 32 && dsep < 127) ds->DimProps().DSep = static_cast<char>(dsep);
-    }
-    skipBS(14);
-    if (Version == acR2000) {
-      SkipBits(cursor, 2);
-      skipBS(4);
+    SkipBits(cursor, 4);    // DIMTOFL, DIMSAH, DIMTIX, DIMSOXD
+    // DIMCLRD, DIMCLRE, DIMCLRT: colour numbers, from 2004 on colours that may be true colours.
+    if (Version >= acR2004) {
+      for (int i = 0; i < 3; ++i) ReadRGBColor(cursor);
     } else {
-      skipBS(8);
+      skipBS(3);
     }
-    SkipBits(cursor, 1);
+    skipBS(8);  // DIMADEC … DIMLUNIT
+    // DIMDSEP: the character that separates the decimals of a measured value ("12,35" in a drawing
+    // of a country that writes a comma); only a printable character is taken.
+    const int dsep = ReadBitShort(cursor);
+    if (ds != nullptr && dsep > 32 && dsep < 127) ds->DimProps().DSep = static_cast<char>(dsep);
+    skipBS(2);              // DIMTMOVE, DIMJUST
+    SkipBits(cursor, 2);    // DIMSD1, DIMSD2
+    skipBS(4);              // DIMTOLJ, DIMTZIN, DIMALTZ, DIMALTTZ
+    SkipBits(cursor, 1);    // DIMUPT
+    ReadBitShort(cursor);   // DIMATFIT
+    if (Version >= acR2007) SkipBits(cursor, 1);  // DIMFXLON
+    if (Version >= acR2010) {
+      SkipBits(cursor, 1);              // DIMTXTDIRECTION
+      ReadBitDouble(cursor);            // DIMALTMZF
+      ReadVariableText(this, cursor);   // DIMALTMZS
+      ReadBitDouble(cursor);            // DIMMZF
+      ReadVariableText(this, cursor);   // DIMMZS
+    }
+    skipBS(2);  // DIMLWD, DIMLWE
   }
-  skipBS(3);  // DIMCLRD, DIMCLRE, DIMCLRT
+  if (Version < acR2000) skipBS(3);  // DIMCLRD, DIMCLRE, DIMCLRT
   ReadBit(cursor);
 
   int code = 0;
