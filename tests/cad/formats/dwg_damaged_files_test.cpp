@@ -126,10 +126,10 @@ TEST(DwgDamagedFiles, FlippedBitsNeverEmptyTheDrawingQuietly) {
       } catch (const EdwgError&) {
         continue;
       }
-      // Some damage cannot be told from data (a flipped coordinate); what matters is that the
-      // drawing is never lost without a word.
+      // Some damage cannot be told from data (a flipped coordinate), but no entity goes missing
+      // without a word.
       if (flipped.SkippedObjects() == 0) {
-        EXPECT_GT(EntityCount(*flipped.Converter()), whole / 2) << trial;
+        EXPECT_EQ(EntityCount(*flipped.Converter()), whole) << trial;
       }
     }
   }
