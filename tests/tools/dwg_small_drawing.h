@@ -10,108 +10,66 @@
 #include <string>
 #include <vector>
 
+#include "../cad/formats/dwg_test_bits.h"
+
 namespace quorvi::dwgsample {
 
-// DWG bit fields, written most significant bit first.
-class Bits {
+// The bit fields of the drawing's objects, as the reader tests write them.
+class Bits : public dwgtest::BitWriter<Bits> {
  public:
-  void Bit(int v) { bits_.push_back(v != 0); }
-  void Pair(int v) { Bit(v >> 1); Bit(v & 1); }
-  void RC(std::uint8_t v) {
-    for (int i = 7; i >= 0; --i) Bit((v >> i) & 1);
-  }
-  void RS(std::uint16_t v) { RC(static_cast<std::uint8_t>(v)); RC(static_cast<std::uint8_t>(v >> 8)); }
-  void RL(std::uint32_t v) { RS(static_cast<std::uint16_t>(v)); RS(static_cast<std::uint16_t>(v >> 16)); }
-  void RD(double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, 8);
-    for (int i = 0; i < 8; ++i) RC(static_cast<std::uint8_t>(u >> (8 * i)));
-  }
-  void BS(int v) {
-    if (v == 0) return Pair(2);
-    if (v > 0 && v < 256) { Pair(1); return RC(static_cast<std::uint8_t>(v)); }
-    Pair(0);
-    RS(static_cast<std::uint16_t>(v));
-  }
-  void BL(std::uint32_t v) {
-    if (v == 0) return Pair(2);
-    Pair(0);
-    RL(v);
-  }
-  void BD(double v) {
-    if (v == 0.0) return Pair(2);
-    if (v == 1.0) return Pair(1);
-    Pair(0);
-    RD(v);
-  }
-  void TV(const std::string& s) {
-    BS(static_cast<int>(s.size()));
-    for (const char c : s) RC(static_cast<std::uint8_t>(c));
-  }
-  void H(int code, std::uint8_t value) {
-    RC(static_cast<std::uint8_t>(code << 4 | (value != 0 ? 1 : 0)));
-    if (value != 0) RC(value);
-  }
-  std::size_t Size() const { return bits_.size(); }
   std::string Bytes() const {
-    std::string out((bits_.size() + 7) / 8, '\0');
-    for (std::size_t i = 0; i < bits_.size(); ++i) {
-      if (bits_[i]) out[i / 8] = static_cast<char>(out[i / 8] | (0x80 >> (i % 8)));
-    }
-    return out;
+    const std::vector<std::uint8_t> b = bytes();
+    return std::string(b.begin(), b.end());
   }
-
- private:
-  std::vector<bool> bits_;
 };
 
 inline std::string PolylineDrawing(int vertices, bool bulged) {
   // The polyline: common entity data of model space, then its own fields.
   Bits e;
-  e.BS(500);  // type: the first class
-  e.RL(0);    // size in bits (not needed)
-  e.H(0, 0x10);
-  e.BS(0);    // no extended data
-  e.Bit(0);   // no graphics
-  e.Pair(2);  // model space
-  e.BL(0);    // reactors
-  e.Bit(1);   // no links
-  e.BS(256);
-  e.BD(1.0);
-  e.Pair(0);  // line type by layer
-  e.Pair(0);  // plot style by layer
-  e.BS(0);
-  e.RC(29);
-  e.BS(bulged ? 16 : 0);
-  e.BL(static_cast<std::uint32_t>(vertices));
-  if (bulged) e.BL(static_cast<std::uint32_t>(vertices));
+  e.bs(500);  // type: the first class
+  e.rl(0);    // size in bits (not needed)
+  e.h(0, 0x10);
+  e.bs(0);    // no extended data
+  e.b(0);   // no graphics
+  e.bb(2);  // model space
+  e.bl(0);    // reactors
+  e.b(1);   // no links
+  e.bs(256);
+  e.bd(1.0);
+  e.bb(0);  // line type by layer
+  e.bb(0);  // plot style by layer
+  e.bs(0);
+  e.rc(29);
+  e.bs(bulged ? 16 : 0);
+  e.bl(static_cast<std::uint32_t>(vertices));
+  if (bulged) e.bl(static_cast<std::uint32_t>(vertices));
   for (int i = 0; i < vertices; ++i) {
     const double x = i * 1.0, y = std::sin(i * 0.1);
     if (i == 0) {
-      e.RD(x);
-      e.RD(y);
+      e.rd(x);
+      e.rd(y);
     } else {
-      e.Pair(3);  // DD in full
-      e.RD(x);
-      e.Pair(3);
-      e.RD(y);
+      e.bb(3);  // DD in full
+      e.rd(x);
+      e.bb(3);
+      e.rd(y);
     }
   }
   if (bulged) {
-    for (int i = 0; i < vertices; ++i) e.BD(i % 2 == 0 ? 0.4 : -0.25);
+    for (int i = 0; i < vertices; ++i) e.bd(i % 2 == 0 ? 0.4 : -0.25);
   }
-  e.H(3, 0);  // extension dictionary, ending the reactors
-  e.H(5, 0);  // layer: none
+  e.h(3, 0);  // extension dictionary, ending the reactors
+  e.h(5, 0);  // layer: none
   const std::string object = e.Bytes();
 
   Bits c;
-  c.BS(500);
-  c.BS(0);
-  c.TV("ObjectDBX Classes");
-  c.TV("AcDbPolyline");
-  c.TV("LWPOLYLINE");
-  c.Bit(0);
-  c.BS(498);
+  c.bs(500);
+  c.bs(0);
+  c.tv("ObjectDBX Classes");
+  c.tv("AcDbPolyline");
+  c.tv("LWPOLYLINE");
+  c.b(0);
+  c.bs(498);
   const std::string classData = c.Bytes();
   static const char kSentinel[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
   std::string classes(kSentinel, 16);
