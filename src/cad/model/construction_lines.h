@@ -1,7 +1,8 @@
 // Construction lines: the ray (RAY), which starts at a point and runs on along a direction, and the
-// infinite line (XLINE) through a point in both directions. Neither has an end: what is drawn of
-// one, and what its box holds, is its base point and the part of it that crosses the drawing's
-// extents, so that it never widens them.
+// infinite line (XLINE) through a point in both directions. Neither has an end: its box holds its
+// base point and the part of it that crosses the drawing's extents (its display list), so that it
+// never widens them. The view draws the line itself, from the base point along the direction,
+// across whatever part of the drawing it paints.
 #pragma once
 
 #include "cad/geom/point.h"

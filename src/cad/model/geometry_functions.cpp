@@ -69,8 +69,7 @@ void ApplyBulge(const TFPoint& p1, const TFPoint& p2, double bulge, std::vector<
       c[i] = c[i - 1] * cs - sv[i - 1] * sn;
       sv[i] = sv[i - 1] * cs + c[i - 1] * sn;
     }
-    const std::size_t first = list->size();
-    list->reserve(first + static_cast<std::size_t>(count) + 2);
+    const std::size_t first = list->size();  // callers size the list for all their arcs at once
     list->push_back(p1);
     const bool flat = p1.Z == p2.Z;
     auto height = [&](int k) {

@@ -11,8 +11,6 @@ namespace {
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 // Beyond this a line number no longer locates a line to the precision of a double.
 constexpr double kMaxLineNumber = 4.0e15;
-// The model's zero length.
-constexpr double kZeroLength = 1e-6;
 
 bool Finite(const TFPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
@@ -110,7 +108,7 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
     // corner of the outline (within rounding) crosses both edges there: a span of no length
     // (the model's 1e-6) is no line to draw.
     for (std::size_t i = 0; i + 1 < u.size(); i += 2) {
-      if (!(u[i + 1] - u[i] > kZeroLength)) continue;
+      if (!(u[i + 1] - u[i] > fAccuracy)) continue;
       const TFPoint p1{origin.X + u[i] * dx, origin.Y + u[i] * dy, 0.0};
       const TFPoint p2{origin.X + u[i + 1] * dx, origin.Y + u[i + 1] * dy, 0.0};
       if (!proc(origin, p1, p2)) return kind;

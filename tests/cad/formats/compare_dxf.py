@@ -159,9 +159,6 @@ def main(argv):
                     continue
             if got is None:
                 where = [n for n, es in ours_by_layout.items() if handle in es]
-                if where and all(n in extra_sheets for n in where):
-                    notes.append(f"{layout} {handle} {kind} is in {where[0]}: {EXPECTED['sheet:OLD'][1]}")
-                    continue
                 print(f"{layout} {handle} {kind}: missing" + (f" (found in {where})" if where else ""))
                 failed = True
                 continue
