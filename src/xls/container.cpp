@@ -1,11 +1,14 @@
-// The compound-document container: the only place that knows libgsf. libgsf's file output
-// writes a temporary file beside the target and renames it over the target when it is closed
-// without an error, so the target changes only when the whole file is written.
+// The compound-document container: the only place that knows libgsf. The container is built in
+// memory and saved as a whole through the project's one safe save, so the target changes only
+// once every byte of the new file is on the disk.
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 
+#include <string_view>
+
+#include "platform/file_save.h"
 #include "xls/book_data.h"
 
 namespace quorvi::xls {
@@ -28,35 +31,32 @@ class Ref {
   T* object_;
 };
 
-// Closes an output that is still open. After a failure, the output is first marked as failed, so
-// that a file output throws its temporary file away instead of renaming it over the target.
-bool close_output(GsfOutput* output, bool ok) {
-  if (output == nullptr || gsf_output_is_closed(output)) return ok;
-  if (!ok && gsf_output_error(output) == nullptr) gsf_output_set_error(output, 0, "the workbook was not written");
-  const bool closed = gsf_output_close(output);
-  return ok && closed && gsf_output_error(output) == nullptr;
+// Closes an output that is still open; true when it was open and closed without an error.
+bool close_output(GsfOutput* output) {
+  if (output == nullptr || gsf_output_is_closed(output)) return false;
+  return gsf_output_close(output) && gsf_output_error(output) == nullptr;
 }
 
 }  // namespace
 
 bool save_compound_file(const std::string& path, const std::vector<std::uint8_t>& workbook) {
-  GError* error = nullptr;
-  Ref<GsfOutput> file(gsf_output_stdio_new(path.c_str(), &error));
-  if (error != nullptr) g_error_free(error);
-  if (!file) return false;
-
-  bool ok = true;
+  Ref<GsfOutput> memory(gsf_output_memory_new());
+  if (!memory) return false;
   {
-    Ref<GsfOutfile> ole(gsf_outfile_msole_new(file.get()));
-    ok = static_cast<bool>(ole);
-    if (ok) {
-      Ref<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
-      ok = static_cast<bool>(stream) && gsf_output_write(stream.get(), workbook.size(), workbook.data());
-      ok = close_output(stream.get(), ok);
-      ok = close_output(GSF_OUTPUT(ole.get()), ok);
-    }
+    Ref<GsfOutfile> ole(gsf_outfile_msole_new(memory.get()));
+    if (!ole) return false;
+    Ref<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
+    if (!stream) return false;
+    const bool written = gsf_output_write(stream.get(), workbook.size(), workbook.data());
+    const bool stream_closed = close_output(stream.get());
+    if (!written || !stream_closed || !close_output(GSF_OUTPUT(ole.get()))) return false;
   }
-  return close_output(file.get(), ok);
+  if (!gsf_output_is_closed(memory.get()) && !close_output(memory.get())) return false;
+  const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
+  const gsf_off_t size = gsf_output_size(memory.get());
+  if (bytes == nullptr || size <= 0) return false;
+  const std::string_view content(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  return save_atomically(path, content) == SaveOutcome::Saved;
 }
 
 }  // namespace quorvi::xls
