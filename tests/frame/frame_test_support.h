@@ -27,10 +27,10 @@ struct ProgramFolder {
   ProgramFolder() {
     for (const char* name : {"Init.dll", "f4d001.dll", "f6d001.dll", "f6d002.dll", "f7d001.dll", "f7d002.dll",
                              "f14d001.dll"})
-      std::filesystem::copy_file(std::filesystem::path(QUORVI_PROGRAM_DIR) / name, dir.path / name);
+      std::filesystem::copy_file(std::filesystem::path(QUORVI_PROGRAM_DIR) / name, dir.path() / name);
   }
-  std::string Path() const { return dir.path.string(); }
-  std::string File(const std::string& name) const { return (dir.path / name).string(); }
+  std::string Path() const { return dir.path().string(); }
+  std::string File(const std::string& name) const { return (dir.path() / name).string(); }
 };
 
 struct RecordingListener : TFrameListener {

@@ -95,7 +95,7 @@ TEST(FrameMessages, NothingWithoutADrawing) {
   viewtest::App();
   viewtest::TempDir empty;  // no Init.dll here
   ScriptedUi ui;
-  TframePaintBox frame(empty.path.string(), ui);
+  TframePaintBox frame(empty.path().string(), ui);
   EXPECT_FALSE(frame.InitError().empty());
   EXPECT_EQ(frame.GetCadImage(), nullptr);
   RecordingListener listener;
@@ -113,9 +113,9 @@ TEST(FrameMessages, NothingWithoutADrawing) {
   frame.DrawingToScreen(1, 2, sx, sy);
   EXPECT_EQ(sx, 5);
   EXPECT_EQ(sy, 6);
-  frame.SaveAsDxf((empty.path / "x.dxf").string());
+  frame.SaveAsDxf((empty.path() / "x.dxf").string());
   EXPECT_TRUE(ui.records.empty());
-  EXPECT_FALSE(std::filesystem::exists(empty.path / "x.dxf"));
+  EXPECT_FALSE(std::filesystem::exists(empty.path() / "x.dxf"));
   frame.SetNotifyWindow(nullptr);
 }
 
@@ -172,7 +172,7 @@ TEST(FrameView, AFailedLoadLeavesNoDrawingAndTheViewShown) {
   EXPECT_EQ(fx.frame->GetCadImage(), nullptr);
   EXPECT_TRUE(fx.frame->View()->isVisible());
   // A truncated copy of a real template raises the reader's error.
-  const auto cut = fx.folder.dir.path / "cut.dll";
+  const auto cut = fx.folder.dir.path() / "cut.dll";
   std::filesystem::copy_file(fx.folder.File("f7d001.dll"), cut);
   std::filesystem::resize_file(cut, std::filesystem::file_size(cut) * 2 / 3);
   fx.Load("f4d001.dll");

@@ -117,7 +117,7 @@ TEST(Overlays, NoMarkersWithoutADrawing) {
   viewtest::App();
   viewtest::TempDir empty;
   ScriptedUi ui;
-  TframePaintBox frame(empty.path.string(), ui);
+  TframePaintBox frame(empty.path().string(), ui);
   frame.resize(320, 240);
   frame.show();
   frame.AddPointOverlay(18, 0x0000FF, 0, 0, 18, "P", "");

@@ -156,7 +156,7 @@ TEST(Printing, PdfOfARecordPageIsOneA4LandscapePage) {
   fx.Load("f6d001.dll");
   fx.frame->AddPageBorder(0);
   fx.frame->FitDrawing();
-  const std::string pdf = (fx.folder.dir.path / "record.pdf").string();
+  const std::string pdf = (fx.folder.dir.path() / "record.pdf").string();
   TQPrinterDevice printer;
   printer.SetOutputFileName(pdf);
   fx.frame->PrintDrawing(printer, 0, "VRS");
@@ -171,7 +171,7 @@ TEST(Printing, PdfOfARecordPageIsOneA4LandscapePage) {
   EXPECT_NEAR(w, 841.89, 1.0) << info;
   EXPECT_NEAR(h, 595.276, 1.0) << info;
   EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-  const std::string png = (fx.folder.dir.path / "page").string();
+  const std::string png = (fx.folder.dir.path() / "page").string();
   Output({"/usr/bin/pdftoppm", "-r", "254", "-png", "-singlefile", pdf, png});
   QImage page(QString::fromStdString(png + ".png"));
   ASSERT_FALSE(page.isNull());

@@ -58,7 +58,7 @@ void FillPointDrawing(TframePaintBox& f) {
 TEST(SaveAsDxf, TheOutsideReaderAcceptsItAndStylesHaveTheirOwnNames) {
   FrameFixture fx;
   FillPointDrawing(*fx.frame);
-  const std::string path = (fx.folder.dir.path / "points.dxf").string();
+  const std::string path = (fx.folder.dir.path() / "points.dxf").string();
   fx.frame->SaveAsDxf(path);
   ASSERT_EQ(fx.ui.records.size(), 1u);
   EXPECT_EQ(fx.ui.records[0].caption, confirmation_caption());
@@ -77,7 +77,7 @@ TEST(SaveAsDxf, TheOutsideReaderAcceptsItAndStylesHaveTheirOwnNames) {
 TEST(SaveAsDxf, AFailedSaveKeepsThePreviousFile) {
   FrameFixture fx;
   FillPointDrawing(*fx.frame);
-  const auto folder = fx.folder.dir.path / "out";
+  const auto folder = fx.folder.dir.path() / "out";
   std::filesystem::create_directory(folder);
   const auto target = folder / "points.dxf";
   { std::ofstream(target, std::ios::binary) << "the previous drawing\r\n"; }

@@ -61,20 +61,6 @@ std::filesystem::path BuiltProgramDir() { return QUORVI_PROGRAM_DIR; }
 
 std::filesystem::path TestData() { return QUORVI_TEST_DATA; }
 
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() /
-          ("quorvi-main-" + std::to_string(random()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(path_, ec);
-}
-
 // ---- scripted dialogs --------------------------------------------------------------------------
 
 namespace {

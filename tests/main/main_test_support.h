@@ -17,6 +17,7 @@
 #include "main/dialog_runner.h"
 #include "main/tf1.h"
 #include "platform/ui_fake.h"
+#include "tools/scratch_dir.h"
 #include "view/print_device.h"
 
 namespace quorvi::test {
@@ -27,18 +28,7 @@ std::filesystem::path BuiltProgramDir();
 std::filesystem::path TestData();
 
 // A folder removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = ScratchDir;
 
 // A dialog runner whose answers are scripted: each call takes the front of its queue (none left:
 // cancel, nothing changed) and is counted.

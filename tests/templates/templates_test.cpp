@@ -3,8 +3,6 @@
 // visibility, labels that survive CP949, and a DXF of each that the outside reader accepts.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "form_builder.h"
 #include "forms.h"
 #include "platform/codepage.h"
+#include "tools/scratch_dir.h"
 
 namespace quorvi {
 namespace {
@@ -161,8 +160,7 @@ TEST(Templates, ALabelCp949CannotHoldStopsTheTool) {
 }
 
 TEST(Templates, EachSavesAsADxfTheOutsideReaderAccepts) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quorvi-templates-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::ScratchDir dir;
   for (const Expect& x : kFiles) {
     SCOPED_TRACE(x.file);
     std::unique_ptr<TsgDWGImage> image = LoadTemplate(x.file);
@@ -173,13 +171,9 @@ TEST(Templates, EachSavesAsADxfTheOutsideReaderAccepts) {
     std::vector<std::string> checks;
     if (x.record) checks = {"--layer", "B001", "--layer", "C000"};
     const auto result = dxftest::RunValidator(path, checks);
-    if (result.status == 77) {
-      std::filesystem::remove_all(dir);
-      GTEST_SKIP() << "ezdxf is not installed";
-    }
+    if (result.status == 77) GTEST_SKIP() << "ezdxf is not installed";
     EXPECT_EQ(result.status, 0) << result.output;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

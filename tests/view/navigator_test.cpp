@@ -158,7 +158,7 @@ TEST_F(NavigatorFixture, AFailedLoadLeavesTheViewEmpty) {
   EXPECT_THROW(view.LoadFromFile(Template("missing.dll")), std::exception);
   EXPECT_TRUE(view.Empty());
   viewtest::TempDir dir;
-  const auto cut = dir.path / "cut.dll";
+  const auto cut = dir.path() / "cut.dll";
   const auto size = std::filesystem::file_size(Template("f6d001.dll"));
   std::filesystem::copy_file(Template("f6d001.dll"), cut);
   std::filesystem::resize_file(cut, size / 2);

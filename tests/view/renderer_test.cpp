@@ -213,7 +213,7 @@ TEST(Renderer, PicturesLoadThroughTheViewsLoaders) {
   QImage source(3, 2, QImage::Format_ARGB32);
   source.fill(QColor(10, 20, 30));
   source.setPixel(2, 1, qRgb(200, 100, 50));
-  const std::string png = (dir.path / "p.png").string();
+  const std::string png = (dir.path() / "p.png").string();
   ASSERT_TRUE(source.save(QString::fromStdString(png)));
   TsgPicture picture;
   ASSERT_TRUE(picture.LoadFromFile(png));
@@ -222,9 +222,9 @@ TEST(Renderer, PicturesLoadThroughTheViewsLoaders) {
   EXPECT_EQ(picture.Graphic()->Pixels[0], 0xFF0A141Eu);
   EXPECT_EQ(picture.Graphic()->Pixels[5], 0xFFC86432u);
   // A file that is no picture leaves the picture empty.
-  { std::ofstream(dir.path / "bad.png") << "not a picture"; }
+  { std::ofstream(dir.path() / "bad.png") << "not a picture"; }
   TsgPicture bad;
-  EXPECT_FALSE(bad.LoadFromFile((dir.path / "bad.png").string()));
+  EXPECT_FALSE(bad.LoadFromFile((dir.path() / "bad.png").string()));
   EXPECT_FALSE(bad.HasGraphic());
 }
 

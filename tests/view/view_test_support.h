@@ -15,6 +15,7 @@
 #include "cad/model/converter.h"
 #include "cad/model/table_items.h"
 #include "view/drawing_navigator.h"
+#include "tools/scratch_dir.h"
 #include "view/renderer.h"
 
 namespace quorvi::viewtest {
@@ -97,18 +98,6 @@ inline QRgb At(const QImage& img, double x, double y) {
 }
 
 // A temporary folder removed with the object.
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char pattern[] = "/tmp/quorvi-view-XXXXXX";
-    path = ::mkdtemp(pattern);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
+using TempDir = test::ScratchDir;
 
 }  // namespace quorvi::viewtest
