@@ -61,7 +61,10 @@ std::int64_t TsgFdStream::Write(const void* buffer, std::int64_t count) {
   while (done < count) {
     const ssize_t n = ::write(fd_, p + done, static_cast<std::size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      if (error_ == 0) error_ = n < 0 ? errno : EIO;  // a write that takes nothing is a failure too
+      break;
+    }
     done += n;
   }
   return done;
@@ -70,6 +73,7 @@ std::int64_t TsgFdStream::Write(const void* buffer, std::int64_t count) {
 std::int64_t TsgFdStream::Seek(std::int64_t offset, TsgSeekOrigin origin) {
   const int whence = origin == soCurrent ? SEEK_CUR : origin == soEnd ? SEEK_END : SEEK_SET;
   const off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+  if (r < 0 && error_ == 0) error_ = errno;
   return r < 0 ? -1 : static_cast<std::int64_t>(r);
 }
 

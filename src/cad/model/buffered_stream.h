@@ -51,9 +51,12 @@ class TsgFdStream : public TsgStream {
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Seek(std::int64_t offset, TsgSeekOrigin origin) override;
+  // The system's reason (errno) for the first write or seek that failed; 0 while none has.
+  int Error() const { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
 
 // The write buffer in front of an output file. Capacity 4096, doubled until it holds the size

@@ -12,34 +12,6 @@
 
 namespace quorvi {
 
-namespace {
-
-// The file under the buffer; it keeps the system's reason for the first write that failed.
-class TsgReportingFdStream : public TsgStream {
- public:
-  explicit TsgReportingFdStream(int fd) : file_(fd) {}
-  std::int64_t Read(void* buffer, std::int64_t count) override { return file_.Read(buffer, count); }
-  std::int64_t Write(const void* buffer, std::int64_t count) override {
-    errno = 0;
-    const std::int64_t n = file_.Write(buffer, count);
-    if (n != count && error_ == 0) error_ = errno != 0 ? errno : EIO;
-    return n;
-  }
-  std::int64_t Seek(std::int64_t offset, TsgSeekOrigin origin) override {
-    errno = 0;
-    const std::int64_t at = file_.Seek(offset, origin);
-    if (at < 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
-    return at;
-  }
-  int Error() const { return error_; }
-
- private:
-  TsgFdStream file_;
-  int error_ = 0;
-};
-
-}  // namespace
-
 void TsgDXFVectorSink::Rewrite(std::int64_t mark, int code, std::string_view value) {
   if (mark < 0 || mark >= static_cast<std::int64_t>(tags_.size()))
     throw EsgDXFWriteError("DXF group to rewrite is not there");
@@ -77,11 +49,11 @@ std::string FormatDXFGroup(int code, std::string_view value) {
 TsgDXFFileSink::TsgDXFFileSink(int fd, std::string fileName)
     : fd_(fd),
       fileName_(std::move(fileName)),
-      file_(std::make_unique<TsgReportingFdStream>(fd)),
+      file_(std::make_unique<TsgFdStream>(fd)),
       buffer_(std::make_unique<TBufferedStream>(file_.get(), kBufferSize)) {}
 
 void TsgDXFFileSink::Fail(int error) const {
-  if (error == 0) error = static_cast<const TsgReportingFdStream*>(file_.get())->Error();
+  if (error == 0) error = file_->Error();
   const std::string reason = error != 0 ? std::strerror(error) : "the file did not take every byte";
   if (fileName_.empty()) throw EsgDXFWriteError("DXF write failed: " + reason);
   throw EsgDXFWriteError("Cannot write " + fileName_ + ": " + reason);

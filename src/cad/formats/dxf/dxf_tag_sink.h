@@ -51,7 +51,7 @@ class TsgDXFVectorSink : public TsgDXFTagSink {
 std::string FormatDXFGroup(int code, std::string_view value);
 std::string FormatDXFCode(int code);
 
-class TsgStream;
+class TsgFdStream;
 class TBufferedStream;
 
 // Writes groups through a 1 MiB write buffer to an open file descriptor (not owned). Write
@@ -77,7 +77,7 @@ class TsgDXFFileSink : public TsgDXFTagSink {
   int fd_;
   std::string fileName_;
   std::string line_;  // the group being written
-  std::unique_ptr<TsgStream> file_;
+  std::unique_ptr<TsgFdStream> file_;
   std::unique_ptr<TBufferedStream> buffer_;
   std::int64_t position_ = 0;  // bytes written so far
 };
