@@ -47,7 +47,6 @@ class TsgDXFLeader : public TsgDXFSpline {
   // instead of the last vertex and goes on to `back`. The vertices stay as they are, so that the
   // leader is saved as it was read. Takes effect at the next announcement.
   void SetHook(const TFPoint& end, const TFPoint& back);
-  void ClearHook() { hook_.reset(); }
   bool HasHook() const { return hook_ != nullptr; }
   // The curve of the vertices, with the hook line at its end when the leader has one.
   void ReloadPolyPoints() override;
