@@ -83,17 +83,16 @@ std::u16string ConvertToWideString(std::string_view text, int codepage) {
   return to_utf16(text, CodePageFromNumber(codepage));
 }
 
-namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
 void AppendUEscape(std::string& out, char16_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   out += "\\U+";
   out += kHex[(c >> 12) & 0xF];
   out += kHex[(c >> 8) & 0xF];
   out += kHex[(c >> 4) & 0xF];
   out += kHex[c & 0xF];
 }
+
+namespace {
 
 constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -45,6 +45,8 @@ std::u16string ConvertToWideString(std::string_view text, int codepage);
 // Wide text → 8-bit text for a drawing file: ASCII stays, any other character is converted alone
 // and, when the code page cannot hold it, written as "\U+" and four upper-case hex digits.
 std::string StringToACADPresentation(std::u16string_view text, int codepage);
+// Appends the model's escape of one UTF-16 code unit: "\U+" and four upper-case hex digits.
+void AppendUEscape(std::string& out, char16_t c);
 // The wide character of a two-byte sequence in the code page of a "\M+" character set; 0 when the
 // bytes are no character there.
 char16_t GetMultibyteSymbol(std::uint8_t lead, std::uint8_t trail, int charset);

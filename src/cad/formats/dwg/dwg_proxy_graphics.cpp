@@ -406,7 +406,6 @@ double ProxyDirectionAngle(double dx, double dy) {
 }
 
 std::string ProxyWideText(const std::u16string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   CharEncoder model(CodePageFromNumber(cnstModelCodePage));
@@ -416,8 +415,7 @@ std::string ProxyWideText(const std::u16string& text) {
       continue;
     }
     if (ch >= 0x80 && model.Append(ch, out)) continue;
-    out += "\\U+";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(ch >> shift) & 0xF]);
+    AppendUEscape(out, ch);
   }
   return out;
 }
