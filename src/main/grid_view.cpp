@@ -15,9 +15,12 @@ namespace quorvi {
 StringGridModel::StringGridModel(StringGrid& grid, GridRoles roles, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), roles_(std::move(roles)) {
   revision_ = grid_.Revision();
+  marks_revision_ = MarksRevision();
   rows_ = std::max(grid_.RowCount() - 1, 0);
   cols_ = grid_.ColCount();
 }
+
+std::size_t StringGridModel::MarksRevision() const { return roles_.marks != nullptr ? roles_.marks->Revision() : 0; }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
@@ -82,8 +85,9 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 void StringGridModel::Sync() {
-  if (grid_.Revision() == revision_) return;
+  if (grid_.Revision() == revision_ && MarksRevision() == marks_revision_) return;
   revision_ = grid_.Revision();
+  marks_revision_ = MarksRevision();
   const int rows = std::max(grid_.RowCount() - 1, 0);
   const int cols = grid_.ColCount();
   if (rows != rows_ || cols != cols_) {
@@ -167,7 +171,8 @@ GridView::GridView(StringGrid& grid, GridRoles roles, QWidget* parent)
   QObject::connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (on_double_click) on_double_click(index.column(), StringGridModel::GridRow(index.row()));
   });
-  // Commands change the grids directly; the view catches up at the next tick.
+  // Commands change the grids directly and bring the views up to date before they return; a
+  // change made anywhere else is caught up at the next tick.
   timer_->setInterval(100);
   QObject::connect(timer_, &QTimer::timeout, this, [this] { Sync(); });
   timer_->start();

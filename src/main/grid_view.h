@@ -31,6 +31,9 @@ struct GridRoles {
   std::function<std::size_t(int col, int row)> max_bytes;
   // Called after the user changed a cell.
   std::function<void(int col, int row)> edited;
+  // Another grid the colours are read from (the marks of a check): its changes refresh the view
+  // as the grid's own do. Not owned; none when the colours depend on the grid alone.
+  const StringGrid* marks = nullptr;
 };
 
 class StringGridModel final : public QAbstractTableModel {
@@ -44,7 +47,8 @@ class StringGridModel final : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-  // Brings the view up to date with the grid when the grid changed since the last call.
+  // Brings the view up to date with the grid when the grid, or the grid of its marks, changed
+  // since the last call.
   void Sync();
 
   StringGrid& Grid() { return grid_; }
@@ -53,9 +57,12 @@ class StringGridModel final : public QAbstractTableModel {
   static int GridRow(int view_row) { return view_row + 1; }
 
  private:
+  std::size_t MarksRevision() const;
+
   StringGrid& grid_;
   GridRoles roles_;
   std::size_t revision_ = 0;
+  std::size_t marks_revision_ = 0;
   int rows_ = 0;
   int cols_ = 0;
 };

@@ -78,6 +78,14 @@ void TF1::ShowException(const std::exception* e) noexcept {
   }
 }
 
+void TF1::SyncGridViewsAfterCommand() noexcept {
+  try {
+    SyncGridViews();
+  } catch (...) {
+    // The views catch up at their next tick.
+  }
+}
+
 // ---- text helpers ----------------------------------------------------------------------------
 
 std::string TF1::Text(const QLineEdit* edit) { return edit != nullptr ? cp949_text(edit->text()) : std::string(); }

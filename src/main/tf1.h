@@ -342,10 +342,12 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
  private:
   // Runs a command body; an exception that escapes it is shown in the plain message dialog
-  // (exceptions must never cross a Qt event handler).
+  // (exceptions must never cross a Qt event handler). Whatever the command changed in the grids
+  // reaches their views before control returns to the event loop.
   template <class F>
   void Protect(F&& body) noexcept;
   void ShowException(const std::exception* e) noexcept;
+  void SyncGridViewsAfterCommand() noexcept;
 
   void BuildWidgets();
   // Shows the tabs of a kind, makes active the page given and hides the other tabs.
@@ -398,6 +400,7 @@ void TF1::Protect(F&& body) noexcept {
   } catch (...) {
     ShowException(nullptr);
   }
+  SyncGridViewsAfterCommand();
 }
 
 }  // namespace quorvi

@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "main/tf1.h"
 #include "main/tf1_data.h"
@@ -34,6 +35,29 @@ struct HeadKey {
 constexpr HeadKey kHeadKeys[] = {{"MAN", &TF1::Edit3},       {"MODEL", &TF1::Edit7}, {"SN", &TF1::Edit8},
                                  {"ANT_MODEL", &TF1::Edit9}, {"FW", &TF1::Edit12},   {"ANT_SN", &TF1::Edit10},
                                  {"ANT_HT", &TF1::Edit11}};
+
+// A limit as the check reads it: the number at the start of its text ("3.0abc" is 3.0), or none
+// when the text starts with no number.
+std::optional<double> RealLimit(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  return read_double(text);
+}
+
+std::optional<std::int32_t> IntLimit(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  return read_int(text);
+}
+
+// A value fails a "below" limit at the limit and above it; a limit that is no number fails every
+// value, as a mode limit that names no mode does (a typing error must not let everything pass).
+bool AtOrAbove(double value, const std::optional<double>& limit) { return !limit || value >= *limit; }
 
 // A session or observation whose mode is worse than the limit's is marked; a limit that names no
 // mode marks every one (a typing error must not let everything pass).
@@ -81,12 +105,12 @@ void TF1::btn_chksave_Pnl_6Click() {
 
 void TF1::btn_chk_Pnl_6Click() {
   Protect([&] {
-    const double pdop_limit = read_double(GridChk.Cell(1, 1));
-    const int sat_limit = read_int(GridChk.Cell(2, 1));
-    const double hrms_limit = read_double(GridChk.Cell(3, 1));
-    const double vrms_limit = read_double(GridChk.Cell(4, 1));
-    const double hsd_limit = read_double(GridChk.Cell(5, 1));
-    const double vsd_limit = read_double(GridChk.Cell(6, 1));
+    const auto pdop_limit = RealLimit(GridChk.Cell(1, 1));
+    const auto sat_limit = IntLimit(GridChk.Cell(2, 1));
+    const auto hrms_limit = RealLimit(GridChk.Cell(3, 1));
+    const auto vrms_limit = RealLimit(GridChk.Cell(4, 1));
+    const auto hsd_limit = RealLimit(GridChk.Cell(5, 1));
+    const auto vsd_limit = RealLimit(GridChk.Cell(6, 1));
     const int mode_limit = SolutionModeCode(GridChk.Cell(7, 1));
 
     Grid2X.SetRowCount(Grid2.RowCount());
@@ -103,13 +127,13 @@ void TF1::btn_chk_Pnl_6Click() {
       const double hrms = std::sqrt(n * n + e * e);
       Grid2.SetCell(21, i, Decimal(hrms));
       Grid2.SetCell(22, i, Decimal(v));
-      if (pdop >= pdop_limit) Grid2X.SetCell(5, i, "X");
-      if (satellites < sat_limit) Grid2X.SetCell(7, i, "X");
-      if (hrms >= hrms_limit) {
+      if (AtOrAbove(pdop, pdop_limit)) Grid2X.SetCell(5, i, "X");
+      if (!sat_limit || satellites < *sat_limit) Grid2X.SetCell(7, i, "X");
+      if (AtOrAbove(hrms, hrms_limit)) {
         Grid2X.SetCell(8, i, "X");
         Grid2X.SetCell(9, i, "X");
       }
-      if (v >= vrms_limit) Grid2X.SetCell(10, i, "X");
+      if (AtOrAbove(v, vrms_limit)) Grid2X.SetCell(10, i, "X");
     }
 
     if (btnSG->isChecked()) {
@@ -117,8 +141,8 @@ void TF1::btn_chk_Pnl_6Click() {
       for (const TCPTail& p : Points(ControlPointSet)) {
         const std::string_view name = text_of(p.PointName);
         // The dispersions are variances; the limits are standard deviations in metres.
-        const bool marks[3] = {std::sqrt(p.VarN) >= hsd_limit, std::sqrt(p.VarE) >= hsd_limit,
-                               std::sqrt(p.VarH) >= vsd_limit};
+        const bool marks[3] = {AtOrAbove(std::sqrt(p.VarN), hsd_limit), AtOrAbove(std::sqrt(p.VarE), hsd_limit),
+                               AtOrAbove(std::sqrt(p.VarH), vsd_limit)};
         if (!marks[0] && !marks[1] && !marks[2]) continue;
         for (int r = 1; r <= last; ++r) {
           if (Grid2.Cell(18, r) != name || read_int(Grid2.Cell(0, r)) < 0) continue;

@@ -133,8 +133,10 @@ void TF1::btn_n_pnl_8Click() {
 }
 
 void TF1::GridCLDblClickCell(int row, int col) {
-  if (row < 1 || col != 2) return;
-  GridCL.SetCell(2, row, GridCL.Cell(2, row) == Yes() ? No() : Yes());
+  Protect([&] {
+    if (row < 1 || col != 2) return;
+    GridCL.SetCell(2, row, GridCL.Cell(2, row) == Yes() ? No() : Yes());
+  });
 }
 
 bool TF1::GridCLCanEditCell(int row, int col) const { return row >= 1 && col == 3; }

@@ -147,6 +147,7 @@ void TF1::BuildWidgets() {
     Grid2GetCellColor(row, col, brush, font);
   };
   grid2_roles.alignment = [this](int col, int row) { return Grid2GetAlignment(col, row); };
+  grid2_roles.marks = &Grid2X;  // the check's marks colour the cells
   Grid2View = new GridView(Grid2, grid2_roles);
   Grid2View->setObjectName(QStringLiteral("Grid2"));
   Grid2View->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 // The regulation check of the VRS record and the settings file.
 #include <QColor>
 #include <QLineEdit>
+#include <QPushButton>
 #include <fstream>
 #include <iterator>
 
@@ -59,14 +60,65 @@ TEST_F(CheckTest, LimitsMarkTheCellsThatFail) {
   }
 }
 
-TEST_F(CheckTest, LimitsThatAreNoNumbersReadAsZero) {
-  Limits("abc", "x", "", "", "", "", "Fixed");
+// A limit whose text does not start with a number marks every row in its column, as a limit that
+// names no mode does: a typing error must not let everything pass. A number followed by other
+// characters is read as that number.
+TEST_F(CheckTest, LimitsThatAreNoNumbersMarkEveryRow) {
+  Limits("abc", "x", "", " ", "", "", "Fixed");
   Row(1, "0.5", "12", "0.000", "0.000", "0.000");
+  Row(2, "-1", "40", "-1.000", "-1.000", "-9.000");
   F().btn_chk_Pnl_6Click();
-  EXPECT_TRUE(Marked(5, 1));   // PDOP 0.5 >= 0
-  EXPECT_FALSE(Marked(7, 1));  // 12 satellites >= 0
-  EXPECT_TRUE(Marked(8, 1));   // 0 >= 0
-  EXPECT_TRUE(Marked(10, 1));
+  for (int row : {1, 2}) {
+    for (int col : {5, 7, 8, 9, 10}) EXPECT_TRUE(Marked(col, row)) << "row " << row << " column " << col;
+  }
+  Limits("3.0abc", "5 sats", "0.050m", "0.100", "", "", "Fixed");
+  Row(1, "2.9", "5", "3.000", "3.000", "1.000");
+  Row(2, "3.0", "4", "3.000", "4.000", "1.000");
+  F().btn_chk_Pnl_6Click();
+  EXPECT_FALSE(Marked(5, 1));
+  EXPECT_FALSE(Marked(7, 1));
+  EXPECT_FALSE(Marked(8, 1));
+  EXPECT_TRUE(Marked(5, 2));
+  EXPECT_TRUE(Marked(7, 2));
+  EXPECT_TRUE(Marked(8, 2));  // 0.050 m horizontal
+}
+
+// The check runs inside one command: its marks reach the view before the command returns to the
+// event loop, whether or not the grid itself changed, and a second check clears them the same way.
+TEST_F(CheckTest, MarksReachTheViewAtOnceAndASecondCheckClearsThem) {
+  const auto cdf = Work("pdop.CDF");
+  std::vector<CdfSession> sessions = {{"A", 1}, {"B", 1}};
+  sessions[1].pdop = 2.5;
+  WriteCdf(cdf, sessions, {{"A"}, {"B"}});
+  OpenPublic(cdf);
+  ProcessEvents();
+  StringGridModel* model = F().Grid2View->Model();
+  const QModelIndex pdop = model->index(1, 5);  // grid row 2
+  ASSERT_EQ(F().Grid2.Cell(5, 2), "2.500");
+  ASSERT_FALSE(Marked(5, 2));
+
+  // Whether a change of the model reached the view for that cell since the last look.
+  bool told = false;
+  QObject listening;  // goes before `told` does
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &listening,
+                   [&](const QModelIndex& from, const QModelIndex& to) {
+                     told = told || (from.row() <= pdop.row() && pdop.row() <= to.row() &&
+                                     from.column() <= pdop.column() && pdop.column() <= to.column());
+                   });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &listening, [&] { told = true; });
+
+  F().GridChk.SetCell(1, 1, "2.0");
+  F().findChild<QPushButton*>(QStringLiteral("btn_chk_Pnl_6"))->click();
+  EXPECT_TRUE(Marked(5, 2));
+  EXPECT_TRUE(told) << "the marks were not shown";
+  EXPECT_EQ(model->data(pdop, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+
+  told = false;
+  F().GridChk.SetCell(1, 1, "3.0");
+  F().findChild<QPushButton*>(QStringLiteral("btn_chk_Pnl_6"))->click();
+  EXPECT_FALSE(Marked(5, 2));
+  EXPECT_TRUE(told) << "the old marks stayed on the screen";
+  EXPECT_EQ(model->data(pdop, Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
 }
 
 // Sessions of each mode against each limit: a session worse than the limit is marked; a limit
