@@ -95,6 +95,8 @@ void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind) {
   frame->DeleteLayerEntities("_PtNo");
   frame->DeleteOverlays("_MeasPts");
   frame->DeleteOverlays("_PtNo");
+  // The marker of a point chosen among the previous data would mark nothing in the new.
+  frame->DeleteOverlays("_SelectedPt");
   RefreshView(*frame);
   for (const DrawnPoint& p : PointsOfKind(kind)) {
     frame->AddPoint(0, 1, p.x, p.y, p.z, "_MeasPts");

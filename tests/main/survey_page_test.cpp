@@ -89,6 +89,18 @@ TEST_F(SurveyPageTest, SelectingARowMarksItsPoint) {
   EXPECT_EQ(OverlayCount(frame, "_MeasPts"), 3);
 }
 
+// The points of a new file replace the old ones, and so does the marker: a red target where the
+// new data has no point would mark nothing.
+TEST_F(SurveyPageTest, ANewFileTakesTheMarkerOfTheOldOneAway) {
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  TframePaintBox* frame = F().SurveyFrame;
+  F().Grid1SelectCell(3, 2);
+  ASSERT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
+  OpenCadastralObservations(2);
+  EXPECT_EQ(OverlayCount(frame, "_SelectedPt"), 0);
+  EXPECT_EQ(OverlayCount(frame, "_MeasPts"), 2);
+}
+
 TEST_F(SurveyPageTest, ADoubleClickCentresThePoint) {
   OpenCadastral(TestData() / "survey" / "sample.ELT");
   F().btnSJClick();
