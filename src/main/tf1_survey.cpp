@@ -198,7 +198,12 @@ void TF1::AdvGlowButton1Click() {
     SetActivePage(pgSurveyData);
     WaitGuard wait(PnlMsg, Pnl0);
     const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
-    (void)ReadMeasurementFile(*path, ui_, headers);
+    const SurveyStatus read = ReadMeasurementFile(*path, ui_, headers);
+    // A file that holds no observation (empty, or another file under a measurement name) is a
+    // failed read, not an empty survey.
+    if (read == SurveyStatus::Ok && Observations(CadastralSet).empty()) {
+      ui_.warn(status_message(SurveyStatus::CadastralMeasurementReadFailed));
+    }
     CadastralPath = path->string();
     ShowCadastralData();
   });

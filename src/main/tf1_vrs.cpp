@@ -272,11 +272,19 @@ void TF1::AdvGlowButton25Click() {
     if (!path) return;
 
     WaitGuard wait(PnlMsg);
+    // A file that holds no session or point, or no observation, is a failed read, not an empty
+    // survey.
     if (control_point) {
-      (void)ReadControlPointFile(*path, ui_);
+      const SurveyStatus read = ReadControlPointFile(*path, ui_);
+      if (read == SurveyStatus::Ok && Sessions(ControlPointSet).empty() && Points(ControlPointSet).empty()) {
+        ui_.warn(status_message(SurveyStatus::ControlPointReadFailed));
+      }
       ControlPointPath = path->string();
     } else {
-      (void)ReadStatusMeasurementFile(*path, ui_);
+      const SurveyStatus read = ReadStatusMeasurementFile(*path, ui_);
+      if (read == SurveyStatus::Ok && Observations(StatusSet).empty()) {
+        ui_.warn(status_message(SurveyStatus::StatusMeasurementReadFailed));
+      }
       StatusPath = path->string();
     }
     ShowPublicData(control_point ? dkControlPoint : dkStatus);

@@ -1,6 +1,7 @@
 // The survey data page and the point drawings of page 8.
 #include <QLineEdit>
 #include <QTabBar>
+#include <fstream>
 
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
@@ -116,13 +117,42 @@ TEST_F(SurveyPageTest, ADoubleClickCentresThePoint) {
   EXPECT_NEAR(sy, view->Center().y(), 1.0);
 }
 
-TEST_F(SurveyPageTest, NoObservationsLeaveTheHeaderRowAndAnEmptyDrawing) {
-  const auto path = Work("none.ELT");
-  WriteElt(path, {});
-  OpenCadastral(path);
-  EXPECT_EQ(F().Grid1.RowCount(), 1);
-  EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 0);
-  EXPECT_GT(read_double(TF1::Text(F().edTextHt)), 0);
+// A file that holds no observation is no measurement file: the read says so instead of showing
+// an empty page as loaded, whatever the file was (only header lines, nothing at all, or some other
+// file renamed).
+TEST_F(SurveyPageTest, AFileWithoutObservationsIsReportedAsAFailedRead) {
+  const auto headers = Work("none.ELT");
+  WriteElt(headers, {});
+  const auto empty = Work("empty.RAW");
+  std::ofstream(empty, std::ios::binary).flush();
+  const auto other = Work("letter.ELT");
+  std::ofstream(other, std::ios::binary) << "Dear surveyor,\r\nthis is no measurement.\r\n";
+  for (const auto& path : {headers, empty, other}) {
+    ui_.records.clear();
+    OpenCadastral(path);
+    EXPECT_EQ(F().Grid1.RowCount(), 1) << path;
+    EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 0) << path;
+    EXPECT_GT(read_double(TF1::Text(F().edTextHt)), 0) << path;
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("계측 원시 파일 읽기 실패 [A0004]")})
+        << path;
+    EXPECT_EQ(F().CadastralPath, path.string());
+  }
+}
+
+TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
+  const auto cdf = Work("none.CDF");
+  WriteCdf(cdf, {}, {});
+  OpenPublic(cdf);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("공공기준점 파일 읽기 실패 [A0006]")});
+  EXPECT_EQ(F().Grid2.RowCount(), 1);
+
+  ui_.records.clear();
+  F().btnSHClick();
+  const auto elt = Work("none.ELT");
+  WriteElt(elt, {});
+  OpenPublic(elt);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("계측 원시 파일 읽기 실패 [A0008]")});
+  EXPECT_EQ(F().Grid2.RowCount(), 1);
 }
 
 TEST_F(SurveyPageTest, AFailedReadLeavesAnEmptyListAndTheNextOpenAsks) {
