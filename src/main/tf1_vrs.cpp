@@ -163,9 +163,13 @@ void TF1::FillStatusVrsGrid() {
       Grid2.SetCell(18, row, name);
       Grid2.SetCell(19, row, format_general(d.HDOP));
       Grid2.SetCell(20, row, format_general(d.VDOP));
-      const std::string date = format_date_time("YYYY-MM-DD", d.Start);
-      const std::string end_date = format_date_time("YYYY-MM-DD", d.End);
-      times.Add(date, Grid2.Cell(3, row), end_date, Grid2.Cell(4, row));
+      // An observation without its times (no HDOP line) has none to give: its zero would count as
+      // the earliest start, 1899-12-30 00:00:00.
+      if (d.Start != TDateTime{}) {
+        const std::string date = format_date_time("YYYY-MM-DD", d.Start);
+        const std::string end_date = format_date_time("YYYY-MM-DD", d.End);
+        times.Add(date, Grid2.Cell(3, row), end_date, Grid2.Cell(4, row));
+      }
       ++row;
     }
     SetText(Edit4, times.Date());

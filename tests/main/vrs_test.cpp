@@ -1,6 +1,8 @@
 // The VRS record of page 5 and the results table of page 6.
 #include <QLabel>
 #include <QLineEdit>
+#include <fstream>
+#include <iterator>
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
@@ -158,6 +160,35 @@ TEST_F(VrsTest, StatusKindRowsAndResults) {
   EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
   EXPECT_EQ(TF1::Text(F().Edit1), "10:00:00");
   EXPECT_EQ(TF1::Text(F().Edit6), "10:00:30");
+}
+
+// An observation without its HDOP line has no times: it is a row of the record but gives no date
+// or time to the edits (its zero would read 1899-12-30 00:00:00). A survey over midnight starts on
+// its first day and ends after midnight.
+TEST_F(VrsTest, StatusWorkTimesSkipObservationsWithoutTimesAndCrossMidnight) {
+  F().btnSHClick();
+  std::vector<EltObservation> obs = NumberedObservations(3);
+  obs[1].start = "2023-05-01 23:50:00";
+  obs[1].end = "2023-05-01 23:55:00";
+  obs[2].start = "2023-05-02 00:05:00";
+  obs[2].end = "2023-05-02 00:10:00";
+  const auto elt = Work("night.ELT");
+  WriteElt(elt, obs);
+  std::string text;
+  {
+    std::ifstream in(elt, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t hdop = text.find(";HDOP");
+  ASSERT_NE(hdop, std::string::npos);
+  text.erase(hdop, text.find('\n', hdop) + 1 - hdop);  // the first observation loses its times
+  std::ofstream(elt, std::ios::binary) << text;
+  OpenPublic(elt);
+  ASSERT_EQ(F().Grid2.RowCount(), 4);
+  ASSERT_EQ(StatusSet.Observations[0].Start, 0.0);
+  EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
+  EXPECT_EQ(TF1::Text(F().Edit1), "23:50:00");
+  EXPECT_EQ(TF1::Text(F().Edit6), "00:10:00");
 }
 
 TEST_F(VrsTest, AHeadIndexOutsideTheHeadsLeavesTheEllipsoidCaption) {
