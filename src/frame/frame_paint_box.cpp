@@ -154,6 +154,11 @@ TsgCADImage* TframePaintBox::GetCadImage() const {
   return view_->Picture();
 }
 
+std::int64_t TframePaintBox::SkippedObjects() const {
+  const TsgCADImage* image = GetCadImage();
+  return image != nullptr && image->DwgImage() != nullptr ? image->DwgImage()->SkippedObjects() : 0;
+}
+
 void TframePaintBox::ModelChanged() {
   // The edits leave repainting to their caller, who refits or refreshes once it is done.
   if (TsgCADImage* image = GetCadImage()) image->Changed();

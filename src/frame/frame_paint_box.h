@@ -7,6 +7,7 @@
 // CP949 bytes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ class TframePaintBox : public QWidget {
   void ReleaseDrawing();
   // The view's picture, or none.
   TsgCADImage* GetCadImage() const;
+  // The objects the last load of the drawing shown could not read and left out (0 without one).
+  std::int64_t SkippedObjects() const;
   // The screen point (view pixels) of a drawing point; sx, sy untouched without a drawing.
   void DrawingToScreen(double x, double y, double& sx, double& sy) const;
   // The drawing length of trunc(pixels) view pixels.

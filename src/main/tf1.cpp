@@ -138,10 +138,11 @@ void TF1::FormCreate() {
                                &ElevationBookFrame, &ControlPointDrawingFrame, &StatusDrawingFrame};
   for (TframePaintBox** frame : frames) {
     *frame = new TframePaintBox(ProgramDir.string(), ui_);
-    // A frame whose empty drawing could not be loaded has no drawing; say so once.
-    const std::string error = (*frame)->InitError();
-    if (!error.empty() && template_errors_.empty()) {
-      template_errors_ = from_utf8((ProgramDir / "Init.dll").string()) + "\n" + error;
+    // A frame whose empty drawing could not be loaded has no drawing; said once, when the window
+    // is shown.
+    const bool loaded = (*frame)->InitError().empty();
+    if (auto report = DrawingLoadReport(ProgramDir / "Init.dll", loaded, loaded ? (*frame)->SkippedObjects() : 0)) {
+      start_reports_.push_back(std::move(*report));
     }
   }
 
@@ -187,12 +188,11 @@ void TF1::FormShow() {
     d.frame->SetTag(d.tag);
   }
   FormShown = 1;
+  LayOutHiddenPages();
+  const std::vector<std::string> reports = std::move(start_reports_);
+  start_reports_.clear();
+  for (const std::string& report : reports) ui_.warn(report);
   LoadDocumentTemplates();
-  if (!template_errors_.empty()) {
-    const std::string errors = std::move(template_errors_);
-    template_errors_.clear();
-    ui_.show_message(errors);
-  }
 }
 
 void TF1::FormResize() {
@@ -200,7 +200,28 @@ void TF1::FormResize() {
     const QWidget* area = PnlMsg->parentWidget();
     PnlMsg->move(area->width() / 2 - PnlMsg->width() / 2, area->height() / 2 - PnlMsg->height());
   }
+  LayOutHiddenPages();
   aPager1TabChanged();
+}
+
+void TF1::LayOutHiddenPages() {
+  // Qt lays out only what is shown: a page never shown keeps its frame at the size it was made
+  // with, and points drawn there would be fitted and labelled for a view of another size than the
+  // one the user then sees. Each hidden drawing page is shown and hidden again at once, which lays
+  // it out for the work area as it stands; nothing is painted in between.
+  if (FormShown == 0 || !isVisible()) return;
+  for (QWidget* page : {Pnl0, Pnl4, Pnl6, Pnl7, Pnl14, Pnl_9}) {
+    if (page == nullptr) continue;
+    std::vector<QWidget*> hidden;
+    if (page->isHidden()) hidden.push_back(page);
+    if (page == Pnl_9) {
+      for (QWidget* drawing : {PanelDraw_G, PanelDraw_S}) {
+        if (drawing != nullptr && drawing->isHidden()) hidden.push_back(drawing);
+      }
+    }
+    for (QWidget* w : hidden) w->show();
+    for (auto w = hidden.rbegin(); w != hidden.rend(); ++w) (*w)->hide();
+  }
 }
 
 void TF1::FormCloseQuery() {
@@ -319,17 +340,35 @@ void TF1::LoadDocumentTemplate(int code) {
     if (t.code != code) continue;
     if (t.frame == nullptr) break;
     const std::filesystem::path path = ProgramDir / t.file;
+    bool loaded = false;
     try {
       t.frame->LoadDrawing(path.string());
+      loaded = true;
       if (t.border >= 0) t.frame->AddPageBorder(t.border);
       t.frame->FitDrawing();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
       // The page stays without a drawing and its fills do nothing; the next template still loads.
-      ui_.show_message(from_utf8(path.string()) + "\n" + e.what());
+      loaded = false;
     }
+    if (auto report = DrawingLoadReport(path, loaded, loaded ? t.frame->SkippedObjects() : 0)) ui_.warn(*report);
     break;
   }
   update();
+}
+
+std::optional<std::string> TF1::DrawingLoadReport(const std::filesystem::path& path, bool loaded,
+                                                  std::int64_t skipped) {
+  const std::string key = path.string();
+  if (loaded && skipped <= 0) {
+    reported_drawings_.erase(key);
+    return std::nullopt;
+  }
+  // The templates are loaded again with every new survey: a damaged one is told the first time.
+  if (!reported_drawings_.insert(key).second) return std::nullopt;
+  const std::string name = from_utf8(key);
+  if (!loaded) return name + cp949("\n\n도면 파일을 읽을 수 없습니다. 이 페이지는 도면 없이 열립니다.");
+  return name + cp949("\n\n도면 파일의 개체 ") + format_int(skipped) +
+         cp949("개를 읽을 수 없어 빼고 열었습니다.");
 }
 
 void TF1::LoadDocumentTemplates() {

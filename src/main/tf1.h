@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -211,6 +213,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void LoadDocumentTemplates();
   void aPager1Changing(int from, int to);
   void aPager1TabChanged();
+  // Lays out the drawing pages that are hidden, so that every frame has the size its page shows
+  // before anything is fitted in it (at show and after every change of the window's size).
+  void LayOutHiddenPages();
   // The frame's listener call: the frames' messages arrive here.
   void FrameMessage(int message, const std::string& text) override;
 
@@ -385,7 +390,13 @@ class TF1 final : public QMainWindow, public TFrameListener {
   TPrintDevice& printer_;
   DialogRunner& dialogs_;
   int current_page_ = pgSurveyData;  // the tab bar starts on its first tab
-  std::string template_errors_;  // templates that could not be loaded, reported once at show
+  // What to tell of a drawing's load (CP949, naming the file), or nothing: a file that failed or
+  // left objects out is told once, until it loads whole again.
+  std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,
+                                               std::int64_t skipped);
+
+  std::vector<std::string> start_reports_;  // drawings the frames could not load, told at show
+  std::set<std::string> reported_drawings_;  // drawings told of and not loaded whole since
 };
 
 // The one main window of the program; set by its constructor, cleared by its destructor.

@@ -2,10 +2,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <cstdint>
+#include <fstream>
 
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "tools/dwg_small_drawing.h"
 
 namespace quorvi::test {
 namespace {
@@ -56,31 +59,75 @@ TEST_F(StartTest, EachFrameHoldsItsDrawing) {
   }
 }
 
+// How a drawing that cannot be loaded is told: in Korean, naming the file, once.
+std::string CannotRead(const std::filesystem::path& path) {
+  return path.string() + K("\n\n도면 파일을 읽을 수 없습니다. 이 페이지는 도면 없이 열립니다.");
+}
+
 TEST_F(StartTest, AMissingTemplateIsReportedOnceAndTheRestStart) {
   window_.reset();
   std::filesystem::remove(ProgramFolder() / "f6d001.dll");
   Start();
-  const auto messages = Texts(ScriptedUi::Kind::PlainMessage);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("f6d001.dll"), std::string::npos);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{CannotRead(ProgramFolder() / "f6d001.dll")});
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::PlainMessage).empty());
   EXPECT_EQ(F().NetworkRtkFrame->GetCadImage(), nullptr);
   EXPECT_TRUE(LayerExists(F().SingleBaseRtkFrame, "A000"));
   EXPECT_TRUE(LayerExists(F().ElevationBookFrame, "A000"));
-  // The page without a drawing takes its fills without harm.
+  // The page without a drawing takes its fills without harm; loading the templates again for a
+  // new survey does not say it again.
   OpenCadastralObservations(8);
   F().FillNetworkRtkFirstPage();
   EXPECT_EQ(F().NetworkRtkPageCount, 2);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
 }
 
 TEST_F(StartTest, AMissingEmptyDrawingIsReportedOnce) {
   window_.reset();
   std::filesystem::remove(ProgramFolder() / "Init.dll");
   Start();
-  const auto messages = Texts(ScriptedUi::Kind::PlainMessage);
-  ASSERT_GE(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("Init.dll"), std::string::npos);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{CannotRead(ProgramFolder() / "Init.dll")});
   EXPECT_EQ(F().SurveyFrame->GetCadImage(), nullptr);
   EXPECT_TRUE(LayerExists(F().SurveyBookFrame, "A000"));
+  // The empty drawing is loaded again at every switch of kind: told once.
+  F().btnSHClick();
+  F().btnSGClick();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
+}
+
+// A damaged template is told in Korean with its name, not with the reader's own words, and only
+// once; a template whose reader left damaged objects out opens with the rest and says how many.
+TEST_F(StartTest, DamagedTemplatesAreToldOnceInKorean) {
+  window_.reset();
+  const auto damaged = ProgramFolder() / "f4d001.dll";
+  std::ofstream(damaged, std::ios::binary | std::ios::trunc) << "AC1015" << std::string(40, '\x7f');
+  std::string drawing = dwgsample::PolylineDrawing(4, false);
+  // The object map's one entry points at the polyline: its size, a modular short, becomes 0.
+  const auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(drawing[at + static_cast<std::size_t>(k)]);
+    return static_cast<std::size_t>(v);
+  };
+  const std::size_t map = le32(25 + 9 * 2 + 1);
+  std::size_t object = 0;
+  for (std::size_t i = map + 3, shift = 0;; ++i, shift += 7) {
+    const auto byte = static_cast<unsigned char>(drawing[i]);
+    object |= static_cast<std::size_t>(byte & (byte & 0x80 ? 0x7F : 0x3F)) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  drawing[object] = 0;
+  drawing[object + 1] = 0;
+  const auto partly = ProgramFolder() / "f14d001.dll";
+  std::ofstream(partly, std::ios::binary | std::ios::trunc) << drawing;
+  Start();
+  const auto messages = Texts(ScriptedUi::Kind::MessageBox);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], CannotRead(damaged));
+  EXPECT_EQ(messages[1], partly.string() + K("\n\n도면 파일의 개체 1개를 읽을 수 없어 빼고 열었습니다."));
+  EXPECT_EQ(ui_.records[0].caption, K("주의"));
+  EXPECT_NE(F().ElevationBookFrame->GetCadImage(), nullptr);  // the rest of the drawing is shown
+  EXPECT_EQ(F().SurveyBookFrame->GetCadImage(), nullptr);
+  OpenCadastralObservations(3);  // the templates are loaded again
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 2u);
 }
 
 TEST_F(StartTest, MouseMovesShowThePositionOfTheSurveyDrawing) {

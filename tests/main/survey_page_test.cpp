@@ -172,6 +172,25 @@ TEST_F(SurveyPageTest, AFailedReadLeavesAnEmptyListAndTheNextOpenAsks) {
 
 class PointDrawingTest : public MainWindowTest {};
 
+// The labels stand one 9-pixel height above their points in the view the user sees: opening the
+// file before the drawing page was ever shown gives the same height as opening it afterwards.
+TEST_F(PointDrawingTest, LabelsAreSizedForTheViewThePageShows) {
+  const auto sample = TestData() / "survey" / "sample.CDF";
+  OpenPublic(sample);
+  const double unseen = read_double(TF1::Text(F().edTexCdftHt));
+  const QSize unseen_view = F().ControlPointDrawingFrame->View()->size();
+
+  Start();
+  F().aPager1->setCurrentIndex(pgDrawing);
+  ProcessEvents();
+  const QSize shown_view = F().ControlPointDrawingFrame->View()->size();
+  OpenPublic(sample);
+  const double seen = read_double(TF1::Text(F().edTexCdftHt));
+  ASSERT_GT(seen, 0);
+  EXPECT_EQ(unseen_view, shown_view);
+  EXPECT_NEAR(unseen / seen, 1.0, 0.01) << "before the page was shown " << unseen << ", after " << seen;
+}
+
 TEST_F(PointDrawingTest, ControlPointSessionsAndRelabelling) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   TframePaintBox* frame = F().ControlPointDrawingFrame;
