@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   try {
     quorvi::TQPrinterDevice printer;
-    quorvi::QtUi ui(&printer.Printer());
+    quorvi::QtUi ui(&printer);
     quorvi::QtDialogRunner dialogs(ui, program_dir);
     quorvi::TF1 window(program_dir, ui, printer, dialogs);
     ui.SetParent(&window);

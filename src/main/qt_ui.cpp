@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "main/qt_text.h"
+#include "view/print_device.h"
 
 namespace quorvi {
 
@@ -39,7 +40,7 @@ std::filesystem::path WithDefaultExtension(const std::filesystem::path& path, st
   return out;
 }
 
-QtUi::QtUi(QPrinter* printer) : printer_(printer) {}
+QtUi::QtUi(TQPrinterDevice* printer) : printer_(printer) {}
 
 namespace {
 
@@ -98,7 +99,7 @@ std::optional<std::filesystem::path> QtUi::save_file_dialog(const FileDialogRequ
 
 bool QtUi::printer_setup_dialog() {
   if (printer_ == nullptr) return false;
-  QPrintDialog dialog(printer_, parent_);
+  QPrintDialog dialog(&printer_->Printer(), parent_);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -11,10 +11,11 @@
 
 #include "platform/ui.h"
 
-class QPrinter;
 class QWidget;
 
 namespace quorvi {
+
+class TQPrinterDevice;
 
 // The program's title: the caption of the plain message dialog and the application's name.
 QString ProgramTitle();
@@ -30,8 +31,9 @@ std::filesystem::path WithDefaultExtension(const std::filesystem::path& path, st
 
 class QtUi final : public Ui {
  public:
-  // printer: the program's printer, shared with the prints (may be null: no printer setup).
-  explicit QtUi(QPrinter* printer = nullptr);
+  // printer: the program's printer, shared with the prints (may be null: no printer setup). Its
+  // QPrinter is asked for at each setup: the device may have replaced it after a failed job.
+  explicit QtUi(TQPrinterDevice* printer = nullptr);
 
   // The window the dialogs belong to (the main window once it exists).
   void SetParent(QWidget* parent) { parent_ = parent; }
@@ -47,7 +49,7 @@ class QtUi final : public Ui {
  private:
   std::optional<std::filesystem::path> FileDialog(const FileDialogRequest& request, bool save);
 
-  QPrinter* printer_;
+  TQPrinterDevice* printer_;
   QWidget* parent_ = nullptr;
 };
 

@@ -16,6 +16,30 @@ namespace {
 
 QString ToQString(const std::string& cp949Text) { return QString::fromStdString(to_utf8(cp949Text)); }
 
+// A printer with the settings of another: the device chosen (or the file), the page, the copies
+// and the job's name; what a job left behind is not taken over.
+std::unique_ptr<QPrinter> FreshPrinter(const QPrinter& old) {
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (old.outputFormat() == QPrinter::NativeFormat) {
+    fresh->setPrinterName(old.printerName());
+  } else {
+    fresh->setOutputFormat(QPrinter::PdfFormat);
+  }
+  fresh->setOutputFileName(old.outputFileName());
+  fresh->setFullPage(old.fullPage());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setCopyCount(old.copyCount());
+  fresh->setCollateCopies(old.collateCopies());
+  fresh->setDuplex(old.duplex());
+  fresh->setColorMode(old.colorMode());
+  fresh->setPageOrder(old.pageOrder());
+  fresh->setPrintRange(old.printRange());
+  fresh->setFromTo(old.fromPage(), old.toPage());
+  fresh->setDocName(old.docName());
+  fresh->setCreator(old.creator());
+  return fresh;
+}
+
 // A4 in millimetres.
 constexpr double kA4Width = 210.0;
 constexpr double kA4Height = 297.0;
@@ -69,8 +93,20 @@ void TQPrinterDevice::SetTitle(const std::string& title) {
 void TQPrinterDevice::BeginDoc() {
   if (Printing()) throw EPrintError("A print job is already running");
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(printer_.get())) throw EPrintError("The printer cannot start the print job");
+  if (!painter->begin(printer_.get())) {
+    painter.reset();
+    RecoverAfterFailedBegin();
+    throw EPrintError("The printer cannot start the print job");
+  }
   painter_ = std::move(painter);
+}
+
+void TQPrinterDevice::RecoverAfterFailedBegin() {
+  // Qt's printer marks itself active before its output is open, and a start that then fails
+  // leaves it so (a PDF output without a file, for one): every setting and every later job would
+  // be refused for the rest of the session.
+  if (printer_->printerState() != QPrinter::Active) return;
+  printer_ = FreshPrinter(*printer_);
 }
 
 void TQPrinterDevice::NewPage() {

@@ -62,7 +62,10 @@ class TPrintDevice {
 };
 
 // The program's printer: one QPrinter (high resolution, full page, A4 unless the user chooses
-// otherwise), owned by the device, handed to the printer-setup dialog through Printer().
+// otherwise), owned by the device, handed to the printer-setup dialog through Printer(). A job that
+// cannot start may leave Qt's printer locked as if a job were running (every later setting and job
+// refused); the device then replaces it by a fresh one with the same settings, so Printer() is to
+// be asked anew each time, never kept.
 class TQPrinterDevice final : public TPrintDevice {
  public:
   TQPrinterDevice();
@@ -90,6 +93,9 @@ class TQPrinterDevice final : public TPrintDevice {
   QPainter* Canvas() override { return painter_.get(); }
 
  private:
+  // After a failed start: a printer that still counts as printing is replaced by a fresh one.
+  void RecoverAfterFailedBegin();
+
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::string title_;

@@ -1,6 +1,8 @@
 // Printing the document pages.
 #include <QImage>
 #include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -175,6 +177,51 @@ TEST_F(PrintingTest, AllPagesToPdfAreA4Landscape) {
   }
   EXPECT_GT(dark, 500);
   EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+(841.89 x 595.276|842 x 595) pts")))) << out.toStdString();
+}
+
+// After a print that fails or is refused, the program's one printer takes the next job: a print
+// before any printer was chosen, then one to a PDF in a folder that does not exist, each followed
+// by a print to a PDF the user chose in the printer setup.
+TEST_F(PrintingTest, AFailedPrintLeavesThePrinterReadyForTheNext) {
+  if (QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) < 0) GTEST_SKIP() << "pdfinfo is not installed";
+  TQPrinterDevice device;
+  TF1 window(ProgramFolder(), ui_, device, dialogs_);
+  window.resize(1272, 823);
+  window.show();
+  ProcessEvents();
+  window.btnSJClick();
+  const auto pages = [](const std::filesystem::path& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0) return std::string("unreadable");
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    return match.hasMatch() ? match.captured(1).toStdString() : std::string("no page count");
+  };
+  struct Case {
+    const char* failing;  // the output of the print that fails: none is the printer never chosen
+    const char* then;
+  };
+  std::vector<Case> cases = {{"missing/folder/book.pdf", "after_missing.pdf"}};
+  // With no printer on the machine Qt would write to no file: the path that breaks. Where a real
+  // printer is set up the job would reach it, so that case is left out there.
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) cases.insert(cases.begin(), {nullptr, "after_none.pdf"});
+  for (const Case& c : cases) {
+    ui_.records.clear();
+    device.SetOutputFileName(c.failing != nullptr ? Work(c.failing).string() : std::string());
+    window.AdvGlowButton11Click();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0040]"});
+    EXPECT_FALSE(device.Printing());
+
+    ui_.records.clear();
+    const auto pdf = Work(c.then);
+    device.SetOutputFileName(pdf.string());  // as "Print to File (PDF)" in the printer setup
+    window.AdvGlowButton11Click();
+    EXPECT_TRUE(ui_.records.empty()) << ui_.last_text();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << c.then;
+    EXPECT_EQ(pages(pdf), "1") << c.then;
+    EXPECT_EQ(device.Printer().docName(), QString::fromUtf8("위성측량부"));
+  }
 }
 
 }  // namespace
