@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <functional>
 #include <utility>
 
 #include "dialogs/form_support.h"
@@ -17,6 +20,39 @@ namespace {
 constexpr const char* kFieldNames[kReceiverFields] = {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10"};
 constexpr const char* kFieldLabels[kReceiverFields] = {"GNSS 수신기 제조사/모델", "GNSS 수신기 일련번호",
                                                        "안테나 제조사/모델", "펌웨어Ver.", "안테나 일련번호"};
+
+// The list box of the two dialogs. A line the user highlights with the keyboard, or by pressing or
+// dragging the mouse onto it, is reported as the user's choice; lines the program selects are not.
+class ReceiverListBox final : public QListWidget {
+ public:
+  explicit ReceiverListBox(QWidget* parent) : QListWidget(parent) {}
+
+  std::function<void(int row)> on_user_select;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    ByUser([&] { QListWidget::keyPressEvent(event); });
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    ByUser([&] { QListWidget::mousePressEvent(event); });
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    ByUser([&] { QListWidget::mouseMoveEvent(event); });
+  }
+
+ private:
+  int SelectedRow() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.front());
+  }
+  template <class Handle>
+  void ByUser(Handle&& handle) {
+    const int before = SelectedRow();
+    handle();
+    const int after = SelectedRow();
+    if (after >= 0 && after != before && on_user_select) on_user_select(after);
+  }
+};
 
 // The list box under its label.
 void receiver_list_column(QVBoxLayout* column, QWidget* b, QListWidget* list) {
@@ -30,16 +66,20 @@ ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const std::filesyst
                                const std::filesystem::path& config_path, bool editor, QWidget* owner)
     : DialogFrame(title, owner), logic_(ui, program_dir, config_path, editor) {
   QWidget* b = body();
-  ListBox1 = new QListWidget(b);
+  auto* list = new ReceiverListBox(b);
+  ListBox1 = list;
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setMinimumSize(editor ? 330 : 380, 220);
   for (std::size_t i = 0; i < kReceiverFields; ++i) fields_[i] = make_edit(kFieldNames[i], b);
   if (editor) Edit11 = make_edit("Edit11", b);
 
-  // Only the user's click copies an entry into the edits: a selection made by the program (when
-  // the dialog opens) leaves the values read from the settings as they are.
+  // Only the user's choice copies an entry into the edits, by a click (also on the line already
+  // highlighted) or by moving the highlight with the keyboard or the mouse: the edits always show
+  // the entry "수 정" and "선 택" work on. A selection made by the program (when the dialog opens)
+  // leaves the values read from the settings as they are.
   connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBox1Click(item); });
+  list->on_user_select = [this](int row) { ListBox1Click(ListBox1->item(row)); };
 
   // FormCreate.
   logic_.FormCreate();
@@ -57,6 +97,7 @@ void ReceiverDialog::done(int result) {
 }
 
 void ReceiverDialog::ListBox1Click(QListWidgetItem* item) {
+  if (item == nullptr) return;
   const int row = ListBox1->row(item);
   if (row < 0) return;
   pull();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -58,6 +59,15 @@ inline void click_line(QListWidget* list, int row) {
   QApplication::sendEvent(viewport, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &release);
+}
+
+// A key pressed and released on a control, as the keyboard delivers it to the focused widget.
+inline void press_key(QWidget* widget, Qt::Key key) {
+  ASSERT_NE(widget, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
 }
 
 inline std::vector<std::string> lines_of(const QListWidget* list) {

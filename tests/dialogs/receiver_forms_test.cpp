@@ -130,6 +130,48 @@ TEST_F(ReceiverFormTest, ChooserWritesBackWhatItReadAndCloseChangesNothing) {
   EXPECT_TRUE(ui_.records.empty());
 }
 
+// The edits follow every line the user highlights, with the keyboard too: "수 정" then changes
+// the highlighted entry and none is lost or doubled; the chooser's "선 택" writes the highlighted one.
+TEST_F(ReceiverFormTest, TheKeyboardChoosesTheEntryTheEditsShow) {
+  {
+    TFivrs dialog(ui_, dir_.path(), config(), [](const std::string&) {});
+    dialog.show();
+    auto* list = control<QListWidget>(dialog, "ListBox1");
+    ASSERT_NE(list, nullptr);
+    click_line(list, 0);
+    ASSERT_EQ(text_of(dialog, "Edit8"), "S-1");
+    test::press_key(list, Qt::Key_Down);
+    ASSERT_EQ(list->row(list->selectedItems().value(0)), 1);
+    EXPECT_EQ(text_of(dialog, "Edit7"), "MS-2");
+    EXPECT_EQ(text_of(dialog, "Edit8"), "S-2");
+    EXPECT_EQ(text_of(dialog, "Edit10"), "AS-2");
+    type(dialog, "Edit7", "새 모델");
+    click(dialog, "AdvGlowButton6");  // "수 정"
+    EXPECT_EQ(test::lines_of(list),
+              (std::vector<std::string>{"MS-1 [ S-1 ]", cp949("새 모델 [ S-2 ]"), "MS-3 [ S-3 ]"}));
+    ScriptedUi quiet;
+    ReceiverList saved;
+    ASSERT_EQ(ReadReceiverList(receiver_list_path(dir_.path()), saved, quiet), ReceiverListRead::Ok);
+    ASSERT_EQ(saved.Receivers.size(), 3u);
+    EXPECT_EQ(saved.Receivers[0].Texts[1], "S-1");
+    EXPECT_EQ(saved.Receivers[1].Texts[1], "S-2");
+    EXPECT_EQ(saved.Receivers[1].Texts[0], cp949("새 모델"));
+    EXPECT_EQ(saved.Receivers[2].Texts[1], "S-3");
+  }
+  TFiRS dialog(ui_, dir_.path(), config());
+  dialog.show();
+  auto* list = control<QListWidget>(dialog, "ListBox1");
+  ASSERT_NE(list, nullptr);
+  click_line(list, 0);
+  test::press_key(list, Qt::Key_Down);
+  test::press_key(list, Qt::Key_Down);
+  click(dialog, "AdvGlowButton5");  // "선 택"
+  EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+  EXPECT_EQ(key("MODEL"), "MS-3");
+  EXPECT_EQ(key("SN"), "S-3");
+  EXPECT_EQ(key("ANT_SN"), "AS-3");
+}
+
 TEST(ModelChooserForm, SelectThenChooseOrCancel) {
   {
     TFA dialog;
