@@ -11,6 +11,7 @@
 
 #include "dialogs/form_support.h"
 #include "dialogs/model_list.h"
+#include "platform/codepage.h"
 
 namespace quorvi {
 namespace {
@@ -101,9 +102,13 @@ TFAbout::TFAbout(Ui& ui, const std::filesystem::path& program_dir, QWidget* owne
 }
 
 void TFAbout::AdvGlowButton26Click() {
-  // Handed to the desktop whether or not the file is there: what it makes of a missing manual is
-  // its own to report.
-  ui_.open_document(manual_path(program_dir_));
+  // A manual that is not there, or a desktop with no program to open it, is said here: the
+  // desktop would report either only where the user never looks.
+  const std::filesystem::path manual = manual_path(program_dir_);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(manual, ec) || !ui_.open_document(manual)) {
+    ui_.warn(from_utf8(manual.string()) + cp949("\n\n도움말 파일을 열 수 없습니다."));
+  }
 }
 
 }  // namespace quorvi

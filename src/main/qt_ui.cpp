@@ -103,8 +103,8 @@ bool QtUi::printer_setup_dialog() {
   return dialog.exec() == QDialog::Accepted;
 }
 
-void QtUi::open_document(const std::filesystem::path& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+bool QtUi::open_document(const std::filesystem::path& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
 }
 
 }  // namespace quorvi

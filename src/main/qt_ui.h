@@ -44,7 +44,7 @@ class QtUi final : public Ui {
   std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) override;
   bool printer_setup_dialog() override;
-  void open_document(const std::filesystem::path& path) override;
+  bool open_document(const std::filesystem::path& path) override;
 
  private:
   std::optional<std::filesystem::path> FileDialog(const FileDialogRequest& request, bool save);

@@ -47,9 +47,10 @@ class Ui {
   virtual std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) = 0;
   // The printer setup dialog; true when confirmed.
   virtual bool printer_setup_dialog() = 0;
-  // Hands a file to the desktop to open with its usual program (the user manual). The outcome is
-  // the desktop's to report; the caller does not wait for it.
-  virtual void open_document(const std::filesystem::path& path) = 0;
+  // Hands a file to the desktop to open with its usual program (the user manual); false when the
+  // desktop has no way to open it (the caller then says so). What the program it starts makes of
+  // the file is that program's to report; the caller does not wait for it.
+  virtual bool open_document(const std::filesystem::path& path) = 0;
 
   // Shortcuts for the two usual captions.
   void warn(std::string_view text) { message_box(warning_caption(), text); }

@@ -44,8 +44,12 @@ bool ScriptedUi::printer_setup_dialog() {
   return ok;
 }
 
-void ScriptedUi::open_document(const std::filesystem::path& path) {
+bool ScriptedUi::open_document(const std::filesystem::path& path) {
   records.push_back({Kind::OpenDocument, std::string(), path.string()});
+  if (open_document_answers.empty()) return true;
+  const bool opened = open_document_answers.front();
+  open_document_answers.pop_front();
+  return opened;
 }
 
 std::vector<ScriptedUi::Record> ScriptedUi::of_kind(Kind kind) const {

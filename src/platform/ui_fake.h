@@ -30,6 +30,8 @@ class ScriptedUi final : public Ui {
   std::deque<std::optional<std::filesystem::path>> open_file_answers;
   std::deque<std::optional<std::filesystem::path>> save_file_answers;
   std::deque<bool> printer_setup_answers;
+  // Whether the desktop opens a document; with an empty queue it does.
+  std::deque<bool> open_document_answers;
 
   std::vector<Record> records;
   std::vector<FileDialogRequest> file_requests;
@@ -40,7 +42,7 @@ class ScriptedUi final : public Ui {
   std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) override;
   bool printer_setup_dialog() override;
-  void open_document(const std::filesystem::path& path) override;
+  bool open_document(const std::filesystem::path& path) override;
 
   // Records of one kind, in call order.
   std::vector<Record> of_kind(Kind kind) const;

@@ -210,17 +210,32 @@ TEST(AboutForm, VersionAndManual) {
   auto* build = control<QLabel>(dialog, "lblBuild");
   ASSERT_NE(build, nullptr);
   EXPECT_EQ(build->text(), QStringLiteral("2.0.2.2"));
-  // The manual is handed to the desktop whether or not it is there; the box stays open.
+  // The manual is handed to the desktop; the box stays open. A manual that is not there, or a
+  // desktop that cannot open it, is said with the file's name instead of nothing.
   const std::filesystem::path manual = dir / "Quorvi 메뉴얼.pdf";
+  const std::string cannot = cp949(manual.string() + "\n\n도움말 파일을 열 수 없습니다.");
   click(dialog, "AdvGlowButton26");
+  EXPECT_TRUE(ui.of_kind(ScriptedUi::Kind::OpenDocument).empty());
+  ASSERT_EQ(ui.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u);
+  EXPECT_EQ(ui.records.back().text, cannot);
+  EXPECT_EQ(ui.records.back().caption, cp949("주의"));
+
+  ui.records.clear();
   test::write_bytes(manual, "%PDF-1.4\n");
   click(dialog, "AdvGlowButton26");
   const auto opened = ui.of_kind(ScriptedUi::Kind::OpenDocument);
-  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].text, manual.string());
-  EXPECT_EQ(opened[1].text, manual.string());
-  EXPECT_EQ(ui.records.size(), 2u);  // and nothing else is shown
+  EXPECT_EQ(ui.records.size(), 1u);  // and nothing else is shown
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(opened[0].text)));  // the UTF-8 name finds it
+
+  ui.records.clear();
+  ui.open_document_answers = {false};
+  click(dialog, "AdvGlowButton26");
+  ASSERT_EQ(ui.records.size(), 2u);
+  EXPECT_EQ(ui.records[0].kind, ScriptedUi::Kind::OpenDocument);
+  EXPECT_EQ(ui.records[1].kind, ScriptedUi::Kind::MessageBox);
+  EXPECT_EQ(ui.records[1].text, cannot);
   EXPECT_TRUE(dialog.isVisible());
   click(dialog, "AdvGlowButton2");
   EXPECT_FALSE(dialog.isVisible());
