@@ -11,12 +11,15 @@
 
 #include "main/qt_dialog_runner.h"
 #include "main/qt_text.h"
+#include "main/qt_translations.h"
 #include "main/qt_ui.h"
 #include "main/tf1.h"
 #include "view/print_device.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's own dialogs and buttons in Korean, whatever the desktop's language.
+  quorvi::InstallQtTranslations(app);
   QApplication::setApplicationName(quorvi::ProgramTitle());
   QApplication::setApplicationDisplayName(quorvi::ProgramTitle());
   const std::filesystem::path program_dir(QCoreApplication::applicationDirPath().toStdString());

@@ -80,13 +80,16 @@ std::optional<std::filesystem::path> QtUi::FileDialog(const FileDialogRequest& r
     const qsizetype index = request.filter_index - 1;
     dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
   }
-  if (!request.default_extension.empty()) dialog.setDefaultSuffix(qt_text(request.default_extension));
+  // Only a name to save under takes the default extension: an open dialog returns the file the
+  // user chose, as it is called ("data" is not "data.ELT").
+  if (save && !request.default_extension.empty()) dialog.setDefaultSuffix(qt_text(request.default_extension));
   if (!request.initial_dir.empty()) dialog.setDirectory(QString::fromStdString(request.initial_dir.string()));
   if (save && !request.overwrite_prompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return WithDefaultExtension(std::filesystem::path(chosen.front().toStdString()), request.default_extension);
+  const std::filesystem::path path(chosen.front().toStdString());
+  return save ? WithDefaultExtension(path, request.default_extension) : path;
 }
 
 std::optional<std::filesystem::path> QtUi::open_file_dialog(const FileDialogRequest& request) {

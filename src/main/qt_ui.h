@@ -26,7 +26,8 @@ QString ProgramTitle();
 QStringList QtNameFilters(std::string_view filter);
 
 // The chosen path with ".ext" appended when its file name has no extension; unchanged when the
-// extension is empty or the name already has one.
+// extension is empty or the name already has one. Save dialogs only: an open dialog returns the
+// chosen file as it is.
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& path, std::string_view extension);
 
 class QtUi final : public Ui {

@@ -22,7 +22,8 @@ inline std::string confirmation_caption() { return caption_text(false); }
 
 // A file dialog request. filter is "description|pattern" pairs joined by '|'
 // ("지적 데이터 파일(*.ZQJ)|*.ZQJ"), filter_index 1-based; default_extension without the dot
-// (empty: none) is appended to a typed name that has no extension.
+// (empty: none) is appended to a name typed into a save dialog that has no extension (an open
+// dialog returns the file chosen, as it is called).
 struct FileDialogRequest {
   std::string filter;
   int filter_index = 1;

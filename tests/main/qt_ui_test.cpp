@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+#include <fstream>
+
+#include "main/qt_translations.h"
+
 #include "main_test_support.h"
 #include "platform/codepage.h"
 
@@ -43,6 +54,55 @@ TEST(QtUi, TheDefaultExtensionIsAppendedOnlyToANameWithoutOne) {
   for (const Case& c : cases) {
     EXPECT_EQ(WithDefaultExtension(c.chosen, c.extension), std::filesystem::path(c.expected)) << c.chosen;
   }
+}
+
+// Cancels the modal dialogs still open (a file dialog, a warning over it), one after the other.
+void CancelLeftDialogs() {
+  if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    dialog->reject();
+    QTimer::singleShot(100, CancelLeftDialogs);
+  }
+}
+
+// Qt's own buttons and dialogs speak Korean whatever the locale, as the program does.
+TEST(QtUi, QtsOwnTextsAreKorean) {
+  QTranslator* korean = InstallQtTranslations(*QCoreApplication::instance());
+  ASSERT_NE(korean, nullptr) << "Qt's Korean translation (qt6-translations-l10n) is not installed";
+  QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+  const QString yes = box.button(QMessageBox::Yes)->text();
+  const QString no = box.button(QMessageBox::No)->text();
+  QCoreApplication::removeTranslator(korean);
+  delete korean;
+  EXPECT_TRUE(yes.contains(QString::fromUtf8("예"))) << yes.toStdString();
+  EXPECT_TRUE(no.contains(QString::fromUtf8("아니요"))) << no.toStdString();
+}
+
+// An open dialog returns the file the user chose as it is called: "data" is not "data.ELT",
+// which does not exist. A save dialog still adds the default extension to a typed name.
+TEST(QtUi, OpenDialogsReturnTheChosenFile) {
+  test::TempDir dir;
+  std::ofstream(dir.path() / "data", std::ios::binary) << "x";
+  QtUi ui;
+  FileDialogRequest request;
+  request.filter = cp949("측정 파일(*.ELT)|*.ELT|모든 파일|*");
+  request.filter_index = 2;
+  request.default_extension = "ELT";
+  request.initial_dir = dir.path();
+  // Types the name into the dialog and accepts it, as the user does; a dialog still open a moment
+  // later is cancelled, so a refused name ends the test instead of hanging it.
+  const auto answer = [](const QString& name) {
+    QTimer::singleShot(0, [name] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(name);
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    QTimer::singleShot(2000, CancelLeftDialogs);
+  };
+  answer(QStringLiteral("data"));
+  EXPECT_EQ(ui.open_file_dialog(request), std::optional<std::filesystem::path>(dir.path() / "data"));
+  answer(QStringLiteral("new"));
+  EXPECT_EQ(ui.save_file_dialog(request), std::optional<std::filesystem::path>(dir.path() / "new.ELT"));
 }
 
 }  // namespace
