@@ -15,7 +15,7 @@
 #include "main/tf1.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/data_sets.h"
 #include "view/print_device.h"
 

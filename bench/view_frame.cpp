@@ -19,7 +19,7 @@
 #include "frame/frame_paint_box.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

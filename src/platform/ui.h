@@ -1,7 +1,7 @@
 // What the program asks of the desktop: message boxes, Yes/No questions, the plain message dialog,
 // file dialogs, the printer setup and opening a document. Whoever shows messages receives a Ui by reference; there is
 // no process-wide instance. The desktop implementation lives with the windows; tests use
-// ScriptedUi (platform/ui_fake.h).
+// ScriptedUi (tests/support/scripted_ui.h), which the program never links.
 //
 // Every text that crosses this interface (captions, messages, filters) is CP949 bytes, like all
 // texts of the program; paths are filesystem paths.

@@ -125,6 +125,9 @@ class RecordArray {
   T* slot(size_type i) const noexcept {
     const size_type j = i + kFirst;
     const unsigned k = static_cast<unsigned>(std::bit_width(j)) - 1 - kFirstShift;
+    // An index below size() always lands in one of the blocks. Saying so shows the optimiser the
+    // range of k; without it, GCC 12 at -O3 warns about block numbers that cannot occur.
+    if (k >= kMaxBlocks) __builtin_unreachable();
     return block_[k] + (j - (kFirst << k));
   }
 

@@ -6,7 +6,7 @@
 #include "dialogs/receiver_list.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/survey_test_support.h"
 
 namespace quorvi {

@@ -9,7 +9,7 @@
 #include "dialogs/receiver_dialogs.h"
 #include "form_test_support.h"
 #include "platform/ini.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/survey_test_support.h"
 
 namespace quorvi {

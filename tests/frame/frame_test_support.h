@@ -16,7 +16,7 @@
 #include "cad/model/table_items.h"
 #include "cad/model/text.h"
 #include "frame/frame_paint_box.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "view/view_test_support.h"
 
 namespace quorvi::frametest {

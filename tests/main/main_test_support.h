@@ -16,7 +16,7 @@
 
 #include "main/dialog_runner.h"
 #include "main/tf1.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "tools/scratch_dir.h"
 #include "view/print_device.h"
 

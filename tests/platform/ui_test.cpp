@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 
 namespace quorvi {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/datetime.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/cadastral_file.h"
 #include "survey/fixed_text.h"
 #include "survey_test_support.h"

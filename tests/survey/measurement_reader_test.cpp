@@ -5,7 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/datetime.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/fixed_text.h"
 #include "survey/measurement_reader.h"
 #include "survey_test_support.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/cadastral_file.h"
 #include "survey/control_point_file.h"
 #include "survey/fixed_text.h"

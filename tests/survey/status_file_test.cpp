@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/fixed_text.h"
 #include "survey/status_file.h"
 #include "survey_test_support.h"

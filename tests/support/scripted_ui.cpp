@@ -1,4 +1,4 @@
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 
 namespace quorvi {
 
