@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "survey/fixed_text.h"
 #include "survey/line_source.h"
+#include "survey/point_variances.h"
 
 namespace quorvi {
 namespace {
@@ -194,22 +195,11 @@ void order_and_link(std::vector<TCPData2>& work, TControlPointSet& set) {
   }
   set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
 
-  // Sample variances about the point's values, without a square root.
-  std::vector<double> sum_n(set.Points.size()), sum_e(set.Points.size()), sum_h(set.Points.size());
-  for (const TCPData2& s : set.Sessions) {
-    const TCPTail& p = set.Points[static_cast<std::size_t>(s.PointIndex)];
-    const auto j = static_cast<std::size_t>(s.PointIndex);
-    sum_n[j] += (s.N - p.N) * (s.N - p.N);
-    sum_e[j] += (s.E - p.E) * (s.E - p.E);
-    sum_h[j] += (s.EllHeight - p.EllHeight) * (s.EllHeight - p.EllHeight);
-  }
-  for (std::size_t j = 0; j < set.Points.size(); ++j) {
-    TCPTail& p = set.Points[j];
-    const int n = p.SessionCount;
-    p.VarN = n > 1 ? sum_n[j] / (n - 1) : 0.0;
-    p.VarE = n > 1 ? sum_e[j] / (n - 1) : 0.0;
-    p.VarH = n > 1 ? sum_h[j] / (n - 1) : 0.0;
-  }
+  // Each point's dispersions over the sessions just linked to it.
+  std::vector<std::int32_t> point_of;
+  point_of.reserve(set.Sessions.size());
+  for (const TCPData2& s : set.Sessions) point_of.push_back(s.PointIndex);
+  set_point_variances(set.Points, set.Sessions, point_of);
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "pages/regulation_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "pages/grid2.h"
+#include "pages/grid_chk.h"
+
+namespace quorvi {
+namespace {
+
+using namespace grid2;
+
+TEST(SolutionModes, CodesAndRanks) {
+  struct Case {
+    const char* text;
+    int code;
+    int rank;
+  };
+  const Case cases[] = {{"Fixed", 4, 4}, {"Float", 5, 3}, {"DGPS", 2, 2}, {"Single", 1, 1},
+                        {"fixed", 0, 0}, {"Fixed ", 0, 0}, {"", 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SolutionModeCode(c.text), c.code) << c.text;
+    EXPECT_EQ(SolutionModeRank(SolutionModeCode(c.text)), c.rank) << c.text;
+  }
+  EXPECT_EQ(SolutionModeRank(7), 0);
+  EXPECT_EQ(SolutionModeRank(-1), 0);
+}
+
+// The limits read as numbers at the start of their texts; a text that starts with no number is no
+// limit at all (and fails everything).
+TEST(RegulationLimits, ReadFromTheLimitsRow) {
+  struct Case {
+    const char* text;
+    std::optional<double> real;
+    std::optional<std::int32_t> integer;
+  };
+  const Case cases[] = {
+      {"3.0", 3.0, 3},     {"3.0abc", 3.0, 3},  {" 2.5", 2.5, 2},  {"\t7", 7.0, 7},   {"+4", 4.0, 4},
+      {"-1", -1.0, -1},    {".5", 0.5, std::nullopt},           {"-.5", -0.5, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},     {"", std::nullopt, std::nullopt},
+      {" ", std::nullopt, std::nullopt},       {"-", std::nullopt, std::nullopt},
+      {"5 sats", 5.0, 5},
+  };
+  for (const Case& c : cases) {
+    StringGrid chk = grid_chk::Make();
+    for (int col = grid_chk::kPdop; col < grid_chk::kMode; ++col) chk.SetCell(col, grid_chk::kLimitsRow, c.text);
+    const RegulationLimits limits = ReadRegulationLimits(chk);
+    EXPECT_EQ(limits.pdop, c.real) << c.text;
+    EXPECT_EQ(limits.horizontal_rms, c.real) << c.text;
+    EXPECT_EQ(limits.vertical_sd, c.real) << c.text;
+    EXPECT_EQ(limits.satellites, c.integer) << c.text;
+  }
+  StringGrid chk = grid_chk::Make();
+  chk.SetCell(grid_chk::kMode, grid_chk::kLimitsRow, "Float");
+  EXPECT_EQ(ReadRegulationLimits(chk).mode, 5);
+}
+
+RegulationLimits ShippedLimits() {
+  RegulationLimits limits;
+  limits.pdop = 3.0;
+  limits.satellites = 5;
+  limits.horizontal_rms = 0.050;
+  limits.vertical_rms = 0.100;
+  limits.horizontal_sd = 0.050;
+  limits.vertical_sd = 0.100;
+  limits.mode = SolutionModeCode("Fixed");
+  return limits;
+}
+
+std::vector<int> Marked(const RowVerdict& verdict) {
+  std::vector<int> columns;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (verdict.marks.test(static_cast<std::size_t>(c))) columns.push_back(c);
+  }
+  return columns;
+}
+
+TEST(RegulationCheck, EachRowAgainstTheLimitsAtTheirEdges) {
+  constexpr double cm = 0.01;  // the precisions as the check reads them from centimetre texts
+  struct Case {
+    CheckRow row;
+    std::vector<int> marked;  // the summary column kRowNumber included
+    double hrms;
+  };
+  const Case cases[] = {
+      // PDOP at its limit; horizontal RMS 0.050 at its limit
+      {{1, 3.0, 5, 3 * cm, 4 * cm, 9.999 * cm, "A"}, {kRowNumber, kPdop, kPrecisionN, kPrecisionE}, 0.05},
+      // satellites below; vertical at its limit
+      {{2, 2.999, 4, 2 * cm, 2 * cm, 10 * cm, "B"}, {kRowNumber, kSatellites, kPrecisionH}, std::sqrt(0.0008)},
+      // horizontal 0.100; a negative vertical passes
+      {{3, 1.0, 12, 6 * cm, 8 * cm, -20 * cm, "C"}, {kRowNumber, kPrecisionN, kPrecisionE}, 0.1},
+      {{4, 1.0, 12, 1 * cm, 1 * cm, 1 * cm, "D"}, {}, std::sqrt(0.0002)},
+  };
+  std::vector<CheckRow> rows;
+  for (const Case& c : cases) rows.push_back(c.row);
+  const auto verdicts = CheckRegulations(ShippedLimits(), rows, {}, {});
+  ASSERT_EQ(verdicts.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(Marked(verdicts[i]), cases[i].marked) << "row " << i + 1;
+    EXPECT_DOUBLE_EQ(verdicts[i].horizontal_rms, cases[i].hrms) << "row " << i + 1;
+    EXPECT_DOUBLE_EQ(verdicts[i].vertical_rms, cases[i].row.v) << "row " << i + 1;
+  }
+}
+
+TEST(RegulationCheck, LimitsThatAreNoNumbersFailEveryRow) {
+  const RegulationLimits none;  // nothing read, no mode named
+  const CheckRow rows[] = {{1, -1, 40, -0.01, -0.01, -0.09, "A"}, {2, 0, 0, 0, 0, 0, "B"}};
+  const int modes[] = {4, 1};
+  const PointDispersion points[] = {{"A", 0, 0, 0}};
+  const auto verdicts = CheckRegulations(none, rows, points, modes);
+  EXPECT_EQ(Marked(verdicts[0]), (std::vector<int>{kRowNumber, kPointName, kPdop, kSatellites, kPrecisionN,
+                                                   kPrecisionE, kPrecisionH, kMeanN, kMeanE, kMeanEllHeight}));
+  EXPECT_EQ(Marked(verdicts[1]), (std::vector<int>{kRowNumber, kPointName, kPdop, kSatellites, kPrecisionN,
+                                                   kPrecisionE, kPrecisionH}));
+}
+
+// A point's dispersions mark its means on the first row of its name whose number is not negative;
+// the limits are standard deviations, the dispersions variances.
+TEST(RegulationCheck, DispersionsMarkTheRowOfThePointsMeans) {
+  const CheckRow rows[] = {{-1, 1, 12, 0, 0, 0, "A"},  // a row numbered below zero is never the row
+                           {2, 1, 12, 0, 0, 0, "A"},
+                           {3, 1, 12, 0, 0, 0, "A"},
+                           {4, 1, 12, 0, 0, 0, "B"}};
+  const PointDispersion points[] = {
+      {"A", 0.0025, 0.0024, 0.0099},  // 0.050 m in N at the limit; E and H below theirs
+      {"B", 0.0, 0.0, 0.01},          // 0.100 m in height at the limit
+      {"Z", 1, 1, 1},                 // no row of its name
+  };
+  const auto verdicts = CheckRegulations(ShippedLimits(), rows, points, {});
+  EXPECT_EQ(Marked(verdicts[0]), std::vector<int>{});
+  EXPECT_EQ(Marked(verdicts[1]), (std::vector<int>{kRowNumber, kMeanN}));
+  EXPECT_EQ(Marked(verdicts[2]), std::vector<int>{});
+  EXPECT_EQ(Marked(verdicts[3]), (std::vector<int>{kRowNumber, kMeanEllHeight}));
+}
+
+TEST(RegulationCheck, ModesWorseThanTheLimitMarkTheirRow) {
+  const std::vector<CheckRow> rows(5, CheckRow{1, 1, 12, 0, 0, 0, "A"});
+  const int modes[] = {4, 5, 2, 1, 7, 4};  // one more mode than rows: it has no row to mark
+  struct Case {
+    const char* limit;
+    std::vector<bool> marked;
+  };
+  const Case cases[] = {{"Fixed", {false, true, true, true, true}},
+                        {"Float", {false, false, true, true, true}},
+                        {"DGPS", {false, false, false, true, true}},
+                        {"Single", {false, false, false, false, true}},
+                        {"none", {true, true, true, true, true}}};
+  for (const Case& c : cases) {
+    RegulationLimits limits = ShippedLimits();
+    limits.mode = SolutionModeCode(c.limit);
+    const auto verdicts = CheckRegulations(limits, rows, {}, modes);
+    ASSERT_EQ(verdicts.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(verdicts[i].marks.test(kPointName), c.marked[i]) << c.limit << " " << i;
+      EXPECT_EQ(verdicts[i].marks.test(kRowNumber), c.marked[i]) << c.limit << " " << i;
+    }
+  }
+}
+
+// The grid as the check reads it back, and the verdicts written into the grid and its marks: old
+// marks go, the RMS columns get their texts.
+TEST(RegulationCheck, ReadsTheGridAndWritesTheMarks) {
+  StringGrid g2 = grid2::Make();
+  g2.SetRowCount(3);
+  const char* row1[] = {"1", "P1", "1", "", "", "3.500", "", "4", "3.000", "4.000", "20.000"};
+  for (int c = 0; c < 11; ++c) g2.SetCell(c, 1, row1[c]);
+  g2.SetCell(kPoint, 1, "P1");
+  g2.SetCell(kRowNumber, 2, "2");
+  const auto rows = CheckRowsOf(g2);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].number, 1);
+  EXPECT_DOUBLE_EQ(rows[0].pdop, 3.5);
+  EXPECT_EQ(rows[0].satellites, 4);
+  EXPECT_DOUBLE_EQ(rows[0].n, 0.03);  // centimetres shown, metres judged
+  EXPECT_DOUBLE_EQ(rows[0].v, 0.2);
+  EXPECT_EQ(rows[0].point, "P1");
+
+  StringGrid marks = grid2::MakeMarks();
+  marks.SetRowCount(3);
+  marks.SetCell(kRemark, 2, kMark);  // a mark of an earlier check
+  const auto verdicts = CheckRegulations(ShippedLimits(), rows, {}, {});
+  ShowVerdicts(verdicts, "0.000", g2, marks);
+  EXPECT_EQ(marks.RowCount(), 3);
+  const int failed[] = {kRowNumber, kPdop, kSatellites, kPrecisionN, kPrecisionE, kPrecisionH};
+  for (int c = 0; c < kColumnCount; ++c) {
+    const bool want = std::find(std::begin(failed), std::end(failed), c) != std::end(failed);
+    EXPECT_EQ(marks.Cell(c, 1), want ? kMark : "") << c;
+  }
+  EXPECT_EQ(marks.Cell(kRemark, 2), "");
+  EXPECT_EQ(marks.Cell(kSatellites, 2), kMark);  // a row without its texts has no satellites
+  EXPECT_EQ(g2.Cell(kHrms, 1), "0.050");
+  EXPECT_EQ(g2.Cell(kVrms, 1), "0.200");
+  EXPECT_EQ(g2.Cell(kHrms, 2), "0.000");
+
+  ClearMarks(g2, marks);
+  EXPECT_EQ(marks.Cell(kPdop, 1), "");
+  EXPECT_EQ(marks.Cell(kRowNumber, 1), kMark) << "the summary column is left to the next check";
+}
+
+}  // namespace
+}  // namespace quorvi
