@@ -15,35 +15,13 @@
 #include "frame/frame_paint_box.h"
 #include "main/grid_view.h"
 #include "main/qt_text.h"
+#include "main/tf1_data.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 
 namespace quorvi {
 
 TF1* F1 = nullptr;
-
-int SolutionModeCode(std::string_view text) {
-  if (text == "Fixed") return 4;
-  if (text == "Float") return 5;
-  if (text == "DGPS") return 2;
-  if (text == "Single") return 1;
-  return 0;
-}
-
-int SolutionModeRank(int code) {
-  switch (code) {
-    case 4: return 4;  // Fixed
-    case 5: return 3;  // Float
-    case 2: return 2;  // DGPS
-    case 1: return 1;  // Single
-    default: return 0;
-  }
-}
-
-int RtkPageCount(int observations) {
-  const int beyond_first = std::max(observations - 5, 0);
-  return 1 + (beyond_first + 19) / 20;
-}
 
 TF1::TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer, DialogRunner& dialogs,
          QWidget* parent)
@@ -100,10 +78,7 @@ void TF1::SetText(QLabel* label, std::string_view text) {
   if (label != nullptr) label->setText(qt_text(text));
 }
 
-std::string TF1::Decimal(double value) const {
-  const int index = std::clamp(DecimalIndex, 0, static_cast<int>(DecimalFormats.size()) - 1);
-  return format_float(DecimalFormats[static_cast<std::size_t>(index)], value);
-}
+std::string TF1::Decimal(double value) const { return format_float(GridDecimalFormat(*this), value); }
 
 TframePaintBox* TF1::FrameOfTag(int tag) const {
   switch (tag) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "frame/frame_paint_box.h"
+#include "pages/rtk_paging.h"
 #include "platform/string_grid.h"
 #include "platform/ui.h"
 #include "survey/header_records.h"
@@ -64,16 +65,6 @@ enum TMainPage : int {
   pgDrawing = 8,
 };
 inline constexpr int kPageCount = 9;
-
-// The solution-mode code of a text: "Fixed" 4, "Float" 5, "DGPS" 2, "Single" 1, anything else 0.
-int SolutionModeCode(std::string_view text);
-// How good a solution-mode code is: Fixed 4 > Float 3 > DGPS 2 > Single 1 > anything else 0.
-int SolutionModeRank(int code);
-
-// The page count of an RTK record of n observations: page 1 holds 10 rows (5 beside the closing
-// block), every further page 20 (15 beside it), and the closing block comes on a page of its own
-// when the last rows fill a page.
-int RtkPageCount(int observations);
 
 class TF1 final : public QMainWindow, public TFrameListener {
  public:

@@ -7,6 +7,7 @@
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/wait_guard.h"
+#include "pages/grid_chk.h"
 #include "platform/codepage.h"
 #include "survey/cadastral_file.h"
 #include "survey/control_point_file.h"
@@ -42,9 +43,14 @@ FileDialogRequest ProjectRequest(int kind, bool save) {
 
 // ---- the texts of page 5 as the project files carry them ------------------------------------
 
+// The project files keep the limits in the order of the limits row.
+static_assert(kLimitTextCount == grid_chk::kLimitCount);
+
 LimitTexts TF1::CurrentLimitTexts() const {
   LimitTexts limits;
-  for (int i = 0; i < kLimitTextCount; ++i) limits[static_cast<std::size_t>(i)] = GridChk.Cell(i + 1, 1);
+  for (int i = 0; i < kLimitTextCount; ++i) {
+    limits[static_cast<std::size_t>(i)] = GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow);
+  }
   return limits;
 }
 
@@ -65,7 +71,9 @@ VrsHeaderTexts TF1::CurrentHeaderTexts() const {
 }
 
 void TF1::SetLimitTexts(const LimitTexts& limits) {
-  for (int i = 0; i < kLimitTextCount; ++i) GridChk.SetCell(i + 1, 1, limits[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kLimitTextCount; ++i) {
+    GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow, limits[static_cast<std::size_t>(i)]);
+  }
 }
 
 void TF1::SetHeaderTexts(const VrsHeaderTexts& headers) {

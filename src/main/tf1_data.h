@@ -1,6 +1,6 @@
-// What the main window's pages read of the data sets and of texts: the records up to the stored
-// count but never beyond the array (a count never makes a page read past its records), and the
-// two text tests of the pages.
+// What the main window's handlers share besides the page rules (pages/data_views.h holds what the
+// pages read of the data sets and the two text tests): the grids' decimal format and the question
+// before data is discarded.
 #pragma once
 
 #include <algorithm>
@@ -9,57 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "main/tf1.h"
+#include "pages/data_views.h"
 #include "platform/codepage.h"
-#include "survey/data_sets.h"
 
 namespace quorvi {
 
-// The first records of an array, as many as the stored count says but never more than it holds.
-template <class Container>
-class Counted {
- public:
-  using value_type = typename Container::value_type;
-
-  Counted(Container& items, std::int32_t count)
-      : items_(&items), size_(std::min(static_cast<std::size_t>(std::max(count, 0)), items.size())) {}
-
-  class iterator {
-   public:
-    iterator(Container* items, std::size_t i) : items_(items), i_(i) {}
-    value_type& operator*() const { return (*items_)[i_]; }
-    iterator& operator++() {
-      ++i_;
-      return *this;
-    }
-    bool operator!=(const iterator& other) const { return i_ != other.i_; }
-
-   private:
-    Container* items_;
-    std::size_t i_;
-  };
-
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  value_type& operator[](std::size_t i) const { return (*items_)[i]; }
-  value_type& front() const { return (*items_)[0]; }
-  iterator begin() const { return iterator(items_, 0); }
-  iterator end() const { return iterator(items_, size_); }
-
- private:
-  Container* items_;
-  std::size_t size_;
-};
-
-inline auto Observations(TMeasurementSet& set) { return Counted(set.Observations, set.ObservationCount); }
-inline auto Heads(TMeasurementSet& set) { return Counted(set.Heads, set.HeadCount); }
-inline auto Points(TControlPointSet& set) { return Counted(set.Points, set.PointCount); }
-inline auto Sessions(TControlPointSet& set) { return Counted(set.Sessions, set.SessionCount); }
-
-// A text is present when it sorts after a single blank in byte order, so "" and " " are both
-// absent (the path members, the edits of page 5).
-inline bool Present(std::string_view text) { return text > std::string_view(" "); }
-// A cell is not empty when it does not sort before a single blank: "" is empty, " " is not.
-inline bool NotEmpty(std::string_view text) { return !(text < std::string_view(" ")); }
+// The decimal format of the grids: the entry of the form's table that its index names (the
+// nearest entry for an index outside the table).
+inline const std::string& GridDecimalFormat(const TF1& form) {
+  const int last = static_cast<int>(form.DecimalFormats.size()) - 1;
+  return form.DecimalFormats[static_cast<std::size_t>(std::clamp(form.DecimalIndex, 0, last))];
+}
 
 // "자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?"
 inline std::string DiscardQuestion() {

@@ -8,6 +8,8 @@
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/wait_guard.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "survey/data_sets.h"
 
 namespace quorvi {
@@ -59,8 +61,8 @@ void TF1::ClearDataSets(int kind) {
   Grid2.ClearRowsFrom(1);
   Grid2X.ClearRowsFrom(1);
   Grid3.ClearRowsFrom(1);
-  GridCL.ClearColumnFrom(2, 1);
-  GridCL.ClearColumnFrom(3, 1);
+  GridCL.ClearColumnFrom(grid_cl::kAnswer, 1);
+  GridCL.ClearColumnFrom(grid_cl::kRemark, 1);
   SyncGridViews();
   LoadDocumentTemplate(9);
 }
@@ -77,8 +79,8 @@ void TF1::SwitchToPublicKind(int kind) {
     ShowTabs({pgVrsRecord, pgResults, pgDrawing}, pgVrsRecord);
   }
   // The dispersion limits apply to control points only.
-  GridChk.SetColHidden(5, !control_point);
-  GridChk.SetColHidden(6, !control_point);
+  GridChk.SetColHidden(grid_chk::kHorizontalSd, !control_point);
+  GridChk.SetColHidden(grid_chk::kVerticalSd, !control_point);
   PagerTag = kind;
   if (KindLoaded(kind)) {
     ShowPublicData(kind);

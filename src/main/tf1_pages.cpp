@@ -8,6 +8,8 @@
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/tf1_rtk.h"
+#include "pages/grid1.h"
+#include "pages/rtk_paging.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 
@@ -17,6 +19,11 @@ namespace {
 
 // "A000", "B013", …: a letter and the index in three digits.
 std::string LayerName(char letter, int index) { return std::string(1, letter) + format_float("000", index); }
+
+// The table of a record shows Grid1's columns kPointName to kRemark, column j in the texts of
+// layer "B" + j (its prototype) and its placeholder in layer "T" + j.
+constexpr int kFirstColumn = grid1::kPointName;
+constexpr int kLastColumn = grid1::kRemark;
 
 // The prototype cell of one column of the table, as the template's "B" text gives it.
 struct Prototype {
@@ -28,9 +35,9 @@ struct Prototype {
   int v_just = 0;
 };
 
-std::array<Prototype, 14> ReadPrototypes(TframePaintBox& frame) {
-  std::array<Prototype, 14> columns{};
-  for (int j = 1; j <= 13; ++j) {
+std::array<Prototype, grid1::kColumnCount> ReadPrototypes(TframePaintBox& frame) {
+  std::array<Prototype, grid1::kColumnCount> columns{};
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) {
     const double unset = std::numeric_limits<double>::quiet_NaN();
     Prototype& p = columns[static_cast<std::size_t>(j)];
     p.x = unset;
@@ -41,8 +48,8 @@ std::array<Prototype, 14> ReadPrototypes(TframePaintBox& frame) {
 }
 
 // The Y of the first row: that of B001, or of the first column that has a prototype.
-double StartY(const std::array<Prototype, 14>& columns) {
-  for (int j = 1; j <= 13; ++j) {
+double StartY(const std::array<Prototype, grid1::kColumnCount>& columns) {
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) {
     if (columns[static_cast<std::size_t>(j)].found) return columns[static_cast<std::size_t>(j)].y;
   }
   return 0;
@@ -50,13 +57,13 @@ double StartY(const std::array<Prototype, 14>& columns) {
 
 // Writes row r of the grid into the prototype texts, the first row of a page.
 void WritePrototypeRow(TframePaintBox& frame, const StringGrid& grid, int row) {
-  for (int j = 1; j <= 13; ++j) frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
 }
 
 // Adds row r of the grid as new texts at height y, column by column as the prototypes stand.
-void AddRow(TframePaintBox& frame, const StringGrid& grid, int row, const std::array<Prototype, 14>& columns,
-            double y, const std::string& font) {
-  for (int j = 1; j <= 13; ++j) {
+void AddRow(TframePaintBox& frame, const StringGrid& grid, int row,
+            const std::array<Prototype, grid1::kColumnCount>& columns, double y, const std::string& font) {
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) {
     const Prototype& p = columns[static_cast<std::size_t>(j)];
     if (!p.found) continue;  // a column without its prototype gets no texts
     frame.AddText(grid.Cell(j, row), p.h_just, p.x, y, 0, p.height, 0, p.v_just, font, 0, 0, LayerName('B', j));
@@ -64,7 +71,7 @@ void AddRow(TframePaintBox& frame, const StringGrid& grid, int row, const std::a
 }
 
 void DeletePlaceholders(TframePaintBox& frame) {
-  for (int j = 1; j <= 13; ++j) frame.DeleteLayerEntities(LayerName('T', j));
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.DeleteLayerEntities(LayerName('T', j));
 }
 
 std::string PageText(int page, int count) { return "[ " + format_int(page) + "/" + format_int(count) + " ]"; }
@@ -145,13 +152,13 @@ void TF1::FillRtkFirstPage(const RtkRecord& record) {
   frame->FitDrawing();
   frame->ReplaceLayerText("P000", "", PageText(1, pages));
 
-  WritePrototypeRow(*frame, Grid1, 1);
+  const PageRows rows = RtkPageRows(1, n);
+  WritePrototypeRow(*frame, Grid1, rows.first);
   y -= pitch;
   DeletePlaceholders(*frame);
 
   const std::string font = cp949("맑은 고딕");
-  const int last = n <= 5 ? n : std::min(n, 10);
-  for (int row = 2; row <= last; ++row) {
+  for (int row = rows.first + 1; row <= rows.last; ++row) {
     AddRow(*frame, Grid1, row, columns, y, font);
     y -= pitch;
   }
@@ -181,14 +188,16 @@ void TF1::FillRtkPage(const RtkRecord& record, int page) {
   frame->SetLayerVisible("L001", last_page ? 0 : 1);
   frame->FitDrawing();
 
-  const int first = 20 * page - 29;
+  // The first row of the page goes into the prototype texts (empty on a page of the closing block
+  // alone), the others below it.
+  const PageRows rows = RtkPageRows(page, n);
   frame->ReplaceLayerText("P000", "", PageText(page, *record.page_count));
-  WritePrototypeRow(*frame, Grid1, first);
+  WritePrototypeRow(*frame, Grid1, rows.first);
   y -= pitch;
   DeletePlaceholders(*frame);
 
   const std::string font = cp949("맑은 고딕");
-  for (int row = first + 1; row <= std::min(first + 19, n); ++row) {
+  for (int row = rows.first + 1; row <= rows.last; ++row) {
     AddRow(*frame, Grid1, row, columns, y, font);
     y -= pitch;
   }
@@ -217,23 +226,17 @@ void TF1::RtkGoEnd(const RtkRecord& record) {
 }
 
 void TF1::RtkGoPrevious(const RtkRecord& record) {
-  int q = read_int(Text(record.page_label));
-  if (q >= 2) {
-    --q;
-    SetText(record.page_label, format_int(q));
-  }
+  const int shown = read_int(Text(record.page_label));
+  const int q = PreviousPage(shown);
+  if (q != shown) SetText(record.page_label, format_int(q));
   FillRtkPage(record, q);
 }
 
 void TF1::RtkGoNext(const RtkRecord& record) {
   const int shown = read_int(Text(record.page_label));
-  const int q = shown + 1;
-  if (q <= *record.page_count) {
-    SetText(record.page_label, format_int(q));
-    FillRtkPage(record, q);
-  } else {
-    FillRtkPage(record, shown);
-  }
+  const int q = NextPage(shown, *record.page_count);
+  if (q != shown) SetText(record.page_label, format_int(q));
+  FillRtkPage(record, q);
 }
 
 void TF1::btnGoStartP6Click() { Protect([&] { RtkGoStart(NetworkRecord()); }); }

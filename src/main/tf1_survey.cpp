@@ -3,15 +3,15 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
-#include <cmath>
 
 #include "frame/frame_paint_box.h"
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/wait_guard.h"
+#include "pages/grid1.h"
+#include "pages/grid_fills.h"
 #include "platform/codepage.h"
-#include "platform/datetime.h"
 #include "platform/numbers.h"
 #include "survey/data_sets.h"
 #include "survey/fixed_text.h"
@@ -20,27 +20,7 @@
 namespace quorvi {
 
 void TF1::FillSurveyGrid() {
-  Grid1.ClearRowsFrom(1);
-  const auto observations = Observations(CadastralSet);
-  Grid1.SetRowCount(static_cast<int>(observations.size()) + 1);
-  int row = 1;
-  for (const TGPSData& d : observations) {
-    Grid1.SetCell(0, row, format_int(row));
-    Grid1.SetCell(1, row, text_of(d.PointName));
-    Grid1.SetCell(2, row, format_date_time("HH:NN:SS", d.Start));
-    Grid1.SetCell(3, row, d.End > d.Start ? format_date_time("HH:NN:SS", d.End) : std::string());
-    Grid1.SetCell(4, row, format_int(d.Epochs));
-    Grid1.SetCell(5, row, Decimal(std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE)));
-    Grid1.SetCell(6, row, Decimal(d.PrecH));
-    Grid1.SetCell(7, row, Decimal(d.N));
-    Grid1.SetCell(8, row, Decimal(d.E));
-    Grid1.SetCell(9, row, Decimal(d.H));
-    Grid1.SetCell(10, row, Decimal(d.PDOP));
-    Grid1.SetCell(11, row, Decimal(d.HDOP));
-    Grid1.SetCell(12, row, Decimal(d.VDOP));
-    Grid1.SetCell(13, row, text_of(d.Remark));
-    ++row;
-  }
+  quorvi::FillSurveyGrid(Grid1, CadastralSet, GridDecimalFormat(*this));
   if (Grid1View != nullptr) Grid1View->AutoSizeColumns();
 }
 
@@ -71,6 +51,12 @@ std::vector<DrawnPoint> PointsOfKind(int kind) {
 
 void RefreshView(TframePaintBox& frame) {
   if (frame.View() != nullptr) frame.View()->Refresh();
+}
+
+// Whether a row of the survey list shows a position (its X and Y are not empty), so that choosing
+// it marks or centres a point.
+bool ShowsPosition(const StringGrid& grid1, int row) {
+  return row >= 1 && NotEmpty(grid1.Cell(grid1::kX, row)) && NotEmpty(grid1.Cell(grid1::kY, row));
 }
 
 // Extents recomputed and the picture fitted to its window, without the frame's extra zoom.
@@ -126,7 +112,7 @@ void TF1::MarkSelectedPoint(double x, double y) {
 
 bool TF1::Grid1SelectCell(int, int row) {
   Protect([&] {
-    if (row < 1 || !NotEmpty(Grid1.Cell(7, row)) || !NotEmpty(Grid1.Cell(8, row))) return;
+    if (!ShowsPosition(Grid1, row)) return;
     const auto observations = Observations(CadastralSet);
     const auto index = static_cast<std::size_t>(row - 1);
     if (index >= observations.size()) return;
@@ -137,7 +123,7 @@ bool TF1::Grid1SelectCell(int, int row) {
 
 void TF1::Grid1DblClickCell(int row, int) {
   Protect([&] {
-    if (row < 1 || !NotEmpty(Grid1.Cell(7, row)) || !NotEmpty(Grid1.Cell(8, row))) return;
+    if (!ShowsPosition(Grid1, row)) return;
     const auto observations = Observations(CadastralSet);
     const auto index = static_cast<std::size_t>(row - 1);
     if (index >= observations.size() || SurveyFrame == nullptr) return;

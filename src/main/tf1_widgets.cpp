@@ -21,6 +21,12 @@
 #include "main/group_header.h"
 #include "main/qt_text.h"
 #include "main/tf1.h"
+#include "pages/checklist.h"
+#include "pages/grid1.h"
+#include "pages/grid2.h"
+#include "pages/grid3.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "platform/codepage.h"
 #include "survey/records.h"
 
@@ -105,34 +111,12 @@ void TF1::BuildWidgets() {
   setObjectName(QStringLiteral("F1"));
 
   // ---- grids ------------------------------------------------------------------------------
-  Grid1 = StringGrid(14, 1);
-  const char* grid1_head[] = {"", "번호", "시작시간", "종료시간", "에포크", "수평정밀도", "수직정밀도",
-                              "X", "Y", "H", "PDOP", "HDOP", "VDOP", "비고"};
-  for (int c = 0; c < 14; ++c) Grid1.SetCell(c, 0, cp949(grid1_head[c]));
-  Grid2 = StringGrid(23, 1);
-  const char* grid2_head[] = {"",         "관측 ID",   "세션 번호",   "관측 시작",  "관측 종료", "PDOP",
-                              "Epoch",    "위성수",    "N(X)",        "E(Y)",       "H",         "N(X)",
-                              "E(Y)",     "H (타원체고)", "N(X)",     "E(Y)",       "H (타원체고)", "비고",
-                              "측점",     "HDOP",      "VDOP",        "HRMS",       "VRMS"};
-  for (int c = 0; c < 23; ++c) Grid2.SetCell(c, 0, cp949(grid2_head[c]));
-  Grid2X = StringGrid(23, 1);
-  Grid3 = StringGrid(7, 1);
-  const char* grid3_head[] = {"", "측점", "위도", "경도", "타원체고(m)", "N(X) 좌표(m)", "E(Y)좌표(m)"};
-  for (int c = 0; c < 7; ++c) Grid3.SetCell(c, 0, cp949(grid3_head[c]));
-  GridChk = StringGrid(8, 2);
-  const char* chk_head[] = {"",
-                            "PDOP (미만)",
-                            "위성수 (이상)",
-                            "수평 RMS (미만)",
-                            "수직 RMS (미만)",
-                            "수평 표준편차 (미만)",
-                            "수직 표준편차 (미만)",
-                            "측위 모드 (이상)"};
-  for (int c = 0; c < 8; ++c) GridChk.SetCell(c, 0, cp949(chk_head[c]));
-  GridCL = StringGrid(4, kChecklistItems + 1);
-  const char* cl_head[] = {"번호", "항목", "확인", "비고"};
-  for (int c = 0; c < 4; ++c) GridCL.SetCell(c, 0, cp949(cl_head[c]));
-  for (int k = 1; k <= kChecklistItems; ++k) GridCL.SetCell(0, k, std::to_string(k));
+  Grid1 = grid1::Make();
+  Grid2 = grid2::Make();
+  Grid2X = grid2::MakeMarks();
+  Grid3 = grid3::Make();
+  GridChk = grid_chk::Make();
+  GridCL = grid_cl::Make();
 
   GridRoles grid1_roles;
   Grid1View = new GridView(Grid1, grid1_roles);
@@ -140,7 +124,7 @@ void TF1::BuildWidgets() {
   Grid1View->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid1View->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid1View->setFont(QFont(QStringLiteral("Tahoma")));
-  Grid1View->SetColumnWidths({35, 80, 80, 80, 50, 70, 70, 100, 100, 70, 50, 50, 50, 112});
+  Grid1View->SetColumnWidths(ColumnWidths(grid1::kColumns));
 
   GridRoles grid2_roles;
   grid2_roles.cell_color = [this](int col, int row, QColor& brush, QColor& font) {
@@ -153,28 +137,24 @@ void TF1::BuildWidgets() {
   Grid2View->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid2View->setSelectionMode(QAbstractItemView::SingleSelection);
   {
-    std::vector<QString> captions = {QString(),        Utf8("관측 ID"),      Utf8("세션\n번호"), Utf8("관측 시작"),
-                                     Utf8("관측 종료"), Utf8("PDOP"),        Utf8("Epoch"),      Utf8("위성수"),
-                                     Utf8("N(X)"),      Utf8("E(Y)"),        Utf8("H"),          Utf8("N(X)"),
-                                     Utf8("E(Y)"),      Utf8("H (타원체고)"), Utf8("N(X)"),       Utf8("E(Y)"),
-                                     Utf8("H (타원체고)"), Utf8("비고")};
-    captions.resize(23);
-    auto* header = new GroupHeader(std::move(captions),
-                                   {{8, 10, Utf8("정밀도 (cm)")}, {11, 13, Utf8("관측값 (m)")}, {14, 16, Utf8("세션평균 (m)")}},
-                                   44, Grid2View);
+    std::vector<QString> captions;
+    for (int c = 0; c < grid2::kColumnCount; ++c) captions.push_back(Utf8(grid2::HeadCaption(c)));
+    std::vector<GroupHeader::Group> groups;
+    for (const grid2::HeadGroup& g : grid2::kHeadGroups) groups.push_back({g.first, g.last, Utf8(g.caption)});
+    auto* header = new GroupHeader(std::move(captions), std::move(groups), grid2::kHeadHeight, Grid2View);
     Grid2View->setHorizontalHeader(header);
   }
-  Grid2View->SetColumnWidths({30, 90, 40, 80, 80, 50, 50, 50, 60, 60, 60, 90, 90, 81, 90, 90, 81, 69, 28, 90, 90, 90, 90});
+  Grid2View->SetColumnWidths(ColumnWidths(grid2::kColumns));
 
   GridRoles grid3_roles;
   grid3_roles.alignment = [this](int col, int row) { return Grid3GetAlignment(col, row); };
   Grid3View = new GridView(Grid3, grid3_roles);
   Grid3View->setObjectName(QStringLiteral("Grid3"));
   Grid3View->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid3View->SetColumnWidths({40, 120, 120, 120, 120, 120, 118});
+  Grid3View->SetColumnWidths(ColumnWidths(grid3::kColumns));
 
   GridRoles chk_roles;
-  chk_roles.can_edit = [](int col, int row) { return row >= 1 && col >= 1; };
+  chk_roles.can_edit = [](int col, int row) { return row >= grid_chk::kLimitsRow && col > grid_chk::kFixed; };
   chk_roles.combo_items = [this](int col, int row) {
     QStringList items;
     if (GridChkGetEditorType(col, row)) {
@@ -185,20 +165,21 @@ void TF1::BuildWidgets() {
   chk_roles.alignment = [](int, int) { return Qt::AlignHCenter | Qt::AlignVCenter; };
   GridChkView = new GridView(GridChk, chk_roles);
   GridChkView->setObjectName(QStringLiteral("GridChk"));
-  GridChkView->SetColumnWidths({20, 100, 100, 110, 110, 130, 130, 120});
+  GridChkView->SetColumnWidths(ColumnWidths(grid_chk::kColumns));
   GridChkView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   GridChkView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   GridChkView->verticalHeader()->setDefaultSectionSize(30);
   GridChkView->setFixedHeight(30 + 26 + 2 * GridChkView->frameWidth());
-  GridChkView->setFixedWidth(20 + 100 + 100 + 110 + 110 + 130 + 130 + 120 + 2 * GridChkView->frameWidth());
+  GridChkView->setFixedWidth(WidthOfColumns(grid_chk::kColumns, 0, grid_chk::kColumnCount - 1) +
+                             2 * GridChkView->frameWidth());
 
   GridRoles cl_roles;
   cl_roles.can_edit = [this](int col, int row) { return GridCLCanEditCell(row, col); };
   cl_roles.alignment = [this](int col, int row) { return GridCLGetAlignment(col, row); };
-  cl_roles.max_bytes = [](int col, int) { return col == 3 ? sizeof(TCPTail::Remarks[0]) - 1 : std::size_t{0}; };
+  cl_roles.max_bytes = [](int col, int) { return col == grid_cl::kRemark ? kRemarkBytes : std::size_t{0}; };
   GridCLView = new GridView(GridCL, cl_roles);
   GridCLView->setObjectName(QStringLiteral("GridCL"));
-  GridCLView->SetColumnWidths({40, 700, 60, 122});
+  GridCLView->SetColumnWidths(ColumnWidths(grid_cl::kColumns));
   GridCLView->verticalHeader()->setDefaultSectionSize(36);
   GridCLView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::SelectedClicked);
@@ -441,8 +422,8 @@ void TF1::BuildWidgets() {
       l->setAlignment(Qt::AlignCenter);
       l->setFrameShape(QFrame::Box);
     }
-    Pnl_7G->setFixedWidth(40 + 120 * 3 + 120);
-    Pnl_7P->setFixedWidth(120 + 118);
+    Pnl_7G->setFixedWidth(WidthOfColumns(grid3::kColumns, grid3::kGeodeticFirst, grid3::kGeodeticLast));
+    Pnl_7P->setFixedWidth(WidthOfColumns(grid3::kColumns, grid3::kPlaneFirst, grid3::kPlaneLast));
     heads->addStretch(1);
     heads->addSpacing(0);
     heads->addWidget(Pnl_7G);
@@ -451,7 +432,7 @@ void TF1::BuildWidgets() {
     layout->addLayout(heads);
     auto* grid_row = new QHBoxLayout;
     grid_row->addStretch(1);
-    Grid3View->setFixedWidth(40 + 120 * 5 + 118 + 4);
+    Grid3View->setFixedWidth(WidthOfColumns(grid3::kColumns, 0, grid3::kColumnCount - 1) + 4);
     grid_row->addWidget(Grid3View);
     grid_row->addStretch(1);
     layout->addLayout(grid_row, 1);
@@ -487,7 +468,7 @@ void TF1::BuildWidgets() {
     layout->addWidget(t1);
     auto* grid_row = new QHBoxLayout;
     grid_row->addStretch(1);
-    GridCLView->setFixedWidth(40 + 700 + 60 + 122 + 4);
+    GridCLView->setFixedWidth(WidthOfColumns(grid_cl::kColumns, 0, grid_cl::kColumnCount - 1) + 4);
     grid_row->addWidget(GridCLView);
     grid_row->addStretch(1);
     layout->addLayout(grid_row, 1);

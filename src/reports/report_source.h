@@ -22,14 +22,16 @@ class ReportSource {
  public:
   virtual ~ReportSource() = default;
 
-  // Survey data page: one row per cadastral observation, 14 columns, row 0 the header texts.
+  // Survey data page: one row per cadastral observation, the columns of pages/grid1.h, row 0 the
+  // header texts.
   virtual const StringGrid& Grid1() const = 0;
-  // VRS record page: the observation grid, its hidden twin with the regulation check's "X" marks,
-  // and the results table (page 6).
+  // VRS record page: the observation grid, its hidden twin with the regulation check's "X" marks
+  // (pages/grid2.h), and the results table of page 6 (pages/grid3.h).
   virtual const StringGrid& Grid2() const = 0;
   virtual const StringGrid& Grid2X() const = 0;
   virtual const StringGrid& Grid3() const = 0;
-  // Checklist page: the twelve item texts in column 1 of rows 1 to 12.
+  // Checklist page: the twelve item texts in column grid_cl::kItem of rows 1 to 12
+  // (pages/grid_cl.h).
   virtual const StringGrid& GridCL() const = 0;
 
   // The text of the VRS header edit EditN, number 1 to 13 (Edit1 "작업시작시간" … Edit13 "비고");

@@ -1,6 +1,7 @@
 // The network-RTK and single-base-RTK observation records of the cadastral kind: a landscape
 // sheet with the observation environment from the record's header, a two-row table head printed
 // on every page, one row per observation of Grid1 and four footnotes.
+#include "pages/grid1.h"
 #include "platform/codepage.h"
 #include "reports/reports.h"
 #include "reports/workbook_frame.h"
@@ -78,9 +79,12 @@ void observations_and_notes(xls::Sheet& sheet, const RtkFormats& f, const String
   struct Column {
     int col, last, grid;
   };
-  constexpr Column kColumns[] = {{0, 0, 1},  {1, 2, 2},  {3, 4, 3},   {5, 5, 4},   {6, 7, 5},
-                                 {8, 8, 6},  {9, 10, 7}, {11, 12, 8}, {13, 14, 9}, {15, 15, 10},
-                                 {16, 17, 11}, {18, 18, 12}, {19, 19, 13}};
+  using namespace grid1;
+  constexpr Column kColumns[] = {{0, 0, kPointName},      {1, 2, kStart},         {3, 4, kEnd},
+                                 {5, 5, kEpochs},         {6, 7, kHorizontalPrecision},
+                                 {8, 8, kVerticalPrecision}, {9, 10, kX},         {11, 12, kY},
+                                 {13, 14, kH},            {15, 15, kPdop},        {16, 17, kHdop},
+                                 {18, 18, kVdop},         {19, 19, kRemark}};
   int row = h + 1;  // the last row written so far
   for (int g = 1; g < grid.RowCount() && h + 1 + g <= kLastDataRow; ++g) {
     row = h + 1 + g;

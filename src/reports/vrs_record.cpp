@@ -4,6 +4,9 @@
 #include <span>
 #include <stdexcept>
 
+#include "pages/grid2.h"
+#include "pages/grid3.h"
+#include "pages/grid_cl.h"
 #include "platform/codepage.h"
 #include "reports/reports.h"
 #include "reports/workbook_frame.h"
@@ -97,32 +100,36 @@ void observation_record(xls::Sheet& sheet, const VrsFormats& f, const ReportSour
   }
   sheet.SetPrintRepeatRows(10, 11);
 
-  // One row per Grid2 row from sheet row 12; a cell whose check failed ("X" in Grid2X) is red.
+  // One row per Grid2 row from sheet row 12, Grid2's columns from the point name to the remark side
+  // by side; a cell whose check failed (marked in Grid2X) is red.
+  using namespace grid2;
+  auto sheet_col = [](int grid_col) { return grid_col - kPointName; };
   const StringGrid& grid = form.Grid2();
   const StringGrid& marks = form.Grid2X();
-  auto state = [&](int c, int j) { return marks.Cell(c, j) == "X" ? f.failed : f.data; };
+  auto state = [&](int c, int j) { return marks.Cell(c, j) == kMark ? f.failed : f.data; };
   int last_row = 11;
   for (int j = 1; j < grid.RowCount() && 11 + j <= kLastDataRow; ++j) {
     const int r = 11 + j;
     last_row = r;
     if (control_points) {
-      for (int c = 0; c <= 16; ++c) sheet.WriteText(r, c, grid.Cell(c + 1, j), state(c + 1, j));
+      for (int c = kPointName; c <= kRemark; ++c) sheet.WriteText(r, sheet_col(c), grid.Cell(c, j), state(c, j));
     } else {
-      for (int c = 0; c <= 12; ++c) sheet.WriteText(r, c, grid.Cell(c + 1, j), state(c + 1, j));
-      for (int c = 13; c <= 15; ++c) sheet.WriteText(r, c, "", f.data);
-      sheet.WriteText(r, 16, grid.Cell(17, j), f.data);
+      // An observation has no session means.
+      for (int c = kPointName; c <= kEllHeight; ++c) sheet.WriteText(r, sheet_col(c), grid.Cell(c, j), state(c, j));
+      for (int c = kMeanN; c <= kMeanEllHeight; ++c) sheet.WriteText(r, sheet_col(c), "", f.data);
+      sheet.WriteText(r, sheet_col(kRemark), grid.Cell(kRemark, j), f.data);
     }
   }
   if (!control_points) return;
 
-  // The sessions of one point: a run of rows with the same point name (Grid2 column 18) shares
-  // its name and session means. Runs end at the last row written.
+  // The sessions of one point: a run of rows with the same point name (Grid2's kPoint) shares its
+  // name and session means. Runs end at the last row written.
   for (int r = 12; r <= last_row;) {
-    const std::string& name = grid.Cell(18, r - 11);
+    const std::string& name = grid.Cell(kPoint, r - 11);
     int end = r;
-    while (end + 1 <= last_row && grid.Cell(18, end + 1 - 11) == name) ++end;
+    while (end + 1 <= last_row && grid.Cell(kPoint, end + 1 - 11) == name) ++end;
     if (end > r) {
-      for (int c : {0, 13, 14, 15}) sheet.Merge(r, end, c, c);
+      for (int c : {kPointName, kMeanN, kMeanE, kMeanEllHeight}) sheet.Merge(r, end, sheet_col(c), sheet_col(c));
     }
     r = end + 1;
   }
@@ -143,8 +150,11 @@ void results_table(xls::Sheet& sheet, const VrsFormats& f, const StringGrid& gri
   sheet.WriteText(4, 4, cp949("N(X)좌표(m)"), f.header);
   sheet.WriteText(4, 5, cp949("E(Y)좌표(m)"), f.header);
   sheet.SetPrintRepeatRows(2, 4);
+  // Grid3's columns from the point name on, side by side.
   for (int j = 1; j < grid.RowCount() && 4 + j <= kLastDataRow; ++j) {
-    for (int c = 0; c <= 5; ++c) sheet.WriteText(4 + j, c, grid.Cell(c + 1, j), f.data);
+    for (int c = grid3::kPointName; c <= grid3::kE; ++c) {
+      sheet.WriteText(4 + j, c - grid3::kPointName, grid.Cell(c, j), f.data);
+    }
   }
 }
 
@@ -172,7 +182,7 @@ void checklist(xls::Sheet& sheet, const VrsFormats& f, const StringGrid& items, 
     for (int n = 1; n <= kChecklistItems; ++n) {
       const int r = u + 2 + n;
       sheet.WriteText(r, 0, std::to_string(n), f.data);
-      put(sheet, r, 1, 7, items.Cell(1, n), f.value);
+      put(sheet, r, 1, 7, items.Cell(grid_cl::kItem, n), f.value);
       sheet.WriteText(r, 8, point.Answers[n - 1] == 1 ? yes : no, f.data);
       sheet.WriteText(r, 9, std::string(text_of(point.Remarks[n - 1])), f.data);
     }
