@@ -71,6 +71,18 @@ RegulationLimits ShippedLimits() {
   return limits;
 }
 
+CheckRow Row(int number, double pdop, std::int32_t satellites, double n, double e, double v, const char* point) {
+  CheckRow row;
+  row.number = number;
+  row.pdop = pdop;
+  row.satellites = satellites;
+  row.n = n;
+  row.e = e;
+  row.v = v;
+  row.point = point;
+  return row;
+}
+
 std::vector<int> Marked(const RowVerdict& verdict) {
   std::vector<int> columns;
   for (int c = 0; c < kColumnCount; ++c) {
@@ -81,34 +93,32 @@ std::vector<int> Marked(const RowVerdict& verdict) {
 
 TEST(RegulationCheck, EachRowAgainstTheLimitsAtTheirEdges) {
   constexpr double cm = 0.01;  // the precisions as the check reads them from centimetre texts
-  struct Case {
-    CheckRow row;
+  const std::vector<CheckRow> rows = {
+      Row(1, 3.0, 5, 3 * cm, 4 * cm, 9.999 * cm, "A"),  // PDOP at its limit; horizontal RMS 0.050 at its limit
+      Row(2, 2.999, 4, 2 * cm, 2 * cm, 10 * cm, "B"),   // satellites below; vertical at its limit
+      Row(3, 1.0, 12, 6 * cm, 8 * cm, -20 * cm, "C"),   // horizontal 0.100; a negative vertical passes
+      Row(4, 1.0, 12, 1 * cm, 1 * cm, 1 * cm, "D"),
+  };
+  struct Expected {
     std::vector<int> marked;  // the summary column kRowNumber included
     double hrms;
   };
-  const Case cases[] = {
-      // PDOP at its limit; horizontal RMS 0.050 at its limit
-      {{1, 3.0, 5, 3 * cm, 4 * cm, 9.999 * cm, "A"}, {kRowNumber, kPdop, kPrecisionN, kPrecisionE}, 0.05},
-      // satellites below; vertical at its limit
-      {{2, 2.999, 4, 2 * cm, 2 * cm, 10 * cm, "B"}, {kRowNumber, kSatellites, kPrecisionH}, std::sqrt(0.0008)},
-      // horizontal 0.100; a negative vertical passes
-      {{3, 1.0, 12, 6 * cm, 8 * cm, -20 * cm, "C"}, {kRowNumber, kPrecisionN, kPrecisionE}, 0.1},
-      {{4, 1.0, 12, 1 * cm, 1 * cm, 1 * cm, "D"}, {}, std::sqrt(0.0002)},
-  };
-  std::vector<CheckRow> rows;
-  for (const Case& c : cases) rows.push_back(c.row);
+  const std::vector<Expected> expected = {{{kRowNumber, kPdop, kPrecisionN, kPrecisionE}, 0.05},
+                                          {{kRowNumber, kSatellites, kPrecisionH}, std::sqrt(0.0008)},
+                                          {{kRowNumber, kPrecisionN, kPrecisionE}, 0.1},
+                                          {{}, std::sqrt(0.0002)}};
   const auto verdicts = CheckRegulations(ShippedLimits(), rows, {}, {});
   ASSERT_EQ(verdicts.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(Marked(verdicts[i]), cases[i].marked) << "row " << i + 1;
-    EXPECT_DOUBLE_EQ(verdicts[i].horizontal_rms, cases[i].hrms) << "row " << i + 1;
-    EXPECT_DOUBLE_EQ(verdicts[i].vertical_rms, cases[i].row.v) << "row " << i + 1;
+    EXPECT_EQ(Marked(verdicts[i]), expected[i].marked) << "row " << i + 1;
+    EXPECT_DOUBLE_EQ(verdicts[i].horizontal_rms, expected[i].hrms) << "row " << i + 1;
+    EXPECT_DOUBLE_EQ(verdicts[i].vertical_rms, rows[i].v) << "row " << i + 1;
   }
 }
 
 TEST(RegulationCheck, LimitsThatAreNoNumbersFailEveryRow) {
   const RegulationLimits none;  // nothing read, no mode named
-  const CheckRow rows[] = {{1, -1, 40, -0.01, -0.01, -0.09, "A"}, {2, 0, 0, 0, 0, 0, "B"}};
+  const std::vector<CheckRow> rows = {Row(1, -1, 40, -0.01, -0.01, -0.09, "A"), Row(2, 0, 0, 0, 0, 0, "B")};
   const int modes[] = {4, 1};
   const PointDispersion points[] = {{"A", 0, 0, 0}};
   const auto verdicts = CheckRegulations(none, rows, points, modes);
@@ -121,10 +131,9 @@ TEST(RegulationCheck, LimitsThatAreNoNumbersFailEveryRow) {
 // A point's dispersions mark its means on the first row of its name whose number is not negative;
 // the limits are standard deviations, the dispersions variances.
 TEST(RegulationCheck, DispersionsMarkTheRowOfThePointsMeans) {
-  const CheckRow rows[] = {{-1, 1, 12, 0, 0, 0, "A"},  // a row numbered below zero is never the row
-                           {2, 1, 12, 0, 0, 0, "A"},
-                           {3, 1, 12, 0, 0, 0, "A"},
-                           {4, 1, 12, 0, 0, 0, "B"}};
+  const std::vector<CheckRow> rows = {Row(-1, 1, 12, 0, 0, 0, "A"),  // a row numbered below zero is never the row
+                                      Row(2, 1, 12, 0, 0, 0, "A"), Row(3, 1, 12, 0, 0, 0, "A"),
+                                      Row(4, 1, 12, 0, 0, 0, "B")};
   const PointDispersion points[] = {
       {"A", 0.0025, 0.0024, 0.0099},  // 0.050 m in N at the limit; E and H below theirs
       {"B", 0.0, 0.0, 0.01},          // 0.100 m in height at the limit
@@ -138,7 +147,7 @@ TEST(RegulationCheck, DispersionsMarkTheRowOfThePointsMeans) {
 }
 
 TEST(RegulationCheck, ModesWorseThanTheLimitMarkTheirRow) {
-  const std::vector<CheckRow> rows(5, CheckRow{1, 1, 12, 0, 0, 0, "A"});
+  const std::vector<CheckRow> rows(5, Row(1, 1, 12, 0, 0, 0, "A"));
   const int modes[] = {4, 5, 2, 1, 7, 4};  // one more mode than rows: it has no row to mark
   struct Case {
     const char* limit;
