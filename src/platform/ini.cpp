@@ -28,7 +28,9 @@ std::string_view trim(std::string_view s) {
 // The lines of a file without their line ends (LF or CR LF). No value when the path is not a
 // regular file that can be read.
 std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO in the file's place would otherwise block the open until some
+  // other program writes to it. Reads of a regular file never wait either way.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -21,8 +21,9 @@ inline constexpr std::size_t kProfileValueMax = 255;
 
 // The value of key in section of the file, trimmed; a value enclosed in a matching pair of double
 // or single quotes loses the quotes. When the file, the section or the key is missing, the
-// default text as given. The result is cut to kProfileValueMax bytes on a whole-character boundary.
-// When a section or a key occurs twice, the first one counts.
+// default text as given; so also when the path is no regular file (a FIFO, a device: refused
+// without waiting for a writer). The result is cut to kProfileValueMax bytes on a
+// whole-character boundary. When a section or a key occurs twice, the first one counts.
 std::string read_profile_string(const std::filesystem::path& file, std::string_view section,
                                 std::string_view key, std::string_view default_value);
 

@@ -1,10 +1,15 @@
 #include "platform/ini.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -205,6 +210,31 @@ TEST_F(ProfileFile, FailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(write_profile_string(dir_ / "missing" / "x.cfg", "A", "K", "v"));
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
   EXPECT_EQ(files_in_dir(), 1u);  // only the blocked folder; no temporary files
+}
+
+// A FIFO in the settings file's place (a mistake, or a trap) is refused at once, as a file that
+// cannot be opened: reading it would wait for a writer that never comes.
+TEST_F(ProfileFile, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+  auto read = std::async(std::launch::async, [this] { return read_profile_string(path_, "A", "K", "DEF"); });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "reading a FIFO waits for a writer";
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // lets the blocked reader go
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_EQ(read.get(), "DEF");
+
+  auto write = std::async(std::launch::async, [this] { return write_profile_string(path_, "A", "K", "v"); });
+  if (write.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "writing over a FIFO waits for a writer";
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_FALSE(write.get());
+  struct stat st {};
+  ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(files_in_dir(), 1u);
 }
 
 }  // namespace
