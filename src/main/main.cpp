@@ -13,9 +13,11 @@
 #include "main/qt_text.h"
 #include "main/qt_ui.h"
 #include "main/tf1.h"
+#include "platform/process_start.h"
 #include "view/print_device.h"
 
 int main(int argc, char** argv) {
+  quorvi::prepare_process();
   QApplication app(argc, argv);
   QApplication::setApplicationName(quorvi::ProgramTitle());
   QApplication::setApplicationDisplayName(quorvi::ProgramTitle());
