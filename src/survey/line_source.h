@@ -29,6 +29,10 @@ class LineSource {
   // 1-based number of the line last read from the input (0 before the first); a line put back and
   // returned again does not count twice.
   int line_number() const { return line_number_; }
+  // True when no line is left: none put back and nothing more in the input.
+  bool at_end() {
+    return !has_held_ && std::istream::traits_type::eq_int_type(in_.peek(), std::istream::traits_type::eof());
+  }
 
  private:
   std::istream& in_;
