@@ -354,7 +354,9 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
     const RecordCounts counts = count_records(in);
     set.Sessions.reserve(counts.sessions);
     set.Points.reserve(counts.points);
-    ok = reader.run() && !in.bad();
+    // A file from which no point is read has nothing to show, whatever else it held: cut off
+    // before its point block or inside its key, or no control-point file at all.
+    ok = reader.run() && !in.bad() && !set.Points.empty();
     if (ok) {
       set.PointCount = static_cast<std::int32_t>(set.Points.size());
       order_and_link(set);

@@ -219,6 +219,41 @@ TEST(ControlPointReader, ShortOrEmptyBlockLinesFailTheRead) {
   }
 }
 
+// A file from which no point is read fails, whatever else was read: sessions without their point
+// block (cut off before it, or its key damaged), an empty point block, or nothing at all.
+TEST(ControlPointReader, AFileWithoutPointsFailsTheRead) {
+  const std::string sessions = session("P1-1") + session("P1-2");
+  const std::string head = ";타원체: GRS80\n;측번,시작,끝\n" + sessions;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"cut before the point block", head},
+      {"cut inside the point block key", head + ";측점 데"},
+      {"damaged point block key", head + ";측점 데이터: \n" + point("P1")},
+      {"empty point block", head + ";측점 데이타: \n"},
+      {"empty point block, then a comment", head + ";측점 데이타: \n; end\n"},
+      {"header lines only", ";타원체: GRS80\n;투영: TM\n"},
+      {"empty file", ""},
+      {"no control-point file", "P1 2 3\nsomething else\n"},
+  };
+  for (const Case& c : cases) {
+    TControlPointSet set;
+    set_text(set.Origin, "old");
+    auto in = test::cp949_stream(c.text);
+    const ReadResult result = read_control_points(in, set);
+    EXPECT_EQ(result.status, SurveyStatus::ControlPointReadFailed) << c.name;
+    EXPECT_EQ(result.line, 0) << c.name;
+    EXPECT_EQ(text_of(set.Ellipsoid), "") << c.name;
+    EXPECT_EQ(text_of(set.Origin), "") << c.name;
+    EXPECT_TRUE(set.Sessions.empty()) << c.name;
+    EXPECT_EQ(set.SessionCount, 0) << c.name;
+  }
+  // Points without sessions still read.
+  EXPECT_EQ(read_ok(file("", point("P1"))).PointCount, 1);
+}
+
 TEST(ControlPointReader, HostileNumbersAndNamesStayHarmless) {
   // A huge session number must not make the reader count up to it.
   TControlPointSet set = read_ok(file(session("P1-2147483647") + session("P1-99999999999999"), point("P1")));
