@@ -225,8 +225,9 @@ void BM_ReadControlPointFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["sessions/s"] =
       benchmark::Counter(static_cast<double>(kSessions), benchmark::Counter::kIsIterationInvariantRate);
-  report_memory(state, heap_peak, resident_before,
-                static_cast<double>(kSessions) * sizeof(TCPData2) + static_cast<double>(kControlPoints) * sizeof(TCPTail));
+  const double records =
+      static_cast<double>(kSessions) * sizeof(TCPData2) + static_cast<double>(kControlPoints) * sizeof(TCPTail);
+  report_memory(state, heap_peak, resident_before, records);
 }
 BENCHMARK(BM_ReadControlPointFile)->Unit(benchmark::kMillisecond);
 

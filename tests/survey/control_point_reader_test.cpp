@@ -344,7 +344,9 @@ GeneratedSurvey generate_survey(int point_count) {
     if (i % 23 == 0) planned.push_back({name + "-x", 22});
     if (i % 29 == 0) planned.push_back({"Q" + format_int(i) + "-1", 22});  // no such point
   }
-  for (std::size_t i = planned.size(); i > 1; --i) std::swap(planned[i - 1], planned[next(static_cast<std::uint32_t>(i))]);
+  for (std::size_t i = planned.size(); i > 1; --i) {
+    std::swap(planned[i - 1], planned[next(static_cast<std::uint32_t>(i))]);
+  }
 
   std::string sessions;
   for (std::size_t k = 0; k < planned.size(); ++k) {

@@ -59,7 +59,8 @@ struct Table {
   std::vector<Outcome> outcome;  // for each cut: the first `at` bytes kept
 };
 
-Table cut_at_every_byte(std::string file, std::string bytes, const std::function<Outcome(const std::string&)>& load) {
+Table cut_at_every_byte(std::string file, std::string bytes,
+                        const std::function<Outcome(const std::string&)>& load) {
   Table table{std::move(file), std::move(bytes), {}};
   for (std::size_t at = 0; at < table.bytes.size(); ++at) table.outcome.push_back(load(table.bytes.substr(0, at)));
   return table;
@@ -87,7 +88,9 @@ bool at_line_end(const std::string& bytes, std::size_t at) {
   return (at > 0 && bytes[at - 1] == '\n') || bytes[at] == '\r' || bytes[at] == '\n';
 }
 
-bool whole_or_fails(std::size_t, Outcome outcome) { return outcome == Outcome::Fails || outcome == Outcome::LoadsWhole; }
+bool whole_or_fails(std::size_t, Outcome outcome) {
+  return outcome == Outcome::Fails || outcome == Outcome::LoadsWhole;
+}
 
 std::string sample(std::string_view name) { return test::read_bytes(test::survey_data(name)); }
 
@@ -111,7 +114,8 @@ TEST(DamagedFiles, AMeasurementFileCutAnywhereLosesNoPartOfARecord) {
   std::istringstream in(bytes);
   ASSERT_TRUE(read_measurement(in, whole, MeasurementKind::Cadastral).ok());
   ASSERT_EQ(whole.Observations.size(), 3u);
-  const Table table = cut_at_every_byte("sample.ELT", bytes, [&](const std::string& b) { return load_measurement(b, whole); });
+  const Table table =
+      cut_at_every_byte("sample.ELT", bytes, [&](const std::string& b) { return load_measurement(b, whole); });
   // A file cut before its first observation is whole reads as an empty set without error (an LLH
   // line that ends a file gives no observation). A last HDOP line without a line end is read, so a
   // cut inside its last number, the value the program only keeps and saves, cannot be told from a
@@ -120,7 +124,7 @@ TEST(DamagedFiles, AMeasurementFileCutAnywhereLosesNoPartOfARecord) {
   const auto inside_last_number_of_hdop_line = [&](std::size_t at) {
     const std::size_t line = bytes.rfind('\n', at - 1) + 1;
     const std::size_t end = bytes.find_first_of("\r\n", at);
-    return bytes.compare(line, 6, ";HDOP ") == 0 && bytes[at - 1] != ' ' &&
+    return at > 0 && bytes.compare(line, 6, ";HDOP ") == 0 && bytes[at - 1] != ' ' &&
            bytes.find(' ', at) > end;
   };
   EXPECT_EQ(refused(table,
@@ -184,7 +188,8 @@ VrsHeaderTexts some_headers() {
   return headers;
 }
 
-Outcome load_control_point_project(const std::string& bytes, const TControlPointSet& whole, const ProjectLoadResult& texts) {
+Outcome load_control_point_project(const std::string& bytes, const TControlPointSet& whole,
+                                   const ProjectLoadResult& texts) {
   TControlPointSet set;
   std::istringstream in(bytes);
   const ProjectLoadResult result = load_control_point(in, set);
@@ -217,7 +222,8 @@ struct CadastralHeaders {
   bool operator==(const CadastralHeaders&) const = default;
 };
 
-Outcome load_cadastral_project(const std::string& bytes, const TMeasurementSet& whole, const CadastralHeaders& whole_headers) {
+Outcome load_cadastral_project(const std::string& bytes, const TMeasurementSet& whole,
+                               const CadastralHeaders& whole_headers) {
   TMeasurementSet set;
   CadastralHeaders headers;
   std::istringstream in(bytes);
@@ -281,8 +287,9 @@ TEST(DamagedFiles, AProjectFileCutAnywhereFailsOrLoadsWhole) {
     CadastralHeaders headers;
     std::istringstream in(file.bytes);
     ASSERT_TRUE(load_cadastral(in, whole, headers.records()).ok()) << file.name;
-    tables.push_back(cut_at_every_byte(file.name, file.bytes,
-                                       [&](const std::string& b) { return load_cadastral_project(b, whole, headers); }));
+    tables.push_back(cut_at_every_byte(file.name, file.bytes, [&](const std::string& b) {
+      return load_cadastral_project(b, whole, headers);
+    }));
   };
   control_point_tables({"sample_v11.ZQG", sample("sample_v11.ZQG")});
   control_point_tables({"saved.ZQG", control_point_file_text(control_points, some_limits(), some_headers())});
