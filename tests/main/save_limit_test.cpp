@@ -26,7 +26,7 @@
 #include "dialogs/receiver_list.h"
 #include "platform/ini.h"
 #include "platform/process_start.h"
-#include "platform/ui_fake.h"
+#include "support/scripted_ui.h"
 #include "survey/cadastral_file.h"
 #include "survey/control_point_file.h"
 #include "survey/data_sets.h"
