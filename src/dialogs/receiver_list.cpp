@@ -62,6 +62,7 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
 
   // The count only bounds the loop: the entries end where the file does, so a count larger than
   // the file never makes entries of lines that are not there, nor reserves room for them.
+  ReceiverListRead result = ReceiverListRead::Ok;
   for (std::int32_t k = 0; k < *count; ++k) {
     DiReciever entry;
     std::size_t taken = 0;
@@ -70,13 +71,19 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
       list.Clear();
       return ReceiverListRead::BadContent;
     }
-    // A group the file's end cuts short is no entry (a lone "END" there is the trailer). Inside a
-    // whole group every line is a text, even one that reads "END".
-    if (taken < kLinesPerEntry) break;
+    if (taken < kLinesPerEntry) {
+      // The file ends before the count's entries. A lone "END" line there is the trailer of a list
+      // whose count is too large: every entry before it is whole. Without it the file was cut
+      // short, inside an entry or between two, and what it held past the cut is unknown: the
+      // whole entries are kept to be shown, but the read failed, so the file is never rewritten
+      // from them. Inside a whole group every line is a text, even one that reads "END".
+      if (taken != 1 || entry.Texts[0] != kEndLine) result = ReceiverListRead::BadContent;
+      break;
+    }
     list.Receivers.push_back(std::move(entry));
   }
   list.ReceiverCount = static_cast<std::int32_t>(list.Receivers.size());
-  return ReceiverListRead::Ok;
+  return result;
 }
 
 ReceiverListRead ReadReceiverList(const fs::path& path, ReceiverList& list, Ui& ui) {

@@ -54,7 +54,8 @@ enum class [[nodiscard]] ReceiverListRead {
   Missing,     // no file: an empty list, nothing shown
   OpenFailed,  // the path cannot be opened or is no regular file: "… 읽기 실패 [B0001]"
   BadHeader,   // the first line is missing or wrong: "… 읽기 실패 [B0001]"
-  BadContent,  // the count line is missing, no number or negative; or the stream failed: [A0022]
+  BadContent,  // the count line is missing, no number or negative; the file ends before the
+               // count's entries without an "END" line (cut short); or the stream failed: [A0022]
 };
 
 // True for the outcomes after which the file holds a list the program could not read: writing
@@ -64,9 +65,10 @@ inline bool read_failed(ReceiverListRead result) {
 }
 
 // Reads the list from a stream into list (emptied first); shows nothing. Up to the count's number
-// of whole entries of ten lines are read, each appended live; the file's end ends the entries
-// early (a group it cuts short is no entry); ReceiverCount := the list's size. On a failure the
-// list is empty.
+// of whole entries of ten lines are read, each appended live; ReceiverCount := the list's size.
+// The file's end may end the entries early only at an "END" line; anywhere else (inside an entry,
+// or between two without "END") the file was cut short: BadContent, with the whole entries before
+// the cut kept in list. On any other failure the list is empty.
 ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list);
 
 // ReadReceiverList: reads the file at path into list and shows the failure's message on ui

@@ -14,9 +14,11 @@
 #include "main/qt_translations.h"
 #include "main/qt_ui.h"
 #include "main/tf1.h"
+#include "platform/process_start.h"
 #include "view/print_device.h"
 
 int main(int argc, char** argv) {
+  quorvi::prepare_process();
   QApplication app(argc, argv);
   // Qt's own dialogs and buttons in Korean, whatever the desktop's language.
   quorvi::InstallQtTranslations(app);

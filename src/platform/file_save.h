@@ -2,18 +2,31 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace quorvi {
 
 enum class SaveOutcome { Saved, CreateFailed, WriteFailed };
 
+// How a save ended, with the system's reason (an errno value) for a failure that has one.
+struct SaveResult {
+  SaveOutcome Outcome = SaveOutcome::Saved;
+  int Error = 0;
+};
+
 // Writes content to a new file beside target and renames it over target only once every byte is
 // written and flushed to the disk, so a failed save leaves the previous file as it was.
-// CreateFailed: the file beside the target cannot be created (or the target is a folder);
-// WriteFailed: writing, flushing or the final rename failed (the temporary file is removed).
-// A target that is a symbolic link is replaced where the link points; the link stays. A replaced
-// file keeps its permissions.
+// CreateFailed: the file beside the target cannot be created (or the target is a folder, or a
+// file the user may not write); WriteFailed: writing, flushing or the final rename failed (the
+// temporary file is removed). A target that is a symbolic link is replaced where the link
+// points; the link stays. A replaced file keeps its permissions; a new one gets the usual ones
+// (0666 less the process's umask).
 SaveOutcome save_atomically(const std::filesystem::path& target, std::string_view content);
+
+// The same save for content written piece by piece: write gets the descriptor of the new, empty
+// file (open for writing) and returns false when it could not write everything (WriteFailed,
+// with the errno it left). An exception write throws removes the new file and passes on.
+SaveResult save_atomically_with(const std::filesystem::path& target, const std::function<bool(int fd)>& write);
 
 }  // namespace quorvi

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 
 namespace quorvi {
 namespace {
@@ -28,7 +29,9 @@ std::string_view trim(std::string_view s) {
 // The lines of a file without their line ends (LF or CR LF). No value when the path is not a
 // regular file that can be read.
 std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO in the file's place would otherwise block the open until some
+  // other program writes to it. Reads of a regular file never wait either way.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -88,38 +91,6 @@ LineInfo classify(std::string_view line) {
   info.name = trim(t.substr(0, eq));
   info.value = trim(t.substr(eq + 1));
   return info;
-}
-
-// Writes bytes to a new file beside target and renames it over the target once complete.
-bool replace_file(const std::filesystem::path& target, const std::string& bytes) {
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  // Keep the permissions of the file being replaced; a new file gets the usual ones.
-  struct stat st {};
-  mode_t mode = 0644;
-  if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  if (fchmod(fd, mode) != 0) ok = false;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(name.data(), target.c_str()) != 0) ok = false;
-  if (!ok) unlink(name.data());
-  return ok;
 }
 
 bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -215,13 +186,9 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
     bytes.append(line);
     bytes.append("\r\n");
   }
-  // A settings file that is a link is updated where the link points, not replaced by a copy.
-  std::filesystem::path target = file;
-  if (std::filesystem::is_symlink(file, ec)) {
-    target = std::filesystem::canonical(file, ec);
-    if (ec) return false;
-  }
-  return replace_file(target, bytes);
+  // The program's one safe save: a link is updated where it points, the file keeps its
+  // permissions, and a file the user may not write is refused.
+  return save_atomically(file, bytes) == SaveOutcome::Saved;
 }
 
 }  // namespace quorvi

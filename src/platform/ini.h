@@ -21,8 +21,9 @@ inline constexpr std::size_t kProfileValueMax = 255;
 
 // The value of key in section of the file, trimmed; a value enclosed in a matching pair of double
 // or single quotes loses the quotes. When the file, the section or the key is missing, the
-// default text as given. The result is cut to kProfileValueMax bytes on a whole-character boundary.
-// When a section or a key occurs twice, the first one counts.
+// default text as given; so also when the path is no regular file (a FIFO, a device: refused
+// without waiting for a writer). The result is cut to kProfileValueMax bytes on a
+// whole-character boundary. When a section or a key occurs twice, the first one counts.
 std::string read_profile_string(const std::filesystem::path& file, std::string_view section,
                                 std::string_view key, std::string_view default_value);
 
@@ -31,7 +32,8 @@ std::string read_profile_string(const std::filesystem::path& file, std::string_v
 // section, a missing section is added at the end of the file, a missing file is created. The new
 // file is written beside the target and renamed over it only once it is complete and flushed:
 // on failure (false) the old file is left as it was. A file that is a symbolic link is updated
-// where the link points; the link stays.
+// where the link points; the link stays. The file keeps its permissions (a new one gets 0666
+// less the umask); a file the user may not write, or one that is no regular file, is refused.
 // A line break in the value would split the entry and inject further lines into the file, so CR
 // and LF in the value are written as blanks. Section or key names that are empty or contain
 // CR, LF, '=' (key) or ']' (section) are refused (false).

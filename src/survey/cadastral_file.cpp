@@ -130,8 +130,9 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   if (!section_marker(reader, "14")) return SurveyStatus::CadastralLoadNoSection14;
   DiF14& f14 = headers.ElevationBook;
   // A file cut off inside the last section has lost document texts: that is a failed load, not
-  // a quiet success with empty texts.
-  if (!body.integer(f14.Count) || !body.texts(f14.Inputs) || !body.texts(f14.Texts)) {
+  // a quiet success with empty texts. The file has no end marker: only the line end of its last
+  // text shows that the text is whole (the program writes one after every line).
+  if (!body.integer(f14.Count) || !body.texts(f14.Inputs) || !body.texts(f14.Texts) || !reader.line_ended()) {
     return SurveyStatus::CadastralLoadBadContent;
   }
   return SurveyStatus::Ok;

@@ -70,6 +70,8 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::ControlPointLoadNoHIn;
   VrsHeaderTexts headers;
   if (!read_header_texts(reader, headers)) return SurveyStatus::ControlPointLoadBadContent;
+  // A file cut inside its last header text is no whole file: the texts are not handed back.
+  if (!read_end(reader)) return SurveyStatus::ControlPointLoadNoHIn;
   result.headers = std::move(headers);
   return SurveyStatus::Ok;
 }

@@ -1,8 +1,10 @@
 #include "survey/control_point_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +41,53 @@ constexpr std::size_t kOriginValueAt = 6;
 
 constexpr std::size_t kRequiredSessionFields = 20;
 constexpr std::size_t kRequiredPointTokens = 7;
+// The counts of the set are int32: a file with more sessions or points than they can name fails.
+constexpr std::size_t kMostRecords = std::numeric_limits<std::int32_t>::max();
+
+// What a line starting with ';' is. The head keys are tested first, in this order; a line with
+// none of them may start a block. Any ';' line ends the block before it.
+enum class SemicolonLine { Ellipsoid, Projection, Origin, Sessions, Points, Other };
+
+SemicolonLine kind_of(std::string_view line) {
+  const Keys& k = keys();
+  if (contains(line, k.ellipsoid)) return SemicolonLine::Ellipsoid;
+  if (contains(line, k.projection)) return SemicolonLine::Projection;
+  if (contains(line, k.origin)) return SemicolonLine::Origin;
+  if (contains(line, k.sessions)) return SemicolonLine::Sessions;
+  if (contains(line, k.points)) return SemicolonLine::Points;
+  return SemicolonLine::Other;
+}
+
+enum class Block { None, Sessions, Points };
+
+Block block_after(SemicolonLine kind) {
+  switch (kind) {
+    case SemicolonLine::Sessions:
+      return Block::Sessions;
+    case SemicolonLine::Points:
+      return Block::Points;
+    default:
+      return Block::None;
+  }
+}
+
+bool is_semicolon_line(std::string_view line) { return !line.empty() && line[0] == ';'; }
+
+// The same tests the reader applies to a block line, without taking the line apart: every comma
+// separates a field, and blank runs separate point tokens.
+bool whole_session_line(std::string_view line) {
+  return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1 >= kRequiredSessionFields;
+}
+bool whole_point_line(std::string_view line) {
+  std::size_t tokens = 0;
+  bool in_token = false;
+  for (const char c : line) {
+    const bool blank = c == ' ' || c == '\t';
+    if (!blank && !in_token) ++tokens;
+    in_token = !blank;
+  }
+  return tokens >= kRequiredPointTokens;
+}
 
 void session_from_fields(const std::vector<std::string_view>& f, TCPData2& s) {
   set_text(s.ObsId, f[0]);
@@ -89,117 +138,198 @@ void split_id(TCPData2& s) {
   s.Session = read_int(id.substr(dash + 1));
 }
 
+struct RecordCounts {
+  std::size_t sessions = 0;
+  std::size_t points = 0;
+};
+
+// Counts the session and point lines a read of the stream will turn into records, stopping at the
+// first block line that would fail it, and rewinds the stream. Nothing when the stream cannot be
+// rewound (then the arrays grow as they fill). The counts are of lines the file holds, each at
+// least as long as its fields, so they never ask for more than the records the file makes.
+RecordCounts count_records(std::istream& in) {
+  const std::istream::pos_type start = in.tellg();
+  if (start == std::istream::pos_type(-1)) return {};
+  RecordCounts counts;
+  {
+    LineSource lines(in);
+    std::string line;
+    Block block = Block::None;
+    while (lines.next(line)) {
+      if (is_semicolon_line(line)) {
+        block = block_after(kind_of(line));
+      } else if (block == Block::Sessions) {
+        if (!whole_session_line(line)) break;
+        ++counts.sessions;
+      } else if (block == Block::Points) {
+        if (!whole_point_line(line)) break;
+        ++counts.points;
+      }
+    }
+  }
+  in.clear();
+  in.seekg(start);
+  return in ? counts : RecordCounts{};
+}
+
 class Reader {
  public:
   Reader(std::istream& in, TControlPointSet& set) : lines_(in), set_(set) {}
+  // Reads the lines into the set: points in file order, sessions in file order (not yet split
+  // nor ordered). False on a block line that is not whole.
   bool run();
   int failed_line() const { return failed_line_; }
-  std::vector<TCPData2>& sessions() { return work_; }
 
  private:
-  enum class Block { None, Sessions, Points };
-  bool read_block(Block block);
+  bool session_line(const std::string& line);
+  bool point_line(const std::string& line);
 
   LineSource lines_;
   TControlPointSet& set_;
-  std::vector<TCPData2> work_;
   std::vector<std::string_view> fields_;
   int failed_line_ = 0;
 };
 
 bool Reader::run() {
-  const Keys& k = keys();
   std::string line;
+  Block block = Block::None;
   while (lines_.next(line)) {
-    if (line.empty() || line[0] != ';') continue;  // outside a block: ignored
-    if (contains(line, k.ellipsoid)) {
-      set_text(set_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
-    } else if (contains(line, k.projection)) {
-      set_text(set_.Projection, tail_from(line, kProjectionValueAt));
-    } else if (contains(line, k.origin)) {
-      set_text(set_.Origin, tail_from(line, kOriginValueAt));
-    } else if (contains(line, k.sessions)) {
-      if (!read_block(Block::Sessions)) return false;
-    } else if (contains(line, k.points)) {
-      if (!read_block(Block::Points)) return false;
+    if (is_semicolon_line(line)) {
+      const SemicolonLine kind = kind_of(line);
+      if (kind == SemicolonLine::Ellipsoid) set_text(set_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
+      if (kind == SemicolonLine::Projection) set_text(set_.Projection, tail_from(line, kProjectionValueAt));
+      if (kind == SemicolonLine::Origin) set_text(set_.Origin, tail_from(line, kOriginValueAt));
+      block = block_after(kind);
+    } else if (block == Block::Sessions) {
+      if (!session_line(line)) return false;
+    } else if (block == Block::Points) {
+      if (!point_line(line)) return false;
     }
+    // A line outside the blocks is ignored.
   }
   return true;
 }
 
-bool Reader::read_block(Block block) {
-  std::string line;
-  while (lines_.next(line)) {
-    if (!line.empty() && line[0] == ';') {
-      lines_.put_back(line);
-      return true;
-    }
-    if (block == Block::Sessions) {
-      // Every comma separates: an empty field is an empty text or the number 0, and the fields
-      // after it stay in their places.
-      split_every(line, ',', fields_);
-      if (fields_.size() < kRequiredSessionFields) {
-        failed_line_ = lines_.line_number();
-        return false;
+bool Reader::session_line(const std::string& line) {
+  // Every comma separates: an empty field is an empty text or the number 0, and the fields after
+  // it stay in their places.
+  split_every(line, ',', fields_);
+  if (fields_.size() < kRequiredSessionFields || set_.Sessions.size() == kMostRecords) {
+    failed_line_ = lines_.line_number();
+    return false;
+  }
+  // Built where it stays: a file may hold hundreds of thousands of sessions of 568 bytes.
+  session_from_fields(fields_, set_.Sessions.emplace_back());
+  return true;
+}
+
+bool Reader::point_line(const std::string& line) {
+  split_blanks(line, fields_);
+  if (fields_.size() < kRequiredPointTokens || set_.Points.size() == kMostRecords) {
+    failed_line_ = lines_.line_number();
+    return false;
+  }
+  point_from_tokens(fields_, set_.Points.emplace_back());
+  return true;
+}
+
+// Where a session goes: the point it belongs to, its number and its place in the file.
+struct Placement {
+  std::int32_t point;
+  std::int32_t session;
+  std::uint32_t read;
+};
+
+// Puts records[order[k]] at k for every k, moving each record once; order must hold every index
+// below records.size() once. order is used up.
+template <class Records>
+void permute_in_place(Records& records, std::vector<std::uint32_t>& order) {
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    // Follow the cycle through start: each place takes the record its order names.
+    const typename Records::value_type first = records[start];
+    std::uint32_t at = start;
+    for (;;) {
+      const std::uint32_t from = order[at];
+      order[at] = at;
+      if (from == start) {
+        records[at] = first;
+        break;
       }
-      TCPData2 session;
-      session_from_fields(fields_, session);
-      work_.push_back(session);
-    } else {
-      split_blanks(line, fields_);
-      if (fields_.size() < kRequiredPointTokens) {
-        failed_line_ = lines_.line_number();
-        return false;
-      }
-      TCPTail point;
-      point_from_tokens(fields_, point);
-      set_.Points.push_back(point);
+      records[at] = records[from];
+      at = from;
     }
   }
-  return true;
 }
 
 // Orders the sessions by point (file order of the points) and session number, keeping the first
 // session read for each number; links them to their points and fills each point's start, end,
 // session count and variances. Sessions whose name matches no point and numbers below 1 are
-// dropped. A point name that occurs twice takes its sessions once, with the first point.
-void order_and_link(std::vector<TCPData2>& work, TControlPointSet& set) {
-  for (TCPData2& s : work) split_id(s);
+// dropped. A point name that occurs twice takes its sessions once, with the first point. The
+// sessions are put in their places where they were read: each record moves at most once.
+void order_and_link(TControlPointSet& set) {
+  auto& sessions = set.Sessions;
+  for (TCPData2& s : sessions) split_id(s);
 
-  std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-  for (std::size_t i = 0; i < work.size(); ++i) {
-    if (work[i].Session >= 1) by_name[text_of(work[i].PointName)].push_back(i);
+  std::unordered_map<std::string_view, std::int32_t> point_of_name;
+  point_of_name.reserve(set.Points.size());
+  for (std::size_t j = 0; j < set.Points.size(); ++j) {
+    point_of_name.try_emplace(text_of(set.Points[j].PointName), static_cast<std::int32_t>(j));
   }
 
-  set.Sessions.clear();
-  for (std::size_t j = 0; j < set.Points.size(); ++j) {
-    TCPTail& point = set.Points[j];
-    point.SessionCount = 0;
-    const auto found = by_name.find(text_of(point.PointName));
-    if (found == by_name.end()) continue;
-    std::vector<std::size_t> group = std::move(found->second);
-    by_name.erase(found);  // a later point of the same name finds nothing
-    std::stable_sort(group.begin(), group.end(),
-                     [&work](std::size_t a, std::size_t b) { return work[a].Session < work[b].Session; });
-    std::int32_t last_session = 0;
-    for (const std::size_t index : group) {
-      if (work[index].Session == last_session) continue;  // a later duplicate
-      last_session = work[index].Session;
-      TCPData2 session = work[index];
-      session.PointIndex = static_cast<std::int32_t>(j);
-      if (point.SessionCount == 0) std::memcpy(point.Start, session.Start, sizeof point.Start);
-      std::memcpy(point.End, session.End, sizeof point.End);
-      ++point.SessionCount;
-      set.Sessions.push_back(session);
+  std::vector<Placement> kept;
+  kept.reserve(sessions.size());
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    if (sessions[i].Session < 1) continue;
+    const auto found = point_of_name.find(text_of(sessions[i].PointName));
+    if (found == point_of_name.end()) continue;
+    kept.push_back({found->second, sessions[i].Session, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(kept.begin(), kept.end(), [](const Placement& a, const Placement& b) {
+    if (a.point != b.point) return a.point < b.point;
+    if (a.session != b.session) return a.session < b.session;
+    return a.read < b.read;
+  });
+  // A later session of the same point and number is dropped.
+  kept.erase(std::unique(kept.begin(), kept.end(),
+                         [](const Placement& a, const Placement& b) {
+                           return a.point == b.point && a.session == b.session;
+                         }),
+             kept.end());
+  point_of_name = {};
+
+  // The kept sessions first, in their order; the dropped ones after them, to be cut off.
+  std::vector<std::uint32_t> order;
+  order.reserve(sessions.size());
+  {
+    std::vector<bool> taken(sessions.size());
+    for (const Placement& p : kept) {
+      order.push_back(p.read);
+      taken[p.read] = true;
+    }
+    for (std::uint32_t i = 0; i < sessions.size(); ++i) {
+      if (!taken[i]) order.push_back(i);
     }
   }
-  set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
+  permute_in_place(sessions, order);
+  sessions.erase(sessions.begin() + static_cast<std::ptrdiff_t>(kept.size()), sessions.end());
+  set.SessionCount = static_cast<std::int32_t>(sessions.size());
+
+  for (TCPTail& point : set.Points) point.SessionCount = 0;
+  for (std::size_t k = 0; k < sessions.size(); ++k) {
+    TCPData2& session = sessions[k];
+    session.PointIndex = kept[k].point;
+    TCPTail& point = set.Points[static_cast<std::size_t>(session.PointIndex)];
+    if (point.SessionCount == 0) std::memcpy(point.Start, session.Start, sizeof point.Start);
+    std::memcpy(point.End, session.End, sizeof point.End);
+    ++point.SessionCount;
+  }
 
   // Each point's dispersions over the sessions just linked to it.
   std::vector<std::int32_t> point_of;
-  point_of.reserve(set.Sessions.size());
-  for (const TCPData2& s : set.Sessions) point_of.push_back(s.PointIndex);
-  set_point_variances(set.Points, set.Sessions, point_of);
+  point_of.reserve(sessions.size());
+  for (const TCPData2& s : sessions) point_of.push_back(s.PointIndex);
+  set_point_variances(set.Points, sessions, point_of);
 }
 
 }  // namespace
@@ -209,12 +339,21 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   Reader reader(in, set);
   bool ok = false;
   try {
-    ok = reader.run() && !in.bad();
+    // Sized once from the lines the file holds, so the records are built where they stay and no
+    // array is copied as it grows.
+    const RecordCounts counts = count_records(in);
+    set.Sessions.reserve(counts.sessions);
+    set.Points.reserve(counts.points);
+    // A file from which no point is read has nothing to show, whatever else it held: cut off
+    // before its point block or inside its key, or no control-point file at all.
+    ok = reader.run() && !in.bad() && !set.Points.empty();
     if (ok) {
       set.PointCount = static_cast<std::int32_t>(set.Points.size());
-      order_and_link(reader.sessions(), set);
+      order_and_link(set);
     }
   } catch (const std::bad_alloc&) {
+    ok = false;
+  } catch (const std::length_error&) {
     ok = false;
   }
   if (!ok) {

@@ -16,7 +16,7 @@ namespace quorvi {
 // session number and linked to their points, each point's first start, last end and the sample
 // variances of its sessions. Points and sessions are erased first; the three texts are emptied
 // once reading starts. On a failure the whole set is emptied and the result carries [A0006] and
-// the line.
+// the line (0 for a file from which no point was read, which fails too).
 ReadResult read_control_points(std::istream& in, TControlPointSet& set);
 
 // Reads the file into ControlPointSet. Shows its failure ([A0005] open, [A0006] read) on ui and

@@ -23,8 +23,9 @@ void TControlPointSet::Clear() {
   std::memset(Ellipsoid, 0, sizeof Ellipsoid);
   std::memset(Projection, 0, sizeof Projection);
   std::memset(Origin, 0, sizeof Origin);
-  Points.clear();
-  Sessions.clear();
+  // The storage goes back as well: a large file's sessions take hundreds of megabytes.
+  decltype(Points)().swap(Points);
+  decltype(Sessions)().swap(Sessions);
   PointCount = 0;
   SessionCount = 0;
 }

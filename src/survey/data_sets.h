@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "survey/large_pages.h"
 #include "survey/record_array.h"
 #include "survey/records.h"
 
@@ -27,9 +28,10 @@ struct TControlPointSet {
   char Ellipsoid[30] = {};
   char Projection[30] = {};
   char Origin[30] = {};
-  std::vector<TCPTail> Points;  // file order
+  // A control-point file may hold hundreds of thousands of sessions: the arrays take large pages.
+  std::vector<TCPTail, LargePageAllocator<TCPTail>> Points;  // file order
   std::int32_t PointCount = 0;
-  std::vector<TCPData2> Sessions;  // by point, then by session number
+  std::vector<TCPData2, LargePageAllocator<TCPData2>> Sessions;  // by point, then by session number
   std::int32_t SessionCount = 0;
 
   // Empties the three texts, erases points and sessions; both counts 0.

@@ -9,7 +9,12 @@ bool LineSource::next(std::string& line) {
     return true;
   }
   if (!std::getline(in_, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // getline stops at the end of the input without an LF only on the last line.
+  line_ended_ = !in_.eof();
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+    line_ended_ = true;
+  }
   ++line_number_;
   return true;
 }

@@ -29,10 +29,19 @@ class LineSource {
   // 1-based number of the line last read from the input (0 before the first); a line put back and
   // returned again does not count twice.
   int line_number() const { return line_number_; }
+  // Whether the line last read from the input ended with its line end: an LF, or a CR that the
+  // input ends with (a cut between CR and LF leaves the line itself whole). A last line without
+  // one may have been cut anywhere.
+  bool line_ended() const { return line_ended_; }
+  // True when no line is left: none put back and nothing more in the input.
+  bool at_end() {
+    return !has_held_ && std::istream::traits_type::eq_int_type(in_.peek(), std::istream::traits_type::eof());
+  }
 
  private:
   std::istream& in_;
   int line_number_ = 0;
+  bool line_ended_ = false;
   std::string held_;
   bool has_held_ = false;
 };

@@ -17,6 +17,7 @@ namespace {
 using survey_detail::contains;
 using survey_detail::LineSource;
 using survey_detail::split_blanks;
+using survey_detail::starts_with;
 using survey_detail::tail_from;
 
 // Header keys in the order they are tested; the value starts at a fixed byte of the line (the key
@@ -43,6 +44,11 @@ constexpr std::size_t kLlhValueAt = 5;
 constexpr std::string_view kHdopKey = ";HDOP ";
 
 constexpr std::size_t kLlhTokens = 9;
+
+// The start of the HDOP key without the whole of it: what a file cut inside the key ends with.
+bool cut_hdop_key(std::string_view line) {
+  return !line.empty() && line.size() < kHdopKey.size() && starts_with(kHdopKey, line);
+}
 
 // Receivers that round a time up to a 60th second: "10:21:60.00" becomes "10:21:59.80" and
 // "10:21:60" becomes "10:21:59".
@@ -143,10 +149,11 @@ bool Reader::observation(const std::string& llh_line) {
   data.Epochs = read_int(tokens_[8]);
 
   // The HDOP line directly follows its LLH line. An LLH line that ends the file gives no
-  // observation: it has no time, and a cut-off export is what usually leaves it there. Followed by
-  // another line that is no HDOP line, the observation keeps zero DOPs, satellites and times, and
-  // that line is read again.
-  if (!lines_.next(next_line_)) {
+  // observation: it has no time, and a cut-off export is what usually leaves it there. So does one
+  // followed by a last line that is the start of the HDOP key, a file cut inside that key.
+  // Followed by another line that is no HDOP line, the observation keeps zero DOPs, satellites and
+  // times, and that line is read again.
+  if (!lines_.next(next_line_) || (cut_hdop_key(next_line_) && lines_.at_end())) {
     set_.Observations.pop_back();
     return true;
   }

@@ -123,4 +123,9 @@ bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
   return true;
 }
 
+bool read_end(ProjectReader& reader) {
+  std::string line;
+  return reader.take(line) && is_marker(line, "END");
+}
+
 }  // namespace quorvi::survey_detail

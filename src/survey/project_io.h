@@ -46,6 +46,8 @@ class ProjectReader {
   int line_number() const { return lines_.line_number(); }
   // True when the last take or record ran out of lines.
   bool at_end() const { return at_end_; }
+  // Whether the last line taken ended with its line end (see LineSource::line_ended).
+  bool line_ended() const { return lines_.line_ended(); }
 
  private:
   LineSource lines_;
@@ -82,5 +84,8 @@ bool is_marker(std::string_view line, std::string_view word);
 bool read_limit_texts(ProjectReader& reader, LimitTexts& limits);
 // Reads the thirteen header lines whole; false when one is missing.
 bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers);
+// Reads the "END" line that closes the file. Without it the file was cut off, perhaps inside the
+// last header text.
+bool read_end(ProjectReader& reader);
 
 }  // namespace quorvi::survey_detail

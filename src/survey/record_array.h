@@ -19,15 +19,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace quorvi {
+#include "survey/large_pages.h"
 
-namespace survey_detail {
-// Storage of one block: large blocks are aligned so that the system can back them with large
-// pages (one page fault per 2 MiB instead of per 4 KiB, which is most of the cost of filling
-// fresh memory). allocate_block throws std::bad_alloc when there is no memory.
-void* allocate_block(std::size_t bytes);
-void free_block(void* block, std::size_t bytes) noexcept;
-}  // namespace survey_detail
+namespace quorvi {
 
 template <class T>
 class RecordArray {

@@ -27,6 +27,8 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& 
   if (!read_limit_texts(reader, limits)) return SurveyStatus::StatusLoadNoHIn;
   if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::StatusLoadNoHIn;
   if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
+  // A file cut inside its last header text is no whole file.
+  if (!read_end(reader)) return SurveyStatus::StatusLoadNoHIn;
   return SurveyStatus::Ok;
 }
 

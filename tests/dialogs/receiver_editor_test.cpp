@@ -244,5 +244,30 @@ TEST_F(ReceiverEditorTest, NoOverwriteAfterAFailedRead) {
   }
 }
 
+// A list cut short inside an entry shows the whole entries before the cut and the read failure;
+// what the user then adds, changes or deletes stays in memory, and the file keeps the lines the
+// cut entry still has.
+TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
+  write_list({kFirst, kSecond, kThird});
+  const std::string whole = read_bytes(list_path());
+  const std::string cut = whole.substr(0, whole.find("M3\r\nS-3\r\n") + 6);
+  write_bytes(list_path(), cut);
+  ScriptedUi ui;
+  ReceiverEditor logic(ui, dir_.path(), config(), true);
+  logic.FormCreate();
+  logic.FormShow();
+  EXPECT_EQ(logic.LastRead(), ReceiverListRead::BadContent);
+  ASSERT_EQ(ui.records.size(), 1u);
+  EXPECT_EQ(ui.records[0].text, cp949("자료 파일 열기 실패 [A0022]"));
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
+
+  logic.Fields = {"M4", "S-4", "A4", "4.0", "AS-4"};
+  logic.Add();
+  ASSERT_EQ(ui.records.size(), 2u);
+  EXPECT_EQ(ui.records[1].text, cp949("수신기 정보 파일 쓰기 실패 [B0001]"));
+  EXPECT_EQ(logic.ListBoxLines().size(), 3u);
+  EXPECT_EQ(read_bytes(list_path()), cut);
+}
+
 }  // namespace
 }  // namespace quorvi

@@ -133,6 +133,7 @@ TEST(ReceiverList, FixtureWithKoreanTexts) {
 // Every way a read can end, from the bytes of the file.
 TEST(ReceiverList, ReadingTable) {
   const std::string two = join(file_lines("2", {receiver("A", "1"), receiver("B", "2")}));
+  const std::string three_of_two = join(file_lines("3", {receiver("A", "1"), receiver("B", "2")}));
   struct Case {
     const char* what;
     std::string text;
@@ -164,7 +165,14 @@ TEST(ReceiverList, ReadingTable) {
        ReceiverListRead::Ok, {"A", "B"}},
       {"count 2, no END", join(file_lines("2", {receiver("A", "1"), receiver("B", "2")}, false)),
        ReceiverListRead::Ok, {"A", "B"}},
-      {"the file ends inside the second entry", two.substr(0, two.find("B\r\n") + 5), ReceiverListRead::Ok, {"A"}},
+      {"the file ends inside the second entry", two.substr(0, two.find("B\r\n") + 5), ReceiverListRead::BadContent,
+       {"A"}},
+      {"count 3, two entries, no END", join(file_lines("3", {receiver("A", "1"), receiver("B", "2")}, false)),
+       ReceiverListRead::BadContent, {"A", "B"}},
+      {"count 3, two entries, END cut to EN", three_of_two.substr(0, three_of_two.rfind("END") + 2),
+       ReceiverListRead::BadContent, {"A", "B"}},
+      {"count 3, two entries, END without its line end", three_of_two.substr(0, three_of_two.size() - 2),
+       ReceiverListRead::Ok, {"A", "B"}},
       {"count 1 of 2: the rest is not read", join(file_lines("1", {receiver("A", "1"), receiver("B", "2")})),
        ReceiverListRead::Ok, {"A"}},
       {"the last line without its line end", two.substr(0, two.size() - 2), ReceiverListRead::Ok, {"A", "B"}},
@@ -178,6 +186,33 @@ TEST(ReceiverList, ReadingTable) {
     EXPECT_EQ(list.ReceiverCount, static_cast<std::int32_t>(c.models.size())) << c.what;
     for (const DiReciever& entry : list.Receivers) EXPECT_EQ(entry.State, 0) << c.what;
   }
+}
+
+// A list cut short anywhere before its "END" line either still holds every entry (the cut falls
+// after the last one) or fails to read, keeping only the whole entries before the cut: never a
+// shorter list read as the whole one.
+TEST(ReceiverList, EveryCutBeforeTheEndLineReadsWholeOrFails) {
+  const std::string bytes = read_bytes(fixture("receivers.RCV"));
+  const std::size_t end_line = bytes.rfind("\r\nEND\r\n") + 2;
+  ASSERT_EQ(bytes.size(), end_line + 5);
+  ReceiverList whole;
+  ASSERT_EQ(read_text(bytes, whole), ReceiverListRead::Ok);
+  ASSERT_EQ(whole.Receivers.size(), 3u);
+  int read_whole = 0;
+  for (std::size_t cut = 0; cut <= end_line; ++cut) {
+    ReceiverList list;
+    const ReceiverListRead result = read_text(bytes.substr(0, cut), list);
+    if (result == ReceiverListRead::Ok) {
+      EXPECT_EQ(list.Receivers, whole.Receivers) << "cut at " << cut;
+      ++read_whole;
+      continue;
+    }
+    EXPECT_TRUE(read_failed(result)) << "cut at " << cut;
+    ASSERT_LE(list.Receivers.size(), 2u) << "cut at " << cut;
+    for (std::size_t i = 0; i < list.Receivers.size(); ++i) EXPECT_EQ(list.Receivers[i], whole.Receivers[i]);
+  }
+  // Only the cuts after the third entry's last line (before or after its CR) read whole.
+  EXPECT_EQ(read_whole, 2);
 }
 
 // A stream that serves some bytes and then fails to read.

@@ -1,5 +1,5 @@
 // The receiver list file "Quorvi.RCV": any input reads as a list or a failure, never more entries
-// than whole groups of ten lines; what reads, writes a file that reads back the same.
+// than whole groups of ten lines; the entries read, written, read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReceiverList list;
   const ReceiverListRead result = read_receiver_list(in, list);
   if (list.ReceiverCount != static_cast<std::int32_t>(list.Receivers.size())) std::abort();
-  if (result != ReceiverListRead::Ok) {
-    if (!list.Receivers.empty()) std::abort();
-    return 0;
+  // A file cut short keeps its whole entries (shown, never written back); every other failure
+  // leaves the list empty.
+  if (result != ReceiverListRead::Ok && result != ReceiverListRead::BadContent && !list.Receivers.empty()) {
+    std::abort();
   }
   // Each entry takes ten lines besides the two head lines.
   std::size_t lines = 0;

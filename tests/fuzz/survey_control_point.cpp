@@ -1,5 +1,5 @@
-// Control-point files (*.CDF): any input ends in success or [A0006], and a successful read leaves
-// sessions ordered by point and number and linked to points of their name.
+// Control-point files (*.CDF): any input ends in success or [A0006], and a successful read has
+// points and leaves sessions ordered by point and number and linked to points of their name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (set.PointCount != static_cast<std::int32_t>(set.Points.size())) std::abort();
   if (set.SessionCount != static_cast<std::int32_t>(set.Sessions.size())) std::abort();
   if (!result.ok() && (!set.Points.empty() || !set.Sessions.empty())) std::abort();
+  if (result.ok() && set.Points.empty()) std::abort();
   std::int32_t last_point = 0, last_session = 0;
   for (const TCPData2& s : set.Sessions) {
     if (s.PointIndex < 0 || s.PointIndex >= set.PointCount) std::abort();

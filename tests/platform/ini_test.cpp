@@ -1,10 +1,15 @@
 #include "platform/ini.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -205,6 +210,75 @@ TEST_F(ProfileFile, FailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(write_profile_string(dir_ / "missing" / "x.cfg", "A", "K", "v"));
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
   EXPECT_EQ(files_in_dir(), 1u);  // only the blocked folder; no temporary files
+}
+
+// A FIFO in the settings file's place (a mistake, or a trap) is refused at once, as a file that
+// cannot be opened: reading it would wait for a writer that never comes.
+TEST_F(ProfileFile, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+  auto read = std::async(std::launch::async, [this] { return read_profile_string(path_, "A", "K", "DEF"); });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "reading a FIFO waits for a writer";
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // lets the blocked reader go
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_EQ(read.get(), "DEF");
+
+  auto write = std::async(std::launch::async, [this] { return write_profile_string(path_, "A", "K", "v"); });
+  if (write.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "writing over a FIFO waits for a writer";
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_FALSE(write.get());
+  struct stat st {};
+  ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(files_in_dir(), 1u);
+}
+
+// A rewritten settings file keeps its permissions; a new one gets the usual ones.
+TEST_F(ProfileFile, PermissionsAreKeptAndANewFileGetsTheUsualOnes) {
+  const mode_t old_mask = ::umask(022);
+  ASSERT_TRUE(write_profile_string(path_, "A", "K", "1"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+  ASSERT_TRUE(write_profile_string(path_, "A", "K", "2"));
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(read("A", "K"), "2");
+  ::umask(old_mask);
+  EXPECT_EQ(files_in_dir(), 1u);
+}
+
+// A settings file the user may not write is not replaced behind their back. Checked in a child
+// that runs as an ordinary user, since the superuser may write any file.
+TEST_F(ProfileFile, AReadOnlyFileIsRefused) {
+  put("[A]\r\nK=1\r\n");
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  const uid_t nobody = 65534;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path_.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);  // the folder itself would let the file be replaced
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+    ::_exit(write_profile_string(path_, "A", "K", "2") ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the read-only file was replaced; 3: could not become an ordinary user";
+  EXPECT_EQ(get(), "[A]\r\nK=1\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(files_in_dir(), 1u);
 }
 
 }  // namespace

@@ -294,6 +294,37 @@ TEST(CadastralFile, BadFilesFailWithTheirCodeAndClearEverything) {
   }
 }
 
+// The file has no end marker: the line end after the last text shows the text whole. A cut
+// anywhere in that text fails the load; a cut between its CR and LF keeps it.
+TEST(CadastralFile, TheLastTextNeedsItsLineEnd) {
+  Headers source;
+  fill(source);
+  const std::string text = cadastral_file_text(sample_set(), source.refs);
+  ASSERT_TRUE(text.ends_with(cp949("계산자") + "\r\n"));
+  struct Case {
+    std::size_t cut;  // bytes taken off the end
+    SurveyStatus status;
+  };
+  const Case cases[] = {{0, SurveyStatus::Ok},
+                        {1, SurveyStatus::Ok},
+                        {2, SurveyStatus::CadastralLoadBadContent},
+                        {3, SurveyStatus::CadastralLoadBadContent},
+                        {7, SurveyStatus::CadastralLoadBadContent}};
+  for (const Case& c : cases) {
+    TMeasurementSet set;
+    Headers h;
+    const ReadResult result = load(text.substr(0, text.size() - c.cut), set, h);
+    EXPECT_EQ(result.status, c.status) << c.cut;
+    if (result.ok()) {
+      EXPECT_EQ(h.f14, source.f14) << c.cut;
+      EXPECT_EQ(set.ObservationCount, 5) << c.cut;
+    } else {
+      EXPECT_EQ(h.f14, DiF14{}) << c.cut;
+      EXPECT_EQ(set.ObservationCount, 0) << c.cut;
+    }
+  }
+}
+
 TEST(CadastralFile, SavesAndLoadsThroughTheUi) {
   test::ScratchDir dir;
   ScriptedUi ui;

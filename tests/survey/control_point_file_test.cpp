@@ -209,12 +209,14 @@ TEST(ControlPointFile, AMissingMarkerKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(result.limits.has_value(), c.limits_back) << c.name;
     EXPECT_FALSE(result.headers.has_value()) << c.name;
   }
-  // A file cut off between two sections lacks the marker of the next one.
+  // A file cut off between two sections lacks the marker of the next one; one cut off after its
+  // header texts lacks "END", and its last text may have been cut short.
   const Case cuts[] = {
       {"ends where the point count is due", 5, SurveyStatus::ControlPointLoadNoData, 0, 0, false},
       {"ends where the session count is due", 37, SurveyStatus::ControlPointLoadNoChk, 2, 0, false},
       {"ends after the sessions", 50, SurveyStatus::ControlPointLoadNoChk, 2, 2, false},
       {"ends after CHK", 51, SurveyStatus::ControlPointLoadNoHIn, 2, 2, false},
+      {"ends after the header texts", 66, SurveyStatus::ControlPointLoadNoHIn, 2, 2, true},
   };
   for (const Case& c : cuts) {
     std::vector<std::string> lines = good;
@@ -227,6 +229,36 @@ TEST(ControlPointFile, AMissingMarkerKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(text_of(set.Ellipsoid), " GRS80") << c.name;
     EXPECT_EQ(result.limits.has_value(), c.limits_back) << c.name;
     EXPECT_FALSE(result.headers.has_value()) << c.name;
+  }
+}
+
+// The "END" line shows the last header text whole: a file cut inside that text or inside "END"
+// fails like a missing "H_IN"; the line end after "END" is not needed.
+TEST(ControlPointFile, TheEndLineShowsTheLastHeaderTextWhole) {
+  const std::string text = control_point_file_text(sample_set(), limits(), headers());
+  ASSERT_TRUE(text.ends_with(cp949("머리 12") + "\r\nEND\r\n"));
+  const std::string before_end = text.substr(0, text.size() - 5);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SurveyStatus status;
+  };
+  const Case cases[] = {
+      {"last header text cut", before_end.substr(0, before_end.size() - 3), SurveyStatus::ControlPointLoadNoHIn},
+      {"cut inside END", before_end + "EN", SurveyStatus::ControlPointLoadNoHIn},
+      {"no END but more text", before_end + cp949("머리 13") + "\r\n", SurveyStatus::ControlPointLoadNoHIn},
+      {"END without its line end", before_end + "END", SurveyStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    TControlPointSet set;
+    const ProjectLoadResult result = load(c.bytes, set);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(set.SessionCount, 2) << c.name;
+    EXPECT_TRUE(result.limits.has_value()) << c.name;
+    EXPECT_EQ(result.headers.has_value(), c.status == SurveyStatus::Ok) << c.name;
+    if (result.headers) {
+      EXPECT_EQ(*result.headers, headers()) << c.name;
+    }
   }
 }
 

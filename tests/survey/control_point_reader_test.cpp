@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 #include "support/scripted_ui.h"
 #include "survey/control_point_reader.h"
 #include "survey/fixed_text.h"
@@ -213,6 +219,41 @@ TEST(ControlPointReader, ShortOrEmptyBlockLinesFailTheRead) {
   }
 }
 
+// A file from which no point is read fails, whatever else was read: sessions without their point
+// block (cut off before it, or its key damaged), an empty point block, or nothing at all.
+TEST(ControlPointReader, AFileWithoutPointsFailsTheRead) {
+  const std::string sessions = session("P1-1") + session("P1-2");
+  const std::string head = ";타원체: GRS80\n;측번,시작,끝\n" + sessions;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"cut before the point block", head},
+      {"cut inside the point block key", head + ";측점 데"},
+      {"damaged point block key", head + ";측점 데이터: \n" + point("P1")},
+      {"empty point block", head + ";측점 데이타: \n"},
+      {"empty point block, then a comment", head + ";측점 데이타: \n; end\n"},
+      {"header lines only", ";타원체: GRS80\n;투영: TM\n"},
+      {"empty file", ""},
+      {"no control-point file", "P1 2 3\nsomething else\n"},
+  };
+  for (const Case& c : cases) {
+    TControlPointSet set;
+    set_text(set.Origin, "old");
+    auto in = test::cp949_stream(c.text);
+    const ReadResult result = read_control_points(in, set);
+    EXPECT_EQ(result.status, SurveyStatus::ControlPointReadFailed) << c.name;
+    EXPECT_EQ(result.line, 0) << c.name;
+    EXPECT_EQ(text_of(set.Ellipsoid), "") << c.name;
+    EXPECT_EQ(text_of(set.Origin), "") << c.name;
+    EXPECT_TRUE(set.Sessions.empty()) << c.name;
+    EXPECT_EQ(set.SessionCount, 0) << c.name;
+  }
+  // Points without sessions still read.
+  EXPECT_EQ(read_ok(file("", point("P1"))).PointCount, 1);
+}
+
 TEST(ControlPointReader, HostileNumbersAndNamesStayHarmless) {
   // A huge session number must not make the reader count up to it.
   TControlPointSet set = read_ok(file(session("P1-2147483647") + session("P1-99999999999999"), point("P1")));
@@ -227,6 +268,239 @@ TEST(ControlPointReader, HostileNumbersAndNamesStayHarmless) {
   set = read_ok(file(session(std::string(300, 'A') + "-1"), point(std::string(300, 'A'))));
   EXPECT_EQ(text_of(set.Points[0].PointName).size(), 32u);
   EXPECT_EQ(set.SessionCount, 1);
+}
+
+// A survey of a few thousand points and sessions, generated with every case the ordering meets:
+// sessions in shuffled order, gaps and repeats in the session numbers, later duplicates, session
+// 0, IDs without a dash or with two, Hangul names, names without a point, a point named twice,
+// lines of 20 and of 22 fields. Each line is kept beside the record it must read as.
+struct GeneratedSurvey {
+  std::string text;
+  std::vector<TCPData2> sessions;  // every session line, in file order, as read (not yet split)
+  std::vector<TCPTail> points;     // every point line, in file order
+};
+
+GeneratedSurvey generate_survey(int point_count) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  // A number as the file writes it, and the value the reader gets from it.
+  const auto number = [](double value, std::string& line, double& field) {
+    const std::string text = format_fixed(value, 4);
+    line += text;
+    field = read_double(text);
+  };
+  GeneratedSurvey g;
+  std::vector<std::string> names;
+  for (int i = 0; i < point_count; ++i) {
+    std::string name;
+    if (i % 97 == 50) {
+      name = names[static_cast<std::size_t>(i / 2)];  // a point named twice
+    } else if (i % 5 == 0) {
+      name = cp949("기준") + format_int(i);
+    } else if (i % 11 == 0) {
+      name = "A-" + format_int(i);  // a dash inside the name
+    } else {
+      name = "P" + format_int(i);
+    }
+    names.push_back(name);
+    TCPTail& p = g.points.emplace_back();
+    set_text(p.PointName, name);
+    std::string line = name + " ";
+    number(37 + i * 1e-4, line, p.Lat);
+    line += " ";
+    number(127 + i * 1e-4, line, p.Lon);
+    line += " ";
+    number(70 + i % 7, line, p.EllHeight);
+    line += " ";
+    number(453210 + i, line, p.N);
+    line += " ";
+    number(198765 - i, line, p.E);
+    line += " ";
+    number(i % 3, line, p.PointValue6);
+    g.text += line + "\n";
+  }
+
+  struct Planned {
+    std::string id;
+    int fields;
+  };
+  std::vector<Planned> planned;
+  for (int i = 0; i < point_count; ++i) {
+    const std::string& name = names[static_cast<std::size_t>(i)];
+    if (i % 13 == 0) {
+      planned.push_back({name, 22});  // no dash: session 1
+      continue;
+    }
+    const int rounds = 1 + i % 4;
+    for (int r = 1; r <= rounds; ++r) {
+      if (i % 7 == 3 && r == 2) continue;  // a gap
+      planned.push_back({name + "-" + format_int(r), r == 3 ? 20 : 22});
+      if (i % 17 == 0) planned.push_back({name + "-" + format_int(r), 22});  // a later duplicate
+    }
+    if (i % 19 == 0) planned.push_back({name + "-0", 22});
+    if (i % 23 == 0) planned.push_back({name + "-x", 22});
+    if (i % 29 == 0) planned.push_back({"Q" + format_int(i) + "-1", 22});  // no such point
+  }
+  for (std::size_t i = planned.size(); i > 1; --i) {
+    std::swap(planned[i - 1], planned[next(static_cast<std::uint32_t>(i))]);
+  }
+
+  std::string sessions;
+  for (std::size_t k = 0; k < planned.size(); ++k) {
+    TCPData2& s = g.sessions.emplace_back();
+    const double x = static_cast<double>(k);
+    set_text(s.ObsId, planned[k].id);
+    set_text(s.Start, "2023-05-01 10:" + format_int(10 + static_cast<int>(k % 50)) + ":00");
+    set_text(s.End, "2023-05-02 11:" + format_int(10 + static_cast<int>(k % 40)) + ":00");
+    std::string line = planned[k].id + "," + std::string(text_of(s.Start)) + "," + std::string(text_of(s.End)) + ",";
+    number(1 + x * 1e-3, line, s.PDOP);
+    s.Epochs = 100 + static_cast<int>(k % 100);
+    s.Satellites = 5 + static_cast<int>(k % 9);
+    line += "," + format_int(s.Epochs) + "," + format_int(s.Satellites) + ",";
+    number(0.01 + (k % 10) * 1e-3, line, s.PrecN);
+    line += ",";
+    number(0.02, line, s.PrecE);
+    line += ",";
+    number(0.03, line, s.PrecH);
+    line += ",";
+    number(453210 + x * 0.37, line, s.N);
+    line += ",";
+    number(198765 - x * 0.21, line, s.E);
+    line += ",";
+    number(46.1, line, s.Field12);
+    line += ",";
+    number(37.5, line, s.Lat);
+    line += ",";
+    number(127.5, line, s.Lon);
+    line += ",";
+    number(70 + (k % 13) * 0.011, line, s.EllHeight);
+    line += ",";
+    number(0, line, s.Field16);
+    line += ",";
+    number(k % 2, line, s.Field17);
+    s.Mode = static_cast<int>(k % 6);
+    s.Field20 = static_cast<int>(k % 3);
+    set_text(s.Field19, k % 4 == 0 ? cp949("기준국") : "VRS01");
+    line += "," + format_int(s.Mode) + "," + std::string(text_of(s.Field19)) + "," + format_int(s.Field20);
+    if (planned[k].fields == 22) {
+      line += ",";
+      number(0.8 + (k % 5) * 0.1, line, s.HDOP);
+      line += ",";
+      number(1.2, line, s.VDOP);
+    } else {
+      s.HDOP = s.VDOP = -1;
+    }
+    sessions += line + "\n";
+  }
+  g.text = cp949(";타원체: GRS80\n;측번,시작,끝,PDOP\n") + sessions + cp949(";측점 데이타: 점명\n") + g.text;
+  return g;
+}
+
+// The set the description of the reader gives, step by step, from the lines as read: split each
+// ID at its last dash; for each point in file order (a name listed again takes nothing), the first
+// session of each number 1 to m; link each session to the first point of its name, which takes the
+// first start and the last end; sample variances about the point's values.
+TControlPointSet described_set(const GeneratedSurvey& g) {
+  TControlPointSet set;
+  set_text(set.Ellipsoid, " GRS80");
+  set.Points.assign(g.points.begin(), g.points.end());
+  set.PointCount = static_cast<std::int32_t>(set.Points.size());
+  std::vector<TCPData2> work = g.sessions;
+  std::map<std::string, std::vector<std::size_t>> by_name;  // file order
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    TCPData2& s = work[i];
+    const std::string id(text_of(s.ObsId));
+    const std::size_t dash = id.rfind('-');
+    if (dash == std::string::npos || dash == 0) {
+      set_text(s.PointName, id);
+      s.Session = 1;
+    } else {
+      set_text(s.PointName, id.substr(0, dash));
+      s.Session = read_int(id.substr(dash + 1));
+    }
+    by_name[std::string(text_of(s.PointName))].push_back(i);
+  }
+  std::set<std::string> taken;
+  for (const TCPTail& p : set.Points) {
+    const std::string name(text_of(p.PointName));
+    if (!taken.insert(name).second) continue;
+    const std::vector<std::size_t>& group = by_name[name];
+    std::int32_t m = 0;
+    for (const std::size_t i : group) m = std::max(m, work[i].Session);
+    for (std::int32_t k = 1; k <= m; ++k) {
+      for (const std::size_t i : group) {
+        if (work[i].Session == k) {
+          set.Sessions.push_back(work[i]);
+          break;
+        }
+      }
+    }
+  }
+  set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
+  for (std::size_t j = 0; j < set.Points.size(); ++j) {
+    TCPTail& p = set.Points[j];
+    double sn = 0, se = 0, sh = 0;
+    for (TCPData2& s : set.Sessions) {
+      if (s.PointIndex >= 0 || text_of(s.PointName) != text_of(p.PointName)) continue;
+      s.PointIndex = static_cast<std::int32_t>(j);
+      if (p.SessionCount == 0) std::memcpy(p.Start, s.Start, sizeof p.Start);
+      std::memcpy(p.End, s.End, sizeof p.End);
+      ++p.SessionCount;
+      sn += (s.N - p.N) * (s.N - p.N);
+      se += (s.E - p.E) * (s.E - p.E);
+      sh += (s.EllHeight - p.EllHeight) * (s.EllHeight - p.EllHeight);
+    }
+    const int n = p.SessionCount;
+    p.VarN = n > 1 ? sn / (n - 1) : 0.0;
+    p.VarE = n > 1 ? se / (n - 1) : 0.0;
+    p.VarH = n > 1 ? sh / (n - 1) : 0.0;
+  }
+  return set;
+}
+
+// A stream that cannot seek, as a pipe would be: the reader cannot look ahead to size its arrays.
+class ForwardOnly : public std::streambuf {
+ public:
+  explicit ForwardOnly(const std::string& text) : text_(text) {
+    char* begin = text_.data();
+    setg(begin, begin, begin + text_.size());
+  }
+
+ private:
+  std::string text_;
+};
+
+TEST(ControlPointReader, AGeneratedSurveyReadsAsItsDescriptionSays) {
+  const GeneratedSurvey g = generate_survey(2000);
+  const TControlPointSet expected = described_set(g);
+  ASSERT_GT(expected.SessionCount, 4000);
+  for (const bool seekable : {true, false}) {
+    TControlPointSet set;
+    ReadResult result;
+    if (seekable) {
+      std::istringstream in(g.text);
+      result = read_control_points(in, set);
+    } else {
+      ForwardOnly buffer(g.text);
+      std::istream in(&buffer);
+      result = read_control_points(in, set);
+    }
+    ASSERT_TRUE(result.ok()) << status_code(result.status) << " at line " << result.line;
+    EXPECT_EQ(set.PointCount, expected.PointCount);
+    EXPECT_EQ(set.SessionCount, expected.SessionCount);
+    EXPECT_EQ(text_of(set.Ellipsoid), text_of(expected.Ellipsoid));
+    ASSERT_EQ(set.Points.size(), expected.Points.size());
+    ASSERT_EQ(set.Sessions.size(), expected.Sessions.size());
+    for (std::size_t j = 0; j < set.Points.size(); ++j) {
+      ASSERT_EQ(set.Points[j], expected.Points[j]) << "point " << j << " " << text_of(set.Points[j].PointName);
+    }
+    for (std::size_t k = 0; k < set.Sessions.size(); ++k) {
+      ASSERT_EQ(set.Sessions[k], expected.Sessions[k]) << "session " << k << " " << text_of(set.Sessions[k].ObsId);
+    }
+  }
 }
 
 TEST(ControlPointReaderFiles, ReportThroughTheUi) {

@@ -150,6 +150,30 @@ TEST(MeasurementReader, TheLastLineCountsWithOrWithoutALineEnd) {
   EXPECT_EQ(read_ok(no_eol(kLlh)).HeadCount, 0);
 }
 
+// A file cut inside the HDOP key after an LLH line ends with a start of that key: like an LLH
+// line that ends the file, it gives no observation (not one with zero DOPs and no times). The
+// whole key without its values is a line with values missing, which fails the read.
+TEST(MeasurementReader, ACutHdopKeyAtTheEndGivesNoObservation) {
+  const std::string whole = std::string(kLlh) + std::string(kHdop);
+  for (std::size_t n = 1; n < 6; ++n) {
+    const std::string key = std::string(";HDOP ").substr(0, n);
+    for (const char* end : {"", "\n", "\r\n"}) {
+      const TMeasurementSet set = read_ok(whole + std::string(kLlh) + key + end);
+      EXPECT_EQ(set.ObservationCount, 1) << key << " " << std::string_view(end).size();
+      EXPECT_EQ(set.Observations.size(), 1u) << key;
+      EXPECT_DOUBLE_EQ(set.Observations[0].HDOP, 0.8) << key;
+    }
+  }
+  TMeasurementSet set;
+  auto in = test::cp949_stream(whole + std::string(kLlh) + ";HDOP ");
+  EXPECT_EQ(read_measurement(in, set, MeasurementKind::Cadastral).status, SurveyStatus::CadastralMeasurementReadFailed);
+  // Followed by more lines, such a line is a line like any other: the observation keeps zero DOPs.
+  const TMeasurementSet more = read_ok(whole + std::string(kLlh) + ";HDO\n" + std::string(kLlh) + std::string(kHdop));
+  ASSERT_EQ(more.ObservationCount, 3);
+  EXPECT_EQ(more.Observations[1].HDOP, 0);
+  EXPECT_EQ(more.Observations[1].Start, 0);
+}
+
 TEST(MeasurementReader, CurrentValuesCarryFromLineToLine) {
   std::string text;
   text += kLlh;  // before any name or coordinate line

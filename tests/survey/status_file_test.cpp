@@ -106,6 +106,9 @@ TEST(StatusFile, FaultsAndWhatTheyKeep) {
       {"ends after CHK", chk + 1, nullptr, SurveyStatus::StatusLoadNoHIn, 4},
       {"ends where the observation count is due", 7, nullptr, SurveyStatus::StatusLoadNoChk, 0},
       {"header lines missing", chk + 5, nullptr, SurveyStatus::StatusLoadBadContent, 0},
+      // Without "END" the last header text may have been cut short.
+      {"ends after the header texts", chk + 16, nullptr, SurveyStatus::StatusLoadNoHIn, 4},
+      {"no END", chk + 16, "ENDE", SurveyStatus::StatusLoadNoHIn, 4},
       {"head index past the heads", 8, "2|P", SurveyStatus::StatusLoadBadContent, 0},
       {"short observation line", 9, "1|2", SurveyStatus::StatusLoadBadContent, 0},
   };
@@ -123,6 +126,36 @@ TEST(StatusFile, FaultsAndWhatTheyKeep) {
     EXPECT_EQ(static_cast<int>(set.Observations.size()), c.observations_kept) << c.name;
     EXPECT_FALSE(result.limits.has_value()) << c.name;
     EXPECT_FALSE(result.headers.has_value()) << c.name;
+  }
+}
+
+// A file cut inside its last header text lacks its "END" line; the line end after "END" is not
+// needed, nor its case.
+TEST(StatusFile, TheEndLineShowsTheLastHeaderTextWhole) {
+  const std::string text = status_file_text(sample_set(), limits(), headers());
+  ASSERT_TRUE(text.ends_with("H12\r\nEND\r\n"));
+  const std::string before_end = text.substr(0, text.size() - 5);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SurveyStatus status;
+  };
+  const Case cases[] = {
+      {"last header text cut", before_end.substr(0, before_end.size() - 3), SurveyStatus::StatusLoadNoHIn},
+      {"cut after the last header text", before_end, SurveyStatus::StatusLoadNoHIn},
+      {"cut inside END", before_end + "EN", SurveyStatus::StatusLoadNoHIn},
+      {"END without its line end", before_end + "END", SurveyStatus::Ok},
+      {"end in lower case", before_end + "end\r\n", SurveyStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    TMeasurementSet set;
+    const ProjectLoadResult result = load(c.bytes, set);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(set.ObservationCount, 4) << c.name;
+    EXPECT_EQ(result.headers.has_value(), c.status == SurveyStatus::Ok) << c.name;
+    if (result.headers) {
+      EXPECT_EQ((*result.headers)[12], "H12") << c.name;
+    }
   }
 }
 

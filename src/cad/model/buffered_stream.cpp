@@ -82,7 +82,9 @@ std::int64_t TsgFdStream::Seek(std::int64_t offset, TsgSeekOrigin origin) {
 
 TBufferedStream::TBufferedStream(TsgStream* target, std::int64_t size) : target_(target) {
   while (static_cast<std::int64_t>(capacity_) < size && capacity_ < kMaxCapacity) capacity_ *= 2;
-  buffer_ = std::make_unique<std::uint8_t[]>(capacity_);
+  // Not zero-filled: only bytes written into it are ever read from it, and a large buffer left
+  // untouched costs no memory (a small file touches only the pages it fills).
+  buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
 }
 
 TBufferedStream::~TBufferedStream() { Flush(); }
@@ -119,7 +121,10 @@ std::int64_t TBufferedStream::Write(const void* buffer, std::int64_t count) {
   std::int64_t taken = 0;
   while (taken < count) {
     if (pos_ >= capacity_ && !Flush()) break;
-    buffer_[pos_++] = src[taken++];
+    const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(capacity_ - pos_, count - taken));
+    std::memcpy(buffer_.get() + pos_, src + taken, n);
+    pos_ += n;
+    taken += n;
   }
   return taken;
 }

@@ -553,5 +553,42 @@ TEST(DxfFile, ASaveThatRunsOutOfRoomKeepsThePreviousFile) {
   EXPECT_EQ(files, 1u) << "no temporary file is left behind";
 }
 
+// A saved drawing keeps the previous file's permissions (a private drawing stays private), a new
+// one gets the usual ones, and a link is followed to the file it names.
+TEST(DxfFile, ASaveKeepsThePermissionsOfThePreviousFile) {
+  TempDir dir;
+  SurveyDrawing d;
+  TsgCADtoDXF writer(&d.picture);
+  const mode_t old_mask = ::umask(022);
+  const std::string target = dir / "private.dxf";
+  { std::ofstream(target, std::ios::binary) << "previous"; }
+  for (const mode_t mode : {0600u, 0640u, 0444u, 0755u}) {
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    if (mode == 0444u && ::geteuid() != 0) continue;  // a file the user may not write is refused
+    writer.SaveToFile(target);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(ReadFile(target).substr(0, 5), "999\r\n");
+  }
+  const std::string fresh = dir / "new.dxf";
+  writer.SaveToFile(fresh);
+  struct stat st {};
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+  const std::string link = dir / "link.dxf";
+  fs::create_symlink(target, link);
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  writer.SaveToFile(link);
+  EXPECT_TRUE(fs::is_symlink(link));
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ::umask(old_mask);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 3u) << "the two drawings and the link; no temporary file";
+}
+
 }  // namespace
 }  // namespace quorvi

@@ -39,6 +39,25 @@ TEST(BufferedStream, OneTargetWritePerFullBufferAndTheRestAtTheEnd) {
   EXPECT_EQ(target.WriteCalls(), static_cast<std::int64_t>(expected.size() / 4096) + 1);
 }
 
+// Pieces larger than the buffer, and pieces that straddle its end, reach the target whole and in
+// order; the buffer's bytes never show through.
+TEST(BufferedStream, PiecesOfAnySizeReachTheTargetInOrder) {
+  TsgMemoryStream target;
+  std::string expected;
+  {
+    TBufferedStream s(&target, 4096);
+    for (const std::size_t size : {std::size_t{10000}, std::size_t{1}, std::size_t{4095}, std::size_t{4097},
+                                   std::size_t{3}, std::size_t{8192}}) {
+      std::string piece(size, '\0');
+      for (std::size_t i = 0; i < size; ++i) piece[i] = static_cast<char>('a' + (expected.size() + i) % 26);
+      expected += piece;
+      ASSERT_EQ(s.Write(piece.data(), static_cast<std::int64_t>(size)), static_cast<std::int64_t>(size));
+    }
+    EXPECT_TRUE(s.Flush());
+  }
+  EXPECT_EQ(target.Data(), expected);
+}
+
 TEST(BufferedStream, SeekFlushesFirst) {
   TsgMemoryStream target;
   TBufferedStream s(&target, 0);

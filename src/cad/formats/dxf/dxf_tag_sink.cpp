@@ -1,8 +1,5 @@
 #include "cad/formats/dxf/dxf_tag_sink.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -47,8 +44,7 @@ std::string FormatDXFGroup(int code, std::string_view value) {
 }
 
 TsgDXFFileSink::TsgDXFFileSink(int fd, std::string fileName)
-    : fd_(fd),
-      fileName_(std::move(fileName)),
+    : fileName_(std::move(fileName)),
       file_(std::make_unique<TsgFdStream>(fd)),
       buffer_(std::make_unique<TBufferedStream>(file_.get(), kBufferSize)) {}
 
@@ -60,7 +56,6 @@ void TsgDXFFileSink::Fail(int error) const {
 }
 
 TsgDXFFileSink::~TsgDXFFileSink() = default;
-
 
 void TsgDXFFileSink::Tag(int code, std::string_view value) {
   // One buffer for the group's two lines, kept between groups: no allocation per group.
@@ -92,7 +87,6 @@ void TsgDXFFileSink::Rewrite(std::int64_t mark, int code, std::string_view value
 
 void TsgDXFFileSink::Finish() {
   if (!buffer_->Flush() || buffer_->GetFailed()) Fail(0);
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
 }
 
 }  // namespace quorvi

@@ -54,10 +54,10 @@ std::string FormatDXFCode(int code);
 class TsgFdStream;
 class TBufferedStream;
 
-// Writes groups through a 1 MiB write buffer to an open file descriptor (not owned). Write
-// errors raise EsgDXFWriteError naming the file (`fileName`, the name the user chose) and the
-// system's reason ("Cannot write /home/x/a.dxf: No space left on device"). Finish writes out the
-// buffer and flushes the file to the disk.
+// Writes groups through a write buffer of up to 1 MiB to an open file descriptor (not owned).
+// Write errors raise EsgDXFWriteError naming the file (`fileName`, the name the user chose) and
+// the system's reason ("Cannot write /home/x/a.dxf: No space left on device"). Finish writes out
+// the buffer; making the file durable (fsync) is the save's part.
 class TsgDXFFileSink : public TsgDXFTagSink {
  public:
   static constexpr std::int64_t kBufferSize = 0x100000;
@@ -74,7 +74,6 @@ class TsgDXFFileSink : public TsgDXFTagSink {
   void Append(std::string_view bytes);
   [[noreturn]] void Fail(int error) const;
 
-  int fd_;
   std::string fileName_;
   std::string line_;  // the group being written
   std::unique_ptr<TsgFdStream> file_;

@@ -1,9 +1,5 @@
 #include "cad/formats/dxf/dxf_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -19,6 +15,7 @@
 #include "cad/model/table_items.h"
 #include "cad/model/text_conversions.h"
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "platform/numbers.h"
 
 namespace quorvi {
@@ -51,68 +48,20 @@ void TsgCADExport::Progress(TsgProgressStage stage, int percent) {
   if (OnProgress) OnProgress(this, stage, percent);
 }
 
-namespace {
-
-// The folder entry the save replaces: a symbolic link is followed, so that the file it names is
-// the one that is replaced (and the link stays).
-std::string ResolveTarget(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string resolved(real);
-      std::free(real);
-      return resolved;
-    }
-  }
-  return path;
-}
-
-class TempFile {
- public:
-  explicit TempFile(const std::string& target) : name_(target + ".XXXXXX") {
-    fd_ = ::mkstemp(name_.data());
-    if (fd_ < 0)
-      throw EsgDXFWriteError("Cannot create " + target + ": " + std::strerror(errno));
-    // mkstemp makes the file private; a saved drawing gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!placed_) ::unlink(name_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int Fd() const { return fd_; }
-  void PlaceAs(const std::string& target) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw EsgDXFWriteError("Cannot write " + target + ": " + std::strerror(errno));
-    if (::rename(name_.c_str(), target.c_str()) != 0)
-      throw EsgDXFWriteError("Cannot replace " + target + ": " + std::strerror(errno));
-    placed_ = true;
-  }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-  bool placed_ = false;
-};
-
-}  // namespace
-
 void TsgCADExport::SaveToFile(const std::string& path) {
-  const std::string target = ResolveTarget(path);
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw EsgDXFWriteError("Cannot replace " + target + ": it is a folder");
-  TempFile temp(target);
-  TsgDXFFileSink sink(temp.Fd(), target);
-  SaveToStream(sink);
-  sink.Finish();
-  temp.PlaceAs(target);
+  // The one safe save of the program: a new file beside the target, flushed to the disk, then
+  // renamed over it with the previous file's permissions. The sink raises the write errors with
+  // the file's name; the save reports what fails around them.
+  const SaveResult result = save_atomically_with(path, [&](int fd) {
+    TsgDXFFileSink sink(fd, path);
+    SaveToStream(sink);
+    sink.Finish();
+    return true;
+  });
+  if (result.Outcome == SaveOutcome::Saved) return;
+  const std::string reason = std::strerror(result.Error != 0 ? result.Error : EIO);
+  if (result.Outcome == SaveOutcome::CreateFailed) throw EsgDXFWriteError("Cannot create " + path + ": " + reason);
+  throw EsgDXFWriteError("Cannot write " + path + ": " + reason);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -53,9 +53,10 @@ class TsgCADExport {
   virtual void Progress(TsgProgressStage stage, int percent);
   // Writes the whole file to the sink.
   virtual void SaveToStream(TsgDXFTagSink& sink) = 0;
-  // Writes a temporary file beside the target, then puts it in place of the target. On any
-  // failure the temporary file is removed, a previous file of that name is left as it was and
-  // EsgDXFWriteError (or the writer's own error) is raised.
+  // Writes a new file beside the target, flushed to the disk, then puts it in place of the
+  // target with the previous file's permissions (a new file gets the usual ones). On any failure
+  // the new file is removed, a previous file of that name is left as it was and EsgDXFWriteError
+  // (or the writer's own error) is raised. A file the user may not write is not replaced.
   virtual void SaveToFile(const std::string& path);
 
   TsgProgressEvent OnProgress;  // none unless a caller sets one

@@ -1,12 +1,11 @@
-#include "survey/record_array.h"
+#include "survey/large_pages.h"
 
 #include <sys/mman.h>
 
 namespace quorvi::survey_detail {
 namespace {
 
-// The size of a large page. Filling fresh memory costs a page fault per page; blocks of this size
-// and more are aligned to it and marked so that the system may back them with large pages.
+// The size of a large page: storage of this size and more is aligned to it.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 }  // namespace
@@ -14,7 +13,6 @@ constexpr std::size_t kLargePage = std::size_t{2} << 20;
 void* allocate_block(std::size_t bytes) {
   if (bytes < kLargePage) return ::operator new(bytes);
   void* block = ::operator new(bytes, std::align_val_t{kLargePage});
-  // Only advice: where the system has no large pages, or refuses, the block works the same.
   ::madvise(block, bytes, MADV_HUGEPAGE);
   return block;
 }

@@ -1,12 +1,15 @@
-// Reading a large measurement file: 100,000 observations (name, coordinate, LLH and HDOP lines
-// each, a new TH head every thousand), generated once into a temporary file.
+// Reading the large survey files the user waits for, each generated once into a temporary file:
+// - a measurement file of 100,000 observations (name, coordinate, LLH and HDOP lines each, a new
+//   TH head every thousand);
+// - a control-point file of 400,000 sessions of 100,000 points (four rounds over all points, so
+//   the sessions of a point lie a quarter of the file apart and must be gathered).
 //
-// Besides the speed it reports the memory a read needs, against the records' own size
-// (100,000 × sizeof(TGPSData)):
+// Besides the speed each case reports the memory a read needs, against the size of the records it
+// yields (observations, or sessions and points):
 // - heap_peak_MB, heap_peak/records: the most bytes the read held allocated at once, counted by
 //   this program's operator new and delete (exact, whatever the allocator keeps for later);
 // - rss_peak_MB, rss_peak/records: the highest resident memory of the process during the reads
-//   over what it held before the first one (what the system saw, pages touched included).
+//   over what it held before them (what the system saw, pages touched included).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -22,6 +25,7 @@
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "survey/control_point_reader.h"
 #include "survey/measurement_reader.h"
 
 // ---- allocation counting ----------------------------------------------------------------------
@@ -120,16 +124,27 @@ long status_kb(std::string_view name) {
   return -1;
 }
 
-// The resident memory of the process before its first read, with the highest mark (VmHWM)
-// started again from there; -1 when the system does not tell.
+// The resident memory of the process before a case's reads, with the highest mark (VmHWM) started
+// again from there; -1 when the system does not tell. Memory an earlier case freed is given back
+// to the system first, so each case sees only its own.
 long resident_before_reads() {
-  static const long before = [] {
-    std::ofstream clear_refs("/proc/self/clear_refs");
-    clear_refs << "5";
-    clear_refs.flush();
-    return clear_refs ? status_kb("VmRSS") : -1;
-  }();
-  return before;
+  malloc_trim(0);
+  std::ofstream clear_refs("/proc/self/clear_refs");
+  clear_refs << "5";
+  clear_refs.flush();
+  return clear_refs ? status_kb("VmRSS") : -1;
+}
+
+// The memory counters of a case whose reads yield records of the given size.
+void report_memory(benchmark::State& state, std::size_t heap_peak, long resident_before, double records) {
+  state.counters["heap_peak_MB"] = static_cast<double>(heap_peak) / 1e6;
+  state.counters["heap_peak/records"] = static_cast<double>(heap_peak) / records;
+  const long peak = status_kb("VmHWM");
+  if (resident_before >= 0 && peak >= 0) {
+    const double growth = static_cast<double>(peak - resident_before) * 1024.0;
+    state.counters["rss_peak_MB"] = growth / 1e6;
+    state.counters["rss_peak/records"] = growth / records;
+  }
 }
 
 void BM_ReadMeasurementFile(benchmark::State& state) {
@@ -152,16 +167,68 @@ void BM_ReadMeasurementFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["observations/s"] =
       benchmark::Counter(static_cast<double>(kObservations), benchmark::Counter::kIsIterationInvariantRate);
-  const double records = static_cast<double>(kObservations) * sizeof(TGPSData);
-  state.counters["heap_peak_MB"] = static_cast<double>(heap_peak) / 1e6;
-  state.counters["heap_peak/records"] = static_cast<double>(heap_peak) / records;
-  const long peak = status_kb("VmHWM");
-  if (resident_before >= 0 && peak >= 0) {
-    const double growth = static_cast<double>(peak - resident_before) * 1024.0;
-    state.counters["rss_peak_MB"] = growth / 1e6;
-    state.counters["rss_peak/records"] = growth / records;
-  }
+  report_memory(state, heap_peak, resident_before, static_cast<double>(kObservations) * sizeof(TGPSData));
 }
 BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
+
+constexpr int kControlPoints = 100000;
+constexpr int kRounds = 4;
+constexpr int kSessions = kControlPoints * kRounds;
+
+std::string point_name(int i) { return cp949("기준") + format_int(100000 + i); }
+
+const std::filesystem::path& control_point_file() {
+  static const std::filesystem::path path = [] {
+    const auto p = std::filesystem::temp_directory_path() / "quorvi_bench_control_points.CDF";
+    std::string text = cp949(";타원체: GRS80\n;투영: TM\n;원점: 중부원점\n");
+    text += cp949(";측번,시작,끝,PDOP,에폭,위성수,RMS N,RMS E,RMS H,N,E,H,위도,경도,타원체고,-,-,모드,기준국,-,HDOP,VDOP\n");
+    for (int round = 1; round <= kRounds; ++round) {
+      for (int i = 0; i < kControlPoints; ++i) {
+        const std::string hour = format_int(10 + round);
+        text += point_name(i) + "-" + format_int(round) + ",2023-05-01 " + hour + ":00:00,2023-05-01 " + hour +
+                ":03:00,1.500,180,12,0.0100,0.0110,0.0200," + format_fixed(453210.1234 + i * 0.01 + round * 0.001, 4) +
+                "," + format_fixed(198765.4321 - i * 0.01, 4) + ",46.100,37.123456789,127.123456789," +
+                format_fixed(70.11 + round * 0.01, 4) + ",0,0,4,VRS01,1,0.900,1.300\n";
+      }
+    }
+    text += cp949(";측점 데이타: 점명 위도 경도 타원체고 N E 기타\n");
+    for (int i = 0; i < kControlPoints; ++i) {
+      text += point_name(i) + " 37.123456789 127.123456789 70.1350 " + format_fixed(453210.1234 + i * 0.01, 4) + " " +
+              format_fixed(198765.4321 - i * 0.01, 4) + " 0\n";
+    }
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return p;
+  }();
+  return path;
+}
+
+void BM_ReadControlPointFile(benchmark::State& state) {
+  const auto& path = control_point_file();
+  const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+  const long resident_before = resident_before_reads();
+  std::size_t heap_peak = 0;
+  for (auto _ : state) {
+    const std::size_t live_before = g_live.load();
+    g_peak.store(live_before);
+    {
+      std::ifstream in(path, std::ios::binary);
+      TControlPointSet set;
+      const ReadResult result = read_control_points(in, set);
+      if (!result.ok() || set.SessionCount != kSessions || set.PointCount != kControlPoints) {
+        state.SkipWithError("read failed");
+      }
+      benchmark::DoNotOptimize(&set.Sessions.back());
+    }
+    heap_peak = std::max(heap_peak, g_peak.load() - live_before);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["sessions/s"] =
+      benchmark::Counter(static_cast<double>(kSessions), benchmark::Counter::kIsIterationInvariantRate);
+  const double records =
+      static_cast<double>(kSessions) * sizeof(TCPData2) + static_cast<double>(kControlPoints) * sizeof(TCPTail);
+  report_memory(state, heap_peak, resident_before, records);
+}
+BENCHMARK(BM_ReadControlPointFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
