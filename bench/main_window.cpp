@@ -12,6 +12,7 @@
 #include <random>
 
 #include "main/dialog_runner.h"
+#include "main/grid_view.h"
 #include "main/tf1.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
@@ -116,7 +117,7 @@ void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
   }
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));
@@ -174,6 +175,28 @@ void BM_RegulationCheck(benchmark::State& state) {
   ControlPointSet.Clear();
 }
 BENCHMARK(BM_RegulationCheck)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A list of n rows filled cell by cell while its view watches it, then the view's one catch-up:
+// what following a grid costs a command that fills it (new texts every round, so every cell
+// changes).
+void BM_FillWatchedGrid(benchmark::State& state) {
+  App();
+  const int rows = static_cast<int>(state.range(0));
+  constexpr int kColumns = 14;
+  StringGrid grid(kColumns, rows + 1);
+  GridView view(grid, GridRoles{});
+  const std::string texts[2] = {"453210.123", "198765.456"};
+  int round = 0;
+  for (auto _ : state) {
+    const std::string& text = texts[round++ % 2];
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 0; c < kColumns; ++c) grid.SetCell(c, r, text);
+    }
+    view.Sync();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_FillWatchedGrid)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvi

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <algorithm>
 
 #include "main/qt_text.h"
@@ -14,13 +13,12 @@ namespace quorvi {
 
 StringGridModel::StringGridModel(StringGrid& grid, GridRoles roles, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), roles_(std::move(roles)) {
-  revision_ = grid_.Revision();
-  marks_revision_ = MarksRevision();
+  // The model starts with the grid as it is: nothing before is news to it.
+  grid_.TakeChanges();
+  if (roles_.marks != nullptr) roles_.marks->TakeChanges();
   rows_ = std::max(grid_.RowCount() - 1, 0);
   cols_ = grid_.ColCount();
 }
-
-std::size_t StringGridModel::MarksRevision() const { return roles_.marks != nullptr ? roles_.marks->Revision() : 0; }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
@@ -78,16 +76,14 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
   const std::size_t max = roles_.max_bytes ? roles_.max_bytes(col, row) : 0;
   if (max > 0 && text.size() > max) text = cut_text(text, max);
   if (!grid_.SetCell(col, row, text)) return false;
-  revision_ = grid_.Revision();
   emit dataChanged(index, index);
   if (roles_.edited) roles_.edited(col, row);
   return true;
 }
 
 void StringGridModel::Sync() {
-  if (grid_.Revision() == revision_ && MarksRevision() == marks_revision_) return;
-  revision_ = grid_.Revision();
-  marks_revision_ = MarksRevision();
+  const GridChanges cells = grid_.TakeChanges();
+  const GridChanges marks = roles_.marks != nullptr ? roles_.marks->TakeChanges() : GridChanges{};
   const int rows = std::max(grid_.RowCount() - 1, 0);
   const int cols = grid_.ColCount();
   if (rows != rows_ || cols != cols_) {
@@ -97,8 +93,27 @@ void StringGridModel::Sync() {
     endResetModel();
     return;
   }
-  if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
-  if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+  // A count changed and came back: any cell may differ.
+  GridChanges everything;
+  everything.last_col = cols_ - 1;
+  everything.last_row = rows_;
+  CellsChanged(cells.counts ? everything : cells, true);
+  CellsChanged(marks.counts ? everything : marks, false);
+}
+
+void StringGridModel::CellsChanged(const GridChanges& block, bool header) {
+  if (!block.HasCells()) return;
+  const int first_col = std::max(block.first_col, 0);
+  const int last_col = std::min(block.last_col, cols_ - 1);
+  if (first_col > last_col) return;
+  if (header && block.first_row <= 0 && block.last_row >= 0) {
+    emit headerDataChanged(Qt::Horizontal, first_col, last_col);
+  }
+  // Grid rows 1 and below are the view's rows 0 and below.
+  const int first_row = std::max(block.first_row, 1) - 1;
+  const int last_row = std::min(block.last_row, rows_) - 1;
+  if (first_row > last_row) return;
+  emit dataChanged(index(first_row, first_col), index(last_row, last_col));
 }
 
 namespace {
@@ -161,7 +176,7 @@ class GridDelegate final : public QStyledItemDelegate {
 }  // namespace
 
 GridView::GridView(StringGrid& grid, GridRoles roles, QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(grid, std::move(roles), this)), timer_(new QTimer(this)) {
+    : QTableView(parent), model_(new StringGridModel(grid, std::move(roles), this)) {
   setModel(model_);
   setItemDelegate(new GridDelegate(model_, this));
   verticalHeader()->hide();
@@ -171,12 +186,26 @@ GridView::GridView(StringGrid& grid, GridRoles roles, QWidget* parent)
   QObject::connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (on_double_click) on_double_click(index.column(), StringGridModel::GridRow(index.row()));
   });
-  // Commands change the grids directly and bring the views up to date before they return; a
-  // change made anywhere else is caught up at the next tick.
-  timer_->setInterval(100);
-  QObject::connect(timer_, &QTimer::timeout, this, [this] { Sync(); });
-  timer_->start();
+  grid.Watch([this] { SyncLater(); });
+  if (StringGrid* marks = model_->Roles().marks; marks != nullptr) marks->Watch([this] { SyncLater(); });
   Sync();
+}
+
+GridView::~GridView() {
+  model_->Grid().Watch({});
+  if (StringGrid* marks = model_->Roles().marks; marks != nullptr) marks->Watch({});
+}
+
+void GridView::SyncLater() {
+  if (sync_queued_) return;
+  sync_queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        sync_queued_ = false;
+        Sync();
+      },
+      Qt::QueuedConnection);
 }
 
 void GridView::Sync() {

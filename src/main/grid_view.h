@@ -14,8 +14,6 @@
 
 #include "platform/string_grid.h"
 
-class QTimer;
-
 namespace quorvi {
 
 struct GridRoles {
@@ -31,9 +29,10 @@ struct GridRoles {
   std::function<std::size_t(int col, int row)> max_bytes;
   // Called after the user changed a cell.
   std::function<void(int col, int row)> edited;
-  // Another grid the colours are read from (the marks of a check): its changes refresh the view
-  // as the grid's own do. Not owned; none when the colours depend on the grid alone.
-  const StringGrid* marks = nullptr;
+  // Another grid the colours are read from (the marks of a check): a mark at (column, row) colours
+  // the grid's cell (column, row), so a changed mark refreshes that cell. Not owned, and watched
+  // by the view; none when the colours depend on the grid alone.
+  StringGrid* marks = nullptr;
 };
 
 class StringGridModel final : public QAbstractTableModel {
@@ -47,8 +46,9 @@ class StringGridModel final : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-  // Brings the view up to date with the grid when the grid, or the grid of its marks, changed
-  // since the last call.
+  // Takes what the grid and the grid of its marks announced since the last call and tells the
+  // views: a changed row or column count resets the model (which also drops the current cell);
+  // otherwise only the block of changed cells, and the changed captions, are told as changed.
   void Sync();
 
   StringGrid& Grid() { return grid_; }
@@ -57,22 +57,29 @@ class StringGridModel final : public QAbstractTableModel {
   static int GridRow(int view_row) { return view_row + 1; }
 
  private:
-  std::size_t MarksRevision() const;
+  // Tells the views that the cells of a block changed (captions too when header is set).
+  void CellsChanged(const GridChanges& block, bool header);
 
   StringGrid& grid_;
   GridRoles roles_;
-  std::size_t revision_ = 0;
-  std::size_t marks_revision_ = 0;
   int rows_ = 0;
   int cols_ = 0;
 };
 
+// A view that follows its grid: the grid announces its first change (and so does the grid of the
+// marks), and the view catches up once, at the next turn of the event loop, with everything
+// changed until then. A command brings the views up to date itself before it returns (TF1's
+// Protect), so what it changed is on the screen before the next event is handled.
 class GridView : public QTableView {
  public:
   GridView(StringGrid& grid, GridRoles roles, QWidget* parent = nullptr);
+  ~GridView() override;
+
+  GridView(const GridView&) = delete;
+  GridView& operator=(const GridView&) = delete;
 
   StringGridModel* Model() { return model_; }
-  // Updates rows, cells and hidden columns from the grid (also done by a timer).
+  // Updates rows, cells and hidden columns from what the grid changed since the last call.
   void Sync();
   void SetColumnWidths(const std::vector<int>& widths);
   // Sizes the columns to their contents once.
@@ -88,8 +95,11 @@ class GridView : public QTableView {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Called by the grids at their first change: one catch-up is queued for all of it.
+  void SyncLater();
+
   StringGridModel* model_;
-  QTimer* timer_;
+  bool sync_queued_ = false;
 };
 
 }  // namespace quorvi

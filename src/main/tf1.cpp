@@ -30,6 +30,7 @@ TF1::TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer
   F1 = this;
   BuildWidgets();
   FormCreate();
+  SyncGridViews();  // the settings read at start are in the views before the first event
 }
 
 TF1::~TF1() {
@@ -60,7 +61,7 @@ void TF1::SyncGridViewsAfterCommand() noexcept {
   try {
     SyncGridViews();
   } catch (...) {
-    // The views catch up at their next tick.
+    // The views catch up at the next turn of the event loop, as their grids asked.
   }
 }
 

@@ -10,7 +10,7 @@
 //   tf1_checklist.cpp the network-RTK checklist
 //   tf1_commands.cpp  project files, dialogs and exports
 //   tf1_kinds.cpp     the data kinds and their switches
-//   tf1_widgets.cpp   building the widgets
+//   tf1_widgets.cpp   building the widgets (the buttons: command_buttons.cpp)
 #pragma once
 
 #include <QMainWindow>
@@ -121,27 +121,27 @@ class TF1 final : public QMainWindow, public TFrameListener {
   QTabBar* aPager1 = nullptr;
   int PagerTag = 1;
   std::array<QWidget*, kPageCount> PageTools{};  // each tab's command buttons
-  QWidget* Pnl0 = nullptr;
-  QWidget* Pnl4 = nullptr;
-  QWidget* Pnl6 = nullptr;
-  QWidget* Pnl7 = nullptr;
-  QWidget* Pnl14 = nullptr;
-  QWidget* Pnl_6 = nullptr;
-  QWidget* Pnl_7 = nullptr;
-  QWidget* Pnl_8 = nullptr;
-  QWidget* Pnl_9 = nullptr;
-  QWidget* PanelDraw = nullptr;
-  QWidget* PanelDraw4 = nullptr;
-  QWidget* PanelDraw6 = nullptr;
-  QWidget* PanelDraw7 = nullptr;
-  QWidget* PanelDraw14 = nullptr;
-  QWidget* PanelDraw_G = nullptr;
-  QWidget* PanelDraw_S = nullptr;
-  QLabel* PnlMsg = nullptr;
-  QLabel* Pnl_7G = nullptr;
-  QLabel* Pnl_7P = nullptr;
-  QLabel* StatusPanel0 = nullptr;
-  QLabel* StatusPanel1 = nullptr;
+  QWidget* Pnl0 = nullptr;  // 측량자료: Grid1 over the survey drawing
+  QWidget* Pnl4 = nullptr;  // 위성측량부: PanelDraw4
+  QWidget* Pnl6 = nullptr;  // 네트워크 RTK: PanelDraw6
+  QWidget* Pnl7 = nullptr;  // 단일기준국 RTK: PanelDraw7
+  QWidget* Pnl14 = nullptr;  // 표고계산부: PanelDraw14
+  QWidget* Pnl_6 = nullptr;  // 네트워크 RTK(VRS) 관측기록부: GridChk, the header edits, Grid2
+  QWidget* Pnl_7 = nullptr;  // 성과표: "성과표" over Grid3
+  QWidget* Pnl_8 = nullptr;  // 네트워크 RTK 체크리스트: the point fields over GridCL
+  QWidget* Pnl_9 = nullptr;  // 도면: the two point drawings
+  QWidget* PanelDraw = nullptr;  // 측량자료: the survey drawing (SurveyFrame)
+  QWidget* PanelDraw4 = nullptr;  // 위성측량부 (SurveyBookFrame)
+  QWidget* PanelDraw6 = nullptr;  // 네트워크 RTK (NetworkRtkFrame)
+  QWidget* PanelDraw7 = nullptr;  // 단일기준국 RTK (SingleBaseRtkFrame)
+  QWidget* PanelDraw14 = nullptr;  // 표고계산부 (ElevationBookFrame)
+  QWidget* PanelDraw_G = nullptr;  // 도면, 공공 기준점 성과 (ControlPointDrawingFrame)
+  QWidget* PanelDraw_S = nullptr;  // 도면, 공공 현황 성과 (StatusDrawingFrame)
+  QLabel* PnlMsg = nullptr;  // "잠시 기다려 주세요!"
+  QLabel* Pnl_7G = nullptr;  // 성과표: "GRS80"
+  QLabel* Pnl_7P = nullptr;  // 성과표: "투영평면좌표"
+  QLabel* StatusPanel0 = nullptr;  // status bar: the cursor's "N:… E:…"
+  QLabel* StatusPanel1 = nullptr;  // status bar: the RMS of a VRS row
 
   // Header edits of page 5.
   QLineEdit* Edit1 = nullptr;   // 작업시작시간
@@ -166,13 +166,13 @@ class TF1 final : public QMainWindow, public TFrameListener {
   QLineEdit* edTexElttHt = nullptr;
 
   // Page groups of the two RTK records and of the checklist.
-  QWidget* gPGP6 = nullptr;
+  QWidget* gPGP6 = nullptr;  // 네트워크 RTK: "n / N" 이전 다음 ≫ ≪
   QLabel* lblPnoP6 = nullptr;
   QLabel* lblPgCntP6 = nullptr;
-  QWidget* gPGP7 = nullptr;
+  QWidget* gPGP7 = nullptr;  // 단일기준국 RTK: "n / N" 이전 다음 ≫ ≪
   QLabel* lblPnoP7 = nullptr;
   QLabel* lblPgCntP7 = nullptr;
-  QWidget* ag_pnl_8 = nullptr;
+  QWidget* ag_pnl_8 = nullptr;  // 네트워크 RTK 체크리스트: "n / N" 이전 다음 ≫ ≪
   QLabel* lbl_c_pnl_8 = nullptr;
   QLabel* lbl_a_pnl_8 = nullptr;
 
@@ -202,8 +202,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // The four document templates, each record's layout reset (at show and when the cadastral kind
   // is cleared).
   void LoadDocumentTemplates();
-  void aPager1Changing(int from, int to);
-  void aPager1TabChanged();
+  void aPager1Changing(int from, int to);  // a tab chosen, before the change
+  void aPager1TabChanged();  // a tab chosen, after the change
   // Lays out the drawing pages that are hidden, so that every frame has the size its page shows
   // before anything is fitted in it (at show and after every change of the window's size).
   void LayOutHiddenPages();
@@ -216,13 +216,13 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void DrawControlPointSessions();
   void DrawStatusPoints();
   void MarkSelectedPoint(double x, double y);
-  bool Grid1SelectCell(int col, int row);
-  void Grid1DblClickCell(int row, int col);
-  void AdvGlowButton15Click();
-  void edTextHtKeyDown(int key);
-  void AdvGlowButton1Click();
-  void AdvGlowButton3Click();
-  void AdvGlowButton16Click();
+  bool Grid1SelectCell(int col, int row);  // 측량자료: a cell of Grid1 chosen
+  void Grid1DblClickCell(int row, int col);  // 측량자료: a row of Grid1 double-clicked
+  void AdvGlowButton15Click();  // 도면: "적용" of 글자크기 (and Enter in a height edit)
+  void edTextHtKeyDown(int key);  // a key in a 글자크기 edit: Enter is "적용"
+  void AdvGlowButton1Click();  // 측량자료: "측량파일 열기"
+  void AdvGlowButton3Click();  // 측량자료: "DXF 저장"
+  void AdvGlowButton16Click();  // 도면: "DXF 저장"
 
   // ---- document pages and paging -----------------------------------------------------------
   void FillSurveyBookPage();
@@ -231,23 +231,23 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void FillNetworkRtkPage(int page);
   void FillSingleBaseRtkFirstPage();
   void FillSingleBaseRtkPage(int page);
-  void btnGoStartP6Click();
-  void btnGoEndP6Click();
-  void btnGoSP6Click();
-  void btnGoNP6Click();
-  void AdvGlowButton24Click();
-  void AdvGlowButton23Click();
-  void AdvGlowButton21Click();
-  void AdvGlowButton22Click();
+  void btnGoStartP6Click();  // 네트워크 RTK: "≪"
+  void btnGoEndP6Click();  // 네트워크 RTK: "≫"
+  void btnGoSP6Click();  // 네트워크 RTK: "이전"
+  void btnGoNP6Click();  // 네트워크 RTK: "다음"
+  void AdvGlowButton24Click();  // 단일기준국 RTK: "≪"
+  void AdvGlowButton23Click();  // 단일기준국 RTK: "≫"
+  void AdvGlowButton21Click();  // 단일기준국 RTK: "이전"
+  void AdvGlowButton22Click();  // 단일기준국 RTK: "다음"
 
   // ---- printing ----------------------------------------------------------------------------
-  void AdvGlowButton11Click();
-  void AdvGlowButton19Click();
-  void AdvGlowButton12Click();
-  void AdvGlowButton29Click();
-  void AdvGlowButton10Click();
-  void AdvGlowButton28Click();
-  void btn_PrtSettingClick();
+  void AdvGlowButton11Click();  // 위성측량부: "인쇄"
+  void AdvGlowButton19Click();  // 표고계산부: "인쇄"
+  void AdvGlowButton12Click();  // 네트워크 RTK: "현재면 인쇄"
+  void AdvGlowButton29Click();  // 단일기준국 RTK: "현재면 인쇄"
+  void AdvGlowButton10Click();  // 네트워크 RTK: "인쇄"
+  void AdvGlowButton28Click();  // 단일기준국 RTK: "인쇄"
+  void btn_PrtSettingClick();  // beside the tabs: "프린터 설정"
 
   // ---- VRS record and results table --------------------------------------------------------
   void FillControlPointVrsGrid();
@@ -255,17 +255,17 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void FillControlPointResultsGrid();
   void FillStatusResultsGrid();
   static std::string FormatDms(int mode, double value);
-  void AdvGlowButton25Click();
-  bool Grid2SelectCell(int col, int row);
-  void Grid2Exit();
+  void AdvGlowButton25Click();  // 네트워크 RTK(VRS) 관측기록부: "측량파일 열기"
+  bool Grid2SelectCell(int col, int row);  // 네트워크 RTK(VRS) 관측기록부: a cell of Grid2 chosen
+  void Grid2Exit();  // 네트워크 RTK(VRS) 관측기록부: Grid2 left
   Qt::Alignment Grid2GetAlignment(int col, int row) const;
   Qt::Alignment Grid3GetAlignment(int col, int row) const;
 
   // ---- regulation check and settings -------------------------------------------------------
   void LoadSettings();
   bool SaveRegulationLimits();
-  void btn_chksave_Pnl_6Click();
-  void btn_chk_Pnl_6Click();
+  void btn_chksave_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 저장"
+  void btn_chk_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 검사 "
   void CalcSd();
   // Colours of a Grid2 or Grid2X cell; false for the header row (the grid's own colours).
   bool Grid2GetCellColor(int row, int col, QColor& brush, QColor& font) const;
@@ -274,38 +274,38 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- network-RTK checklist ---------------------------------------------------------------
   void ShowChecklistPoint(int index);
-  void btn_pnl_8_applyClick();
+  void btn_pnl_8_applyClick();  // 네트워크 RTK 체크리스트: "체크리스트 적용"
   void ConfirmChecklistChanges();
-  void btn_f_pnl_8Click();
-  void btn_l_pnl_8Click();
-  void btn_p_pnl_8Click();
-  void btn_n_pnl_8Click();
-  void GridCLDblClickCell(int row, int col);
+  void btn_f_pnl_8Click();  // 네트워크 RTK 체크리스트: "≪"
+  void btn_l_pnl_8Click();  // 네트워크 RTK 체크리스트: "≫"
+  void btn_p_pnl_8Click();  // 네트워크 RTK 체크리스트: "이전"
+  void btn_n_pnl_8Click();  // 네트워크 RTK 체크리스트: "다음"
+  void GridCLDblClickCell(int row, int col);  // 네트워크 RTK 체크리스트: a cell of GridCL double-clicked
   bool GridCLCanEditCell(int row, int col) const;
   Qt::Alignment GridCLGetAlignment(int col, int row) const;
 
   // ---- project files, dialogs and exports --------------------------------------------------
-  void AdvGlowButton20Click();
-  void AdvGlowButton5Click();
-  void AdvGlowButton6Click();
-  void AdvGlowButton8Click();
-  void AdvGlowButton2Click();
-  void AdvGlowButton13Click();
-  void btn_Pnl_6_Save_DefClick();
-  void Panel27Click();
-  void AdvGlowButton14Click();
-  void AdvGlowButton4Click();
-  void AdvGlowButton7Click();
-  void AdvGlowButton9Click();
-  void AdvGlowButton27Click();
-  void AdvGlowButton18Click();
-  void AdvGlowButton30Click();
+  void AdvGlowButton20Click();  // beside the tabs: "자료 열기"
+  void AdvGlowButton5Click();  // beside the tabs: "자료 저장"
+  void AdvGlowButton6Click();  // 위성측량부: "자료 입력"
+  void AdvGlowButton8Click();  // 네트워크 RTK: "자료 입력"
+  void AdvGlowButton2Click();  // 단일기준국 RTK: "자료 입력"
+  void AdvGlowButton13Click();  // 표고계산부: "자료 입력"
+  void btn_Pnl_6_Save_DefClick();  // 네트워크 RTK(VRS) 관측기록부: "수신기 정보 관리"
+  void Panel27Click();  // 네트워크 RTK(VRS) 관측기록부: "..." beside the receiver edits
+  void AdvGlowButton14Click();  // beside the tabs: "도움말"
+  void AdvGlowButton4Click();  // 측량자료: "엑셀 (XLS) 저장"
+  void AdvGlowButton7Click();  // 위성측량부: "엑셀 (XLS) 저장"
+  void AdvGlowButton9Click();  // 네트워크 RTK: "엑셀 (XLS) 저장"
+  void AdvGlowButton27Click();  // 단일기준국 RTK: "엑셀 (XLS) 저장"
+  void AdvGlowButton18Click();  // 표고계산부: "엑셀 (XLS) 저장"
+  void AdvGlowButton30Click();  // 네트워크 RTK(VRS) 관측기록부: "엑셀 (XLS) 저장"
 
   // ---- data kinds --------------------------------------------------------------------------
   void ClearDataSets(int kind);
-  void btnSGClick();
-  void btnSHClick();
-  void btnSJClick();
+  void btnSGClick();  // beside the tabs: "공공 기준점 성과"
+  void btnSHClick();  // beside the tabs: "공공 현황 성과"
+  void btnSJClick();  // beside the tabs: "지적 성과"
 
   // ---- helpers the pages share -------------------------------------------------------------
   // The CP949 text of an edit or label, and setting it.

@@ -1,22 +1,20 @@
-// The widgets of the main window: the pager with each tab's buttons, the nine work panels, the
-// grids and edits, the status bar and the wait panel; and the wiring of every button and grid
-// event to its handler.
+// The widgets of the main window: the grids, the nine work panels, the status bar and the wait
+// panel around the tabs and tool rows that the table of command buttons gives
+// (command_buttons.cpp); and the wiring of the edits, grid events and tabs to their handlers.
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "main/command_buttons.h"
 #include "main/grid_view.h"
 #include "main/group_header.h"
 #include "main/qt_text.h"
@@ -33,14 +31,6 @@
 namespace quorvi {
 
 namespace {
-
-QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setFocusPolicy(Qt::NoFocus);
-  layout->addWidget(b);
-  return b;
-}
 
 QLabel* Label(const char* name, const char* caption, QWidget* parent = nullptr) {
   auto* l = new QLabel(Utf8(caption), parent);
@@ -61,26 +51,6 @@ QWidget* DrawPanel(const char* name) {
   layout->setContentsMargins(0, 0, 0, 0);
   w->setMinimumSize(100, 100);
   return w;
-}
-
-// A page group "n / N" with its four navigation buttons.
-QWidget* PageGroup(const char* name, QLabel*& current, QLabel*& count, const char* prev, const char* next,
-                   const char* last, const char* first, QPushButton* buttons[4], const char* current_name,
-                   const char* count_name) {
-  auto* group = new QGroupBox;
-  group->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QHBoxLayout(group);
-  layout->setContentsMargins(6, 2, 6, 2);
-  current = Label(current_name, "1");
-  count = Label(count_name, "1");
-  layout->addWidget(current);
-  layout->addWidget(Label("", "/"));
-  layout->addWidget(count);
-  buttons[0] = Button(group, layout, prev, "이전");
-  buttons[1] = Button(group, layout, next, "다음");
-  buttons[2] = Button(group, layout, last, "≫");
-  buttons[3] = Button(group, layout, first, "≪");
-  return group;
 }
 
 // Enter in a height edit applies the height.
@@ -184,133 +154,15 @@ void TF1::BuildWidgets() {
   GridCLView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::SelectedClicked);
 
-  // ---- the ribbon: tabs, each tab's buttons, the toolbar ------------------------------------
+  // ---- the tabs with the buttons beside them, and each page's tool row (command_buttons.cpp) ---
   auto* central = new QWidget;
   central->setObjectName(QStringLiteral("central"));
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(4, 4, 4, 0);
   column->setSpacing(2);
 
-  auto* ribbon = new QHBoxLayout;
-  aPager1 = new QTabBar;
-  aPager1->setObjectName(QStringLiteral("aPager1"));
-  aPager1->setExpanding(false);
-  const char* tabs[kPageCount] = {"측량자료",       "위성측량부", "네트워크 RTK",
-                                  "단일기준국 RTK", "표고계산부", "네트워크 RTK(VRS) 관측기록부",
-                                  "성과표",         "네트워크 RTK 체크리스트", "도면"};
-  for (const char* caption : tabs) aPager1->addTab(Utf8(caption));
-  ribbon->addWidget(aPager1);
-  ribbon->addStretch(1);
-  auto tool = [&](const char* name, const char* caption, const char* hint, bool checkable) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(Utf8(caption));
-    if (hint != nullptr) b->setToolTip(Utf8(hint));
-    b->setCheckable(checkable);
-    b->setFocusPolicy(Qt::NoFocus);
-    ribbon->addWidget(b);
-    return b;
-  };
-  btn_PrtSetting = tool("btn_PrtSetting", "프린터 설정", "프린터 설정", false);
-  QToolButton* save = tool("AdvGlowButton5", "자료 저장", "자료 저장", false);
-  QToolButton* open = tool("AdvGlowButton20", "자료 열기", "자료 열기", false);
-  btnSG = tool("btnSG", "공공 기준점 성과", nullptr, true);
-  btnSH = tool("btnSH", "공공 현황 성과", nullptr, true);
-  btnSJ = tool("btnSJ", "지적 성과", nullptr, true);
-  QToolButton* help = tool("AdvGlowButton14", "도움말", nullptr, false);
-  column->addLayout(ribbon);
-
-  auto* tools = new QStackedWidget;
-  tools->setObjectName(QStringLiteral("PageTools"));
-  tools->setFixedHeight(74);
-  column->addWidget(tools);
-  for (int page = 0; page < kPageCount; ++page) {
-    PageTools[static_cast<std::size_t>(page)] = new QWidget;
-    auto* row = new QHBoxLayout(PageTools[static_cast<std::size_t>(page)]);
-    row->setContentsMargins(2, 2, 2, 2);
-    tools->addWidget(PageTools[static_cast<std::size_t>(page)]);
-  }
-  auto tools_of = [&](int page) { return PageTools[static_cast<std::size_t>(page)]; };
-  auto row_of = [&](int page) { return static_cast<QHBoxLayout*>(tools_of(page)->layout()); };
-
-  // Page 0.
-  QPushButton* b1 = Button(tools_of(0), row_of(0), "AdvGlowButton1", "측량파일 열기");
-  QPushButton* b3 = Button(tools_of(0), row_of(0), "AdvGlowButton3", "DXF 저장");
-  QPushButton* b4 = Button(tools_of(0), row_of(0), "AdvGlowButton4", "엑셀 (XLS) 저장");
-  {
-    auto* group = new QGroupBox(Utf8("글자크기"));
-    group->setObjectName(QStringLiteral("AdvGroupBox1"));
-    auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(6, 2, 6, 2);
-    edTextHt = make_edit("edTextHt", nullptr);
-    edTextHt->setPlaceholderText(QStringLiteral("0.0000"));
-    edTextHt->setMinimumWidth(140);
-    layout->addWidget(edTextHt);
-    Button(group, layout, "AdvGlowButton17", "적용");  // the cadastral kind has no re-labelling
-    row_of(0)->addWidget(group);
-  }
-  // Page 1.
-  QPushButton* b11 = Button(tools_of(1), row_of(1), "AdvGlowButton11", "인쇄");
-  QPushButton* b6 = Button(tools_of(1), row_of(1), "AdvGlowButton6", "자료 입력");
-  QPushButton* b7 = Button(tools_of(1), row_of(1), "AdvGlowButton7", "엑셀 (XLS) 저장");
-  // Page 2.
-  QPushButton* b8 = Button(tools_of(2), row_of(2), "AdvGlowButton8", "자료 입력");
-  QPushButton* b9 = Button(tools_of(2), row_of(2), "AdvGlowButton9", "엑셀 (XLS) 저장");
-  QPushButton* b10 = Button(tools_of(2), row_of(2), "AdvGlowButton10", "인쇄");
-  QPushButton* b12 = Button(tools_of(2), row_of(2), "AdvGlowButton12", "현재면 인쇄");
-  QPushButton* nav6[4];
-  gPGP6 = PageGroup("gPGP6", lblPnoP6, lblPgCntP6, "btnGoSP6", "btnGoNP6", "btnGoEndP6", "btnGoStartP6", nav6,
-                    "lblPnoP6", "lblPgCntP6");
-  row_of(2)->addWidget(gPGP6);
-  gPGP6->hide();
-  // Page 3.
-  QPushButton* b2 = Button(tools_of(3), row_of(3), "AdvGlowButton2", "자료 입력");
-  QPushButton* b27 = Button(tools_of(3), row_of(3), "AdvGlowButton27", "엑셀 (XLS) 저장");
-  QPushButton* b28 = Button(tools_of(3), row_of(3), "AdvGlowButton28", "인쇄");
-  QPushButton* b29 = Button(tools_of(3), row_of(3), "AdvGlowButton29", "현재면 인쇄");
-  QPushButton* nav7[4];
-  gPGP7 = PageGroup("gPGP7", lblPnoP7, lblPgCntP7, "AdvGlowButton21", "AdvGlowButton22", "AdvGlowButton23",
-                    "AdvGlowButton24", nav7, "lblPnoP7", "lblPgCntP7");
-  row_of(3)->addWidget(gPGP7);
-  gPGP7->hide();
-  // Page 4.
-  QPushButton* b18 = Button(tools_of(4), row_of(4), "AdvGlowButton18", "엑셀 (XLS) 저장");
-  QPushButton* b19 = Button(tools_of(4), row_of(4), "AdvGlowButton19", "인쇄");
-  QPushButton* b13 = Button(tools_of(4), row_of(4), "AdvGlowButton13", "자료 입력");
-  // Page 5.
-  QPushButton* b25 = Button(tools_of(5), row_of(5), "AdvGlowButton25", "측량파일 열기");
-  QPushButton* b30 = Button(tools_of(5), row_of(5), "AdvGlowButton30", "엑셀 (XLS) 저장");
-  QPushButton* chksave = Button(tools_of(5), row_of(5), "btn_chksave_Pnl_6", "규정 저장");
-  QPushButton* chk = Button(tools_of(5), row_of(5), "btn_chk_Pnl_6", "규정 검사 ");
-  QPushButton* receivers = Button(tools_of(5), row_of(5), "btn_Pnl_6_Save_Def", "수신기 정보 관리");
-  // Page 7.
-  QPushButton* apply8 = Button(tools_of(7), row_of(7), "btn_pnl_8_apply", "체크리스트 적용");
-  QPushButton* nav8[4];
-  ag_pnl_8 = PageGroup("ag_pnl_8", lbl_c_pnl_8, lbl_a_pnl_8, "btn_p_pnl_8", "btn_n_pnl_8", "btn_l_pnl_8",
-                       "btn_f_pnl_8", nav8, "lbl_c_pnl_8", "lbl_a_pnl_8");
-  lbl_c_pnl_8->setText(QStringLiteral("0"));
-  lbl_a_pnl_8->setText(QStringLiteral("0"));
-  row_of(7)->addWidget(ag_pnl_8);
-  // Page 8.
-  QPushButton* b15 = nullptr;
-  {
-    auto* group = new QGroupBox(Utf8("글자크기"));
-    group->setObjectName(QStringLiteral("AdvGroupBox2"));
-    auto* layout = new QHBoxLayout(group);
-    edTexCdftHt = make_edit("edTexCdftHt", nullptr);
-    edTexElttHt = make_edit("edTexElttHt", nullptr);
-    layout->setContentsMargins(6, 2, 6, 2);
-    edTexCdftHt->setPlaceholderText(QStringLiteral("0.0000"));
-    edTexElttHt->setPlaceholderText(QStringLiteral("0.0000"));
-    edTexCdftHt->setMinimumWidth(140);
-    edTexElttHt->setMinimumWidth(140);
-    layout->addWidget(edTexCdftHt);
-    layout->addWidget(edTexElttHt);
-    b15 = Button(group, layout, "AdvGlowButton15", "적용");
-    row_of(8)->addWidget(group);
-  }
-  QPushButton* b16 = Button(tools_of(8), row_of(8), "AdvGlowButton16", "DXF 저장");
-  for (int page = 0; page < kPageCount; ++page) row_of(page)->addStretch(1);
+  ButtonsByName buttons;
+  QStackedWidget* tools = BuildCommandBars(*this, column, buttons);
 
   // ---- the work area: one panel per page over the same place --------------------------------
   auto* area = new QWidget;
@@ -342,7 +194,6 @@ void TF1::BuildWidgets() {
   Pnl14 = drawing_page("Pnl14", PanelDraw14, "PanelDraw14");
 
   // Page 5: the limits row, the thirteen header edits, the VRS record.
-  QPushButton* panel27 = nullptr;
   Pnl_6 = Panel("Pnl_6");
   {
     auto* layout = new QVBoxLayout(Pnl_6);
@@ -384,8 +235,7 @@ void TF1::BuildWidgets() {
       grid->addWidget(Label("", f.caption), f.row, f.col * 3);
       grid->addWidget(*f.edit, f.row, f.col * 3 + 1);
     }
-    panel27 = new QPushButton(QStringLiteral("..."));
-    panel27->setObjectName(QStringLiteral("Panel27"));
+    QAbstractButton* panel27 = buttons.at("Panel27");
     panel27->setFixedWidth(28);
     grid->addWidget(panel27, 2, 2);
     rb1 = new QRadioButton(Utf8("수직"));
@@ -505,56 +355,7 @@ void TF1::BuildWidgets() {
   statusBar()->addWidget(StatusPanel0);
   statusBar()->addWidget(StatusPanel1, 1);
 
-  // ---- wiring ---------------------------------------------------------------------------------
-  auto on = [this](auto* button, void (TF1::*handler)()) {
-    QObject::connect(button, &std::remove_pointer_t<decltype(button)>::clicked, this, [this, handler] { (this->*handler)(); });
-  };
-  on(b1, &TF1::AdvGlowButton1Click);
-  on(b3, &TF1::AdvGlowButton3Click);
-  on(b4, &TF1::AdvGlowButton4Click);
-  on(b11, &TF1::AdvGlowButton11Click);
-  on(b6, &TF1::AdvGlowButton6Click);
-  on(b7, &TF1::AdvGlowButton7Click);
-  on(b8, &TF1::AdvGlowButton8Click);
-  on(b9, &TF1::AdvGlowButton9Click);
-  on(b10, &TF1::AdvGlowButton10Click);
-  on(b12, &TF1::AdvGlowButton12Click);
-  on(nav6[0], &TF1::btnGoSP6Click);
-  on(nav6[1], &TF1::btnGoNP6Click);
-  on(nav6[2], &TF1::btnGoEndP6Click);
-  on(nav6[3], &TF1::btnGoStartP6Click);
-  on(b2, &TF1::AdvGlowButton2Click);
-  on(b27, &TF1::AdvGlowButton27Click);
-  on(b28, &TF1::AdvGlowButton28Click);
-  on(b29, &TF1::AdvGlowButton29Click);
-  on(nav7[0], &TF1::AdvGlowButton21Click);
-  on(nav7[1], &TF1::AdvGlowButton22Click);
-  on(nav7[2], &TF1::AdvGlowButton23Click);
-  on(nav7[3], &TF1::AdvGlowButton24Click);
-  on(b18, &TF1::AdvGlowButton18Click);
-  on(b19, &TF1::AdvGlowButton19Click);
-  on(b13, &TF1::AdvGlowButton13Click);
-  on(b25, &TF1::AdvGlowButton25Click);
-  on(b30, &TF1::AdvGlowButton30Click);
-  on(chksave, &TF1::btn_chksave_Pnl_6Click);
-  on(chk, &TF1::btn_chk_Pnl_6Click);
-  on(receivers, &TF1::btn_Pnl_6_Save_DefClick);
-  on(panel27, &TF1::Panel27Click);
-  on(apply8, &TF1::btn_pnl_8_applyClick);
-  on(nav8[0], &TF1::btn_p_pnl_8Click);
-  on(nav8[1], &TF1::btn_n_pnl_8Click);
-  on(nav8[2], &TF1::btn_l_pnl_8Click);
-  on(nav8[3], &TF1::btn_f_pnl_8Click);
-  on(b15, &TF1::AdvGlowButton15Click);
-  on(b16, &TF1::AdvGlowButton16Click);
-  on(btn_PrtSetting, &TF1::btn_PrtSettingClick);
-  on(save, &TF1::AdvGlowButton5Click);
-  on(open, &TF1::AdvGlowButton20Click);
-  on(btnSG, &TF1::btnSGClick);
-  on(btnSH, &TF1::btnSHClick);
-  on(btnSJ, &TF1::btnSJClick);
-  on(help, &TF1::AdvGlowButton14Click);
-
+  // ---- wiring: the buttons are wired as they are made; here the edits, grids and tabs ---------
   auto* enter = new EnterFilter(this, this);
   for (QLineEdit* e : {edTextHt, edTexCdftHt, edTexElttHt}) e->installEventFilter(enter);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace quorvi {
 namespace {
 
@@ -65,6 +68,84 @@ TEST(StringGrid, HiddenColumnsAndRevision) {
   const auto after = grid.Revision();
   grid.SetCell(0, 0, "");
   EXPECT_EQ(grid.Revision(), after) << "writing the same text is no change";
+}
+
+// The block of changed cells a grid reports to its watcher: only cells whose text changed, the
+// counts and hidden columns as flags of their own.
+TEST(StringGrid, ReportsTheBlockOfChangedCells) {
+  struct Case {
+    const char* what;
+    std::function<void(StringGrid&)> change;
+    int first_col, first_row, last_col, last_row;  // last_col -1: no cell
+    bool counts, hidden;
+  };
+  const Case cases[] = {
+      {"one cell", [](StringGrid& g) { g.SetCell(2, 3, "x"); }, 2, 3, 2, 3, false, false},
+      {"the same text", [](StringGrid& g) { g.SetCell(1, 1, "b"); }, 0, 0, -1, -1, false, false},
+      {"outside", [](StringGrid& g) { g.SetCell(9, 1, "x"); }, 0, 0, -1, -1, false, false},
+      {"two cells apart", [](StringGrid& g) { g.SetCell(3, 1, "x"); g.SetCell(0, 4, "y"); }, 0, 1, 3, 4, false, false},
+      {"the header", [](StringGrid& g) { g.SetCell(1, 0, "h"); }, 1, 0, 1, 0, false, false},
+      {"clearing rows: the cells that held text", [](StringGrid& g) { g.ClearRowsFrom(1); }, 1, 1, 2, 2, false, false},
+      {"clearing a column: its cells that held text", [](StringGrid& g) { g.ClearColumnFrom(2, 0); }, 2, 2, 2, 2, false, false},
+      {"clearing empty cells", [](StringGrid& g) { g.ClearRowsFrom(3); }, 0, 0, -1, -1, false, false},
+      {"more rows", [](StringGrid& g) { g.SetRowCount(9); }, 0, 0, -1, -1, true, false},
+      {"fewer columns", [](StringGrid& g) { g.SetColCount(2); }, 0, 0, -1, -1, true, false},
+      {"a hidden column", [](StringGrid& g) { g.SetColHidden(3, true); }, 0, 0, -1, -1, false, true},
+      {"assigned another grid", [](StringGrid& g) { g = StringGrid(4, 5); }, 0, 0, -1, -1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringGrid grid(4, 5);
+    grid.SetCell(0, 0, "head");
+    grid.SetCell(1, 1, "b");
+    grid.SetCell(2, 2, "c");
+    grid.TakeChanges();
+    c.change(grid);
+    const GridChanges changes = grid.TakeChanges();
+    EXPECT_EQ(changes.HasCells(), c.last_col >= 0);
+    if (changes.HasCells() && c.last_col >= 0) {
+      EXPECT_EQ(changes.first_col, c.first_col);
+      EXPECT_EQ(changes.first_row, c.first_row);
+      EXPECT_EQ(changes.last_col, c.last_col);
+      EXPECT_EQ(changes.last_row, c.last_row);
+    }
+    EXPECT_EQ(changes.counts, c.counts);
+    EXPECT_EQ(changes.hidden, c.hidden);
+    EXPECT_FALSE(grid.TakeChanges().Any()) << "taking the changes starts over";
+  }
+}
+
+// The watcher hears of the first change after it last took the changes, once however many follow,
+// so a grid filled cell by cell costs its view one catch-up.
+TEST(StringGrid, TellsItsWatcherOncePerBatchOfChanges) {
+  StringGrid grid(3, 1000);
+  int told = 0;
+  grid.Watch([&] { ++told; });
+  for (int r = 0; r < 1000; ++r) grid.SetCell(1, r, std::to_string(r));
+  grid.SetRowCount(10);
+  EXPECT_EQ(told, 1);
+  GridChanges changes = grid.TakeChanges();
+  EXPECT_TRUE(changes.counts);
+  EXPECT_EQ(changes.last_row, 999);
+  grid.SetCell(1, 1, "1");  // the same text: no change
+  EXPECT_EQ(told, 1);
+  grid.SetCell(2, 2, "z");
+  grid.SetCell(2, 3, "z");
+  EXPECT_EQ(told, 2);
+
+  // A copy is not watched; assigning to the watched grid keeps its watcher and tells it.
+  grid.TakeChanges();
+  StringGrid copy = grid;
+  copy.SetCell(0, 0, "c");
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(copy.Cell(2, 2), "z");
+  grid = copy;
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(grid.Cell(0, 0), "c");
+  grid.TakeChanges();
+  grid.Watch({});
+  grid.SetCell(0, 0, "d");
+  EXPECT_EQ(told, 3);
 }
 
 }  // namespace
