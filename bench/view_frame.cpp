@@ -100,6 +100,8 @@ void FillSurvey(TframePaintBox& frame) {
 }
 
 // Arg 1: the model changed, so the display list is built and everything painted (a first paint).
+// Arg 2: the same with the glyph coverage the picture keeps computed anew too (the first paint of
+// a picture just loaded).
 // Arg 0: the unchanged view painted again (same transform, nothing changed).
 void SurveyDrawingPaint(benchmark::State& state) {
   ScriptedUi ui;
@@ -107,14 +109,17 @@ void SurveyDrawingPaint(benchmark::State& state) {
   FillSurvey(*frame);
   QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
   const bool rebuild = state.range(0) != 0;
+  const bool glyphsAnew = state.range(0) == 2;
   for (auto _ : state) {
     if (rebuild) frame->GetCadImage()->Changed();
+    if (glyphsAnew) frame->GetCadImage()->GlyphCache().Clear();
     Paint(*frame, image);
   }
-  state.SetLabel(rebuild ? "display list built, then painted" : "repaint");
+  state.SetLabel(glyphsAnew ? "display list and glyphs anew, then painted"
+                            : rebuild ? "display list built, then painted" : "repaint");
   ReportPeak(state);
 }
-BENCHMARK(SurveyDrawingPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(SurveyDrawingPaint)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The main window's way after an edit: the model changed, the frame refitted, the view shown.
 void SurveyDrawingFitAndShow(benchmark::State& state) {
