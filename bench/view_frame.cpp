@@ -1,12 +1,14 @@
 // The drawing view and the frame: loading and first painting each document template in a view of
-// the main window's size, painting a survey drawing of 10,000 points with their names (the display
-// list built, then a repaint), deleting those points by layer, and printing a five-page record to
-// PDF. Each benchmark reports the process's peak memory so far (run one at a time with
-// --benchmark_filter for the figure of one).
+// the main window's size, painting a survey drawing of 10,000 points with their crosses and names
+// (the display list built and painted, a repaint of the unchanged view, a refit shown), the same
+// crosses and names drawn by a plain QPainter as the baseline of those, deleting the points by
+// layer, and printing a five-page record to PDF. Each benchmark reports the process's peak memory
+// so far (run one at a time with --benchmark_filter for the figure of one).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "cad/fonts/glyphs.h"
 #include "frame/frame_paint_box.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
@@ -68,34 +71,102 @@ BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f7d001, "f7d001.dll", 0)->Unit(benc
 BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f7d002, "f7d002.dll", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TemplateLoadAndFirstPaint, f14d001, "f14d001.dll", 1)->Unit(benchmark::kMillisecond);
 
-// A survey drawing: 10,000 points over 2 km with their names, as the point pages draw them: the
-// names 9 view pixels high at the fitted scale.
+// A survey drawing: 10,000 points over 2 km with their crosses and names, as the point pages draw
+// them: a diagonal cross of 18 pixels over each point, the names 9 view pixels high at the fitted
+// scale.
+constexpr int kSurveyPoints = 10000;
+constexpr int kCrossShape = 18;
+constexpr int kCrossSize = 18;
+std::pair<double, double> SurveyPoint(int i) { return {200000.0 + (i % 100) * 20.0, 450000.0 + (i / 100) * 20.0}; }
+std::string SurveyName(int i) { return "P" + format_int(i + 1); }
+std::string SurveyFont() { return cp949("맑은 고딕"); }
+
 void FillSurvey(TframePaintBox& frame) {
   frame.LoadDrawing(std::string(QUORVI_PROGRAM_DIR) + "/Init.dll");
-  const std::string font = cp949("맑은 고딕");
-  auto at = [](int i) { return std::pair{200000.0 + (i % 100) * 20.0, 450000.0 + (i / 100) * 20.0}; };
-  for (int i = 0; i < 10000; ++i) frame.AddPoint(0, 0, at(i).first, at(i).second, 0, "_MeasPts");
+  frame.DeleteOverlays("ALL");
+  const std::string font = SurveyFont();
+  for (int i = 0; i < kSurveyPoints; ++i) {
+    const auto [x, y] = SurveyPoint(i);
+    frame.AddPoint(0, 0, x, y, 0, "_MeasPts");
+    frame.AddPointOverlay(kCrossShape, 0, x, y, kCrossSize, "_MeasPts", "_MeasPts");
+  }
   frame.FitDrawing();
   const double height = frame.DrawingLength(9);
-  for (int i = 0; i < 10000; ++i)
-    frame.AddText("P" + format_int(i + 1), 0, at(i).first + 1.0, at(i).second + 1.0, 0, height, 0, 0, font, 0, 0, "_PtNo");
+  for (int i = 0; i < kSurveyPoints; ++i) {
+    const auto [x, y] = SurveyPoint(i);
+    frame.AddText(SurveyName(i), 0, x + 1.0, y + 1.0, 0, height, 0, 0, font, 0, 0, "_PtNo");
+  }
   frame.FitDrawing();
 }
 
+// Arg 1: the model changed, so the display list is built and everything painted (a first paint).
+// Arg 2: the same with the glyph coverage the picture keeps computed anew too (the first paint of
+// a picture just loaded).
+// Arg 0: the unchanged view painted again (same transform, nothing changed).
 void SurveyDrawingPaint(benchmark::State& state) {
   ScriptedUi ui;
   auto frame = MakeFrame(ui);
   FillSurvey(*frame);
   QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
   const bool rebuild = state.range(0) != 0;
+  const bool glyphsAnew = state.range(0) == 2;
   for (auto _ : state) {
     if (rebuild) frame->GetCadImage()->Changed();
+    if (glyphsAnew) frame->GetCadImage()->GlyphCache().Clear();
     Paint(*frame, image);
   }
-  state.SetLabel(rebuild ? "display list built, then painted" : "repaint");
+  state.SetLabel(glyphsAnew ? "display list and glyphs anew, then painted"
+                            : rebuild ? "display list built, then painted" : "repaint");
   ReportPeak(state);
 }
-BENCHMARK(SurveyDrawingPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(SurveyDrawingPaint)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The main window's way after an edit: the model changed, the frame refitted, the view shown.
+void SurveyDrawingFitAndShow(benchmark::State& state) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  FillSurvey(*frame);
+  QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    frame->GetCadImage()->Changed();
+    frame->FitDrawing();
+    Paint(*frame, image);
+  }
+  ReportPeak(state);
+}
+BENCHMARK(SurveyDrawingFitAndShow)->Unit(benchmark::kMillisecond);
+
+// The baseline of the survey paints: the same crosses and names at the same places drawn by a
+// plain QPainter into an image of the view's size, the names in the face the drawing's font
+// stands for, 9 pixels high.
+void PlainQPainterSurvey(benchmark::State& state) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  FillSurvey(*frame);
+  const TsgViewTransform t = frame->View()->Transform();
+  const std::string family = SharedTextGlyphs().GlyphSet(SurveyFont()).FaceFamily();
+  QFont font(QString::fromStdString(family));
+  font.setPixelSize(9);
+  QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+  const int r = kCrossSize / 2;
+  for (auto _ : state) {
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::white);
+    p.setFont(font);
+    p.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i < kSurveyPoints; ++i) {
+      const auto [x, y] = SurveyPoint(i);
+      const int cx = static_cast<int>(t.ToDeviceX(x)), cy = static_cast<int>(t.ToDeviceY(y));
+      p.drawPoint(cx, cy);
+      p.drawLine(cx - r, cy - r, cx + r, cy + r);
+      p.drawLine(cx + r, cy - r, cx - r, cy + r);
+      p.drawText(QPointF(t.ToDeviceX(x + 1.0), t.ToDeviceY(y + 1.0)), QString::fromStdString(SurveyName(i)));
+    }
+  }
+  state.SetLabel("baseline of SurveyDrawingPaint");
+  ReportPeak(state);
+}
+BENCHMARK(PlainQPainterSurvey)->Unit(benchmark::kMillisecond);
 
 void DeleteTenThousandPoints(benchmark::State& state) {
   ScriptedUi ui;

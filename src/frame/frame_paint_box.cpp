@@ -498,6 +498,7 @@ void TframePaintBox::AddPointOverlay(int shape, TColor color, double x, double y
   o->Color = color;
   o->Size = size;
   overlays_.push_back(std::move(o));
+  if (view_ != nullptr) view_->OverlaysChanged();
 }
 
 void TframePaintBox::DeleteOverlays(const std::string& group) {
@@ -507,6 +508,7 @@ void TframePaintBox::DeleteOverlays(const std::string& group) {
   else
     std::erase_if(overlays_, [&](const std::unique_ptr<TTmpEntity>& o) { return o->Group == group; });
   if (view_ != nullptr) {
+    view_->OverlaysChanged();
     view_->Invalidate();
     view_->Refresh();
   }
@@ -514,7 +516,10 @@ void TframePaintBox::DeleteOverlays(const std::string& group) {
 
 void TframePaintBox::ClearOverlays() {
   overlays_.clear();
-  if (view_ != nullptr) view_->Refresh();
+  if (view_ != nullptr) {
+    view_->OverlaysChanged();
+    view_->Refresh();
+  }
 }
 
 void TframePaintBox::sgPaintBoxPaint(QPainter& painter) {

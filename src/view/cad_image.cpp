@@ -75,6 +75,8 @@ void TsgCADImage::Paint(QPainter& painter, const TsgViewTransform& transform, co
   settings.Printer = mode == TsgPenMode::Printer;
   const QPaintDevice* device = painter.device();
   if (device != nullptr && device->logicalDpiX() > 0) settings.DevicePxPerMm = device->logicalDpiX() / 25.4;
+  settings.CachedGlyphs = cachedGlyphs_;
+  settings.GlyphCache = &glyphCache_;
   PaintDisplayList(DisplayList(), painter, transform, clip, settings);
 }
 

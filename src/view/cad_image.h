@@ -4,6 +4,7 @@
 // It is also what the DXF writer saves (AsExportPicture).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "cad/formats/dxf/dxf_picture.h"
 #include "cad/geom/rect.h"
 #include "view/display_list.h"
+#include "view/glyph_raster.h"
 #include "view/view_transform.h"
 
 namespace quorvi {
@@ -72,8 +74,24 @@ class TsgCADImage final {
   void Paint(QPainter& painter, const TsgViewTransform& transform, const QRectF& clip, TsgPenMode mode);
 
   // The model changed: the display list is built again before the next paint.
-  void Changed() { stale_ = true; }
+  void Changed() {
+    stale_ = true;
+    ++generation_;
+  }
   bool IsStale() const { return stale_; }
+  // Counts the changes of what the picture shows (loads and Changed): a picture painted at one
+  // count is still right while the count stays.
+  std::uint64_t Generation() const { return generation_; }
+
+  // Texts on raster images from glyph coverage kept between paints (the default), or each text
+  // filled as a path (TsgPaintSettings::CachedGlyphs).
+  void SetCachedGlyphs(bool on) {
+    if (on == cachedGlyphs_) return;
+    cachedGlyphs_ = on;
+    ++generation_;
+  }
+  // The glyph coverage this picture's texts keep (emptied, every text's is computed anew).
+  TsgGlyphMaskCache& GlyphCache() { return glyphCache_; }
   // The display list, built now when it is stale.
   const TsgDisplayList& DisplayList();
 
@@ -102,6 +120,9 @@ class TsgCADImage final {
   const TsgViewTransform* view_ = nullptr;  // not owned: the view's
   TsgDisplayList list_;
   bool stale_ = true;
+  std::uint64_t generation_ = 0;
+  bool cachedGlyphs_ = true;
+  TsgGlyphMaskCache glyphCache_;  // glyph coverage of this picture's texts
 };
 
 }  // namespace quorvi

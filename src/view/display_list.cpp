@@ -7,6 +7,7 @@ void TsgDisplayList::Clear() {
   Runs.clear();
   Items.clear();
   Texts.clear();
+  Placed.clear();
   Images.clear();
   Box = BadRect;
 }

@@ -56,11 +56,15 @@ struct TsgDrawItem {
 };
 
 // A text: the glyph set it was measured with, the characters measured and the matrix from glyph
-// units to drawing coordinates (the text's own matrix times the block transforms).
+// units to drawing coordinates (the text's own matrix times the block transforms). Its glyphs,
+// placed as the measuring placed them, are the list's Placed[PlacedFirst] ..
+// Placed[PlacedFirst + PlacedCount − 1] (they follow from the three above).
 struct TsgTextItem {
   TsgTextGlyphs* Glyphs = nullptr;  // not owned: the shared glyph container's, alive for the program
   std::u16string Chars;
   TFMatrix Matrix;
+  std::uint32_t PlacedFirst = 0;
+  std::uint32_t PlacedCount = 0;
   bool operator==(const TsgTextItem& o) const {
     return Glyphs == o.Glyphs && Chars == o.Chars && Matrix == o.Matrix;
   }
@@ -90,6 +94,7 @@ class TsgDisplayList {
   std::vector<TsgDrawRun> Runs;
   std::vector<TsgDrawItem> Items;
   std::vector<TsgTextItem> Texts;
+  std::vector<TPlacedGlyph> Placed;  // the glyphs of every text (TsgTextItem)
   std::vector<TsgImageItem> Images;
   TFRect Box = BadRect;  // of every item
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include <QHideEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -73,11 +74,13 @@ void TSGDrawingNavigator::LoadFromFile(const std::string& path) {
   picture->LoadFromFile(path);
   picture_ = std::move(picture);
   picture_->SetViewTransform(&transform_);
+  kept_.Valid = false;
   update();
 }
 
 void TSGDrawingNavigator::ClearPicture() {
   picture_.reset();
+  kept_.Valid = false;
   update();
 }
 
@@ -116,15 +119,46 @@ TFPoint TSGDrawingNavigator::GetDrawingCoords(int x, int y) const {
 
 TFPoint TSGDrawingNavigator::GetDrawingInternalCoordsWithoutSnap(int x, int y) const { return GetDrawingCoords(x, y); }
 
-void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  painter.fillRect(event->rect(), Qt::white);
-  if (picture_) picture_->Paint(painter, transform_, QRectF(event->rect()), TsgPenMode::Screen);
+void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect) {
+  painter.fillRect(rect, Qt::white);
+  if (picture_) picture_->Paint(painter, transform_, QRectF(rect), TsgPenMode::Screen);
   if (OnPaint) {
     painter.save();
     OnPaint(painter);
     painter.restore();
   }
+}
+
+void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  if (!KeepPicture) {
+    PaintView(painter, event->rect());
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  const std::uint64_t generation = picture_ ? picture_->Generation() : 0;
+  if (!kept_.Valid || kept_.Image.size() != pixels || kept_.PixelRatio != ratio || kept_.Generation != generation ||
+      kept_.Transform != transform_) {
+    if (kept_.Image.size() != pixels) kept_.Image = QImage(pixels, QImage::Format_RGB32);
+    kept_.Image.setDevicePixelRatio(ratio);
+    {
+      QPainter into(&kept_.Image);
+      PaintView(into, rect());
+    }
+    kept_.Valid = true;
+    kept_.Generation = generation;
+    kept_.Transform = transform_;
+    kept_.PixelRatio = ratio;
+  }
+  const QRect r = event->rect();
+  painter.drawImage(QRectF(r), kept_.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+}
+
+void TSGDrawingNavigator::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A view on a page not shown gives its memory back; a minimised window keeps it to come back at once.
+  if (!event->spontaneous()) kept_ = KeptPicture{};
 }
 
 void TSGDrawingNavigator::resizeEvent(QResizeEvent* event) {

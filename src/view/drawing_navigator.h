@@ -2,12 +2,19 @@
 // uniform scale, converts between view pixels and drawing coordinates, zooms by a dragged
 // rectangle and by the wheel, pans with the middle button and reports the mouse to its owner
 // through the event hooks. View pixels are Qt logical pixels; the drawing's Y points up.
+//
+// The view keeps what it painted (the picture and what OnPaint adds) and shows it again while
+// nothing it shows changed: the same picture at the same change count (TsgCADImage::Generation),
+// the same transform, size and pixel ratio, and no OverlaysChanged since. A view hidden by the
+// program (another page shown) lets it go.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -55,6 +62,9 @@ class TSGDrawingNavigator : public QWidget {
   TFPoint GetDrawingInternalCoordsWithoutSnap(int x, int y) const;
   void Refresh() { repaint(); }
   void Invalidate() { update(); }
+  // What OnPaint paints changed: the kept picture is painted anew at the next paint (the owner
+  // still asks for that paint).
+  void OverlaysChanged() { kept_.Valid = false; }
 
   const TsgViewTransform& Transform() const { return transform_; }
   // Places the picture under this transform (both scales taken from ScaleX).
@@ -64,6 +74,7 @@ class TSGDrawingNavigator : public QWidget {
   bool RectZooming = true;  // a left-button drag zooms to the dragged box
   bool WheelZoom = true;    // the wheel zooms about the cursor (scrolls with Shift)
   bool AutoFocus = true;    // takes the focus when the mouse enters
+  bool KeepPicture = true;  // shows the kept picture while nothing changed; off: every paint paints anew
 
   // --- events (run beside the view's own mouse work)
   std::function<void(Qt::MouseButtons buttons, int x, int y)> OnMouseMove;
@@ -82,8 +93,21 @@ class TSGDrawingNavigator : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  // The picture and the overlays painted on white over the whole view.
+  void PaintView(QPainter& painter, const QRect& rect);
+
+  // What the view painted last and what it showed then.
+  struct KeptPicture {
+    QImage Image;
+    bool Valid = false;
+    std::uint64_t Generation = 0;
+    TsgViewTransform Transform;
+    qreal PixelRatio = 1.0;
+  };
+  KeptPicture kept_;
   std::unique_ptr<TsgCADImage> picture_;
   TsgViewTransform transform_;
   bool fitPending_ = false;

@@ -7,9 +7,11 @@
 
 #include <QBrush>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 
 #include "cad/model/base_polyline.h"
@@ -30,6 +32,7 @@
 #include "cad/model/text.h"
 #include "cad/model/text_measuring.h"
 #include "platform/codepage.h"
+#include "view/glyph_raster.h"
 
 namespace quorvi {
 
@@ -206,13 +209,16 @@ class Builder {
     if (!text.GetIsSHXBox() || IsBadRect(text.GetBox())) return;
     TsgTextGlyphRun run = TextGlyphRun(text);
     if (run.Glyphs == nullptr || run.Chars.empty()) return;
+    const TFRect box = identity_ ? text.GetBox() : TransRectCorners(text.GetBox(), record_.Matrix);
+    if (!Finite(box.TopLeft) || !Finite(box.BottomRight)) return;
     TsgTextItem item;
     item.Glyphs = run.Glyphs;
     item.Chars = std::move(run.Chars);
     item.Matrix = identity_ ? text.GetMatrix() : MatXMat(text.GetMatrix(), record_.Matrix);
+    item.PlacedFirst = static_cast<std::uint32_t>(out_.Placed.size());
+    item.Glyphs->PlaceGlyphs(item.Chars, out_.Placed);
+    item.PlacedCount = static_cast<std::uint32_t>(out_.Placed.size() - item.PlacedFirst);
     Begin(TsgDrawKind::Text, color, 0.0);
-    const TFRect box = identity_ ? text.GetBox() : TransRectCorners(text.GetBox(), record_.Matrix);
-    if (!Finite(box.TopLeft) || !Finite(box.BottomRight)) return;
     current_.Box = TFRect{{box.Left(), box.Top(), 0.0}, {box.Right(), box.Bottom(), 0.0}};
     current_.Index = static_cast<std::int32_t>(out_.Texts.size());
     out_.Texts.push_back(std::move(item));
@@ -596,6 +602,40 @@ class Painter {
           const TsgPaintSettings& s)
       : list_(list), p_(p), t_(t), clip_(clip), s_(s) {}
 
+  // Texts are blended straight into the painter's image when it is one the blending can write
+  // and the painter does nothing the blending would not: it only scales evenly and moves, clips
+  // to one rectangle at most and paints plain source-over.
+  void BlendTextsInto(TsgGlyphMaskCache& cache) {
+    QPaintEngine* engine = p_.paintEngine();
+    QPaintDevice* device = p_.device();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || device == nullptr ||
+        device->devType() != QInternal::Image)
+      return;
+    auto* image = static_cast<QImage*>(device);
+    // Pixels shared with a copy would part from the painter's when written.
+    if (!CanBlendTexts(*image) || !image->isDetached()) return;
+    if (p_.compositionMode() != QPainter::CompositionMode_SourceOver || p_.opacity() != 1.0) return;
+    const QTransform d = p_.deviceTransform();
+    if (d.type() > QTransform::TxScale || d.m11() != d.m22() || !(d.m11() > 0.0)) return;
+    QRect area = image->rect();
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+      if (system.rectCount() != 1) return;
+      area &= system.boundingRect();
+    }
+    if (p_.hasClipping()) {
+      const QRegion own = d.map(p_.clipRegion());
+      if (own.rectCount() > 1) return;
+      area &= own.boundingRect();
+    }
+    image_ = image;
+    glyphCache_ = &cache;
+    imageScale_ = d.m11();
+    imageDx_ = d.dx();
+    imageDy_ = d.dy();
+    imageClip_ = area;
+  }
+
   void Run() {
     for (const TsgDrawItem& item : list_.Items) {
       const double pen = item.Kind == TsgDrawKind::Polyline || item.Kind == TsgDrawKind::Segments ||
@@ -800,26 +840,45 @@ class Painter {
     Fill(item, QBrush(g));
   }
 
+  // A text: its placed glyphs' outlines under the text's matrix and then the device's.
   void Text(const TsgDrawItem& item) {
     if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list_.Texts.size()) return;
     const TsgTextItem& text = list_.Texts[static_cast<std::size_t>(item.Index)];
+    if (static_cast<std::size_t>(text.PlacedFirst) + text.PlacedCount > list_.Placed.size()) return;
     const QRectF box = DeviceBox(item.Box);
     // A text less than a pixel high (or wide) shows nothing readable.
     if (box.width() < 1.0 || box.height() < 1.0) return;
-    // The glyph outlines straight into device coordinates: the text's matrix, then the device's.
-    // Each text is filled on its own: the fill's cost follows the path's box, so gathering far
-    // apart texts into one path costs more than it saves.
     TFMatrix device;
     device.SetRow(0, {t_.ScaleX, 0, 0});
     device.SetRow(1, {0, -t_.ScaleY, 0});
     device.SetRow(2, {0, 0, 1});
     device.SetRow(3, {t_.OriginX, t_.OriginY, 0});
+    const TFMatrix m = MatXMat(text.Matrix, device);
+    const TPlacedGlyph* glyphs = list_.Placed.data() + text.PlacedFirst;
+    if (image_ != nullptr) {
+      const double s = imageScale_;
+      const TsgGlyphAffine a{m.M[0][0] * s, m.M[0][1] * s, m.M[1][0] * s, m.M[1][1] * s,
+                             m.M[3][0] * s + imageDx_, m.M[3][1] * s + imageDy_};
+      const QRectF grown(grown_.left() * s + imageDx_, grown_.top() * s + imageDy_, grown_.width() * s,
+                         grown_.height() * s);
+      const QRect clip = (grown & QRectF(imageClip_)).toAlignedRect() & imageClip_;
+      BlendText(*image_, glyphs, text.PlacedCount, a, item.Color, clip, *glyphCache_);
+      return;
+    }
+    // Each text is filled on its own: the fill's cost follows the path's box, so gathering far
+    // apart texts into one path costs more than it saves.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const TGlyphContour& contour : text.Glyphs->GetOutlines(text.Chars, MatXMat(text.Matrix, device))) {
-      poly_.clear();
-      for (const TFPoint& q : contour) poly_ << QPointF(q.X, q.Y);
-      AddContour(path, poly_);
+    for (std::uint32_t k = 0; k < text.PlacedCount; ++k) {
+      const TPlacedGlyph& g = glyphs[k];
+      for (const std::vector<TF2DPoint>& contour : g.Outline->Contours) {
+        poly_.clear();
+        for (const TF2DPoint& q : contour) {
+          const double x = g.Pen + q.X;
+          poly_ << QPointF(x * m.M[0][0] + q.Y * m.M[1][0] + m.M[3][0], x * m.M[0][1] + q.Y * m.M[1][1] + m.M[3][1]);
+        }
+        AddContour(path, poly_);
+      }
     }
     if (path.isEmpty()) return;
     SetAntialiasing(true);
@@ -854,6 +913,13 @@ class Painter {
   QRectF clip_;
   const TsgPaintSettings& s_;
   QRectF grown_;
+  // Texts blended straight into this image (BlendTextsInto), else filled as paths.
+  QImage* image_ = nullptr;
+  TsgGlyphMaskCache* glyphCache_ = nullptr;
+  double imageScale_ = 1.0;  // painter coordinates to image pixels: scaled evenly, then moved
+  double imageDx_ = 0.0;
+  double imageDy_ = 0.0;
+  QRect imageClip_;  // the image pixels the painter may paint
   // The painter's state as last set, so that runs of like items set nothing again.
   bool penSet_ = false;
   QRgb penColor_ = 0;
@@ -870,7 +936,10 @@ void PaintDisplayList(const TsgDisplayList& list, QPainter& painter, const TsgVi
                       const QRectF& clip, const TsgPaintSettings& settings) {
   if (list.Items.empty() || clip.isEmpty()) return;
   painter.save();
-  Painter(list, painter, transform, clip, settings).Run();
+  Painter paint(list, painter, transform, clip, settings);
+  TsgGlyphMaskCache ownCache;
+  if (settings.CachedGlyphs) paint.BlendTextsInto(settings.GlyphCache != nullptr ? *settings.GlyphCache : ownCache);
+  paint.Run();
   painter.restore();
 }
 

@@ -25,12 +25,20 @@ namespace quorvi {
 // Builds the display list of the converter's current layout (emptied first).
 void BuildDisplayList(TsgDXFConverter& converter, TsgDisplayList& out);
 
+class TsgGlyphMaskCache;
+
 struct TsgPaintSettings {
   // Printer pens are their line weight wide on paper (at least 0.1 mm); screen pens are one pixel
   // up to 0.25 mm and the weight at 96 dpi above it.
   bool Printer = false;
   // Device pixels per millimetre of the painter's device (printer pens).
   double DevicePxPerMm = 96.0 / 25.4;
+  // On a raster image (32-bit, under a painter that only scales evenly and moves) texts are
+  // blended from glyph coverage kept between texts (view/glyph_raster.h): in GlyphCache between
+  // paints too, without one for this paint alone. Off, and on every other device (printers,
+  // PDF), each text's outlines are filled as one antialiased path.
+  bool CachedGlyphs = true;
+  TsgGlyphMaskCache* GlyphCache = nullptr;  // not owned
 };
 
 // The pen width in device pixels of a line weight (mm) under the settings.

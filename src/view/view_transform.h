@@ -19,6 +19,7 @@ struct TsgViewTransform {
   double ToDeviceY(double y) const { return OriginY - y * ScaleY; }
   double ToDrawingX(double dx) const { return (dx - OriginX) / ScaleX; }
   double ToDrawingY(double dy) const { return (OriginY - dy) / ScaleY; }
+  bool operator==(const TsgViewTransform&) const = default;
 };
 
 // The smallest and largest scale the view accepts: every zoom stays finite and invertible.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <filesystem>
@@ -130,6 +132,34 @@ TEST(FrameView, FitTwiceGivesTheSameScale) {
   // 1.17 times the view's fit of the 210 × 297 sheet.
   const QWidget* v = fx.frame->View();
   EXPECT_NEAR(s1, 1.17 * 0.8 * std::min(v->width() / 210.0, v->height() / 297.0), 1e-9);
+}
+
+// A refit paints the view once: the picture painted for the refit is the one shown afterwards,
+// and a refit that changes nothing paints nothing.
+TEST(FrameView, ARefitPaintsTheViewOnce) {
+  FrameFixture fx;
+  fx.Load("f6d001.dll");
+  fx.frame->AddPageBorder(0);
+  QCoreApplication::processEvents();
+  int painted = 0;
+  TSGDrawingNavigator* view = fx.frame->View();
+  view->OnPaint = [&painted, overlays = view->OnPaint](QPainter& p) {
+    ++painted;
+    overlays(p);
+  };
+  const auto show = [view] {
+    QImage img(view->size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    view->render(&p);
+  };
+  fx.frame->FitDrawing();
+  QCoreApplication::processEvents();
+  show();
+  EXPECT_EQ(painted, 1);
+  fx.frame->FitDrawing();
+  QCoreApplication::processEvents();
+  show();
+  EXPECT_EQ(painted, 1) << "refitted with nothing changed";
 }
 
 TEST(FrameView, LengthsAndCentring) {

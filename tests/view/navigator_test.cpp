@@ -1,5 +1,6 @@
 // The view's transform: fitting, zooming about a point, the rectangle zoom, the conversions
-// between view pixels and drawing points, and loading (a failed load leaves the view empty).
+// between view pixels and drawing points, loading (a failed load leaves the view empty), and the
+// picture the view keeps between paints.
 #include "view/drawing_navigator.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "cad/model/lines_points.h"
 
 #include "view/view_test_support.h"
 
@@ -167,6 +171,91 @@ TEST_F(NavigatorFixture, AFailedLoadLeavesTheViewEmpty) {
   EXPECT_TRUE(view.Empty());
   EXPECT_EQ(view.Picture(), nullptr);
   view.repaint();  // painting an empty view is fine
+}
+
+// The view paints its picture anew only when something it shows changed, and shows what it kept
+// otherwise. OnPaint runs with every fresh painting, so it counts them; after each change the view
+// shows what a fresh painting shows.
+TEST_F(NavigatorFixture, KeptPictureIsPaintedAnewOnlyAfterAChange) {
+  view.LoadFromFile(Template("f4d001.dll"));
+  view.FitToSize();
+  int painted = 0;
+  view.OnPaint = [&painted](QPainter&) { ++painted; };
+  const auto shown = [this] {
+    QImage img(view.size(), QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QPainter p(&img);
+    view.render(&p);
+    return img;
+  };
+  // What the view shows painted anew, the kept picture set aside for it.
+  const auto fresh = [&] {
+    view.KeepPicture = false;
+    const QImage img = shown();
+    view.KeepPicture = true;
+    return img;
+  };
+  // Texts filled as paths either way, so the kept and the fresh picture are the same pixels.
+  view.Picture()->SetCachedGlyphs(false);
+  QCoreApplication::processEvents();
+  view.OverlaysChanged();
+  painted = 0;
+  const QImage first = shown();
+  EXPECT_EQ(painted, 1);
+  // Nothing changed: shown again, repainted, the same transform set again.
+  EXPECT_EQ(shown(), first);
+  view.repaint();
+  view.SetTransform(view.Transform());
+  EXPECT_EQ(shown(), first);
+  EXPECT_EQ(painted, 1);
+
+  const auto hasRed = [](const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) == qRgb(255, 0, 0)) return true;
+    return false;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool red;  // the red line added to the model shows
+  };
+  const Change changes[] = {
+      {"panned", [&] { view.MovePictureRect(5, -3); }, false},
+      {"zoomed", [&] { view.SetScale(view.GetScale() * 1.25); }, false},
+      {"resized", [&] { view.resize(600, 460); }, false},
+      {"model changed",
+       [&] {
+         TsgDXFConverter* conv = view.Picture()->Converter();
+         auto* line = new TsgDXFLine();
+         line->SetPoint({0, 0, 0});
+         line->SetPoint1({300, 300, 0});
+         line->SetLayer(conv->LayerByName("0"));
+         line->SetColor(IntToColor(1));
+         conv->FEntities()->AddEntity(line);
+         conv->Loads(line);
+         view.Picture()->Changed();
+       },
+       true},
+      {"overlays changed", [&] { view.OverlaysChanged(); }, true},
+      {"loaded again",
+       [&] {
+         view.LoadFromFile(Template("f4d001.dll"));
+         view.Picture()->SetCachedGlyphs(false);
+         view.FitToSize();
+       },
+       false},
+  };
+  for (const Change& c : changes) {
+    const int before = painted;
+    c.make();
+    const QImage now = shown();
+    EXPECT_EQ(painted, before + 1) << c.what;
+    EXPECT_EQ(shown(), now) << c.what;
+    EXPECT_EQ(painted, before + 1) << c.what << ": shown again as kept";
+    EXPECT_EQ(hasRed(now), c.red) << c.what;
+    EXPECT_EQ(now, fresh()) << c.what;
+  }
 }
 
 }  // namespace

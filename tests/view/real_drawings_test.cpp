@@ -76,5 +76,44 @@ TEST(RealDrawings, PaintedInsideTheirExtents) {
   EXPECT_GT(painted, 0);
 }
 
+// Real drawings' texts (turned, slanted, multiline, Hangul and Latin from their own fonts) blended
+// from kept glyph coverage paint what filling their outlines paints, within antialiasing: fitted
+// and four times closer.
+TEST(RealDrawings, CachedGlyphsPaintTheFilledOutlines) {
+  viewtest::App();
+  InitViewLibrary();
+  const auto files = FixtureDrawings();
+  if (files.empty()) GTEST_SKIP() << "no drawings under " << QUORVI_SHARED_DIR << "/fixtures/dwg";
+  int compared = 0;
+  for (const auto& file : files) {
+    TsgCADImage image;
+    try {
+      image.LoadFromFile(file.string());
+    } catch (const std::exception&) {
+      continue;  // a version the reader refuses
+    }
+    const TFRect e = image.Extents();
+    if (IsBadRect(e) || image.DisplayList().Texts.empty()) continue;
+    const int w = 800, h = 600;
+    for (const double zoom : {1.0, 4.0}) {
+      const TsgViewTransform fit = FitTransform(e, w, h, 0.8);
+      const TsgViewTransform t = ZoomAbout(fit, fit.ScaleX * zoom, w / 2.0, h / 2.0);
+      QImage painted[2];
+      for (int plain = 0; plain < 2; ++plain) {
+        image.SetCachedGlyphs(plain == 0);
+        painted[plain] = QImage(w, h, QImage::Format_RGB32);
+        painted[plain].fill(Qt::white);
+        QPainter p(&painted[plain]);
+        image.Paint(p, t, QRectF(0, 0, w, h), TsgPenMode::Screen);
+      }
+      const viewtest::PaintDifference d = viewtest::Compare(painted[1], painted[0]);
+      EXPECT_LE(d.Largest, viewtest::kAntialiasingTolerance) << file.filename().string() << " at " << zoom;
+      EXPECT_EQ(d.AwayFromEdges, 0) << file.filename().string() << " at " << zoom;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
 }  // namespace
 }  // namespace quorvi

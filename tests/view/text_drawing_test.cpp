@@ -1,7 +1,10 @@
 // A text is drawn with exactly the glyphs it was measured with: every painted outline point lies in
 // the text's box, the box is no larger than those points and the pen line of the text, and every
-// dark pixel of the painted text lies in the box mapped to pixels.
+// dark pixel of the painted text lies in the box mapped to pixels. Texts blended from kept glyph
+// coverage paint what filling their outlines paints, within antialiasing.
 #include <gtest/gtest.h>
+
+#include <QTransform>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +12,7 @@
 #include "cad/model/text.h"
 #include "cad/model/text_style.h"
 #include "platform/codepage.h"
+#include "view/glyph_raster.h"
 #include "view/view_test_support.h"
 
 namespace quorvi {
@@ -73,6 +77,22 @@ TEST(TextDrawing, OutlinesLieInTheMeasuredBox) {
     const TsgTextItem& item = list.Texts[0];
     const std::vector<TGlyphContour> outlines = item.Glyphs->GetOutlines(item.Chars, item.Matrix);
     ASSERT_FALSE(outlines.empty()) << c.what;
+    // The renderer's placed glyphs are these outlines, point for point.
+    std::size_t contour = 0;
+    for (std::uint32_t k = item.PlacedFirst; k < item.PlacedFirst + item.PlacedCount; ++k) {
+      const TPlacedGlyph& g = list.Placed[k];
+      for (const std::vector<TF2DPoint>& placed : g.Outline->Contours) {
+        ASSERT_LT(contour, outlines.size()) << c.what;
+        ASSERT_EQ(placed.size(), outlines[contour].size()) << c.what;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+          const TFPoint q = PtXMat({g.Pen + placed[i].X, placed[i].Y, 0.0}, item.Matrix);
+          EXPECT_EQ(q.X, outlines[contour][i].X) << c.what;
+          EXPECT_EQ(q.Y, outlines[contour][i].Y) << c.what;
+        }
+        ++contour;
+      }
+    }
+    EXPECT_EQ(contour, outlines.size()) << c.what;
     TFRect drawn = BadRect;
     for (const TGlyphContour& contour : outlines)
       for (const TFPoint& p : contour) {
@@ -116,6 +136,68 @@ TEST(TextDrawing, DarkPixelsLieInTheBox) {
         if (HasFailure()) break;
       }
     EXPECT_GT(dark, 100) << c.what << ": the text is painted";
+  }
+}
+
+TEST(TextDrawing, CachedGlyphsPaintTheFilledOutlines) {
+  viewtest::App();
+  const int w = 400, h = 200;
+  struct Paint {
+    const char* what;
+    double pxPerUnit;  // the text's box centred in the image at this scale
+    QImage::Format format;
+    QTransform painter;
+    QRect clip;
+    int kept;  // glyph coverage is kept (1: small glyphs on a blendable image), or not (0), or either (-1)
+  };
+  const Paint paints[] = {
+      {"5 px capitals", 2.0, QImage::Format_RGB32, QTransform(), QRect(0, 0, w, h), 1},
+      {"10 px capitals", 4.0, QImage::Format_RGB32, QTransform(), QRect(0, 0, w, h), 1},
+      {"25 px capitals", 10.0, QImage::Format_RGB32, QTransform(), QRect(0, 0, w, h), 1},
+      {"premultiplied image", 4.0, QImage::Format_ARGB32_Premultiplied, QTransform(), QRect(0, 0, w, h), 1},
+      {"painter moved by parts of a pixel", 4.0, QImage::Format_RGB32, QTransform::fromTranslate(7.5, -3.25),
+       QRect(0, 0, w, h), 1},
+      {"painter scaled by 2 (pixel ratio)", 4.0, QImage::Format_RGB32, QTransform::fromScale(2, 2),
+       QRect(0, 0, w / 2, h / 2), 1},
+      {"only part of the image painted", 4.0, QImage::Format_RGB32, QTransform(), QRect(150, 80, 60, 30), 1},
+      {"glyphs too large to keep", 60.0, QImage::Format_RGB32, QTransform(), QRect(0, 0, w, h), -1},
+      {"text far larger than the image", 400.0, QImage::Format_RGB32, QTransform(), QRect(0, 0, w, h), -1},
+      {"turned painter (outlines filled)", 4.0, QImage::Format_RGB32, QTransform().rotate(10), QRect(0, 0, w, h),
+       0},
+  };
+  for (const TextCase& c : kCases) {
+    viewtest::MemDrawing d;
+    const TFRect box = MakeText(d, c)->GetBox();
+    TsgDisplayList list;
+    BuildDisplayList(d.conv, list);
+    for (const Paint& p : paints) {
+      const double cx = (box.Left() + box.Right()) / 2, cy = (box.Top() + box.Bottom()) / 2;
+      const TsgViewTransform t{p.pxPerUnit, p.pxPerUnit, w / 2.0 - cx * p.pxPerUnit, h / 2.0 + cy * p.pxPerUnit};
+      TsgGlyphMaskCache cache;
+      const auto paint = [&](bool cached) {
+        QImage img(w, h, p.format);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.setTransform(p.painter);
+        TsgPaintSettings s;
+        s.CachedGlyphs = cached;
+        s.GlyphCache = &cache;
+        PaintDisplayList(list, painter, t, QRectF(p.clip), s);
+        return img;
+      };
+      const QImage reference = paint(false);
+      const QImage painted = paint(true);
+      const std::string what = std::string(c.what) + ", " + p.what;
+      if (p.kept >= 0) {
+        EXPECT_EQ(cache.Count() > 0, p.kept == 1) << what;
+      }
+      const viewtest::PaintDifference diff = viewtest::Compare(reference, painted);
+      EXPECT_LE(diff.Largest, viewtest::kAntialiasingTolerance) << what;
+      EXPECT_EQ(diff.AwayFromEdges, 0) << what;
+      if (p.pxPerUnit < 100.0) {
+        EXPECT_GT(viewtest::InkPixels(reference), 20) << what << ": the text is painted";
+      }
+    }
   }
 }
 

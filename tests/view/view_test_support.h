@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -95,6 +96,56 @@ inline bool IsDark(QRgb c) { return qGray(c) < 160; }
 // The colour of the pixel at drawing point (x, y) under TenPerUnit.
 inline QRgb At(const QImage& img, double x, double y) {
   return img.pixel(static_cast<int>(x * 10.0), static_cast<int>(img.height() - y * 10.0));
+}
+
+// How two paintings of the same drawing differ: the largest difference of a colour channel, and
+// the pixels that differ by more than a trace (8 of 255) although the reference is one colour all
+// around them (no outline passes near such a pixel, so antialiasing cannot explain it; a trace is
+// the sliver of an outline just beyond the reference's last row, which its painter leaves out).
+struct PaintDifference {
+  int Largest = 0;
+  int AwayFromEdges = 0;
+};
+
+inline PaintDifference Compare(const QImage& reference, const QImage& painted) {
+  const QImage a = reference.convertToFormat(QImage::Format_RGB32);
+  const QImage b = painted.convertToFormat(QImage::Format_RGB32);
+  PaintDifference d;
+  if (a.size() != b.size()) {
+    d.Largest = 255;
+    return d;
+  }
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+      if (diff == 0) continue;
+      d.Largest = std::max(d.Largest, diff);
+      if (diff <= 8) continue;
+      bool uniform = true;
+      for (int dy = -1; dy <= 1 && uniform; ++dy)
+        for (int dx = -1; dx <= 1 && uniform; ++dx) {
+          const int nx = std::clamp(x + dx, 0, a.width() - 1), ny = std::clamp(y + dy, 0, a.height() - 1);
+          uniform = a.pixel(nx, ny) == p;
+        }
+      if (uniform) ++d.AwayFromEdges;
+    }
+  return d;
+}
+
+// Texts blended from kept glyph coverage against their outlines filled as paths: glyphs are placed
+// on a grid of 1/16 pixel, so an edge pixel's coverage may move by 1/32 of a pixel side for each
+// edge through it, and the painter's own antialiased fill differs from the exact area by up to
+// about 14 of 255 on slanted edges.
+constexpr int kAntialiasingTolerance = 24;
+
+// Pixels that are not (nearly) white.
+inline int InkPixels(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 250 ? 1 : 0;
+  return n;
 }
 
 // A temporary folder removed with the object.

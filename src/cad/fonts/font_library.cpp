@@ -439,7 +439,7 @@ Glyph FontLibrary::LoadGlyph(const FaceRef& ref, char32_t ch) {
       if (FT_Outline_EmboldenXY(&slot->outline, strength, 0) == 0) advance += static_cast<double>(strength);
     }
     Flattener flat;
-    flat.out = &glyph.contours;
+    flat.out = &glyph.outline.Contours;
     flat.scale = ref.face->scale;
     flat.slant = ref.synth_italic ? kSynthSlant : 0.0;
     FT_Outline_Funcs funcs{};
@@ -450,16 +450,16 @@ Glyph FontLibrary::LoadGlyph(const FaceRef& ref, char32_t ch) {
     if (FT_Outline_Decompose(&slot->outline, &funcs, &flat) == 0)
       flat.Close();
     else
-      glyph.contours.clear();
+      glyph.outline.Contours.clear();
   }
   glyph.advance = advance * ref.face->scale;
   bool first = true;
-  for (const auto& contour : glyph.contours)
+  for (const auto& contour : glyph.outline.Contours)
     for (const auto& p : contour) {
-      if (first || p.X < glyph.min_x) glyph.min_x = p.X;
-      if (first || p.X > glyph.max_x) glyph.max_x = p.X;
-      if (first || p.Y < glyph.min_y) glyph.min_y = p.Y;
-      if (first || p.Y > glyph.max_y) glyph.max_y = p.Y;
+      if (first || p.X < glyph.outline.MinX) glyph.outline.MinX = p.X;
+      if (first || p.X > glyph.outline.MaxX) glyph.outline.MaxX = p.X;
+      if (first || p.Y < glyph.outline.MinY) glyph.outline.MinY = p.Y;
+      if (first || p.Y > glyph.outline.MaxY) glyph.outline.MaxY = p.Y;
       first = false;
     }
   return glyph;

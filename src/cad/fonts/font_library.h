@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/fonts/font_names.h"
+#include "cad/fonts/glyphs.h"
 #include "cad/geom/point.h"
 
 namespace quorvi::fonts_detail {
@@ -44,9 +45,7 @@ struct Glyph {
   FaceRef face;
   unsigned index = 0;  // glyph index in its face; 0 for a glyph no face has
   double advance = 0.0;
-  std::vector<std::vector<TF2DPoint>> contours;  // closed: the last point repeats the first
-  // The box of the contour points (meaningful only when there are contours).
-  double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
+  TGlyphOutline outline;
 };
 
 struct InstalledFont;

@@ -162,14 +162,14 @@ TFRect TsgTextGlyphs::GetBox(std::u16string_view text, const TFMatrix& m) const 
   // the points need not be visited one by one; the result is the same.
   const bool straight = m.M[0][1] == 0.0 && m.M[0][2] == 0.0 && m.M[1][0] == 0.0 && m.M[1][2] == 0.0;
   const double end = Walk(*lib_, *data_, text, [&](const Glyph& glyph, double pen) {
-    if (glyph.contours.empty()) return;
+    if (glyph.outline.Contours.empty()) return;
     ink = true;
     if (straight) {
-      ExpandFRect(box, PtXMat(MakeFPoint(pen + glyph.min_x, glyph.min_y), m));
-      ExpandFRect(box, PtXMat(MakeFPoint(pen + glyph.max_x, glyph.max_y), m));
+      ExpandFRect(box, PtXMat(MakeFPoint(pen + glyph.outline.MinX, glyph.outline.MinY), m));
+      ExpandFRect(box, PtXMat(MakeFPoint(pen + glyph.outline.MaxX, glyph.outline.MaxY), m));
       return;
     }
-    for (const auto& contour : glyph.contours)
+    for (const auto& contour : glyph.outline.Contours)
       for (const auto& p : contour) ExpandFRect(box, PtXMat(MakeFPoint(pen + p.X, p.Y), m));
   });
   if (!ink) return BadRect;
@@ -183,11 +183,19 @@ TFRect TsgTextGlyphs::GetBox(std::string_view value, std::u16string_view wide, c
   return GetBox(WideOf(value, wide, cp), m);
 }
 
+void TsgTextGlyphs::PlaceGlyphs(std::u16string_view text, std::vector<TPlacedGlyph>& out) const {
+  std::lock_guard<std::mutex> guard(*lock_);
+  Walk(*lib_, *data_, text, [&](const Glyph& glyph, double pen) {
+    if (glyph.outline.Contours.empty()) return;
+    out.push_back(TPlacedGlyph{&glyph.outline, pen});
+  });
+}
+
 std::vector<TGlyphContour> TsgTextGlyphs::GetOutlines(std::u16string_view text, const TFMatrix& m) const {
   std::lock_guard<std::mutex> guard(*lock_);
   std::vector<TGlyphContour> out;
   Walk(*lib_, *data_, text, [&](const Glyph& glyph, double pen) {
-    for (const auto& contour : glyph.contours) {
+    for (const auto& contour : glyph.outline.Contours) {
       TGlyphContour mapped;
       mapped.reserve(contour.size());
       for (const auto& p : contour) mapped.push_back(PtXMat(MakeFPoint(pen + p.X, p.Y), m));

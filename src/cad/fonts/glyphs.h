@@ -48,6 +48,22 @@ inline constexpr double kGlyphSizeDivisor = 5472.0;
 // are filled with the non-zero winding rule (holes run the other way round).
 using TGlyphContour = std::vector<TFPoint>;
 
+// A glyph's shape: its closed outlines in glyph units with the pen at x = 0 (the last point of
+// each repeats the first; filled with the non-zero rule) and the box of their points (meaningful
+// only when there are outlines).
+struct TGlyphOutline {
+  std::vector<std::vector<TF2DPoint>> Contours;
+  double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
+};
+
+// One glyph of a text where the text's measuring puts it: its outline moved along the baseline by
+// Pen. The outline is the glyph set's own and lives as long as its container; its address stands
+// for the glyph's shape.
+struct TPlacedGlyph {
+  const TGlyphOutline* Outline = nullptr;
+  double Pen = 0.0;
+};
+
 // Vertical metrics of a glyph set's main face, in glyph units (cap height = 1000).
 struct TGlyphMetrics {
   double CapHeight = kCapHeightUnits;
@@ -94,6 +110,10 @@ class TsgTextGlyphs {
   // code page).
   TFRect GetBox(std::string_view value, std::u16string_view wide, const TFMatrix& m,
                 CodePage cp = CodePage::Cp949) const;
+
+  // The glyphs of the text that have outlines, appended to `out` in the order drawn, each where
+  // GetBox and GetOutlines put it: a renderer maps them to the device itself.
+  void PlaceGlyphs(std::u16string_view text, std::vector<TPlacedGlyph>& out) const;
 
   // The text's outlines under the matrix, glyph by glyph: the polylines a renderer fills.
   std::vector<TGlyphContour> GetOutlines(std::u16string_view text, const TFMatrix& m) const;

@@ -1,0 +1,116 @@
+// Texts painted straight into a raster image from their glyph outlines.
+//
+// A text is the glyph outlines its measuring placed (TsgTextGlyphs::PlaceGlyphs); on a raster
+// image each glyph's coverage is computed once for its device size and kept, and every text made
+// of it only adds that coverage at its place and blends the sum into the image. The coverage is
+// the area of each pixel inside the outlines, their windings summed and held at full coverage (as
+// the painter's own antialiased fill of a path does under the non-zero rule): the same picture as
+// filling the outlines as one path, except that a glyph is placed on a grid of kPhases steps a
+// pixel (at most 1 / (2 · kPhases) pixel off its exact place).
+//
+// Nothing here knows the drawing model: the outlines are the glyph sets' own and the cache is
+// keyed by their address, the glyph's device size and turn, and its phase; so a cache must not
+// outlive the glyph container of the outlines it keeps (the drawing model's is the shared one,
+// alive for the program).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include "cad/fonts/glyphs.h"
+
+namespace quorvi {
+
+// Glyph units to device pixels: x' = A·x + C·y + E, y' = B·x + D·y + F.
+struct TsgGlyphAffine {
+  double A = 1.0, B = 0.0, C = 0.0, D = 1.0, E = 0.0, F = 0.0;
+};
+
+// Coverage of a glyph (0 … 255 per pixel) over the pixels Left … Left + Width − 1, Top … Top +
+// Height − 1, relative to the pixel its origin lies in.
+struct TsgGlyphMask {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Coverage;  // row by row
+};
+
+// The signed-area rasterizer: every edge adds, to each pixel of its rows, the signed part of the
+// pixel right of it; a running sum along a row then gives each pixel's winding-weighted cover,
+// whose magnitude, held at 1, is the coverage.
+class TsgCoverageRaster {
+ public:
+  void Reset(int width, int height);
+  // An edge in raster pixels (y down); parts outside the raster are clipped away exactly (what lies
+  // left of it still counts for the pixels to its right).
+  void Edge(double x0, double y0, double x1, double y1);
+  // The coverage of every pixel, row by row, into `out` (Width × Height bytes).
+  void Resolve(std::uint8_t* out) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  void Span(int row, double xa, double xb, double height);
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<float> cells_;
+};
+
+// Glyph coverage kept between texts and paints, at most kBudgetBytes of it.
+class TsgGlyphMaskCache {
+ public:
+  static constexpr int kPhases = 16;
+  static constexpr std::size_t kBudgetBytes = std::size_t{16} << 20;
+  // A glyph larger than this many pixels is not kept: it is rasterized where it shows.
+  static constexpr int kLargestKept = 96 * 96;
+
+  // The glyph's coverage with its origin at (phaseX, phaseY) / kPhases inside pixel (0, 0).
+  const TsgGlyphMask& Mask(const TPlacedGlyph& glyph, const TsgGlyphAffine& linear, int phaseX, int phaseY);
+  std::size_t Count() const { return masks_.size(); }
+  void Clear();
+
+  // Working space of the text blending, kept to spare an allocation per text.
+  TsgCoverageRaster& Raster() { return raster_; }
+  TsgGlyphMask& Scratch() { return scratch_; }
+  std::vector<std::uint8_t>& Sums() { return sums_; }
+  std::vector<QRect>& Boxes() { return boxes_; }
+
+ private:
+  struct Key {
+    const TGlyphOutline* Outline;
+    double A, B, C, D;
+    int PhaseX, PhaseY;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, TsgGlyphMask, KeyHash> masks_;
+  std::size_t bytes_ = 0;
+  TsgCoverageRaster raster_;
+  TsgGlyphMask scratch_;
+  std::vector<std::uint8_t> sums_;
+  std::vector<QRect> boxes_;
+};
+
+// The glyph's coverage under the full transform, only over the device pixels of `clip` (the
+// mask's place is then absolute: Left and Top are device pixels).
+void RasterGlyph(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect& clip, TsgCoverageRaster& raster,
+                 TsgGlyphMask& out);
+
+// True when texts can be blended straight into this image: 32-bit pixels the blend understands.
+bool CanBlendTexts(const QImage& image);
+
+// Paints the placed glyphs of one text in `color` into the image under the transform, only
+// inside `clip` (device pixels).
+void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, const TsgGlyphAffine& t, QRgb color,
+               const QRect& clip, TsgGlyphMaskCache& cache);
+
+}  // namespace quorvi
