@@ -10,13 +10,14 @@
 namespace quorvi {
 
 // Lines made across a hatch's area, crossings of those lines with its boundary and dash elements
-// walked: some tenths of a second of work.
-inline constexpr double kHatchStepsPerLoad = 2.0e7;
+// walked: a tenth of a second or two of work. A drawing of thousands of hatches of hundreds of
+// lines each needs a tenth of it.
+inline constexpr double kHatchStepsPerLoad = 1.0e7;
 // A crossing is found, kept and sorted: it costs as much as this many steps, which also bounds the
 // memory the crossings of one family take while they are sorted (16 bytes each).
 inline constexpr double kHatchStepsPerCrossing = 4.0;
-// Segment points kept by the hatches of one load (24 bytes each).
-inline constexpr std::size_t kHatchPointsPerLoad = 4000000;
+// Segment points kept by the hatches of one load (24 bytes each): a million segments.
+inline constexpr std::size_t kHatchPointsPerLoad = 2000000;
 
 struct TsgHatchBudget {
   double Steps = kHatchStepsPerLoad;
