@@ -51,10 +51,12 @@ void TsgCADHatch::SetPatternScale(double scale) {
 }
 
 void TsgCADHatch::ParseLines() {
-  // The hatches of one drawing load share the drawing's budget; a hatch outside a drawing has one
-  // of its own. Segments made before are given back when they are made again.
+  // The hatches of one drawing load share the load's budget; a hatch made or changed outside a
+  // load (a drawing edited after it was read, or no drawing at all) has one of its own, so that
+  // what a load left over neither bounds nor counts it. Segments made before are given back when
+  // they are made again.
   TsgHatchBudget own;
-  TsgHatchBudget& budget = converter_ != nullptr ? converter_->HatchBudget() : own;
+  TsgHatchBudget& budget = converter_ != nullptr && converter_->IsLoading() ? converter_->HatchBudget() : own;
   budget.Points = std::min(kHatchPointsPerLoad, budget.Points + segments_.size());
   segments_.clear();
   familyMarker_ = 0;

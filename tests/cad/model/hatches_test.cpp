@@ -266,6 +266,12 @@ TEST(HatchBudget, ManySmallHostileHatchesShareOneBudgetPerLoad) {
   EXPECT_EQ(conv.HatchBudget().Points, kHatchPointsPerLoad - 10 * 4000);
   conv.SetLoading(false, nullptr);
 
+  // A hatch made again after the load (the drawing edited) is not bound by what the load left,
+  // nor counted with it.
+  hatches[100]->Loaded(&conv);
+  EXPECT_EQ(hatches[100]->Segments().size(), 4000u);
+  EXPECT_EQ(conv.HatchBudget().LeftOut, 190);
+
   conv.SetLoading(true, nullptr);
   EXPECT_EQ(conv.HatchBudget().LeftOut, 0);
   EXPECT_EQ(conv.HatchBudget().Steps, kHatchStepsPerLoad);
