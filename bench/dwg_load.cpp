@@ -1,5 +1,7 @@
 // Loading the R13-to-2010 example drawings of the shared fixtures through the DWG picture, each a
-// benchmark of its own; loading the 2000 drawing and saving it as DXF; loading a drawing of one
+// benchmark of its own; rebuilding the 2007 drawing's sections alone (Reed-Solomon decoding and
+// decompression of its pages, the part of its load the older versions do not have); loading the
+// 2000 drawing and saving it as DXF; loading a drawing of one
 // polyline of 20,000 vertices with and without bulges, and flattening such a polyline alone.
 // Peak memory is the process's: run one benchmark at a time (--benchmark_filter) to read it.
 #include <benchmark/benchmark.h>
@@ -9,12 +11,15 @@
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cad/formats/dwg/dwg_image.h"
+#include "cad/formats/dwg/sections_2007.h"
 #include "cad/formats/dxf/dxf_picture.h"
 #include "cad/formats/dxf/dxf_writer.h"
 #include "cad/model/blocks.h"
@@ -62,6 +67,25 @@ BENCHMARK_CAPTURE(LoadDrawing, r2000, "example_2000.dwg")->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(LoadDrawing, r2004, "example_2004.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadDrawing, r2007, "example_2007.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadDrawing, r2010, "example_2010.dwg")->Unit(benchmark::kMillisecond);
+
+// The 2007 drawing's pages decoded and decompressed into the image the object reader then reads:
+// the whole-load case above less this is what the 2007 path shares with the others.
+void Rebuild2007(benchmark::State& state) {
+  const auto path = SharedDir() / "fixtures" / "dwg" / "example_2007.dwg";
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError(("fixture absent: " + path.string()).c_str());
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) {
+    std::vector<std::uint8_t> image = RebuildDwg2007(file.data(), file.size());
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+}
+
+BENCHMARK(Rebuild2007)->Unit(benchmark::kMillisecond);
 
 void LoadAndSaveDxf(benchmark::State& state) {
   const auto path = SharedDir() / "fixtures" / "dwg" / "example_2000.dwg";

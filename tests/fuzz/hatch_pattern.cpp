@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hatch.SetPatternAngle(in.Number());
   hatch.Loaded(nullptr);
   const TFPointList& s = hatch.Segments();
-  if (s.size() % 2 != 0 || s.size() > kMaxHatchSegmentPoints) std::abort();
+  if (s.size() % 2 != 0 || s.size() > kHatchPointsPerLoad) std::abort();
   return 0;
 }

@@ -1,7 +1,8 @@
-// A drawing of one lightweight polyline, made in memory: a 2000 file with the three sections the
-// reader needs (header variables without content, the class of LWPOLYLINE, the object map) and the
-// polyline's object. The benchmarks load large ones; the fuzz script seeds the whole-file target
-// with small ones, which cost the fuzzer milliseconds where a real drawing costs a tenth of a second.
+// Drawings made in memory: 2000 files with the three sections the reader needs (header variables
+// without content, the classes, the object map) and their objects: one lightweight polyline, or
+// hatches side by side. The benchmarks load large ones; the fuzz script seeds the whole-file
+// target with small ones, which cost the fuzzer milliseconds where a real drawing costs a tenth of
+// a second.
 #pragma once
 
 #include <cmath>
@@ -23,16 +24,16 @@ class Bits : public dwgtest::BitWriter<Bits> {
   }
 };
 
-inline std::string PolylineDrawing(int vertices, bool bulged) {
-  // The polyline: common entity data of model space, then its own fields.
-  Bits e;
-  e.bs(500);  // type: the first class
-  e.rl(0);    // size in bits (not needed)
-  e.h(0, 0x10);
-  e.bs(0);    // no extended data
+// The common data of an entity of model space: type, handle, no extended data, no graphics, no
+// reactors or links, colour by layer, line type and plot style by layer, visible, line weight.
+inline void EntityStart(Bits& e, int type, std::uint64_t handle) {
+  e.bs(type);
+  e.rl(0);  // size in bits (not needed)
+  e.h(0, handle);
+  e.bs(0);  // no extended data
   e.b(0);   // no graphics
   e.bb(2);  // model space
-  e.bl(0);    // reactors
+  e.bl(0);  // reactors
   e.b(1);   // no links
   e.bs(256);
   e.bd(1.0);
@@ -40,37 +41,11 @@ inline std::string PolylineDrawing(int vertices, bool bulged) {
   e.bb(0);  // plot style by layer
   e.bs(0);
   e.rc(29);
-  e.bs(bulged ? 16 : 0);
-  e.bl(static_cast<std::uint32_t>(vertices));
-  if (bulged) e.bl(static_cast<std::uint32_t>(vertices));
-  for (int i = 0; i < vertices; ++i) {
-    const double x = i * 1.0, y = std::sin(i * 0.1);
-    if (i == 0) {
-      e.rd(x);
-      e.rd(y);
-    } else {
-      e.bb(3);  // DD in full
-      e.rd(x);
-      e.bb(3);
-      e.rd(y);
-    }
-  }
-  if (bulged) {
-    for (int i = 0; i < vertices; ++i) e.bd(i % 2 == 0 ? 0.4 : -0.25);
-  }
-  e.h(3, 0);  // extension dictionary, ending the reactors
-  e.h(5, 0);  // layer: none
-  const std::string object = e.Bytes();
+}
 
-  Bits c;
-  c.bs(500);
-  c.bs(0);
-  c.tv("ObjectDBX Classes");
-  c.tv("AcDbPolyline");
-  c.tv("LWPOLYLINE");
-  c.b(0);
-  c.bs(498);
-  const std::string classData = c.Bytes();
+// A 2000 file of the header variables without content, the class section (`classData`: the
+// classes' bit data, empty for none) and the objects with handles 0x10, 0x11, … in the object map.
+inline std::string Drawing(const std::string& classData, const std::vector<std::string>& objects) {
   static const char kSentinel[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
   std::string classes(kSentinel, 16);
   const std::uint32_t s = static_cast<std::uint32_t>(classData.size() + 3);
@@ -94,35 +69,113 @@ inline std::string PolylineDrawing(int vertices, bool bulged) {
   file.append(16, '\0');  // header variables without their sentinel: the defaults
   locator(1, file.size(), classes.size());
   file += classes;
-  const std::size_t objectAt = file.size();
-  // The object: its size as a modular short, then its bits.
-  std::size_t n = object.size();
-  do {
-    const std::uint16_t word = static_cast<std::uint16_t>((n & 0x7FFF) | (n > 0x7FFF ? 0x8000 : 0));
-    file.push_back(static_cast<char>(word));
-    file.push_back(static_cast<char>(word >> 8));
-    n >>= 15;
-  } while (n != 0);
-  file += object;
-  // The object map: one block with handle 0x10 at the object, then the end block.
-  std::string pair;
-  pair.push_back(0x10);
-  for (std::size_t v = objectAt;;) {
-    if (v < 0x40) {
-      pair.push_back(static_cast<char>(v));
-      break;
-    }
-    pair.push_back(static_cast<char>(0x80 | (v & 0x7F)));
-    v >>= 7;
+  std::vector<std::size_t> at;
+  for (const std::string& object : objects) {
+    at.push_back(file.size());
+    // The object: its size as a modular short, then its bits.
+    std::size_t n = object.size();
+    do {
+      const std::uint16_t word = static_cast<std::uint16_t>((n & 0x7FFF) | (n > 0x7FFF ? 0x8000 : 0));
+      file.push_back(static_cast<char>(word));
+      file.push_back(static_cast<char>(word >> 8));
+      n >>= 15;
+    } while (n != 0);
+    file += object;
   }
+  // The object map: blocks of (handle step, offset step) pairs, each block starting from handle 0
+  // and offset 0, then the end block.
   std::string map;
-  map.push_back(0);
-  map.push_back(static_cast<char>(pair.size() + 2));
-  map += pair;
-  map += std::string("\0\0\0\x02\0\0", 6);
+  for (std::size_t first = 0; first < at.size();) {
+    std::string pairs;
+    std::size_t offset = 0;
+    std::size_t i = first;
+    for (; i < at.size() && pairs.size() < 1900; ++i) {
+      for (std::size_t h = i == first ? 0x10 + i : 1;; h >>= 7) {
+        pairs.push_back(static_cast<char>((h & 0x7F) | (h >= 0x80 ? 0x80 : 0)));
+        if (h < 0x80) break;
+      }
+      for (std::size_t v = at[i] - offset;;) {
+        if (v < 0x40) {
+          pairs.push_back(static_cast<char>(v));
+          break;
+        }
+        pairs.push_back(static_cast<char>(0x80 | (v & 0x7F)));
+        v >>= 7;
+      }
+      offset = at[i];
+    }
+    map.push_back(static_cast<char>((pairs.size() + 2) >> 8));
+    map.push_back(static_cast<char>(pairs.size() + 2));
+    map += pairs;
+    map += std::string("\0\0", 2);  // the block's CRC, not checked
+    first = i;
+  }
+  map += std::string("\0\x02\0\0", 4);
   locator(2, file.size(), map.size());
   file += map;
   return file;
+}
+
+inline std::string PolylineDrawing(int vertices, bool bulged) {
+  // The polyline: common entity data of model space, then its own fields.
+  Bits e;
+  EntityStart(e, 500, 0x10);  // type: the first class
+  e.bs(bulged ? 16 : 0);
+  e.bl(static_cast<std::uint32_t>(vertices));
+  if (bulged) e.bl(static_cast<std::uint32_t>(vertices));
+  for (int i = 0; i < vertices; ++i) {
+    const double x = i * 1.0, y = std::sin(i * 0.1);
+    if (i == 0) {
+      e.rd(x);
+      e.rd(y);
+    } else {
+      e.bb(3);  // DD in full
+      e.rd(x);
+      e.bb(3);
+      e.rd(y);
+    }
+  }
+  if (bulged) {
+    for (int i = 0; i < vertices; ++i) e.bd(i % 2 == 0 ? 0.4 : -0.25);
+  }
+  e.h(3, 0);  // extension dictionary, ending the reactors
+  e.h(5, 0);  // layer: none
+
+  Bits c;
+  c.bs(500);
+  c.bs(0);
+  c.tv("ObjectDBX Classes");
+  c.tv("AcDbPolyline");
+  c.tv("LWPOLYLINE");
+  c.b(0);
+  c.bs(498);
+  return Drawing(c.Bytes(), {e.Bytes()});
+}
+
+// A drawing of `count` hatches side by side, each a square of `side` with one family of
+// horizontal lines `spacing` apart, dashed with `dashes` (none: continuous lines).
+inline std::string HatchesDrawing(int count, double side, double spacing, const std::vector<double>& dashes = {}) {
+  std::vector<std::string> objects;
+  for (int i = 0; i < count; ++i) {
+    Bits e;
+    EntityStart(e, 78, 0x10 + static_cast<std::uint64_t>(i));
+    e.bd(0.0).bd3(0, 0, 1).tv("HOSTILE").b(0).b(0);  // elevation, extrusion, name, not solid, not associative
+    e.bl(1);                                          // one boundary path: a closed polyline
+    e.bl(2).b(0).b(1).bl(4);
+    const double x = i * side * 2;
+    e.rd2(x, 0).rd2(x + side, 0).rd2(x + side, side).rd2(x, side);
+    e.bl(0);       // no source boundary objects
+    e.bs(0).bs(1);  // style, pattern type
+    e.bd(0.0).bd(1.0).b(0);
+    e.bs(1);  // one pattern line
+    e.bd(0.0).bd2(0, spacing / 2).bd2(0, spacing).bs(static_cast<int>(dashes.size()));
+    for (double d : dashes) e.bd(d);
+    e.bl(0);    // no seed points
+    e.h(3, 0);  // extension dictionary, ending the reactors
+    e.h(5, 0);  // layer: none
+    objects.push_back(e.Bytes());
+  }
+  return Drawing(std::string(), objects);
 }
 
 }  // namespace quorvi::dwgsample

@@ -577,6 +577,7 @@ void TsgDXFConverter::SortEntitiesInZDepth() {
 // --- loading and source
 
 void TsgDXFConverter::SetLoading(bool loading, const char* position) {
+  if (loading && status_ != stLoading) hatchBudget_ = TsgHatchBudget{};
   status_ = loading ? stLoading : stDefault;
   readPos_ = position != nullptr ? position + 1 : nullptr;
   if (status_ != stLoading) {

@@ -17,6 +17,7 @@
 #include "cad/model/class_tree.h"
 #include "cad/model/dimension_style.h"
 #include "cad/model/entity.h"
+#include "cad/model/hatch_budget.h"
 
 namespace quorvi {
 
@@ -194,6 +195,7 @@ class TsgDXFConverter {
   std::int32_t GetSortEntsCount() const { return static_cast<std::int32_t>(sortEnts_.size()); }
 
   // --- loading and source
+  // Entering the loading state starts a load: the hatch budget is full again.
   void SetLoading(bool loading, const char* position);
   TConvStatus GetStatus() const { return status_; }
   bool IsLoading() const { return status_ == stLoading; }
@@ -207,6 +209,9 @@ class TsgDXFConverter {
   std::int64_t Count() const;
   virtual void StopLoading();
   const char* GetReadPosition() const { return readPos_; }
+  // The work the hatches of the current load may still spend on their pattern lines, and the
+  // count of hatches left without them.
+  TsgHatchBudget& HatchBudget() { return hatchBudget_; }
 
   // --- header variables and view
   TsgHeadVarStruct& HeadVar() { return headVar_; }
@@ -338,6 +343,7 @@ class TsgDXFConverter {
   std::string xrefFolder_;
   std::uint64_t maxHandle_ = 0;
   bool releasedWhileLoading_ = false;
+  TsgHatchBudget hatchBudget_;
   // View direction and twist kept when there is no active view record yet.
 };
 

@@ -25,7 +25,8 @@ std::uint8_t FamilyKind(double a) {
 }  // namespace
 
 std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
-                             const std::vector<TsgBorderPolyline>& borders, const TsgHatchSpanProc& proc) {
+                             const std::vector<TsgBorderPolyline>& borders, const TsgHatchSpanProc& proc,
+                             TsgHatchBudget& budget) {
   if (IsBadRect(box) || box.Right() - box.Left() == 0.0 || box.Top() - box.Bottom() == 0.0) return 0;
   const double a = line.Angle * std::numbers::pi / 180.0;
   const TFPoint& base = line.BasePoint;
@@ -53,12 +54,11 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
       tmax = std::max(tmax, t);
     }
   if (!std::isfinite(tmin) || !std::isfinite(tmax)) return 0;
-  if (tmax - tmin > kMaxHatchFamilyLines) return 0;
   if (std::fabs(tmin) > kMaxLineNumber || std::fabs(tmax) > kMaxLineNumber) return 0;
   const std::uint8_t kind = FamilyKind(a);
   const double kmin = std::ceil(tmin), kmax = std::floor(tmax);
   if (kmin > kmax) return kind;
-  const std::size_t count = static_cast<std::size_t>(kmax - kmin) + 1;
+  if (!budget.TakeSteps(kmax - kmin + 1.0)) return cnstHatchOverBudget;
 
   // Each border edge is crossed by the lines whose number lies in [lower end, upper end): half-open,
   // so a line through a vertex counts the two edges there once between them when it passes
@@ -69,19 +69,26 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
     last = std::min(kmax, std::ceil(hi) - 1.0);
     return first <= last;
   };
-  std::size_t crossings = 0;
+  // The crossings are counted, and paid for, before they are made.
+  double crossings = 0.0;
   for (const TsgBorderPolyline& poly : borders) {
     for (std::size_t i = 1; i < poly.size(); ++i) {
       double first = 0.0, last = 0.0;
       const double t1 = lineNumber(poly[i - 1].X, poly[i - 1].Y), t2 = lineNumber(poly[i].X, poly[i].Y);
       if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
-      crossings += static_cast<std::size_t>(last - first) + 1;
-      if (crossings > kMaxHatchCrossings) return 0;
+      crossings += last - first + 1.0;
     }
   }
+  if (!budget.TakeSteps(crossings * kHatchStepsPerCrossing)) return cnstHatchOverBudget;
 
-  // Crossings as distances along each line from its own origin base + k·offset.
-  std::vector<std::vector<double>> along(count);
+  // Crossings as distances along each line from its own origin base + k·offset, ordered by line
+  // and along the line.
+  struct Crossing {
+    std::uint32_t line;
+    double along;
+  };
+  std::vector<Crossing> cuts;
+  cuts.reserve(static_cast<std::size_t>(crossings));
   for (const TsgBorderPolyline& poly : borders) {
     for (std::size_t i = 1; i < poly.size(); ++i) {
       const TF2DPoint& p = poly[i - 1];
@@ -93,69 +100,57 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
         const double f = (k - t1) / (t2 - t1);
         const double x = p.X + f * (q.X - p.X), y = p.Y + f * (q.Y - p.Y);
         const double ox = base.X + k * offset.X, oy = base.Y + k * offset.Y;
-        along[static_cast<std::size_t>(k - kmin)].push_back((x - ox) * dx + (y - oy) * dy);
+        cuts.push_back(Crossing{static_cast<std::uint32_t>(k - kmin), (x - ox) * dx + (y - oy) * dy});
       }
     }
   }
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Crossing& a, const Crossing& b) { return a.line != b.line ? a.line < b.line : a.along < b.along; });
 
-  for (std::size_t j = 0; j < count; ++j) {
-    std::vector<double>& u = along[j];
-    if (u.size() < 2) continue;
-    std::sort(u.begin(), u.end());
-    const double k = kmin + static_cast<double>(j);
+  for (std::size_t from = 0; from < cuts.size();) {
+    std::size_t to = from + 1;
+    while (to < cuts.size() && cuts[to].line == cuts[from].line) ++to;
+    const double k = kmin + static_cast<double>(cuts[from].line);
     const TFPoint origin{base.X + k * offset.X, base.Y + k * offset.Y, 0.0};
     // Pairs of crossings are the inside spans; an odd last crossing is dropped. A line through a
     // corner of the outline (within rounding) crosses both edges there: a span of no length
     // (the model's 1e-6) is no line to draw.
-    for (std::size_t i = 0; i + 1 < u.size(); i += 2) {
-      if (!(u[i + 1] - u[i] > fAccuracy)) continue;
-      const TFPoint p1{origin.X + u[i] * dx, origin.Y + u[i] * dy, 0.0};
-      const TFPoint p2{origin.X + u[i + 1] * dx, origin.Y + u[i + 1] * dy, 0.0};
+    for (std::size_t i = from; i + 1 < to; i += 2) {
+      const double u1 = cuts[i].along, u2 = cuts[i + 1].along;
+      if (!(u2 - u1 > fAccuracy)) continue;
+      const TFPoint p1{origin.X + u1 * dx, origin.Y + u1 * dy, 0.0};
+      const TFPoint p2{origin.X + u2 * dx, origin.Y + u2 * dy, 0.0};
       if (!proc(origin, p1, p2)) return kind;
     }
+    from = to;
   }
   return kind;
 }
 
-void HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& result, const TFPoint& p0,
-               const TFPoint& p2, double* budget, std::size_t maxPoints) {
+bool HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& result, const TFPoint& p0,
+               const TFPoint& p2, TsgHatchBudget* budget) {
   auto whole = [&] {
-    if (result.size() + 2 > maxPoints) return;
+    if (budget != nullptr && !budget->TakePoints(2)) return false;
     result.push_back(p1);
     result.push_back(p2);
+    return true;
   };
   const double len = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
   double period = 0.0;
   for (double d : dashes) period += std::isfinite(d) ? std::fabs(d) : 0.0;
-  if (!(len >= 1e-4) || !(period > 0.0) || !std::isfinite(period) || len > 1000.0 * period) {
-    whole();
-    return;
-  }
+  if (!(len >= 1e-4) || !(period > 0.0) || !std::isfinite(period) || len > 1000.0 * period) return whole();
   const double ux = (p2.X - p1.X) / len, uy = (p2.Y - p1.Y) / len;
   // The pattern starts at p0 and repeats every period: start the walk at the last repetition
   // that begins at or before p1.
   const double u0 = (p0.X - p1.X) * ux + (p0.Y - p1.Y) * uy;
   double pos = u0 - std::floor(u0 / period) * period;
   if (pos > 0.0) pos -= period;
-  if (!std::isfinite(pos)) {
-    whole();
-    return;
-  }
+  if (!std::isfinite(pos)) return whole();
   const double steps = (std::floor((len - pos) / period) + 2.0) * static_cast<double>(dashes.size());
-  if (budget != nullptr) {
-    if (steps > *budget) {
-      whole();
-      return;
-    }
-    *budget -= steps;
-  }
+  if (budget != nullptr && !budget->TakeSteps(steps)) return false;
   auto at = [&](double t) { return TFPoint{p1.X + t * ux, p1.Y + t * uy, p1.Z}; };
   bool full = false;
   auto emit = [&](double s, double e) {
-    if (result.size() + 2 > maxPoints) {
-      full = true;
-      return;
-    }
     if (s == e) {
       // A dot (or dashes that add up to nothing) at that place.
       if (s < 0.0 || s > len) return;
@@ -163,6 +158,10 @@ void HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& resu
       s = std::max(s, 0.0);
       e = std::min(e, len);
       if (!(s < e)) return;
+    }
+    if (budget != nullptr && !budget->TakePoints(2)) {
+      full = true;
+      return;
     }
     result.push_back(at(s));
     result.push_back(at(e));
@@ -191,6 +190,7 @@ void HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& resu
     i = (i + 1) % n;
   }
   if (inRun && !full) emit(runStart, pos);
+  return !full;
 }
 
 }  // namespace quorvi

@@ -11,6 +11,7 @@
 #include "cad/geom/lists.h"
 #include "cad/geom/point.h"
 #include "cad/geom/rect.h"
+#include "cad/model/hatch_budget.h"
 #include "cad/model/polygons.h"
 
 namespace quorvi {
@@ -35,16 +36,8 @@ inline constexpr std::uint8_t cnstHatchFalling = 5;
 inline constexpr std::uint8_t cnstHatchCross = 6;          // horizontal and vertical
 inline constexpr std::uint8_t cnstHatchDiagonalCross = 7;  // both diagonals
 
-// Limits that keep a pattern with a zero or tiny spacing, tiny dashes or a huge area from taking
-// unbounded time or memory. Such a pattern is far too dense to be seen as lines anyway.
-// A family that would need more lines across the area than this draws nothing.
-inline constexpr double kMaxHatchFamilyLines = 100000.0;
-// A family whose lines would cross the border polylines more often than this draws nothing.
-inline constexpr std::size_t kMaxHatchCrossings = 4000000;
-// A hatch stops adding segments once it holds this many points.
-inline constexpr std::size_t kMaxHatchSegmentPoints = 4000000;
-// Dash elements walked for one hatch; once they are used up, the remaining spans are drawn whole.
-inline constexpr double kMaxHatchDashSteps = 5.0e7;
+// The value ClipHatchFamily returns when the budget could not pay for the family.
+inline constexpr std::uint8_t cnstHatchOverBudget = 0xFF;
 
 // Receives one inside span of a line: the line's pattern anchor and the span's ends, `p1` first
 // along the line's direction. Returning false stops the family.
@@ -52,19 +45,21 @@ using TsgHatchSpanProc = std::function<bool(const TFPoint& anchor, const TFPoint
 
 // Makes the family of lines of `line` across `box`, cuts each line by the border polylines
 // (inside where a line has crossed them an odd number of times) and hands every inside span to
-// `proc`, line after line. Returns the family kind (cnstHatchHorizontal … cnstHatchFalling), or 0
-// when no family is made: an area without width or height, an offset along the lines, a
-// non-finite definition, or a family beyond the limits above.
+// `proc`, line after line. The lines and their crossings are taken from `budget` before they are
+// made. Returns the family kind (cnstHatchHorizontal … cnstHatchFalling), 0 when no family is made
+// (an area without width or height, an offset along the lines, a non-finite definition or line
+// numbers beyond the precision of a double), or cnstHatchOverBudget.
 std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
-                             const std::vector<TsgBorderPolyline>& borders, const TsgHatchSpanProc& proc);
+                             const std::vector<TsgBorderPolyline>& borders, const TsgHatchSpanProc& proc,
+                             TsgHatchBudget& budget);
 
 // Appends the drawn pieces of the span p1–p2 to `result` as point pairs (a dot is a pair of equal
 // points). The pattern runs from p1 towards p2 and repeats along the whole line through p0, so
 // that spans of one line and lines of one family keep one phase. The span is drawn whole when it
 // is shorter than 1e-4, when the pattern has no length, or when the span is more than 1000
-// pattern lengths long. `budget` (optional) counts down the dash elements walked: a span that
-// would need more than is left is drawn whole. No more than `maxPoints` points are appended in all.
-void HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& result, const TFPoint& p0,
-               const TFPoint& p2, double* budget = nullptr, std::size_t maxPoints = kMaxHatchSegmentPoints);
+// pattern lengths long. With a `budget`, the dash elements walked and the points appended are
+// taken from it; false when it could not pay (the points appended so far stay).
+bool HatchLine(const TsgDoubleList& dashes, const TFPoint& p1, TFPointList& result, const TFPoint& p0,
+               const TFPoint& p2, TsgHatchBudget* budget = nullptr);
 
 }  // namespace quorvi

@@ -1,7 +1,9 @@
 #include "cad/model/hatches.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "cad/model/converter.h"
 #include "cad/model/table_items.h"
 
 namespace quorvi {
@@ -49,22 +51,43 @@ void TsgCADHatch::SetPatternScale(double scale) {
 }
 
 void TsgCADHatch::ParseLines() {
+  // The hatches of one drawing load share the load's budget; a hatch made or changed outside a
+  // load (a drawing edited after it was read, or no drawing at all) has one of its own, so that
+  // what a load left over neither bounds nor counts it. Segments made before are given back when
+  // they are made again.
+  TsgHatchBudget own;
+  TsgHatchBudget& budget = converter_ != nullptr && converter_->IsLoading() ? converter_->HatchBudget() : own;
+  budget.Points = std::min(kHatchPointsPerLoad, budget.Points + segments_.size());
   segments_.clear();
   familyMarker_ = 0;
-  double budget = kMaxHatchDashSteps;
+  const std::size_t pointsBefore = budget.Points;
+  bool over = false;
   for (const TsgHatchPatternLine& line : patterns_) {
     const bool dashed = line.IsDashed() && line.Dashes.size() >= 2;
     const std::uint8_t kind = ClipHatchFamily(
-        line, box_, borders_, [&](const TFPoint& anchor, const TFPoint& p1, const TFPoint& p2) {
-          if (segments_.size() + 2 > kMaxHatchSegmentPoints) return false;
+        line, box_, borders_,
+        [&](const TFPoint& anchor, const TFPoint& p1, const TFPoint& p2) {
           if (dashed) {
-            HatchLine(line.Dashes, p1, segments_, anchor, p2, &budget, kMaxHatchSegmentPoints);
-          } else {
+            over = !HatchLine(line.Dashes, p1, segments_, anchor, p2, &budget);
+          } else if (budget.TakePoints(2)) {
             segments_.push_back(p1);
             segments_.push_back(p2);
+          } else {
+            over = true;
           }
-          return true;
-        });
+          return !over;
+        },
+        budget);
+    if (over || kind == cnstHatchOverBudget) {
+      // Beyond what the load has left: no pattern lines rather than some of them. Its points go
+      // back to the budget; the work spent does not.
+      segments_.clear();
+      segments_.shrink_to_fit();
+      budget.Points = pointsBefore;
+      familyMarker_ = 0;
+      ++budget.LeftOut;
+      return;
+    }
     switch (kind) {
       case cnstHatchVertical:
         familyMarker_ = familyMarker_ == cnstHatchHorizontal || familyMarker_ == cnstHatchCross ? cnstHatchCross

@@ -147,6 +147,42 @@ TEST(DwgReedSolomon, DeinterleavingTakesEveryBlockCountthByte) {
   }
 }
 
+// Data pages of many blocks: groups of sixteen checked side by side and a last group of fewer.
+// Blocks with up to two errors anywhere in a group come out corrected, the output may end inside
+// a block, and a block beyond correction in any group raises the decoder error.
+TEST(DwgReedSolomon, DataPagesOfManyBlocksDecodeBlockByBlock) {
+  constexpr std::size_t kBlocks = 37, kData = 251;
+  std::vector<Bytes> words;
+  for (std::size_t j = 0; j < kBlocks; ++j) words.push_back(kDataWords.Make(static_cast<std::uint32_t>(100 + j)));
+  Bytes clean(kBlocks * 255);
+  for (std::size_t j = 0; j < kBlocks; ++j)
+    for (std::size_t i = 0; i < 255; ++i) clean[j + kBlocks * i] = words[j][i];
+  struct Damage {
+    std::size_t block, byte;
+  };
+  Bytes damaged = clean;
+  for (const Damage d : {Damage{0, 0}, Damage{0, 254}, Damage{5, 100}, Damage{15, 3}, Damage{16, 250}, Damage{31, 7},
+                         Damage{31, 8}, Damage{32, 251}, Damage{36, 0}, Damage{36, 131}})
+    damaged[d.block + kBlocks * d.byte] ^= static_cast<std::uint8_t>(0x5A + d.byte);
+  for (const std::size_t size : {kBlocks * kData, kBlocks * kData - 1, 20 * kData + 17, 16 * kData, 3 * kData + 1}) {
+    Bytes out(size, 0);
+    DeinterleaveRSBlocks(out.data(), damaged.data(), out.size(), TsgRSCoder::DataCoder(), kBlocks, damaged.size());
+    for (std::size_t j = 0; j * kData < size; ++j) {
+      for (std::size_t i = 0; i < kData && j * kData + i < size; ++i)
+        ASSERT_EQ(out[j * kData + i], words[j][i]) << "size " << size << ", block " << j << ", byte " << i;
+    }
+  }
+  for (const std::size_t block : {std::size_t{3}, std::size_t{20}, std::size_t{35}}) {
+    Bytes broken = clean;
+    for (std::size_t i = 0; i < 3; ++i) broken[block + kBlocks * (i * 40)] ^= 0x77;
+    Bytes out(kBlocks * kData, 0);
+    EXPECT_THROW(
+        DeinterleaveRSBlocks(out.data(), broken.data(), out.size(), TsgRSCoder::DataCoder(), kBlocks, broken.size()),
+        EsgRSCoderError)
+        << block;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Bytes Inflate2004(const Bytes& in, std::size_t out_size, T2004Overrun mode = T2004Overrun::Strict) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/formats/dwg/dwg_error.h"
@@ -133,6 +135,44 @@ TEST(DwgDamagedFiles, FlippedBitsNeverEmptyTheDrawingQuietly) {
       }
     }
   }
+}
+
+// The drawings of R12 and older with one bit of one entity record's length flipped, for every bit
+// of every record of the entity and block sections.
+TEST(DwgDamagedFiles, R12FlippedLengthBitsNeverLoseEntitiesQuietly) {
+  int outcomes[4] = {};
+  for (const char* name : {"r9/entities.dwg", "r10/entities.dwg", "r10/tmp_line.dwg", "r11/entities-2d.dwg",
+                           "r11/entities-3d.dwg", "r2.6/entities.dwg"}) {
+    const fs::path path = kDwgDir / name;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    SCOPED_TRACE(name);
+    const std::string bytes = LoadBytes(path);
+    const auto le = [&](std::size_t at, int n) {
+      std::uint32_t v = 0;
+      for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));
+      return v;
+    };
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    image.LoadFromStream(in);
+    const std::int64_t whole = EntityCount(*image.Converter());
+    // The entity section, and the block section by the size beside its start.
+    const std::uint32_t blocks = le(0x1C, 4), size = le(0x20, 4);
+    const std::pair<std::uint32_t, std::uint32_t> sections[] = {
+        {le(0x14, 4), le(0x18, 4)}, {blocks, (size & 0x40000000u) != 0 ? blocks + (size & 0x3FFFFFFFu) : le(0x24, 4)}};
+    for (const auto& [from, to] : sections) {
+      for (std::size_t p = from; p < to; p += le(p + 2, 2)) {
+        for (int bit = 0; bit < 16; ++bit) {
+          std::string damaged = bytes;
+          damaged[p + 2 + static_cast<std::size_t>(bit / 8)] ^= static_cast<char>(1 << (bit % 8));
+          const Outcome o = Load(damaged, whole);
+          ++outcomes[static_cast<int>(o)];
+          EXPECT_NE(o, Outcome::Quiet) << "record at " << p << ", bit " << bit;
+        }
+      }
+    }
+  }
+  std::printf("R12 flipped length bits: %d failed, %d whole, %d reported\n", outcomes[0], outcomes[1], outcomes[2]);
 }
 
 // The object map of a 2000 drawing: the file offset of each handle.

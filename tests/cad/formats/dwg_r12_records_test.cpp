@@ -179,6 +179,7 @@ Bytes Build(const Plan& s) {
 
 struct Loaded {
   std::unique_ptr<TsgDXFConverter> conv = std::make_unique<TsgDXFConverter>();
+  std::int64_t skipped = 0;
   TsgDXFBlock* Model() { return conv->GetLayout(0)->GetPaperSpaceBlock(); }
   TsgDXFEntity* Ent(int i) { return Model()->GetEntity(i); }
 };
@@ -187,7 +188,7 @@ Loaded Load(const Bytes& f, const std::function<bool()>& stop = {}, const Tdwg12
   Loaded l;
   l.conv->InitializeSections();
   l.conv->SetLoading(true, nullptr);
-  ReadDwg12(*l.conv, f.data(), f.size(), progress, stop);
+  l.skipped = ReadDwg12(*l.conv, f.data(), f.size(), progress, stop);
   l.conv->SetLoading(false, nullptr);
   return l;
 }
@@ -456,15 +457,188 @@ TEST(Dwg12Entities, InsertsWithAttributesAndDefinitions) {
 
 // --- damaged files, stop and progress
 
-TEST(Dwg12Damaged, RecordsThatCannotGoOnEndTheSection) {
+// The length of one record of a section made wrong. Where the record's own fields end and the
+// records after them lead exactly to the section's end, that is where the record ends: nothing is
+// lost. Where neither the length nor the fields lead on, the load fails; it never goes on with
+// records quietly missing.
+TEST(Dwg12Damaged, ARecordLengthThatLeadsAstray) {
+  // A text, a line, a polyline of two vertices, a line; `tail` bytes after each record's fields
+  // (the check value of R11 and later drawings).
+  auto records = [](std::size_t tail) {
+    std::vector<Bytes> r = {
+        Record(7, 0, 0, 0, P().d(0).d(0).d(2.5).text("TEXT")), Line2D(0x04, P(), 0, 0, 1, 1),
+        Record(19, 0, 0, 1, P().u8(1)),                        Record(20, 0, 0, 0, P().d(0).d(0)),
+        Record(20, 0, 0, 0, P().d(5).d(5)),                    Record(17, 0, 0, 0, P()),
+        Line2D(0x04, P(), 2, 2, 3, 3),
+    };
+    for (Bytes& b : r) {
+      b.resize(b.size() + tail, 0xA5);
+      const std::size_t n = b.size();
+      b[2] = static_cast<std::uint8_t>(n);
+      b[3] = static_cast<std::uint8_t>(n >> 8);
+    }
+    return r;
+  };
+  enum class Expect { Whole, Fails };
+  struct Case {
+    const char* what;
+    std::size_t record;
+    int length;  // the new length; below 0: the length plus the next record's length
+    std::size_t tail;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {"length 0", 1, 0, 0, Expect::Whole},
+      {"length of a header alone", 1, 8, 0, Expect::Whole},
+      {"length cut into the fields", 0, 20, 0, Expect::Whole},
+      {"length one byte long", 1, 41, 0, Expect::Whole},
+      {"length past the section's end", 1, 0x8028, 0, Expect::Whole},
+      {"length of the last record past the section's end", 6, 0x1000, 0, Expect::Whole},
+      {"length over the next record exactly", 3, -1, 0, Expect::Whole},
+      {"length of a SEQEND past the section's end", 5, 0x4008, 0, Expect::Whole},
+      {"with check values: length 0", 1, 0, 2, Expect::Whole},
+      {"with check values: length over the next record exactly", 0, -1, 2, Expect::Whole},
+      {"with check values: length past the section's end", 2, 0x7000, 2, Expect::Whole},
+  };
+  for (const Case& c : cases) {
+    std::vector<Bytes> r = records(c.tail);
+    const std::size_t n = c.length < 0 ? r[c.record].size() + r[c.record + 1].size() : static_cast<std::size_t>(c.length);
+    r[c.record][2] = static_cast<std::uint8_t>(n);
+    r[c.record][3] = static_cast<std::uint8_t>(n >> 8);
+    Plan s;
+    s.entityRecs = r;
+    const Bytes f = Build(s);
+    TsgDXFConverter conv;
+    conv.InitializeSections();
+    conv.SetLoading(true, nullptr);
+    try {
+      const std::int64_t skipped = ReadDwg12(conv, f.data(), f.size());
+      EXPECT_EQ(c.expect, Expect::Whole) << c.what;
+      EXPECT_EQ(skipped, 0) << c.what;
+      TsgDXFBlock* model = conv.GetLayout(0)->GetPaperSpaceBlock();
+      ASSERT_EQ(model->GetCount(), 4) << c.what;
+      EXPECT_EQ(As<TsgDXFPolyline>(model->GetEntity(2))->GetCount(), 2) << c.what;
+      EXPECT_DOUBLE_EQ(As<TsgDXFLine>(model->GetEntity(3))->GetPoint1().X, 3.0) << c.what;
+    } catch (const EdwgError& e) {
+      EXPECT_EQ(c.expect, Expect::Fails) << c.what << ": " << e.what();
+      EXPECT_STREQ(e.what(), kDwg12RecordError) << c.what;
+    }
+    conv.SetLoading(false, nullptr);
+  }
+}
+
+TEST(Dwg12Damaged, RecordsWhoseEndCannotBeFoundFailTheLoad) {
+  struct Case {
+    const char* what;
+    std::vector<Bytes> records;
+  };
+  P zero;
+  zero.u8(0).u8(0).u16(0).u16(0).u16(0);  // no kind, no length
+  P deleted;
+  deleted.u8(0x81).u8(0).u16(0x1000).u16(0).u16(0).d(0).d(0);  // a deleted line: its fields are not known
+  Bytes extruded = Line2D(0x04, P(), 0, 0, 1, 1);
+  extruded[6] = 0x01;  // an extrusion of 24 bytes, as long as the vertex after it
+  const Case cases[] = {
+      {"record without kind or length", {Line2D(0x04, P(), 0, 0, 1, 1), zero.b, Line2D(0x04, P(), 2, 2, 3, 3)}},
+      {"deleted record past the section's end", {Line2D(0x04, P(), 0, 0, 1, 1), deleted.b, Line2D(0x04, P(), 2, 2, 3, 3)}},
+      // The line's fields run over the vertex, and from their end the records lead on as well as
+      // from its length: which records are real cannot be told.
+      {"fields and length both leading on", {extruded, Record(20, 0, 0, 0, P().d(0).d(0)), Line2D(0x04, P(), 2, 2, 3, 3)}},
+  };
+  for (const Case& c : cases) {
+    Plan s;
+    s.entityRecs = c.records;
+    const Bytes f = Build(s);
+    TsgDXFConverter conv;
+    conv.InitializeSections();
+    conv.SetLoading(true, nullptr);
+    try {
+      ReadDwg12(conv, f.data(), f.size());
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), kDwg12RecordError) << c.what;
+    }
+    conv.SetLoading(false, nullptr);
+  }
+}
+
+// Where the lengths lead from record to record up to the section's end, a record whose own fields
+// run past its length is damaged in itself: its entity is left out and counted, the rest is read.
+// So is a vertex that has no polyline to go to.
+TEST(Dwg12Damaged, DamagedRecordsAreLeftOutAndCounted) {
   Plan s;
   s.entityRecs.push_back(Line2D(0x04, P(), 0, 0, 1, 1));
-  P zero;
-  zero.u8(1).u8(0).u16(0).u16(0).u16(0);  // length 0: no next record
-  s.entityRecs.push_back(zero.b);
-  s.entityRecs.push_back(Line2D(0x04, P(), 2, 2, 3, 3));
+  Bytes bad = Line2D(0x04, P(), 2, 2, 3, 3);
+  bad[6] = 0x01;  // says an extrusion follows, which the record has no room for
+  s.entityRecs.push_back(bad);
+  s.entityRecs.push_back(Line2D(0x04, P(), 4, 4, 5, 5));
+  s.entityRecs.push_back(Record(20, 0, 0, 0, P().d(0).d(0)));  // a vertex without its polyline
   Loaded l = Load(Build(s));
-  EXPECT_EQ(l.Model()->GetCount(), 1);
+  EXPECT_EQ(l.skipped, 2);
+  ASSERT_EQ(l.Model()->GetCount(), 2);
+  EXPECT_DOUBLE_EQ(As<TsgDXFLine>(l.Ent(1))->GetPoint1().X, 5.0);
+}
+
+// Table counts and record sizes must fit the file: a record size below the fields read from each
+// record (0 would make 65,535 layers of one record), or records beyond the file, fail the load.
+TEST(Dwg12Damaged, TablesThatDoNotFitTheFileFailTheLoad) {
+  Plan s;
+  s.entityRecs.push_back(Line2D(0x04, P(), 0, 0, 1, 1));
+  const Bytes good = Build(s);
+  struct Case {
+    const char* what;
+    std::size_t table;  // offset of the table header
+    int size;           // the new record size, or -1 to keep it
+    int count;          // the new count, or -1 to keep it
+    const char* message;
+  };
+  const Case cases[] = {
+      {"layers of size 0", 0x36, 0, 65535, kDwg12TableError},
+      {"layers of size 1", 0x36, 1, 65535, kDwg12TableError},
+      {"layers smaller than their fields", 0x36, 38, 1, kDwg12TableError},
+      {"line types of size 1", 0x4A, 1, 65535, kDwg12TableError},
+      {"line types smaller than their fields", 0x4A, 84, 1, kDwg12TableError},
+      {"blocks of size 0", 0x2C, 0, 65535, kDwg12TableError},
+      {"view ports of size 0", 0x500, 0, 65535, kDwg12TableError},
+      {"layers beyond the file", 0x36, -1, 65535, kDwg12ReadError},
+      {"line types beyond the file", 0x4A, -1, 400, kDwg12ReadError},
+      {"blocks beyond the file", 0x2C, 45, 1000, kDwg12ReadError},
+  };
+  for (const Case& c : cases) {
+    Bytes f = good;
+    if (c.size >= 0) Put(f, c.table, P().u16(static_cast<std::uint16_t>(c.size)).b);
+    if (c.count >= 0) Put(f, c.table + 2, P().u16(static_cast<std::uint16_t>(c.count)).b);
+    if (c.table == 0x500) Put(f, c.table + 6, P().u32(0x100).b);
+    TsgDXFConverter conv;
+    conv.InitializeSections();
+    conv.SetLoading(true, nullptr);
+    try {
+      ReadDwg12(conv, f.data(), f.size());
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.what;
+    }
+    conv.SetLoading(false, nullptr);
+  }
+  // An empty table may give any record size.
+  Bytes empty = good;
+  Put(empty, 0x2C, P().u16(0).u16(0).b);
+  EXPECT_EQ(Load(empty).Model()->GetCount(), 1);
+}
+
+// A line type's dashes are read from inside its record: a dash count larger than the record holds
+// reads the dashes that are there.
+TEST(Dwg12Tables, DashesAreReadFromInsideTheRecord) {
+  Plan s;
+  std::vector<double> values = {1.0};
+  for (int i = 0; i < 12; ++i) values.push_back(i % 2 ? -0.25 : 0.25);
+  s.ltypes = {{"DASHED", 12, values}};
+  Bytes f = Build(s);
+  Put(f, 0x4A, P().u16(85 + 8 + 2 * 8).b);
+  Loaded l = Load(f);
+  TsgDXFLineType* dashed = l.conv->LTypeByName("DASHED");
+  ASSERT_NE(dashed, nullptr);
+  EXPECT_EQ(dashed->GetLines()->Count(), 2u);
 }
 
 TEST(Dwg12Damaged, ReadsPastTheEndRaiseTheReadError) {

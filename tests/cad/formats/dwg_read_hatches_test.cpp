@@ -5,13 +5,20 @@
 
 #include <memory>
 #include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_image.h"
 #include "cad/formats/dwg/dwg_read_hatches.h"
 #include "cad/model/boundary_curves.h"
+#include "cad/model/blocks.h"
 #include "cad/model/hatches.h"
+#include "cad/model/layouts.h"
 #include "cad/model/polygons.h"
 #include "dwg_annotation_bits.h"
+#include "tools/dwg_small_drawing.h"
 
 namespace quorvi {
 namespace {
@@ -200,6 +207,34 @@ TEST(DwgHatch, CountsTheDataCannotHoldAreRefused) {
     reader.Entity = &hatch;
     EXPECT_THROW(reader.ReadEntityData(src.cursor), EdwgError);
   }
+}
+
+// A drawing of many small hatches, each with a pattern that costs about a tenth of what one load
+// may spend on pattern lines: the load spends that once, not once per hatch. The first hatches are
+// drawn, every later one is shown without its pattern lines, and the load says how many.
+TEST(DwgHatch, ManyHostileHatchesShareOneBudgetPerLoad) {
+  constexpr int kHatches = 60;
+  // Each: 200 lines across a unit square, every line 50 repeats of a pattern of 200 dashes.
+  const std::string file = dwgsample::HatchesDrawing(kHatches, 1.0, 0.005, std::vector<double>(200, 1e-4));
+  TsgDWGImage image;
+  std::istringstream in(file);
+  image.LoadFromStream(in);
+  std::vector<TsgCADHatch*> hatches;
+  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children())
+    if (auto* h = As<TsgCADHatch>(e)) hatches.push_back(h);
+  ASSERT_EQ(hatches.size(), static_cast<std::size_t>(kHatches));
+  int drawn = 0;
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < hatches.size(); ++i) {
+    if (hatches[i]->Segments().empty()) continue;
+    EXPECT_EQ(static_cast<std::size_t>(drawn), i) << "a hatch after one left out was drawn";
+    ++drawn;
+    points += hatches[i]->Segments().size();
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, kHatches / 2);
+  EXPECT_LE(points, kHatchPointsPerLoad);
+  EXPECT_EQ(image.SkippedObjects(), kHatches - drawn);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "cad/model/converter.h"
 #include "cad/model/hatch_patterns.h"
 
 namespace quorvi {
@@ -200,19 +201,83 @@ TEST(Hatch, FamiliesThatMakeNoLines) {
   }
 }
 
-TEST(Hatch, DensePatternsOverALargeAreaStayBounded) {
-  TsgCADHatch h;
-  AddRectPath(h, 0, 0, 100, 100);
-  std::vector<double> dashes;
+// A pattern that would take more work or more points than a whole drawing load may spend: the
+// hatch is left without pattern lines (not cut off somewhere), and a hatch of a drawing is counted.
+TEST(HatchBudget, APatternBeyondTheBudgetIsLeftOutWhole) {
+  std::vector<double> tiny;
   for (int i = 0; i < 1000; ++i) {
-    dashes.push_back(1e-3);
-    dashes.push_back(-1e-3);
+    tiny.push_back(1e-3);
+    tiny.push_back(-1e-3);
   }
-  h.AddPatternLine(Family(0, {0, 0, 0}, {0, 0.01, 0}, dashes));
-  h.Loaded(nullptr);
-  EXPECT_FALSE(h.Segments().empty());
-  EXPECT_LE(h.Segments().size(), kMaxHatchSegmentPoints);
-  EXPECT_EQ(h.Segments().size() % 2, 0u);
+  struct Case {
+    const char* what;
+    TsgHatchPatternLine line;
+    TsgHatchBudget budget;  // what the load has left
+  };
+  const Case cases[] = {
+      {"dashes far too small", Family(0, {0, 0, 0}, {0, 0.01, 0}, tiny), {}},
+      {"lines far too many", Family(0, {0, 0, 0}, {0, 1e-6, 0}), {}},
+      {"crossings beyond what is left", Family(0, {0, 0, 0}, {0, 1, 0}), {300, kHatchPointsPerLoad, 0}},
+      {"points beyond what is left", Family(0, {0, 0, 0}, {0, 1, 0}), {kHatchStepsPerLoad, 100, 0}},
+  };
+  for (const Case& c : cases) {
+    TsgDXFConverter conv;
+    conv.InitializeSections();
+    conv.SetLoading(true, nullptr);
+    conv.HatchBudget() = c.budget;
+    TsgCADHatch h;
+    AddRectPath(h, 0, 0, 100, 100);
+    h.AddPatternLine(Family(90, {0, 0, 0}, {-10, 0, 0}));  // a family that fits
+    h.AddPatternLine(c.line);
+    h.Loaded(&conv);
+    EXPECT_TRUE(h.Segments().empty()) << c.what;
+    EXPECT_EQ(h.GetFamilyMarker(), 0) << c.what;
+    EXPECT_EQ(conv.HatchBudget().LeftOut, 1) << c.what;
+    // Its points went back; the work spent on it did not.
+    EXPECT_EQ(conv.HatchBudget().Points, c.budget.Points) << c.what;
+    EXPECT_LT(conv.HatchBudget().Steps, c.budget.Steps) << c.what;
+    conv.SetLoading(false, nullptr);
+  }
+}
+
+// A drawing of many small hatches, each with a pattern that costs a tenth of what the load has
+// left: the first ones are drawn whole, every later one is left out and counted, and the work of
+// the whole load stays within its one budget. The next load starts with a full budget.
+TEST(HatchBudget, ManySmallHostileHatchesShareOneBudgetPerLoad) {
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  conv.SetLoading(true, nullptr);
+  // Each hatch: a 1 x 1 square of 2,000 horizontal lines, 2,000 lines and 4,000 crossings.
+  const double perHatch = 2000 + 4000 * kHatchStepsPerCrossing;
+  conv.HatchBudget().Steps = 10 * perHatch + perHatch / 2;
+  std::vector<std::unique_ptr<TsgCADHatch>> hatches;
+  for (int i = 0; i < 200; ++i) {
+    auto h = std::make_unique<TsgCADHatch>();
+    AddRectPath(*h, i, 0, i + 1, 1);
+    h->AddPatternLine(Family(0, {0, 0.00025, 0}, {0, 0.0005, 0}));
+    h->Loaded(&conv);
+    hatches.push_back(std::move(h));
+  }
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(hatches[static_cast<std::size_t>(i)]->Segments().size(), i < 10 ? 4000u : 0u) << i;
+  }
+  EXPECT_EQ(conv.HatchBudget().LeftOut, 190);
+  EXPECT_GE(conv.HatchBudget().Steps, 0.0);
+  EXPECT_EQ(conv.HatchBudget().Points, kHatchPointsPerLoad - 10 * 4000);
+  conv.SetLoading(false, nullptr);
+
+  // A hatch made again after the load (the drawing edited) is not bound by what the load left,
+  // nor counted with it.
+  hatches[100]->Loaded(&conv);
+  EXPECT_EQ(hatches[100]->Segments().size(), 4000u);
+  EXPECT_EQ(conv.HatchBudget().LeftOut, 190);
+
+  conv.SetLoading(true, nullptr);
+  EXPECT_EQ(conv.HatchBudget().LeftOut, 0);
+  EXPECT_EQ(conv.HatchBudget().Steps, kHatchStepsPerLoad);
+  hatches[150]->Loaded(&conv);
+  EXPECT_EQ(hatches[150]->Segments().size(), 4000u);
+  conv.SetLoading(false, nullptr);
 }
 
 TEST(Hatch, FamilyMarkerRecordsCrossings) {
@@ -346,12 +411,16 @@ TEST(HatchLine, DotsDrawnDashesMergedAndDegenerateSpansWhole) {
   }
 }
 
-TEST(HatchLine, SpanDrawnWholeWhenTheBudgetIsUsedUp) {
-  double budget = 3;
+TEST(HatchLine, ASpanTheBudgetCannotPayForIsNotWalked) {
+  TsgHatchBudget budget{3, kHatchPointsPerLoad, 0};
   TFPointList out;
-  HatchLine({0.1, -0.1}, TFPoint{0, 0, 0}, out, TFPoint{0, 0, 0}, TFPoint{5, 0, 0}, &budget);
-  EXPECT_EQ(out.size(), 2u);
-  EXPECT_EQ(budget, 3);
+  EXPECT_FALSE(HatchLine({0.1, -0.1}, TFPoint{0, 0, 0}, out, TFPoint{0, 0, 0}, TFPoint{5, 0, 0}, &budget));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(budget.Steps, 3);
+  budget = TsgHatchBudget{};
+  EXPECT_TRUE(HatchLine({0.1, -0.1}, TFPoint{0, 0, 0}, out, TFPoint{0, 0, 0}, TFPoint{5, 0, 0}, &budget));
+  EXPECT_GE(out.size(), 50u);
+  EXPECT_EQ(budget.Points, kHatchPointsPerLoad - out.size());
 }
 
 }  // namespace

@@ -32,6 +32,16 @@ constexpr std::size_t kNameSize = 32;
 constexpr std::size_t kMaxText = 256;
 constexpr int kMaxDashes = 12;
 constexpr std::uint32_t kBlockOffsetMask = 0x3FFFFFFF;
+constexpr std::uint32_t kBlockSizeGiven = 0x40000000;
+constexpr std::size_t kRecordHeader = 8;
+// R11 and later drawings of the CAD program end every entity record with a two-byte check value
+// after its fields; older drawings and the program's own templates end a record with its fields.
+constexpr std::size_t kRecordTail = 2;
+// The smallest table records: the fields read from each (before R12 / R12).
+constexpr std::size_t kBlockRecordOld = 1 + kNameSize + 4, kBlockRecord = 1 + kNameSize + 2 + 4;
+constexpr std::size_t kLayerRecordOld = 37, kLayerRecord = 39;
+constexpr std::size_t kLTypeRecordOld = 83, kLTypeRecord = 85;
+constexpr std::size_t kVPortRecord = 115;
 // Line-type indexes of entities that take the line type of their insert.
 constexpr std::uint16_t kOldByBlockLType = 0xFF;
 constexpr std::uint16_t kByBlockLType = 0x7FFE;
@@ -168,13 +178,19 @@ void Tdwg12Reader::ReadHeader() {
   header_.EntitiesStart = ReadLong();
   header_.EntitiesEnd = ReadLong();
   header_.BlocksStart = ReadLong();
-  Seek(0x24);
+  header_.BlocksSize = ReadLong();
   header_.BlocksEnd = ReadLong();
   ReadTableHeader(0x2C, header_.Blocks);
   ReadTableHeader(0x36, header_.Layers);
   ReadTableHeader(0x40, header_.Styles);
   ReadTableHeader(0x4A, header_.LTypes);
   if (header_.BlocksEnd == 0) header_.BlocksEnd = static_cast<std::uint32_t>(std::min<std::size_t>(size_, 0xFFFFFFFFu));
+  // Where the block section's size is given, it ends there: R11 and R12 drawings keep 32 more
+  // bytes between the block section and the part of the file the end field points to.
+  if ((header_.BlocksSize & kBlockSizeGiven) != 0) {
+    const std::uint64_t end = std::uint64_t{header_.BlocksStart} + (header_.BlocksSize & kBlockOffsetMask);
+    if (end <= header_.BlocksEnd) header_.BlocksEnd = static_cast<std::uint32_t>(end);
+  }
 
   Seek(kViewDirectionOffset);
   converter_->SetVPort(Read3DPoint());
@@ -184,10 +200,20 @@ void Tdwg12Reader::ReadHeader() {
   }
 }
 
+void Tdwg12Reader::CheckTable(const Tdwg12Table& t, std::size_t smallest) const {
+  if (t.Count == 0) return;
+  // Records smaller than their fields would read over one another, and a record size of 0 would
+  // make every record of a count of thousands the same record.
+  if (t.RecordSize < smallest) throw EdwgError(kDwg12TableError);
+  const std::uint64_t bytes = std::uint64_t{t.Count} * t.RecordSize;
+  if (t.Start > size_ || bytes > size_ - t.Start) throw EdwgError(kDwg12ReadError);
+}
+
 void Tdwg12Reader::ReadBlks() {
   blockNames_.clear();
   blockByOffset_.clear();
   const Tdwg12Table& t = header_.Blocks;
+  CheckTable(t, OldVer() ? kBlockRecordOld : kBlockRecord);
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
     const std::uint8_t flags = ReadByte();
@@ -205,6 +231,7 @@ void Tdwg12Reader::ReadBlks() {
 void Tdwg12Reader::ReadVPorts() {
   Tdwg12Table t;
   ReadTableHeader(kVPortTableOffset, t);
+  CheckTable(t, kVPortRecord);
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     if (Stopped()) return;
     const std::size_t record = static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize;
@@ -223,9 +250,14 @@ TsgDXFLineType* Tdwg12Reader::ReadLType() {
   Need(kNameSize);
   const std::string name = FieldName(data_ + pos_, kNameSize);
   auto lt = std::make_unique<TsgDXFLineType>();
-  Seek(record + (OldVer() ? 82 : 84));
+  const std::size_t fixed = OldVer() ? kLTypeRecordOld : kLTypeRecord;
+  Seek(record + fixed - 1);
   int count = ReadByte();
   if (count > kMaxDashes) count = kMaxDashes;
+  // The pattern length and the dashes lie inside the record: no more are read than it holds.
+  const std::size_t size = header_.LTypes.RecordSize;
+  const std::size_t room = size > fixed + 8 ? (size - fixed - 8) / 8 : 0;
+  if (static_cast<std::size_t>(count) > room) count = static_cast<int>(room);
   if (count > 0) {
     ReadDouble();  // the pattern length
     TsgLines* lines = lt->GetLines();
@@ -273,7 +305,9 @@ TsgDXFLineType* Tdwg12Reader::ByBlockLineType() {
 }
 
 template <class Item>
-void Tdwg12Reader::ReadTable(const Tdwg12Table& t, TsgDXFGroup* group, Item* (Tdwg12Reader::*readRecord)()) {
+void Tdwg12Reader::ReadTable(const Tdwg12Table& t, std::size_t smallest, TsgDXFGroup* group,
+                             Item* (Tdwg12Reader::*readRecord)()) {
+  CheckTable(t, smallest);
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
     progressDone_ += t.RecordSize;
@@ -350,48 +384,60 @@ std::unique_ptr<Tdwg12Object> Tdwg12Reader::NewObject(std::uint8_t kind) {
   return obj;
 }
 
-std::uint16_t Tdwg12Reader::ReadEntity() {
-  entityOffset_ = pos_;
+std::size_t Tdwg12Reader::ReadEntity(std::size_t to) {
+  const std::size_t start = pos_;
+  entityOffset_ = start;
   const std::uint8_t kind = ReadByte();
   const std::uint8_t flags = ReadByte();
   const std::uint16_t length = ReadWord();
   const std::uint16_t layerIndex = ReadWord();
   const std::uint16_t options = ReadWord();
-  if (length < 8) return length;
+  bool drop = false;
 
   std::unique_ptr<Tdwg12Object> obj = NewObject(kind);
-  if (obj == nullptr) return length;
-  if (TsgDXFEntity* e = obj->Entity()) {
-    obj->SetHeaderFlags(flags);
-    obj->SetOptions(options);
-    e->SetLayer(converter_->GetLayer(layerIndex));
-    std::uint8_t extra = 0;
-    if (flags & Tdwg12Object::kHasExtraFlags) {
-      extra = ReadByte();
-      if (extra & 0x02) obj->SkipExtendedData();
+  TsgDXFEntity* e = obj != nullptr ? obj->Entity() : nullptr;
+  // Kinds without fields of their own known here are passed over by their length.
+  if (e == nullptr) return RecordEnd(start, length, 0, to, drop);
+  obj->SetHeaderFlags(flags);
+  obj->SetOptions(options);
+  e->SetLayer(converter_->GetLayer(layerIndex));
+  std::uint8_t extra = 0;
+  if (flags & Tdwg12Object::kHasExtraFlags) {
+    extra = ReadByte();
+    if (extra & 0x02) obj->SkipExtendedData();
+  }
+  if (flags & Tdwg12Object::kHasColor) e->SetColor(IntToColor(ReadByte()));
+  if (flags & Tdwg12Object::kHasLType) {
+    const std::uint16_t index = OldVer() ? ReadByte() : ReadWord();
+    if (index == (OldVer() ? kOldByBlockLType : kByBlockLType))
+      e->SetLineType(ByBlockLineType());
+    else if (index < header_.LTypes.Count && index < converter_->GetCount(csLTypes))
+      e->SetLineType(converter_->GetLType(index));
+  }
+  if ((flags & Tdwg12Object::kHasElevation) && (version_ == acR09 || kind > 2) && kind != 22)
+    obj->SetElevation(ReadDouble());
+  if (flags & Tdwg12Object::kHasThickness) {
+    const double thickness = ReadDouble();
+    if (auto* pen = As<TsgDXFPenLine>(e); pen != nullptr && !IsA<TsgDXF3dFace>(e)) pen->SetZThick(thickness);
+  }
+  if (flags & Tdwg12Object::kHasHandle) Skip(ReadByte());
+  if (extra & 0x04) obj->SetPaperSpace(ReadWord() != 0);
+  obj->ReadData();
+
+  const std::size_t next = RecordEnd(start, length, pos_, to, drop);
+  if (drop) {
+    // A block whose own record is damaged would hand its entities to the block before it.
+    if (kind == 12) throw EdwgError(kDwg12RecordError);
+    ++skipped_;
+    // A main entity left out still ends the run of vertices or attributes before it.
+    if (kind != 16 && kind != 17 && kind != 20) {
+      AnnouncePendingPolyline();
+      lastMain_ = nullptr;
     }
-    if (flags & Tdwg12Object::kHasColor) e->SetColor(IntToColor(ReadByte()));
-    if (flags & Tdwg12Object::kHasLType) {
-      const std::uint16_t index = OldVer() ? ReadByte() : ReadWord();
-      if (index == (OldVer() ? kOldByBlockLType : kByBlockLType))
-        e->SetLineType(ByBlockLineType());
-      else if (index < header_.LTypes.Count && index < converter_->GetCount(csLTypes))
-        e->SetLineType(converter_->GetLType(index));
-    }
-    if ((flags & Tdwg12Object::kHasElevation) && (version_ == acR09 || kind > 2) && kind != 22)
-      obj->SetElevation(ReadDouble());
-    if (flags & Tdwg12Object::kHasThickness) {
-      const double thickness = ReadDouble();
-      if (auto* pen = As<TsgDXFPenLine>(e); pen != nullptr && !IsA<TsgDXF3dFace>(e)) pen->SetZThick(thickness);
-    }
-    if (flags & Tdwg12Object::kHasHandle) Skip(ReadByte());
-    if (extra & 0x04) obj->SetPaperSpace(ReadWord() != 0);
-    obj->ReadData();
+    return next;
   }
 
   TsgDXFEntity* owner = obj->GetOwner();
-  TsgDXFEntity* e = obj->Entity();
-  if (e == nullptr) return length;
   if (owner != nullptr && owner->AddEntity(e)) {
     obj->Accepted();
     obj->Release();
@@ -402,29 +448,108 @@ std::uint16_t Tdwg12Reader::ReadEntity() {
   } else {
     if (lastMain_ == e) lastMain_ = nullptr;
     if (pendingPolyline_ == e) pendingPolyline_ = nullptr;
+    // A vertex without its polyline, an attribute without its insert: left out, and said so. A
+    // SEQEND only closes a run and is never kept.
+    if (kind != 17) ++skipped_;
   }
-  return length;
+  return next;
+}
+
+namespace {
+
+// Record kinds a drawing holds: the entity kinds, and deleted records (bit 7).
+bool PlausibleKind(std::uint8_t kind) { return (kind >= 1 && kind <= 23) || (kind & 0x80) != 0; }
+
+}  // namespace
+
+bool Tdwg12Reader::LeadsTo(std::size_t at, std::size_t to) {
+  if (at < sectionStart_ || at > to) return false;
+  std::vector<std::size_t> path;
+  bool leads = false;
+  std::size_t p = at;
+  for (;;) {
+    if (p == to) {
+      leads = true;
+      break;
+    }
+    if (p > to || to - p < kRecordHeader) break;
+    const std::uint8_t known = leads_[p - sectionStart_];
+    if (known != 0) {
+      leads = known == 1;
+      break;
+    }
+    path.push_back(p);
+    const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
+    if (length < kRecordHeader || !PlausibleKind(data_[p])) break;
+    p += length;
+  }
+  for (const std::size_t q : path) leads_[q - sectionStart_] = leads ? 1 : 2;
+  return leads;
+}
+
+bool Tdwg12Reader::Reaches(std::size_t from, std::size_t to) const {
+  std::size_t p = from;
+  while (p < to) {
+    if (to - p < kRecordHeader || !PlausibleKind(data_[p])) return false;
+    const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
+    if (length < kRecordHeader) return false;
+    p += length;
+  }
+  return p == to;
+}
+
+std::size_t Tdwg12Reader::RecordEnd(std::size_t start, std::uint16_t length, std::size_t fieldsEnd, std::size_t to,
+                                    bool& drop) {
+  drop = false;
+  const std::size_t next = start + length;
+  const bool fits = length >= kRecordHeader && next <= to;
+  const bool known = fieldsEnd != 0;
+  // The length is on the chain of lengths that leads to the section's end.
+  const bool lengthLeads = fits && sectionWhole_;
+  // A record ends with its fields, or two bytes later in R11 and later drawings. Where the length
+  // says otherwise, or the lengths do not lead to the section's end, the records after the fields
+  // may: then the length is wrong and the record ends with its fields.
+  if (known && !(lengthLeads && (next == fieldsEnd || next == fieldsEnd + kRecordTail))) {
+    for (const std::size_t tail : {std::size_t{0}, kRecordTail}) {
+      const std::size_t at = fieldsEnd + tail;
+      if (at == next || !LeadsTo(at, to)) continue;
+      // A length that reached over whole records: they are read, not lost.
+      if (!lengthLeads || (at < next && Reaches(at, next))) {
+        sectionWhole_ = true;
+        return at;
+      }
+      // Both the length and the fields lead on, to different records: which records are real
+      // cannot be told.
+      throw EdwgError(kDwg12RecordError);
+    }
+  }
+  if (!fits) throw EdwgError(kDwg12RecordError);
+  if (known && fieldsEnd > next) {
+    // Fields that run past a length which leads on to the section's end: the record's own data
+    // is damaged, and it is left out; the records after it are where the length says.
+    if (!lengthLeads) throw EdwgError(kDwg12RecordError);
+    drop = true;
+  }
+  return next;
 }
 
 void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
   // A section that does not lie whole in the file belongs to a file cut short.
   if (from > to || to > size_) throw EdwgError(kDwg12ReadError);
+  // Which positions lead on by the records' lengths to the section's end, found once each.
+  sectionStart_ = from;
+  leads_.assign(to - from + 1, 0);
+  sectionWhole_ = LeadsTo(from, to);
   pos_ = from;
   while (pos_ < to && !Stopped()) {
     const std::size_t start = pos_;
-    const std::uint16_t length = ReadEntity();
-    // A record shorter than its own header cannot lead to the next one: the section ends here,
-    // and the load says that something was lost.
-    if (length < 8) {
-      ++skipped_;
-      break;
-    }
-    pos_ = start + length;
-    // Only the bytes inside the section count: a last record that claims more does not push the
-    // progress past its total.
-    progressDone_ += static_cast<std::int64_t>(std::min<std::size_t>(length, to - start));
+    const std::size_t next = ReadEntity(to);
+    pos_ = next;
+    progressDone_ += static_cast<std::int64_t>(next - start);
     DoProgress(1);
   }
+  leads_.clear();
+  leads_.shrink_to_fit();
   AnnouncePendingPolyline();
   lastMain_ = nullptr;
 }
@@ -442,8 +567,10 @@ void Tdwg12Reader::ReadObjects() {
   ReadBlks();
   if (version_ == acR12) ReadVPorts();
   DoProgress(0);
-  ReadTable(header_.LTypes, converter_->GetSection(csLTypes), &Tdwg12Reader::ReadLType);
-  ReadTable(header_.Layers, converter_->GetSection(csLayers), &Tdwg12Reader::ReadLayer);
+  ReadTable(header_.LTypes, OldVer() ? kLTypeRecordOld : kLTypeRecord, converter_->GetSection(csLTypes),
+            &Tdwg12Reader::ReadLType);
+  ReadTable(header_.Layers, OldVer() ? kLayerRecordOld : kLayerRecord, converter_->GetSection(csLayers),
+            &Tdwg12Reader::ReadLayer);
   if (!Stopped()) ReadEntities(header_.BlocksStart, header_.BlocksEnd);
   // A block left open by a damaged file is complete with what it has.
   if (currentBlock_ != nullptr && orphanBlock_ == nullptr && !currentBlock_->GetLoadedFlag())

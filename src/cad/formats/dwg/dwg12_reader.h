@@ -26,6 +26,8 @@ namespace quorvi {
 inline constexpr const char* kDwg12ReadError = "Stream read error";
 // The fixed message of an entity record whose length cannot lead to the next record.
 inline constexpr const char* kDwg12RecordError = "DWG entity record is corrupted";
+// The fixed message of a table whose record size is below the smallest record of its kind.
+inline constexpr const char* kDwg12TableError = "DWG table is corrupted";
 
 class Tdwg12Object;
 
@@ -43,6 +45,9 @@ struct Tdwg12Header {
   std::uint32_t EntitiesStart = 0;
   std::uint32_t EntitiesEnd = 0;
   std::uint32_t BlocksStart = 0;
+  // The block section's size in its low 30 bits, bit 30 set when it is given (R9 to R12 drawings
+  // of the CAD program; 0 in older or hand-made ones).
+  std::uint32_t BlocksSize = 0;
   std::uint32_t BlocksEnd = 0;   // 0 in the file means: to the end of the file
   Tdwg12Table Blocks;
   Tdwg12Table Layers;
@@ -77,8 +82,9 @@ class Tdwg12Reader {
   void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
   // R12 and older drawings carry no measurement setting.
   std::uint8_t GetMeasurement() const { return 0; }
-  // Sections cut short by a damaged record (one whose length cannot even hold its own header):
-  // the records after it in that section are not read.
+  // Entity records left out of the drawing: records whose fields run past their own length in a
+  // section whose records otherwise lead from one to the next up to its end, and vertices and
+  // attributes that have no polyline or insert to go to.
   std::int64_t SkippedRecords() const { return skipped_; }
 
   // --- services of the entity readers
@@ -127,13 +133,20 @@ class Tdwg12Reader {
  protected:
   void ReadBlks();
   void ReadVPorts();
-  // Every record of the table read by the record reader, added to the group and announced.
+  // Every record of the table read by the record reader, added to the group and announced; the
+  // table is checked first (CheckTable) with the size of the fields read from each record.
   template <class Item>
-  void ReadTable(const Tdwg12Table& table, TsgDXFGroup* group, Item* (Tdwg12Reader::*readRecord)());
+  void ReadTable(const Tdwg12Table& table, std::size_t smallest, TsgDXFGroup* group,
+                 Item* (Tdwg12Reader::*readRecord)());
   TsgDXFLineType* ReadLType();
   TsgDXFLayer* ReadLayer();
   // The drawing's BYBLOCK line type, added to LTYPE when the drawing has none yet.
   TsgDXFLineType* ByBlockLineType();
+  // Every record of the section [from, to). The records lead from one to the next by their
+  // lengths. A record whose length does not end with its fields (shorter than its header, past the
+  // section's end, shorter than the fields, or longer) ends with its fields instead when the
+  // records from there lead exactly to the section's end; one that cannot be placed either way
+  // fails the load with kDwg12RecordError, so that no record goes missing without a word.
   void ReadEntities(std::size_t from, std::size_t to);
   std::unique_ptr<Tdwg12Object> NewObject(std::uint8_t kind);
   void DoProgress(int stage);
@@ -141,8 +154,21 @@ class Tdwg12Reader {
  private:
   void Need(std::size_t n) const;
   void ReadTableHeader(std::size_t offset, Tdwg12Table& table);
-  // Reads one entity record at the current position; returns its length.
-  std::uint16_t ReadEntity();
+  // A table's records must lie in the file (kDwg12ReadError) and be at least `smallest` bytes
+  // each, the fields read from every record (kDwg12TableError). An empty table is not looked at.
+  void CheckTable(const Tdwg12Table& table, std::size_t smallest) const;
+  // Reads the entity record at the current position and places its entity; returns where the
+  // next record starts (see ReadEntities).
+  std::size_t ReadEntity(std::size_t to);
+  // Where the record at `start` ends: by its length, or by the end of its fields (0 when the kind's
+  // fields are not known) when the length cannot be right. `drop` is set for a record whose fields
+  // run past its length in a section that leads to its end: its entity is left out.
+  std::size_t RecordEnd(std::size_t start, std::uint16_t length, std::size_t fieldsEnd, std::size_t to, bool& drop);
+  // Whether the records from `at`, each of a kind a drawing holds, lead by their lengths exactly
+  // to `to` (found once per position of the section).
+  bool LeadsTo(std::size_t at, std::size_t to);
+  // Whether the records from `from`, each of a kind a drawing holds, lead exactly to `to`.
+  bool Reaches(std::size_t from, std::size_t to) const;
 
   TsgDXFConverter* converter_;
   const std::uint8_t* data_;
@@ -162,6 +188,11 @@ class Tdwg12Reader {
   std::int64_t progressDone_ = 0;
   std::int64_t progressTotal_ = 0;
   std::int64_t skipped_ = 0;
+  // The section's records lead from its start (or from a record whose length was found wrong) to
+  // its end.
+  bool sectionWhole_ = true;
+  std::size_t sectionStart_ = 0;
+  std::vector<std::uint8_t> leads_;  // by position from the section's start: 0 unknown, 1 leads, 2 does not
 };
 
 // Reads a whole R12-or-older drawing from its bytes into the converter: checks the version text

@@ -138,6 +138,8 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
     fresh->SetLoading(false, nullptr);
     fresh->SortEntities();
     fresh->DoExtents();
+    // Hatches whose pattern was beyond the load's budget are shown without it.
+    skipped += fresh->HatchBudget().LeftOut;
   } catch (...) {
     loading_ = nullptr;
     ReleaseModel(fresh);

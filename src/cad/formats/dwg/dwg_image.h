@@ -67,7 +67,8 @@ class TsgDWGImage {
   // Ends the load in progress after the current object (from the progress event); what was read
   // so far is kept. Nothing happens outside a load.
   void StopLoading();
-  // The objects of the last load that could not be read (damaged data) and are not in the drawing.
+  // The objects of the last load that could not be read (damaged data) and are not in the drawing,
+  // and its hatches whose pattern lines were beyond the load's budget and are not drawn.
   std::int64_t SkippedObjects() const { return skipped_; }
   const TFRect& Extents() const { return extents_; }
   bool Millimetres() const { return millimetres_; }

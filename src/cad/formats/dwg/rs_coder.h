@@ -21,6 +21,13 @@ class TsgRSCoder {
   // Decodes one block of 255 bytes in place: the number of corrected bytes, or -1 when the block
   // cannot be corrected.
   int Decode(std::uint8_t* block) const;
+  // Decodes `count` blocks of 255 bytes in place, as Decode does each; false when one cannot be
+  // corrected. The syndromes of eight blocks are found in one pass, whose chains of lookups do not
+  // wait on one another.
+  bool DecodeBlocks(std::uint8_t (*blocks)[255], std::size_t count) const;
+  // For sixteen blocks of a code with t = 2 lying side by side (byte i of block q at
+  // rows[q + i * stride]): bit q is set when block q has errors (a syndrome that is not zero).
+  std::uint32_t Faulty16(const std::uint8_t* rows, std::size_t stride) const;
 
   // The two coders of the format: t = 8 for the file header and system pages, t = 2 for data pages.
   static const TsgRSCoder& SystemCoder();
@@ -33,8 +40,14 @@ class TsgRSCoder {
 
   static constexpr int n_ = 255;
   int t_ = 0;
-  std::array<std::uint8_t, 255> power_{};  // alpha^i
-  std::array<int, 256> log_{};             // index form; 255 for zero
+  std::uint8_t poly_ = 0;  // the primitive polynomial without its top term
+  // alpha^i for i up to twice the order: a sum of two logarithms indexes it as it is, so that no
+  // product needs a division.
+  std::array<std::uint8_t, 2 * n_> power_{};
+  std::array<std::uint16_t, 256> log_{};  // index form; 255 for zero
+  // Multiplication by the roots alpha^1 .. alpha^2t, one table per root: the syndromes, computed for
+  // every block, take one lookup per byte and root.
+  std::array<std::array<std::uint8_t, 256>, 16> byRoot_{};
 };
 
 // For block j = 0..blocks-1, byte i of the block is input[j + i * blocks]; each block is decoded
