@@ -206,10 +206,11 @@ std::string MappedFilesWith(std::initializer_list<const char*> parts) {
   return list;
 }
 
-// The first window waits for no printer: Qt's printer plugin and the libraries it brings, which
-// also ask for the printers, come when the first print or printer setup needs them. Run in a
-// process of its own, so that no earlier test has loaded them.
-TEST_F(StartTest, TheFirstWindowLoadsNoPrintSystem) {
+// The first window waits for nothing it does not show: the print system (Qt's printer plugin and
+// the libraries it brings, which also ask for the printers) and the workbook container (libgsf
+// with GIO and libxml2) come when the first print or workbook save needs them. Run in a process
+// of its own, so that no earlier test has loaded them.
+TEST_F(StartTest, TheFirstWindowLoadsNeitherThePrintSystemNorTheWorkbookContainer) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   window_.reset();
   EXPECT_EXIT(
@@ -219,7 +220,7 @@ TEST_F(StartTest, TheFirstWindowLoadsNoPrintSystem) {
         window.resize(1272, 823);
         window.show();
         ProcessEvents();
-        const std::string loaded = MappedFilesWith({"/printsupport/", "libcups"});
+        const std::string loaded = MappedFilesWith({"/printsupport/", "libcups", "libgsf"});
         std::fputs(loaded.c_str(), stderr);
         std::_Exit(loaded.empty() && window.FormShown == 1 ? 0 : 1);
       },
