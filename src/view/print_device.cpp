@@ -48,10 +48,16 @@ constexpr double kA4Height = 297.0;
 
 // --- TQPrinterDevice
 
-TQPrinterDevice::TQPrinterDevice() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer_->setFullPage(true);
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(QPageLayout::Portrait);
+TQPrinterDevice::TQPrinterDevice() = default;
+
+QPrinter& TQPrinterDevice::Made() const {
+  if (printer_ == nullptr) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setFullPage(true);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+  }
+  return *printer_;
 }
 
 TQPrinterDevice::~TQPrinterDevice() {
@@ -59,41 +65,44 @@ TQPrinterDevice::~TQPrinterDevice() {
 }
 
 void TQPrinterDevice::SetOutputFileName(const std::string& path) {
-  printer_->setOutputFileName(QString::fromStdString(path));
-  if (!path.empty()) printer_->setOutputFormat(QPrinter::PdfFormat);
+  QPrinter& printer = Made();
+  printer.setOutputFileName(QString::fromStdString(path));
+  if (!path.empty()) printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
 void TQPrinterDevice::SetOrientation(TPrinterOrientation orientation) {
   if (Printing()) return;
-  printer_->setPageOrientation(orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  Made().setPageOrientation(orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
 
 TPrinterOrientation TQPrinterDevice::Orientation() const {
-  return printer_->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
+  return Made().pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
 }
 
 int TQPrinterDevice::PageWidth() const {
-  return printer_->pageLayout().fullRectPixels(printer_->resolution()).width();
+  const QPrinter& printer = Made();
+  return printer.pageLayout().fullRectPixels(printer.resolution()).width();
 }
 
 int TQPrinterDevice::PageHeight() const {
-  return printer_->pageLayout().fullRectPixels(printer_->resolution()).height();
+  const QPrinter& printer = Made();
+  return printer.pageLayout().fullRectPixels(printer.resolution()).height();
 }
 
-int TQPrinterDevice::LogPixelsX() const { return printer_->resolution(); }
-int TQPrinterDevice::LogPixelsY() const { return printer_->resolution(); }
+int TQPrinterDevice::LogPixelsX() const { return Made().resolution(); }
+int TQPrinterDevice::LogPixelsY() const { return Made().resolution(); }
 
 std::string TQPrinterDevice::Title() const { return title_; }
 
 void TQPrinterDevice::SetTitle(const std::string& title) {
   title_ = title;
-  printer_->setDocName(ToQString(title));
+  Made().setDocName(ToQString(title));
 }
 
 void TQPrinterDevice::BeginDoc() {
   if (Printing()) throw EPrintError("A print job is already running");
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(printer_.get())) {
+  if (!painter->begin(&Made())) {
     painter.reset();
     RecoverAfterFailedBegin();
     throw EPrintError("The printer cannot start the print job");
@@ -105,13 +114,13 @@ void TQPrinterDevice::RecoverAfterFailedBegin() {
   // Qt's printer marks itself active before its output is open, and a start that then fails
   // leaves it so (a PDF output without a file, for one): every setting and every later job would
   // be refused for the rest of the session.
-  if (printer_->printerState() != QPrinter::Active) return;
+  if (Made().printerState() != QPrinter::Active) return;
   printer_ = FreshPrinter(*printer_);
 }
 
 void TQPrinterDevice::NewPage() {
   if (!Printing()) throw EPrintError("No print job is running");
-  if (!printer_->newPage()) throw EPrintError("The printer cannot start a new page");
+  if (!Made().newPage()) throw EPrintError("The printer cannot start a new page");
 }
 
 void TQPrinterDevice::EndDoc() {
@@ -123,11 +132,12 @@ void TQPrinterDevice::EndDoc() {
 
 void TQPrinterDevice::Abort() {
   if (!Printing()) return;
-  printer_->abort();
+  QPrinter& printer = Made();
+  printer.abort();
   painter_->end();
   painter_.reset();
   // A file output keeps nothing of an aborted job.
-  const QString file = printer_->outputFileName();
+  const QString file = printer.outputFileName();
   if (!file.isEmpty()) std::remove(file.toLocal8Bit().constData());
 }
 

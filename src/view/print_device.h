@@ -66,6 +66,10 @@ class TPrintDevice {
 // cannot start may leave Qt's printer locked as if a job were running (every later setting and job
 // refused); the device then replaces it by a fresh one with the same settings, so Printer() is to
 // be asked anew each time, never kept.
+//
+// The QPrinter is made when it is first needed, not with the device: making one loads the print
+// system's plugin and libraries and asks it for its printers, which would hold up the program's
+// start for a printer most sessions never use.
 class TQPrinterDevice final : public TPrintDevice {
  public:
   TQPrinterDevice();
@@ -73,7 +77,7 @@ class TQPrinterDevice final : public TPrintDevice {
   TQPrinterDevice(const TQPrinterDevice&) = delete;
   TQPrinterDevice& operator=(const TQPrinterDevice&) = delete;
 
-  QPrinter& Printer() { return *printer_; }
+  QPrinter& Printer() { return Made(); }
   // Prints into a PDF file instead of the printer (an empty path: the printer again).
   void SetOutputFileName(const std::string& path);
 
@@ -93,10 +97,12 @@ class TQPrinterDevice final : public TPrintDevice {
   QPainter* Canvas() override { return painter_.get(); }
 
  private:
+  // The printer, made on first use.
+  QPrinter& Made() const;
   // After a failed start: a printer that still counts as printing is replaced by a fresh one.
   void RecoverAfterFailedBegin();
 
-  std::unique_ptr<QPrinter> printer_;
+  mutable std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::string title_;
 };

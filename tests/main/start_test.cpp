@@ -3,12 +3,18 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <set>
+#include <string>
 
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
 #include "tools/dwg_small_drawing.h"
+#include "view/print_device.h"
 
 namespace quorvi::test {
 namespace {
@@ -180,6 +186,45 @@ TEST(StartBeforeShow, FrameMessagesAreIgnoredUntilTheWindowIsShown) {
   window.Dispatch(0x850, "bad");
   EXPECT_EQ(TF1::Text(window.StatusPanel0), "");
   EXPECT_TRUE(ui.of_kind(ScriptedUi::Kind::PlainMessage).empty());
+}
+
+// The files mapped into this process whose path holds one of the parts.
+std::string MappedFilesWith(std::initializer_list<const char*> parts) {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> found;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    for (const char* part : parts) {
+      if (path.find(part) != std::string::npos) found.insert(path);
+    }
+  }
+  std::string list;
+  for (const std::string& path : found) list += path + "\n";
+  return list;
+}
+
+// The first window waits for nothing it does not show: the print system (Qt's printer plugin and
+// the libraries it brings, which also ask for the printers) and the workbook container (libgsf
+// with GIO and libxml2) come when the first print or workbook save needs them. Run in a process
+// of its own, so that no earlier test has loaded them.
+TEST_F(StartTest, TheFirstWindowLoadsNeitherThePrintSystemNorTheWorkbookContainer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  window_.reset();
+  EXPECT_EXIT(
+      {
+        TQPrinterDevice printer;
+        TF1 window(ProgramFolder(), ui_, printer, dialogs_);
+        window.resize(1272, 823);
+        window.show();
+        ProcessEvents();
+        const std::string loaded = MappedFilesWith({"/printsupport/", "libcups", "libgsf"});
+        std::fputs(loaded.c_str(), stderr);
+        std::_Exit(loaded.empty() && window.FormShown == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartTest, OtherTemplateCodesOnlyRepaint) {
