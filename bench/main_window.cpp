@@ -105,19 +105,33 @@ void BM_StartToFirstShownWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond);
 
+// Opening a measurement file of n observations; `per_observation` is the time of one round over
+// n, so the sizes can be compared directly (an open that grows linearly keeps it level).
 void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
-  const auto path = MeasurementFile(static_cast<int>(state.range(0)));
+  const int observations = static_cast<int>(state.range(0));
+  const auto path = MeasurementFile(observations);
   Window window;
   for (auto _ : state) {
+    // Each step is followed by the event loop's turn that paints what it changed, as the user
+    // waits for that too: the open, then page 1 of both records (showing their tabs lays them out).
     window.OpenCadastral(path);
-    // Page 1 of both records, as showing their tabs lays them out.
-    window.form->aPager1->setCurrentIndex(pgNetworkRtk);
-    window.form->aPager1->setCurrentIndex(pgSingleBaseRtk);
+    QApplication::processEvents();
+    for (const int page : {pgNetworkRtk, pgSingleBaseRtk}) {
+      window.form->aPager1->setCurrentIndex(page);
+      QApplication::processEvents();
+    }
+    // Back to the survey list, where the open command sits, outside the time: showing the old
+    // data again is no part of opening the next file.
+    state.PauseTiming();
     window.form->aPager1->setCurrentIndex(pgSurveyData);
+    QApplication::processEvents();
+    state.ResumeTiming();
   }
+  state.counters["per_observation"] = benchmark::Counter(
+      observations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));

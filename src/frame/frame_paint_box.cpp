@@ -181,7 +181,9 @@ void TframePaintBox::FitDrawing() {
   if (image == nullptr) return;
   image->GetExtents();
   view_->FitToSize(kFitZoom);
-  view_->Refresh();
+  // Painted at the event loop's next turn: a command that edits and refits a drawing several
+  // times has it painted once, as it finally stands, and a page about to be hidden not at all.
+  view_->Invalidate();
 }
 
 void TframePaintBox::ReleaseDrawing() {
@@ -510,7 +512,6 @@ void TframePaintBox::DeleteOverlays(const std::string& group) {
   if (view_ != nullptr) {
     view_->OverlaysChanged();
     view_->Invalidate();
-    view_->Refresh();
   }
 }
 
@@ -518,7 +519,7 @@ void TframePaintBox::ClearOverlays() {
   overlays_.clear();
   if (view_ != nullptr) {
     view_->OverlaysChanged();
-    view_->Refresh();
+    view_->Invalidate();
   }
 }
 

@@ -83,7 +83,8 @@ class TframePaintBox : public QWidget {
   // Loads the drawing and fits it. The view is shown again whatever happens; a failure reaches
   // the caller and leaves the frame without a drawing.
   void LoadDrawing(const std::string& path);
-  // Extents, fit, then 1.17 times the fitted scale. Nothing without a drawing.
+  // Extents, fit, then 1.17 times the fitted scale; the view paints at the event loop's next turn.
+  // Nothing without a drawing.
   void FitDrawing();
   // Only while no listener is set: frees the overlays, then the view.
   void ReleaseDrawing();

@@ -1,10 +1,18 @@
 #include "main/grid_view.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "main/qt_text.h"
 #include "platform/codepage.h"
@@ -118,11 +126,71 @@ void StringGridModel::CellsChanged(const GridChanges& block, bool header) {
 
 namespace {
 
+// Texts made only of these characters are as wide as the sum of their characters' advances, when
+// the font moves none of them against another (shaping checked pair by pair).
+constexpr char16_t kPlainCharacters[] = u"0123456789.,:-";
+
+// The widths of texts as sums of their characters' advances, in 1/64 pixel (the font engine's
+// own unit, so sums are exact).
+class AdvanceSums {
+ public:
+  explicit AdvanceSums(const QFont& font) {
+    advance_.fill(-1);
+    const QFontMetricsF metrics(font);
+    auto width = [&metrics](const QString& text) { return std::llround(metrics.horizontalAdvance(text) * 64); };
+    for (const char16_t* c = kPlainCharacters; *c != 0; ++c) advance_[*c] = width(QString(QChar(*c)));
+    usable_ = true;
+    for (const char16_t* a = kPlainCharacters; *a != 0 && usable_; ++a) {
+      for (const char16_t* b = kPlainCharacters; *b != 0 && usable_; ++b) {
+        usable_ = width(QString(QChar(*a)) + QChar(*b)) == advance_[*a] + advance_[*b];
+      }
+    }
+  }
+
+  // The width of a text of plain characters; -1 for any other text (or when the font kerns them).
+  std::int64_t Of(const QString& text) const {
+    if (!usable_ || text.isEmpty()) return -1;
+    std::int64_t sum = 0;
+    for (const QChar c : text) {
+      if (c.unicode() >= advance_.size() || advance_[c.unicode()] < 0) return -1;
+      sum += advance_[c.unicode()];
+    }
+    return sum;
+  }
+
+ private:
+  std::array<std::int64_t, 128> advance_{};
+  bool usable_ = false;
+};
+
+}  // namespace
+
 // Editors of the grid cells: a drop-down list where the owner names items, else a line edit that
-// never holds more CP949 bytes than the cell may keep.
+// never holds more CP949 bytes than the cell may keep. While its view sizes columns to their
+// contents, it measures each text of a column once, and texts of plain characters once per width,
+// rather than laying out every cell: the grid models give no font, icon or check box per cell, so
+// a cell's size is that of its text.
 class GridDelegate final : public QStyledItemDelegate {
  public:
   explicit GridDelegate(StringGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  void BeginSizing(const QFont& font) { sizing_.emplace(font); }
+  void EndSizing() { sizing_.reset(); }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!sizing_ || option.font != sizing_->font) return QStyledItemDelegate::sizeHint(option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const std::int64_t sum = sizing_->sums.Of(text);
+    if (sum >= 0) {
+      const auto [it, added] = sizing_->by_sum.try_emplace({index.column(), sum});
+      if (added) it->second = QStyledItemDelegate::sizeHint(option, index);
+      return it->second;
+    }
+    const auto key = std::make_pair(index.column(), text);
+    auto it = sizing_->by_text.find(key);
+    if (it == sizing_->by_text.end()) it = sizing_->by_text.insert(key, QStyledItemDelegate::sizeHint(option, index));
+    return *it;
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const GridRoles& roles = model_->Roles();
@@ -170,15 +238,24 @@ class GridDelegate final : public QStyledItemDelegate {
   }
 
  private:
+  struct Sizing {
+    explicit Sizing(const QFont& f) : font(f), sums(f) {}
+    QFont font;
+    AdvanceSums sums;
+    std::map<std::pair<int, std::int64_t>, QSize> by_sum;  // (column, width of plain text)
+    QHash<std::pair<int, QString>, QSize> by_text;           // (column, text)
+  };
+
   StringGridModel* model_;
+  mutable std::optional<Sizing> sizing_;  // only while the view sizes its columns
 };
 
-}  // namespace
-
 GridView::GridView(StringGrid& grid, GridRoles roles, QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(grid, std::move(roles), this)) {
+    : QTableView(parent),
+      model_(new StringGridModel(grid, std::move(roles), this)),
+      delegate_(new GridDelegate(model_, this)) {
   setModel(model_);
-  setItemDelegate(new GridDelegate(model_, this));
+  setItemDelegate(delegate_);
   verticalHeader()->hide();
   horizontalHeader()->setHighlightSections(false);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -222,6 +299,12 @@ void GridView::SetColumnWidths(const std::vector<int>& widths) {
 
 void GridView::AutoSizeColumns() {
   Sync();
+  // The rows Qt samples and the widths it gives stay Qt's; only the measuring is shared.
+  delegate_->BeginSizing(font());
+  struct EndSizing {
+    GridDelegate* delegate;
+    ~EndSizing() { delegate->EndSizing(); }
+  } end{delegate_};
   resizeColumnsToContents();
 }
 

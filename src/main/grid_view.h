@@ -16,6 +16,8 @@
 
 namespace quorvi {
 
+class GridDelegate;
+
 struct GridRoles {
   // Colours of a cell (grid column, grid row). Unset or leaving them invalid keeps the view's own.
   std::function<void(int col, int row, QColor& brush, QColor& font)> cell_color;
@@ -82,7 +84,8 @@ class GridView : public QTableView {
   // Updates rows, cells and hidden columns from what the grid changed since the last call.
   void Sync();
   void SetColumnWidths(const std::vector<int>& widths);
-  // Sizes the columns to their contents once.
+  // Sizes the columns to their contents once, as resizeColumnsToContents does, measuring each
+  // distinct text of a column once.
   void AutoSizeColumns();
 
   // The grid cell (column, row) the user moved to, double-clicked, and leaving the grid.
@@ -99,6 +102,7 @@ class GridView : public QTableView {
   void SyncLater();
 
   StringGridModel* model_;
+  GridDelegate* delegate_;  // owned by the view as its child
   bool sync_queued_ = false;
 };
 

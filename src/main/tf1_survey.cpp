@@ -49,8 +49,9 @@ std::vector<DrawnPoint> PointsOfKind(int kind) {
   return points;
 }
 
+// The view paints again at the event loop's next turn, once for everything the command changed.
 void RefreshView(TframePaintBox& frame) {
-  if (frame.View() != nullptr) frame.View()->Refresh();
+  if (frame.View() != nullptr) frame.View()->Invalidate();
 }
 
 // Whether a row of the survey list shows a position (its X and Y are not empty), so that choosing

@@ -1,6 +1,8 @@
 #include "pages/grid_fills.h"
 
 #include <cmath>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "pages/angle_text.h"
@@ -206,13 +208,36 @@ WorkTimes FillVrsGrid(StringGrid& grid2, std::span<const VrsRow> rows, std::stri
 void GroupPointRows(StringGrid& grid2) {
   using namespace grid2;
   const int last = grid2.RowCount() - 1;
-  for (int p = 1; p <= last; ++p) {
-    const std::string name = grid2.Cell(kPointName, p);
+  if (last < 2) return;
+  // The scan from a named row stops at the first row without a name: one empty from the start,
+  // or one an earlier scan emptied. The rows of each name are kept in order, so a scan visits only
+  // the rows of its own name instead of every row up to its stop.
+  std::vector<int> next_unnamed(static_cast<std::size_t>(last) + 2, last + 1);
+  for (int r = last; r >= 1; --r) {
+    next_unnamed[static_cast<std::size_t>(r)] =
+        NotEmpty(grid2.Cell(kPointName, r + 1)) ? next_unnamed[static_cast<std::size_t>(r) + 1] : r + 1;
+  }
+  std::unordered_map<std::string, std::vector<int>> rows_of_name;
+  std::vector<std::size_t> place(static_cast<std::size_t>(last) + 1, 0);  // a row's place among its name's rows
+  for (int r = 1; r <= last; ++r) {
+    const std::string& name = grid2.Cell(kPointName, r);
     if (!NotEmpty(name)) continue;
-    for (int r = p + 1; r <= last; ++r) {
-      if (!NotEmpty(grid2.Cell(kPointName, r))) break;
-      if (grid2.Cell(kPointName, r) != name) continue;
-      for (int c : {kPointName, kMeanN, kMeanE, kMeanEllHeight}) grid2.SetCell(c, r, "");
+    std::vector<int>& rows = rows_of_name[name];
+    place[static_cast<std::size_t>(r)] = rows.size();
+    rows.push_back(r);
+  }
+  std::set<int> emptied;
+  for (int p = 1; p <= last; ++p) {
+    const std::string& name = grid2.Cell(kPointName, p);
+    if (!NotEmpty(name)) continue;  // empty from the start, or emptied by an earlier scan
+    int stop = next_unnamed[static_cast<std::size_t>(p)];
+    if (const auto e = emptied.upper_bound(p); e != emptied.end() && *e < stop) stop = *e;
+    const std::vector<int>& rows = rows_of_name.find(name)->second;
+    // A later row of the name before the stop is still named: an earlier scan that emptied it
+    // would have emptied this row too.
+    for (std::size_t i = place[static_cast<std::size_t>(p)] + 1; i < rows.size() && rows[i] < stop; ++i) {
+      for (int c : {kPointName, kMeanN, kMeanE, kMeanEllHeight}) grid2.SetCell(c, rows[i], "");
+      emptied.insert(rows[i]);
     }
   }
 }

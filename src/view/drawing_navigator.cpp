@@ -69,8 +69,12 @@ TSGDrawingNavigator::TSGDrawingNavigator(QWidget* parent) : QWidget(parent) {
 TSGDrawingNavigator::~TSGDrawingNavigator() = default;
 
 void TSGDrawingNavigator::LoadFromFile(const std::string& path) {
-  ClearPicture();
   auto picture = std::make_unique<TsgCADImage>();
+  // The glyph coverage the last picture kept serves the next: its outlines are the shared glyph
+  // container's, alive for the program, and a page loaded again from its template shows the same
+  // glyphs at the same sizes.
+  if (picture_) std::swap(picture->GlyphCache(), picture_->GlyphCache());
+  ClearPicture();
   picture->LoadFromFile(path);
   picture_ = std::move(picture);
   picture_->SetViewTransform(&transform_);

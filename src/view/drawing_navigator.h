@@ -39,7 +39,8 @@ class TSGDrawingNavigator : public QWidget {
 
   // Loads a drawing into a new picture; only a successful load replaces the picture shown. A
   // failure raises (the reader's error, or "file not found") and leaves the view empty: a
-  // half-read model is never shown or edited.
+  // half-read model is never shown or edited. The glyph coverage the last picture kept carries
+  // over to the new one (a template loaded again shows the same glyphs).
   void LoadFromFile(const std::string& path);
   // Frees the picture: the view is empty.
   void ClearPicture();

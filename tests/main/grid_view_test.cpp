@@ -1,12 +1,15 @@
 // The views that follow their grids: what a change of a grid, or of the grid of its marks, tells
 // the views, and when.
 #include <QApplication>
+#include <QFont>
 #include <QPushButton>
+#include <string>
 #include <QTimer>
 #include <vector>
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
+#include "platform/codepage.h"
 #include "main_test_support.h"
 
 namespace quorvi::test {
@@ -146,6 +149,48 @@ TEST_F(GridViewTest, TheCheckTellsTheViewOfTheMarkedCellsOnly) {
   }
   EXPECT_EQ(model->data(model->index(1, 5), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
   EXPECT_EQ(F().Grid2View->currentIndex(), model->index(2, 3));
+}
+
+// Sizing the columns to their contents measures each text of a column once (and plain numbers once
+// per width) but gives the widths Qt's own sizing of every cell gives: numbers of proportional
+// and kerned digits, times, Korean names, kerned and ligated Latin, empty cells, a caption wider
+// than its column, more rows than Qt samples, shown or not, and again after the texts changed.
+TEST_F(GridViewTest, ColumnsAreSizedAsQtSizesThem) {
+  constexpr int kRows = 1500;
+  StringGrid grid(7, kRows + 1);
+  grid.SetCell(6, 0, cp949("비고란의 긴 제목"));
+  for (int r = 1; r <= kRows; ++r) {
+    grid.SetCell(0, r, std::to_string(r));
+    grid.SetCell(1, r, r % 7 == 0 ? "1111.111" : r % 5 == 0 ? "-0.0" : std::to_string(r * 37) + ".070");
+    grid.SetCell(2, r, (r % 3 == 0 ? "08:" : "11:") + std::to_string(10 + r % 50) + ":00");
+    grid.SetCell(3, r, cp949(r % 2 == 0 ? "도근" : "P") + std::to_string(r));
+    grid.SetCell(4, r, r % 4 == 0 ? "AVAVA" : r % 4 == 1 ? "Toffee" : r % 4 == 2 ? "WAVY" : "");
+    grid.SetCell(5, r, r == kRows ? "1,234,567" : "1.5");
+  }
+  for (const bool shown : {false, true}) {
+    for (const QString& family : {QString(), QStringLiteral("Tahoma")}) {
+      SCOPED_TRACE(std::string(shown ? "shown, " : "hidden, ") + family.toStdString());
+      GridView sized(grid, GridRoles{});
+      GridView reference(grid, GridRoles{});
+      for (GridView* view : {&sized, &reference}) {
+        if (!family.isEmpty()) view->setFont(QFont(family));
+        view->resize(600, 300);
+        if (shown) view->show();
+      }
+      sized.AutoSizeColumns();
+      reference.resizeColumnsToContents();
+      for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(sized.columnWidth(c), reference.columnWidth(c)) << "column " << c;
+
+      grid.SetCell(1, 3, "1111111.111");
+      grid.SetCell(3, 2, cp949("도근점 2"));
+      sized.AutoSizeColumns();
+      reference.Sync();
+      reference.resizeColumnsToContents();
+      for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(sized.columnWidth(c), reference.columnWidth(c)) << "column " << c << " changed";
+      grid.SetCell(1, 3, "111.070");
+      grid.SetCell(3, 2, cp949("도근2"));
+    }
+  }
 }
 
 }  // namespace

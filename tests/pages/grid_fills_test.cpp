@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
+#include "pages/data_views.h"
 #include "pages/grid1.h"
 #include "pages/grid2.h"
 #include "pages/grid3.h"
@@ -128,6 +130,49 @@ TEST(VrsGrid, PointRowsAreGroupedUpToAnEmptiedRow) {
   }
   EXPECT_EQ(g.Cell(kMeanN, 3), "1.000");
   EXPECT_EQ(g.Cell(kMeanN, 4), "");
+}
+
+// The grouping as the scan row by row does it: from every named row down to the first row
+// without a name (empty from the start, or emptied by an earlier scan), the rows of the same name
+// lose their name and means. Every sequence of up to six rows of three names (a blank one among
+// them) and empty names groups the same way.
+TEST(VrsGrid, GroupingMatchesTheScanRowByRow) {
+  using namespace grid2;
+  const auto scan = [](StringGrid& g) {
+    const int last = g.RowCount() - 1;
+    for (int p = 1; p <= last; ++p) {
+      const std::string name = g.Cell(kPointName, p);
+      if (!NotEmpty(name)) continue;
+      for (int r = p + 1; r <= last && NotEmpty(g.Cell(kPointName, r)); ++r) {
+        if (g.Cell(kPointName, r) != name) continue;
+        for (int c : {kPointName, kMeanN, kMeanE, kMeanEllHeight}) g.SetCell(c, r, "");
+      }
+    }
+  };
+  const char* names[] = {"", "A", "B", " "};
+  int checked = 0;
+  for (int rows = 1; rows <= 6; ++rows) {
+    int count = 1;
+    for (int i = 0; i < rows; ++i) count *= 4;
+    for (int code = 0; code < count; ++code) {
+      StringGrid g = grid2::Make();
+      g.SetRowCount(rows + 1);
+      std::string what;
+      for (int r = 1, k = code; r <= rows; ++r, k /= 4) {
+        g.SetCell(kPointName, r, names[k % 4]);
+        for (int c : {kMeanN, kMeanE, kMeanEllHeight, kPoint}) g.SetCell(c, r, std::to_string(r));
+        what += k % 4 == 0 ? "-" : k % 4 == 3 ? "_" : names[k % 4];
+      }
+      StringGrid expected = g;
+      scan(expected);
+      GroupPointRows(g);
+      for (int r = 1; r <= rows; ++r) {
+        for (int c = 0; c < g.ColCount(); ++c) ASSERT_EQ(g.Cell(c, r), expected.Cell(c, r)) << what << " row " << r;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4 + 16 + 64 + 256 + 1024 + 4096);
 }
 
 TEST(VrsGrid, WorkTimes) {

@@ -173,6 +173,31 @@ TEST_F(NavigatorFixture, AFailedLoadLeavesTheViewEmpty) {
   view.repaint();  // painting an empty view is fine
 }
 
+// A page loaded again from its template (as every new measurement file does) keeps the glyph
+// coverage its texts were painted with: the texts of the same glyphs at the same sizes are not
+// rasterized again, and the page shows the same pixels.
+TEST_F(NavigatorFixture, ADrawingLoadedAgainKeepsItsGlyphCoverage) {
+  const auto shown = [this] {
+    view.FitToSize();
+    QImage img(view.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    view.render(&p);
+    return img;
+  };
+  view.LoadFromFile(Template("f6d001.dll"));
+  const QImage first = shown();
+  const std::size_t kept = view.Picture()->GlyphCache().Count();
+  ASSERT_GT(kept, 0u);
+  view.LoadFromFile(Template("f6d001.dll"));
+  EXPECT_EQ(view.Picture()->GlyphCache().Count(), kept);
+  EXPECT_EQ(shown(), first);
+  EXPECT_EQ(view.Picture()->GlyphCache().Count(), kept) << "nothing rasterized anew";
+  // A failed load leaves the view empty; the next picture starts its coverage afresh.
+  EXPECT_THROW(view.LoadFromFile(Template("missing.dll")), std::exception);
+  view.LoadFromFile(Template("f6d001.dll"));
+  EXPECT_EQ(shown(), first);
+}
+
 // The view paints its picture anew only when something it shows changed, and shows what it kept
 // otherwise. OnPaint runs with every fresh painting, so it counts them; after each change the view
 // shows what a fresh painting shows.
