@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <cmath>
@@ -361,6 +362,16 @@ void TF1::LoadDocumentTemplates() {
 void TF1::SetActivePage(int page) {
   if (aPager1->currentIndex() == page) return;
   aPager1->setCurrentIndex(page);
+}
+
+void TF1::PageChosen(int index) {
+  const int from = current_page_;
+  current_page_ = index;
+  if (index >= 0 && index < kPageCount) page_tools_->setCurrentIndex(index);
+  Protect([&] {
+    aPager1Changing(from, index);
+    aPager1TabChanged();
+  });
 }
 
 void TF1::aPager1Changing(int from, int to) {

@@ -35,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QTabBar;
 class QToolButton;
 
@@ -349,6 +350,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // Shows the tabs of a kind, makes active the page given and hides the other tabs.
   void ShowTabs(std::initializer_list<int> shown, int active);
   void SetActivePage(int page);
+  // The tab bar's current page changed: the page's panel and command buttons are shown.
+  void PageChosen(int index);
   void SetKindButtons(int kind);
   bool KindLoaded(int kind) const;
   int ActiveKind() const;
@@ -380,7 +383,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   Ui& ui_;
   TPrintDevice& printer_;
   DialogRunner& dialogs_;
-  int current_page_ = pgSurveyData;  // the tab bar starts on its first tab
+  int current_page_ = pgSurveyData;  // the page whose panel shows; the tab bar starts on its first tab
+  QStackedWidget* page_tools_ = nullptr;  // the command buttons of each page, one page shown
   // What to tell of a drawing's load (CP949, naming the file), or nothing: a file that failed or
   // left objects out is told once, until it loads whole again.
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,

@@ -1,6 +1,7 @@
 // The three data kinds: clearing a kind and switching between them.
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -37,12 +38,26 @@ bool TF1::KindLoaded(int kind) const {
 }
 
 void TF1::ShowTabs(std::initializer_list<int> shown, int active) {
-  for (int page : shown) aPager1->setTabVisible(page, true);
-  // The new page becomes active before the others are hidden: hiding the active tab would make
-  // the tab bar choose some other page by itself.
-  SetActivePage(active);
-  for (int page = 0; page < kPageCount; ++page) {
-    if (std::find(shown.begin(), shown.end(), page) == shown.end()) aPager1->setTabVisible(page, false);
+  auto is_shown = [&](int page) { return std::find(shown.begin(), shown.end(), page) != shown.end(); };
+  {
+    // The tab bar hears nothing of the changes of visibility: hiding the current tab would make it
+    // choose some other page by itself, and the panels would follow that choice. The old tabs go
+    // before the new ones come (all but the page to show, so that the bar always has a tab): with
+    // both kinds' tabs at once the strip scrolls, and it does not scroll back when the old ones go.
+    const QSignalBlocker quiet(aPager1);
+    aPager1->setTabVisible(active, true);
+    for (int page = 0; page < kPageCount; ++page) {
+      if (!is_shown(page)) aPager1->setTabVisible(page, false);
+    }
+    for (int page : shown) aPager1->setTabVisible(page, true);
+    // A change of visibility alone leaves the tabs where they were laid out before (a tab just
+    // shown keeps an empty place); setting a text lays out the whole strip again.
+    aPager1->setTabText(active, aPager1->tabText(active));
+  }
+  if (aPager1->currentIndex() != active) {
+    aPager1->setCurrentIndex(active);
+  } else if (current_page_ != active) {
+    PageChosen(active);  // the bar chose the page itself while it was not heard
   }
 }
 

@@ -365,15 +365,8 @@ void TF1::BuildWidgets() {
   Grid2View->on_exit = [this] { Grid2Exit(); };
   GridCLView->on_double_click = [this](int col, int row) { GridCLDblClickCell(row, col); };
 
-  QObject::connect(aPager1, &QTabBar::currentChanged, this, [this, tools](int index) {
-    const int from = current_page_;
-    current_page_ = index;
-    if (index >= 0 && index < kPageCount) tools->setCurrentIndex(index);
-    Protect([&] {
-      aPager1Changing(from, index);
-      aPager1TabChanged();
-    });
-  });
+  page_tools_ = tools;
+  QObject::connect(aPager1, &QTabBar::currentChanged, this, [this](int index) { PageChosen(index); });
 }
 
 }  // namespace quorvi

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
+#include <utility>
 
 #include "main/tf1.h"
 #include "main_test_support.h"
@@ -45,6 +46,52 @@ TEST_F(KindsTest, EachKindShowsItsTabsAndButtons) {
     EXPECT_EQ(F().GridChk.ColHidden(6), c.limit_columns_hidden);
     const int checked = (F().btnSG->isChecked() ? 1 : 0) + (F().btnSH->isChecked() ? 1 : 0) + (F().btnSJ->isChecked() ? 1 : 0);
     EXPECT_EQ(checked, 1);
+  }
+}
+
+// Whatever kind came before, the kind's tabs stand side by side from the strip's left end, none
+// scrolled out of sight, and the page the kind starts on is active.
+TEST_F(KindsTest, EverySwitchShowsTheKindsTabsFromTheLeftEnd) {
+  struct Kind {
+    const char* name;
+    void (TF1::*command)();
+    std::vector<int> tabs;
+    int page;
+  };
+  const Kind kinds[] = {{"control point", &TF1::btnSGClick, {5, 6, 7, 8}, 5},
+                        {"status", &TF1::btnSHClick, {5, 6, 8}, 5},
+                        {"cadastral", &TF1::btnSJClick, {0, 1, 2, 3, 4}, 0}};
+  auto check = [&](const Kind& k, const std::string& how) {
+    ProcessEvents();
+    QTabBar* bar = F().aPager1;
+    EXPECT_EQ(VisibleTabs(), k.tabs) << how;
+    EXPECT_EQ(bar->currentIndex(), k.page) << how;
+    int left = 0;
+    for (int tab : k.tabs) {
+      const QRect r = bar->tabRect(tab);
+      EXPECT_TRUE(bar->rect().contains(r)) << how << ": tab " << tab << " at " << r.x() << "," << r.width();
+      EXPECT_EQ(r.left(), left) << how << ": tab " << tab;
+      left = r.right() + 1;
+    }
+    for (const QToolButton* scroll : bar->findChildren<QToolButton*>()) {
+      EXPECT_FALSE(scroll->isVisible()) << how << ": a scroll button is shown";
+    }
+  };
+  check(kinds[0], "at start");
+  for (const Kind& from : kinds) {
+    for (const Kind& to : kinds) {
+      (F().*from.command)();
+      check(from, std::string("to ") + from.name);
+      (F().*to.command)();
+      check(to, std::string(from.name) + " to " + to.name);
+    }
+  }
+  const int sequence[] = {2, 1, 0, 2, 0, 1, 1, 2, 2, 0};
+  std::string how = "sequence";
+  for (int k : sequence) {
+    (F().*kinds[k].command)();
+    how += std::string(" > ") + kinds[k].name;
+    check(kinds[k], how);
   }
 }
 
