@@ -20,8 +20,9 @@
 int main(int argc, char** argv) {
   quorvi::prepare_process();
   QApplication app(argc, argv);
-  // Qt's own dialogs and buttons in Korean, whatever the desktop's language.
+  // Qt's own dialogs, buttons and calendars in Korean, whatever the desktop's language.
   quorvi::InstallQtTranslations(app);
+  quorvi::UseKoreanLocale();
   QApplication::setApplicationName(quorvi::ProgramTitle());
   QApplication::setApplicationDisplayName(quorvi::ProgramTitle());
   const std::filesystem::path program_dir(QCoreApplication::applicationDirPath().toStdString());

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace quorvi {
@@ -16,5 +17,7 @@ QTranslator* InstallQtTranslations(QCoreApplication& app) {
   }
   return translator;
 }
+
+void UseKoreanLocale() { QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea)); }
 
 }  // namespace quorvi

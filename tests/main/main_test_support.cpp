@@ -14,6 +14,7 @@
 #include "cad/model/table_items.h"
 #include "cad/model/text.h"
 #include "frame/frame_paint_box.h"
+#include "main/qt_translations.h"
 #include "main/tf1_data.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
@@ -41,6 +42,7 @@ class QtEnvironment final : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     g_previous_handler = qInstallMessageHandler(QuietHandler);
     if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
+    UseKoreanLocale();  // as the program starts
   }
   void TearDown() override { app_.reset(); }
 

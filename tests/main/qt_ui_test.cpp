@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -75,6 +79,24 @@ TEST(QtUi, QtsOwnTextsAreKorean) {
   delete korean;
   EXPECT_TRUE(yes.contains(QString::fromUtf8("예"))) << yes.toStdString();
   EXPECT_TRUE(no.contains(QString::fromUtf8("아니요"))) << no.toStdString();
+}
+
+// The date pickers' calendars and the file dialogs' lists speak Korean under any desktop locale:
+// the locale of a desktop set to C stands in here for LANG=C or en_US.
+TEST(QtUi, QtsWidgetsUseKoreanFormatsWhateverTheDesktopsLocale) {
+  QLocale::setDefault(QLocale::c());
+  UseKoreanLocale();
+  QCalendarWidget calendar;
+  EXPECT_EQ(calendar.firstDayOfWeek(), Qt::Sunday);
+  EXPECT_EQ(calendar.locale().standaloneMonthName(12), QString::fromUtf8("12월"));
+  EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QString::fromUtf8("월"));
+  const QString date = QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
+  EXPECT_TRUE(date.startsWith(QStringLiteral("26. 12. 14"))) << date.toStdString();
+
+  test::TempDir dir;
+  std::ofstream(dir.path() / "a.txt", std::ios::binary) << "x";
+  const QString type = QAbstractFileIconProvider().type(QFileInfo(QString::fromStdString((dir.path() / "a.txt").string())));
+  EXPECT_TRUE(type.contains(QString::fromUtf8("텍스트"))) << type.toStdString();
 }
 
 // An open dialog returns the file the user chose as it is called: "data" is not "data.ELT",
