@@ -355,6 +355,13 @@ void TF1::LoadDocumentTemplates() {
   LoadDocumentTemplate(2);
   SingleBaseRtkPage = -1;
   LoadDocumentTemplate(3);
+  // No page of a record is laid out: its page group shows nothing of an earlier layout.
+  NetworkRtkPageCount = 0;
+  SingleBaseRtkPageCount = 0;
+  for (QLabel* label : {lblPnoP6, lblPgCntP6, lblPnoP7, lblPgCntP7}) SetText(label, "1");
+  for (QWidget* group : {gPGP6, gPGP7}) {
+    if (group != nullptr) group->hide();
+  }
 }
 
 // ---- pages -----------------------------------------------------------------------------------

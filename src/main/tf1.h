@@ -304,6 +304,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- data kinds --------------------------------------------------------------------------
   void ClearDataSets(int kind);
+  // What the user typed into the VRS record's header for one public kind: work name, observer,
+  // site, remark.
+  using TypedHeader = std::array<std::string, 4>;
   void btnSGClick();  // beside the tabs: "공공 기준점 성과"
   void btnSHClick();  // beside the tabs: "공공 현황 성과"
   void btnSJClick();  // beside the tabs: "지적 성과"
@@ -377,6 +380,16 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void ShowPublicData(int kind);
   // The switch to a public kind (control point or status).
   void SwitchToPublicKind(int kind);
+  // After a read that failed or brought no data: the kind has nothing loaded and shows as at the
+  // start, so nothing of earlier data stays on its pages and the next open asks nothing.
+  void ForgetFailedRead(int kind);
+  // A point drawing without its points, labels and markers, and its label height empty.
+  void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
+  // Each public kind keeps its typed header while the other kind shows: kept when page 5 is
+  // cleared for a switch, shown again when its kind comes back, emptied with its data.
+  TypedHeader& TypedHeaderOf(int kind);
+  void KeepTypedHeader();
+  void ShowTypedHeader(int kind);
   void OpenMeasurementFilePage5();
   int PageCount(int observations) const { return RtkPageCount(observations); }
 
@@ -385,6 +398,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   DialogRunner& dialogs_;
   int current_page_ = pgSurveyData;  // the page whose panel shows; the tab bar starts on its first tab
   QStackedWidget* page_tools_ = nullptr;  // the command buttons of each page, one page shown
+  std::array<TypedHeader, 2> typed_headers_{};  // control point, status
+  int header_kind_ = dkControlPoint;  // the public kind whose typed header page 5 shows
   // What to tell of a drawing's load (CP949, naming the file), or nothing: a file that failed or
   // left objects out is told once, until it loads whole again.
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,

@@ -99,7 +99,10 @@ void TF1::AdvGlowButton20Click() {
       btnSJClick();
       WaitGuard wait(PnlMsg, Pnl0);
       const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
-      (void)LoadCadastralFile(*path, ui_, headers);
+      if (LoadCadastralFile(*path, ui_, headers) != SurveyStatus::Ok) {
+        ForgetFailedRead(dkCadastral);
+        return;
+      }
       CadastralPath = path->string();
       ShowCadastralData();
       return;
@@ -112,6 +115,15 @@ void TF1::AdvGlowButton20Click() {
     WaitGuard wait(PnlMsg);
     const ProjectLoadResult result =
         kind == dkControlPoint ? LoadControlPointFile(*path, ui_) : LoadStatusFile(*path, ui_);
+    // A file of which nothing could be read loads nothing; one cut after its first sections keeps
+    // what was read before the cut, as the readers do.
+    const bool no_data = kind == dkControlPoint
+                             ? Sessions(ControlPointSet).empty() && Points(ControlPointSet).empty()
+                             : Observations(StatusSet).empty();
+    if (!result.ok() && no_data && !result.limits && !result.headers) {
+      ForgetFailedRead(kind);
+      return;
+    }
     if (result.limits) SetLimitTexts(*result.limits);
     if (result.headers) SetHeaderTexts(*result.headers);
     (kind == dkControlPoint ? ControlPointPath : StatusPath) = path->string();

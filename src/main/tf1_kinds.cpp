@@ -4,6 +4,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <iterator>
+#include <tuple>
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
@@ -61,29 +63,68 @@ void TF1::ShowTabs(std::initializer_list<int> shown, int active) {
   }
 }
 
+namespace {
+
+// The header edits of page 5 that the user types for the data shown (work name, observer, site,
+// remark); the date and the work times come from the data.
+constexpr QLineEdit* TF1::*kTypedHeaderEdits[] = {&TF1::Edit5, &TF1::Edit3, &TF1::Edit2, &TF1::Edit13};
+static_assert(std::size(kTypedHeaderEdits) == std::tuple_size_v<TF1::TypedHeader>);
+
+}  // namespace
+
 void TF1::ClearDataSets(int kind) {
   DataModified = 0;
+  // The cursor's position and a row's RMS belong to what was shown.
+  SetText(StatusPanel0, "");
+  SetText(StatusPanel1, "");
   if (kind == dkCadastral) {
     CadastralSet.Clear();
     Grid1.ClearRowsFrom(1);
+    Grid1.SetRowCount(1);
+    ClearPointDrawing(SurveyFrame, edTextHt);
     LoadDocumentTemplates();
     return;
   }
   if (kind == dkControlPoint) ControlPointSet.Clear();
-  if (kind == dkStatus) StatusSet.Clear();
-  // The typed header of the VRS record belongs to the data shown; the receiver edits stay.
+  if (kind == dkStatus) {
+    StatusSet.Clear();
+    ClearPointDrawing(StatusDrawingFrame, edTexElttHt);
+  }
+  if (kind == dkControlPoint || kind == dkStatus) TypedHeaderOf(kind) = {};
+  // The header of the VRS record belongs to the data shown; the receiver edits stay. A switch
+  // keeps what was typed for its kind before this clears it.
   for (QLineEdit* edit : {Edit5, Edit4, Edit3, Edit2, Edit1, Edit6, Edit13}) SetText(edit, "");
-  Grid2.ClearRowsFrom(1);
-  Grid2X.ClearRowsFrom(1);
-  Grid3.ClearRowsFrom(1);
+  // The grids go back to their header rows, as at the start: no empty rows of earlier data stay.
+  for (StringGrid* grid : {&Grid2, &Grid2X, &Grid3}) {
+    grid->ClearRowsFrom(1);
+    grid->SetRowCount(1);
+  }
   GridCL.ClearColumnFrom(grid_cl::kAnswer, 1);
   GridCL.ClearColumnFrom(grid_cl::kRemark, 1);
+  ShowChecklistPoint(-1);
   SyncGridViews();
   LoadDocumentTemplate(9);
+  SetText(edTexCdftHt, "");
+}
+
+TF1::TypedHeader& TF1::TypedHeaderOf(int kind) {
+  return typed_headers_[kind == dkStatus ? 1 : 0];
+}
+
+void TF1::KeepTypedHeader() {
+  TypedHeader& kept = TypedHeaderOf(header_kind_);
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = Text(this->*kTypedHeaderEdits[i]);
+}
+
+void TF1::ShowTypedHeader(int kind) {
+  const TypedHeader& kept = TypedHeaderOf(kind);
+  for (std::size_t i = 0; i < kept.size(); ++i) SetText(this->*kTypedHeaderEdits[i], kept[i]);
+  header_kind_ = kind;
 }
 
 void TF1::SwitchToPublicKind(int kind) {
   WaitGuard wait(PnlMsg);
+  KeepTypedHeader();
   ClearDataSets(100);
   const bool control_point = kind == dkControlPoint;
   SetKindButtons(kind);
@@ -101,6 +142,17 @@ void TF1::SwitchToPublicKind(int kind) {
     ShowPublicData(kind);
     btn_chk_Pnl_6Click();
   }
+  ShowTypedHeader(kind);
+}
+
+void TF1::ForgetFailedRead(int kind) {
+  switch (kind) {
+    case dkCadastral: CadastralPath.clear(); break;
+    case dkControlPoint: ControlPointPath.clear(); break;
+    case dkStatus: StatusPath.clear(); break;
+    default: return;
+  }
+  ClearDataSets(kind);
 }
 
 void TF1::btnSGClick() {

@@ -221,6 +221,7 @@ void TF1::RtkGoStart(const RtkRecord& record) {
 }
 
 void TF1::RtkGoEnd(const RtkRecord& record) {
+  if (*record.page_count < 1) return;  // nothing laid out: no last page to show
   SetText(record.page_label, format_int(*record.page_count));
   FillRtkPage(record, *record.page_count);
 }

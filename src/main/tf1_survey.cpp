@@ -76,15 +76,30 @@ void TF1::AddPointLabels(TframePaintBox* frame, double height, int kind) {
   }
 }
 
+namespace {
+
+void DeletePoints(TframePaintBox& frame) {
+  frame.DeleteLayerEntities("_MeasPts");
+  frame.DeleteLayerEntities("_PtNo");
+  frame.DeleteOverlays("_MeasPts");
+  frame.DeleteOverlays("_PtNo");
+  // The marker of a point chosen among the previous data would mark nothing in the new.
+  frame.DeleteOverlays("_SelectedPt");
+  RefreshView(frame);
+}
+
+}  // namespace
+
+void TF1::ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit) {
+  SetText(height_edit, "");
+  if (frame == nullptr) return;
+  DeletePoints(*frame);
+  frame->FitDrawing();
+}
+
 void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind) {
   if (frame == nullptr) return;
-  frame->DeleteLayerEntities("_MeasPts");
-  frame->DeleteLayerEntities("_PtNo");
-  frame->DeleteOverlays("_MeasPts");
-  frame->DeleteOverlays("_PtNo");
-  // The marker of a point chosen among the previous data would mark nothing in the new.
-  frame->DeleteOverlays("_SelectedPt");
-  RefreshView(*frame);
+  DeletePoints(*frame);
   for (const DrawnPoint& p : PointsOfKind(kind)) {
     frame->AddPoint(0, 1, p.x, p.y, p.z, "_MeasPts");
     frame->AddPointOverlay(18, 0, p.x, p.y, 18, "_MeasPts", "_MeasPts");
@@ -190,6 +205,10 @@ void TF1::AdvGlowButton1Click() {
     // failed read, not an empty survey.
     if (read == SurveyStatus::Ok && Observations(CadastralSet).empty()) {
       ui_.warn(status_message(SurveyStatus::CadastralMeasurementReadFailed));
+    }
+    if (read != SurveyStatus::Ok || Observations(CadastralSet).empty()) {
+      ForgetFailedRead(dkCadastral);
+      return;
     }
     CadastralPath = path->string();
     ShowCadastralData();

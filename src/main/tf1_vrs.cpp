@@ -92,20 +92,25 @@ void TF1::AdvGlowButton25Click() {
     WaitGuard wait(PnlMsg);
     // A file that holds no session or point, or no observation, is a failed read, not an empty
     // survey.
+    const int kind = control_point ? dkControlPoint : dkStatus;
+    bool loaded = false;
     if (control_point) {
       const SurveyStatus read = ReadControlPointFile(*path, ui_);
-      if (read == SurveyStatus::Ok && Sessions(ControlPointSet).empty() && Points(ControlPointSet).empty()) {
-        ui_.warn(status_message(SurveyStatus::ControlPointReadFailed));
-      }
-      ControlPointPath = path->string();
+      const bool empty = Sessions(ControlPointSet).empty() && Points(ControlPointSet).empty();
+      if (read == SurveyStatus::Ok && empty) ui_.warn(status_message(SurveyStatus::ControlPointReadFailed));
+      loaded = read == SurveyStatus::Ok && !empty;
     } else {
       const SurveyStatus read = ReadStatusMeasurementFile(*path, ui_);
-      if (read == SurveyStatus::Ok && Observations(StatusSet).empty()) {
-        ui_.warn(status_message(SurveyStatus::StatusMeasurementReadFailed));
-      }
-      StatusPath = path->string();
+      const bool empty = Observations(StatusSet).empty();
+      if (read == SurveyStatus::Ok && empty) ui_.warn(status_message(SurveyStatus::StatusMeasurementReadFailed));
+      loaded = read == SurveyStatus::Ok && !empty;
     }
-    ShowPublicData(control_point ? dkControlPoint : dkStatus);
+    if (!loaded) {
+      ForgetFailedRead(kind);
+      return;
+    }
+    (control_point ? ControlPointPath : StatusPath) = path->string();
+    ShowPublicData(kind);
     btn_chk_Pnl_6Click();
   });
 }

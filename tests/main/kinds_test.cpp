@@ -122,6 +122,45 @@ TEST_F(KindsTest, SwitchingKeepsBothDataSetsAndRebuildsThePages) {
   EXPECT_EQ(F().Grid2.Cell(1, 3), "P3");
 }
 
+// What the user typed into the VRS record's header stays with its kind's data through any
+// switches; a new file of the kind empties it.
+TEST_F(KindsTest, EachPublicKindKeepsItsTypedHeader) {
+  auto header = [&] {
+    std::vector<std::string> out;
+    for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13}) out.push_back(TF1::Text(e));
+    return out;
+  };
+  auto type = [&](const std::string& tag) {
+    for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13}) {
+      TF1::SetText(e, K("입력 ") + tag + e->objectName().toStdString());
+    }
+    return header();
+  };
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  const auto control_point = type("cp");
+  const std::string date = TF1::Text(F().Edit4);
+  F().btnSHClick();
+  EXPECT_EQ(header(), std::vector<std::string>(4));  // nothing typed for the status kind yet
+  const auto status = type("st");  // typed with no status data loaded
+  F().btnSJClick();
+  F().btnSGClick();
+  EXPECT_EQ(header(), control_point);
+  EXPECT_EQ(TF1::Text(F().Edit4), date);  // the date comes from the data, as before
+  F().btnSGClick();
+  EXPECT_EQ(header(), control_point);
+  F().btnSHClick();
+  EXPECT_EQ(header(), status);
+  F().btnSJClick();
+  F().btnSHClick();
+  EXPECT_EQ(header(), status);
+
+  F().btnSGClick();
+  OpenPublic(TestData() / "survey" / "sample.CDF");  // replaces the data: its header goes with it
+  EXPECT_EQ(header(), std::vector<std::string>(4));
+  F().btnSHClick();
+  EXPECT_EQ(header(), status);
+}
+
 TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   for (QLineEdit* e : {F().Edit5, F().Edit2, F().Edit3, F().Edit13, F().Edit7, F().Edit11}) TF1::SetText(e, "x");

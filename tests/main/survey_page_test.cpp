@@ -1,4 +1,5 @@
 // The survey data page and the point drawings of page 8.
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid2.h"
 #include "platform/numbers.h"
 #include "survey/data_sets.h"
 
@@ -132,10 +134,10 @@ TEST_F(SurveyPageTest, AFileWithoutObservationsIsReportedAsAFailedRead) {
     OpenCadastral(path);
     EXPECT_EQ(F().Grid1.RowCount(), 1) << path;
     EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 0) << path;
-    EXPECT_GT(read_double(TF1::Text(F().edTextHt)), 0) << path;
+    EXPECT_EQ(TF1::Text(F().edTextHt), "") << path;  // no label height for no labels, as at the start
     EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("계측 원시 파일 읽기 실패 [A0004]")})
         << path;
-    EXPECT_EQ(F().CadastralPath, path.string());
+    EXPECT_EQ(F().CadastralPath, "");  // nothing is loaded: the next open asks nothing
   }
 }
 
@@ -155,19 +157,155 @@ TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
   EXPECT_EQ(F().Grid2.RowCount(), 1);
 }
 
-TEST_F(SurveyPageTest, AFailedReadLeavesAnEmptyListAndTheNextOpenAsks) {
-  const auto path = Work("bad.ELT");
+// What the window shows of a kind, line by line, for comparing it with the window at the start.
+class FailedReadTest : public MainWindowTest {
+ protected:
+  static void Add(std::vector<std::string>& out, const std::string& name, const StringGrid& grid) {
+    out.push_back(name + " rows " + std::to_string(grid.RowCount()));
+    for (int r = 1; r < grid.RowCount(); ++r) {
+      for (int c = 0; c < grid.ColCount(); ++c) {
+        if (!grid.Cell(c, r).empty()) out.push_back(name + " " + std::to_string(c) + "," + std::to_string(r) + " " + grid.Cell(c, r));
+      }
+    }
+  }
+  std::vector<std::string> Common() {
+    return {"status N/E " + TF1::Text(F().StatusPanel0), "status RMS " + TF1::Text(F().StatusPanel1)};
+  }
+  std::vector<std::string> Cadastral() {
+    std::vector<std::string> out = Common();
+    Add(out, "Grid1", F().Grid1);
+    out.push_back("path " + F().CadastralPath);
+    out.push_back("height " + TF1::Text(F().edTextHt));
+    out.push_back("points " + std::to_string(LayerPointCount(F().SurveyFrame, "_MeasPts")));
+    out.push_back("marker " + std::to_string(OverlayCount(F().SurveyFrame, "_SelectedPt")));
+    out.push_back("network " + TF1::Text(F().lblPnoP6) + "/" + TF1::Text(F().lblPgCntP6) + " of " +
+                  std::to_string(F().NetworkRtkPageCount) + (F().gPGP6->isVisibleTo(&F()) ? " shown" : " hidden"));
+    out.push_back("single " + TF1::Text(F().lblPnoP7) + "/" + TF1::Text(F().lblPgCntP7) + " of " +
+                  std::to_string(F().SingleBaseRtkPageCount) + (F().gPGP7->isVisibleTo(&F()) ? " shown" : " hidden"));
+    for (const DrawnText& t : LayerTexts(F().NetworkRtkFrame, "B001")) out.push_back("network row " + t.text);
+    for (const DrawnText& t : LayerTexts(F().NetworkRtkFrame, "P000")) out.push_back("network page " + t.text);
+    return out;
+  }
+  std::vector<std::string> Public() {
+    std::vector<std::string> out = Common();
+    Add(out, "Grid2", F().Grid2);
+    Add(out, "Grid2X", F().Grid2X);
+    Add(out, "Grid3", F().Grid3);
+    for (int r = 1; r < F().GridCL.RowCount(); ++r) out.push_back("answer " + F().GridCL.Cell(2, r) + F().GridCL.Cell(3, r));
+    out.push_back("checklist " + TF1::Text(F().lbl_c_pnl_8) + "/" + TF1::Text(F().lbl_a_pnl_8) + " " + TF1::Text(F().Pnl_8_PtNo));
+    for (QLineEdit* e : {F().Edit5, F().Edit4, F().Edit3, F().Edit2, F().Edit1, F().Edit6, F().Edit13}) {
+      out.push_back(e->objectName().toStdString() + " " + TF1::Text(e));
+    }
+    out.push_back("paths " + F().ControlPointPath + "|" + F().StatusPath);
+    out.push_back("cp points " + std::to_string(LayerPointCount(F().ControlPointDrawingFrame, "_MeasPts")));
+    out.push_back("status points " + std::to_string(LayerPointCount(F().StatusDrawingFrame, "_MeasPts")));
+    out.push_back("heights " + TF1::Text(F().edTexCdftHt) + "|" + TF1::Text(F().edTexElttHt));
+    return out;
+  }
+  std::filesystem::path Letter() {
+    const auto path = Work("letter.txt");
+    std::ofstream(path, std::ios::binary) << "Dear surveyor,\r\nthis is no measurement.\r\n";
+    return path;
+  }
+};
+
+// After a read that fails or brings no data, the kind is as at the start with nothing loaded: no
+// page of the earlier data, no stale page count, no question before the next open.
+TEST_F(FailedReadTest, TheCadastralKindIsAsAtTheStart) {
+  F().btnSJClick();
+  const std::vector<std::string> start = Cadastral();
+  const auto bad_second = Work("bad.ELT");
   std::vector<EltObservation> obs = NumberedObservations(2);
   obs[1].start = "2023-05-01 10:21:60";  // no such second
-  WriteElt(path, obs);
-  OpenCadastral(path);
-  EXPECT_EQ(F().Grid1.RowCount(), 1);
-  EXPECT_NE(ui_.last_text().find("A0004"), std::string::npos);
-  EXPECT_FALSE(F().CadastralPath.empty());
-  ui_.open_file_answers.push_back(path);  // the question comes first and No stops
-  F().AdvGlowButton1Click();
-  EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u);
-  EXPECT_EQ(ui_.open_file_answers.size(), 1u);
+  WriteElt(bad_second, obs);
+  const auto none = Work("none.ELT");
+  WriteElt(none, {});
+  // A project file of which nothing can be read fails as a measurement file does.
+  const auto project = Work("letter.ZQJ");
+  std::filesystem::copy_file(Letter(), project);
+  for (const auto& path : {bad_second, none, Letter(), project}) {
+    // Two pages of a network-RTK record, the second shown, a point chosen, the cursor over it.
+    OpenCadastralObservations(12);
+    dialogs_.fi6.push_back([](DiF6&, int&, std::optional<TDateTime>) { return true; });
+    F().AdvGlowButton8Click();
+    F().aPager1->setCurrentIndex(pgNetworkRtk);
+    F().btnGoNP6Click();
+    ASSERT_EQ(TF1::Text(F().lblPnoP6), "2");
+    F().aPager1->setCurrentIndex(pgSurveyData);
+    F().Grid1SelectCell(1, 1);
+    F().Dispatch(0x850, "1.000,2.000,1");
+    ui_.records.clear();
+    if (path.extension() == ".ZQJ") {
+      ui_.yes_no_answers.push_back(true);
+      ui_.open_file_answers.push_back(path);
+      F().AdvGlowButton20Click();
+    } else {
+      OpenCadastral(path);
+    }
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << path;
+    EXPECT_EQ(Cadastral(), start) << path;
+    // The next open asks nothing, and paging finds no page.
+    ui_.records.clear();
+    ui_.open_file_answers.push_back(none);
+    F().AdvGlowButton1Click();
+    EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::Question).empty()) << path;
+    F().btnGoNP6Click();
+    F().btnGoEndP6Click();
+    EXPECT_EQ(Cadastral(), start) << path;
+  }
+}
+
+TEST_F(FailedReadTest, ThePublicKindsAreAsAtTheStart) {
+  const std::vector<std::string> start = Public();
+  const auto bad_cdf = Work("bad.CDF");
+  WriteCdf(bad_cdf, {}, {});
+  const auto bad_elt = Work("bad.ELT");
+  WriteElt(bad_elt, {});
+  struct Case {
+    void (TF1::*kind)();
+    std::filesystem::path good;
+    std::filesystem::path bad;
+  };
+  const auto status_elt = Work("status.ELT");
+  WriteElt(status_elt, NumberedObservations(6));
+  const Case cases[] = {{&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", bad_cdf},
+                        {&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", Letter()},
+                        {&TF1::btnSHClick, status_elt, bad_elt},
+                        {&TF1::btnSHClick, status_elt, Letter()}};
+  const auto zqg = Work("letter.ZQG");
+  std::filesystem::copy_file(Letter(), zqg);
+  const auto zqh = Work("letter.ZQH");
+  std::filesystem::copy_file(Letter(), zqh);
+  const Case projects[] = {{&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", zqg},
+                           {&TF1::btnSHClick, status_elt, zqh}};
+  for (const Case& c : projects) {
+    (F().*c.kind)();
+    OpenPublic(c.good);
+    ui_.records.clear();
+    ui_.yes_no_answers.push_back(true);
+    ui_.open_file_answers.push_back(c.bad);
+    F().AdvGlowButton20Click();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << c.bad;
+    EXPECT_EQ(Public(), start) << c.bad;
+  }
+  for (const Case& c : cases) {
+    (F().*c.kind)();
+    OpenPublic(c.good);
+    F().Grid2SelectCell(grid2::kPrecisionN, 1);
+    F().Dispatch(0x850, "1.000,2.000,109");
+    ui_.records.clear();
+    OpenPublic(c.bad);
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << c.bad;
+    EXPECT_EQ(Public(), start) << c.bad;
+    ui_.records.clear();
+    ui_.open_file_answers.push_back(c.bad);
+    F().AdvGlowButton25Click();
+    EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::Question).empty()) << c.bad;
+    // A switch with nothing loaded leaves no empty rows of the earlier data either.
+    F().btnSJClick();
+    (F().*c.kind)();
+    EXPECT_EQ(Public(), start) << c.bad;
+  }
 }
 
 class PointDrawingTest : public MainWindowTest {};
