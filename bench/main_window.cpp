@@ -45,8 +45,11 @@ class NoDialogs final : public DialogRunner {
   bool RunFi6(DiF6&, int&, std::optional<TDateTime>) override { return false; }
   bool RunFi7(DiF7&, int&, std::optional<TDateTime>) override { return false; }
   bool RunFi14(DiF14&, int&) override { return false; }
-  bool RunFivrs(const std::filesystem::path&, const std::function<void(const std::string&)>&) override { return false; }
-  bool RunFiRS(const std::filesystem::path&) override { return false; }
+  bool RunFivrs(const std::filesystem::path&, const std::function<void(const std::string&)>&,
+                UnsavedReceiverValues&) override {
+    return false;
+  }
+  bool RunFiRS(const std::filesystem::path&, UnsavedReceiverValues&) override { return false; }
   void RunFAbout() override {}
 };
 

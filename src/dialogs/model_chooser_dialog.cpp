@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/choice_list.h"
 #include "dialogs/form_support.h"
 #include "dialogs/model_list.h"
 
@@ -15,7 +16,9 @@ TFA::TFA() : DialogFrame(QString::fromUtf8("수신기/안테나 선택"), nullpt
   auto* column = new QVBoxLayout(b);
   column->setContentsMargins(14, 12, 14, 12);
   column->setSpacing(10);
-  ListBox1 = new QListWidget(b);
+  auto* list = new ChoiceList(b);
+  list->on_choose = [this] { AdvGlowButton1Click(); };
+  ListBox1 = list;
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   for (std::size_t i = 0; i < kReceiverModels.size(); ++i) ListBox1->addItem(qt_text(model_text(i)));

@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <functional>
 #include <utility>
 
+#include "dialogs/choice_list.h"
 #include "dialogs/form_support.h"
 
 namespace quorvi {
@@ -20,39 +19,6 @@ namespace {
 constexpr const char* kFieldNames[kReceiverFields] = {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10"};
 constexpr const char* kFieldLabels[kReceiverFields] = {"GNSS 수신기 제조사/모델", "GNSS 수신기 일련번호",
                                                        "안테나 제조사/모델", "펌웨어Ver.", "안테나 일련번호"};
-
-// The list box of the two dialogs. A line the user highlights with the keyboard, or by pressing or
-// dragging the mouse onto it, is reported as the user's choice; lines the program selects are not.
-class ReceiverListBox final : public QListWidget {
- public:
-  explicit ReceiverListBox(QWidget* parent) : QListWidget(parent) {}
-
-  std::function<void(int row)> on_user_select;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    ByUser([&] { QListWidget::keyPressEvent(event); });
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    ByUser([&] { QListWidget::mousePressEvent(event); });
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    ByUser([&] { QListWidget::mouseMoveEvent(event); });
-  }
-
- private:
-  int SelectedRow() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
-  }
-  template <class Handle>
-  void ByUser(Handle&& handle) {
-    const int before = SelectedRow();
-    handle();
-    const int after = SelectedRow();
-    if (after >= 0 && after != before && on_user_select) on_user_select(after);
-  }
-};
 
 // The list box under its label.
 void receiver_list_column(QVBoxLayout* column, QWidget* b, QListWidget* list) {
@@ -66,7 +32,7 @@ ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const std::filesyst
                                const std::filesystem::path& config_path, bool editor, QWidget* owner)
     : DialogFrame(title, owner), logic_(ui, program_dir, config_path, editor) {
   QWidget* b = body();
-  auto* list = new ReceiverListBox(b);
+  auto* list = new ChoiceList(b);
   ListBox1 = list;
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -80,6 +46,8 @@ ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const std::filesyst
   // leaves the values read from the settings as they are.
   connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBox1Click(item); });
   list->on_user_select = [this](int row) { ListBox1Click(ListBox1->item(row)); };
+  // In the chooser, which only chooses, Enter on the list chooses the highlighted line.
+  if (!editor) list->on_choose = [this] { AdvGlowButton5Click(); };
 
   // FormCreate.
   logic_.FormCreate();
@@ -220,6 +188,8 @@ TFiRS::TFiRS(Ui& ui, const std::filesystem::path& program_dir, const std::filesy
   outer->addLayout(buttons);
   connect(choose, &QPushButton::clicked, this, [this] { AdvGlowButton5Click(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // The chooser is only a list: the keyboard starts in it.
+  ListBox1->setFocus();
 }
 
 }  // namespace quorvi

@@ -3,15 +3,17 @@
 //
 //   TFivrs editor(ui, F1.ProgramDir, F1.ConfigPath,
 //                 [&](const std::string& height) { F1.Edit11 := height; }, &F1);
-//   if (editor.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys;
+//   if (editor.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys and shows
+//                                            editor.Unsaved() over them;
 //
 //   TFiRS chooser(ui, F1.ProgramDir, F1.ConfigPath, &F1);
-//   if (chooser.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys;
+//   if (chooser.exec() == QDialog::Accepted) the same with chooser.Unsaved();
 //
 // The list file is read when the dialog is made (its failures are shown on ui then); the keys are
 // read when it is first shown. "선 택" writes the five receiver keys and accepts; "닫 기" and "X"
 // reject. The editor's "안테나고 적용" writes "ANT_HT" and hands the height to the callback at once,
-// whatever the dialog's result.
+// whatever the dialog's result. A failed write is told on ui and its values kept in Unsaved().
+// The chooser opens with the keyboard in its list, where Enter is "선 택".
 #pragma once
 
 #include <array>
@@ -47,6 +49,12 @@ class ReceiverDialog : public DialogFrame {
   QLineEdit* Edit11 = nullptr;                         // the editor's antenna height
 
   void AdvGlowButton5Click();  // "선 택": writes the five receiver keys and accepts
+
+ public:
+  // What the dialog gave the window that the settings file did not keep.
+  const UnsavedReceiverValues& Unsaved() const { return logic_.Unsaved(); }
+
+ protected:
 
  private:
   void ListBox1Click(QListWidgetItem* item);

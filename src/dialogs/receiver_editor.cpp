@@ -11,6 +11,11 @@ const std::array<const char*, kReceiverFields> kReceiverFieldKeys{"MODEL", "SN",
 
 namespace {
 
+// "<settings file>\n\n<what> 저장 실패!", as the regulation limits report their own failed save.
+std::string settings_write_failed(const std::filesystem::path& config_path, const char* what) {
+  return from_utf8(config_path.string()) + cp949("\n\n") + cp949(what) + cp949(" 저장 실패!");
+}
+
 // The serial (text 1) and antenna serial (text 4) identify a receiver; letters compare without
 // case, Hangul byte for byte.
 bool same_serials(const DiReciever& entry, const std::array<std::string, kReceiverFields>& fields) {
@@ -55,10 +60,16 @@ void ReceiverEditor::ListBox1Click(std::size_t position) {
 }
 
 void ReceiverEditor::Choose() {
+  bool saved = true;
   for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    // The settings calls report nothing, as the settings file always has.
-    (void)write_profile_string(config_path_, kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]);
+    saved = write_profile_string(config_path_, kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]) && saved;
   }
+  if (saved) {
+    unsaved_.fields.reset();
+    return;
+  }
+  unsaved_.fields = Fields;
+  ui_.warn(settings_write_failed(config_path_, "수신기 정보"));
 }
 
 void ReceiverEditor::Add() {
@@ -97,7 +108,12 @@ void ReceiverEditor::Delete() {
 }
 
 void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
-  (void)write_profile_string(config_path_, kVrsHeadSection, kAntennaHeightKey, AntennaHeight);
+  if (write_profile_string(config_path_, kVrsHeadSection, kAntennaHeightKey, AntennaHeight)) {
+    unsaved_.antenna_height.reset();
+  } else {
+    unsaved_.antenna_height = AntennaHeight;
+    ui_.warn(settings_write_failed(config_path_, "안테나고"));
+  }
   if (sink) sink(AntennaHeight);
 }
 

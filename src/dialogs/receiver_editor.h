@@ -28,6 +28,14 @@ inline constexpr const char* kAntennaHeightKey = "ANT_HT";
 // Puts the antenna height (CP949) into the main window's antenna-height edit.
 using AntennaHeightSink = std::function<void(const std::string&)>;
 
+// What a dialog gave the main window that the settings file could not keep (a folder that may not
+// be written, a full disk): the window shows these over what it reads back from the file, so that
+// a choice is never dropped without a word.
+struct UnsavedReceiverValues {
+  std::optional<std::array<std::string, kReceiverFields>> fields;  // "선 택"
+  std::optional<std::string> antenna_height;                        // "안테나고 적용"
+};
+
 class ReceiverEditor {
  public:
   // with_antenna_height: the editor (TFivrs) has the antenna height; the chooser (TFiRS) has not.
@@ -59,7 +67,8 @@ class ReceiverEditor {
   // ListBox1Click: the user clicked a line; the five fields take the texts of its entry.
   void ListBox1Click(std::size_t position);
   // "선 택": writes "MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN" from the fields in this order. The
-  // form then accepts.
+  // form then accepts. A write that fails is told once, naming the file, and the fields are kept
+  // in Unsaved() for the window.
   void Choose();
   // "추 가": appends the fields as a live entry unless a live entry has the same serial and
   // antenna serial ("이미 같은 시리얼의 자료가 있습니다"); refills the list box, rewrites the file.
@@ -71,7 +80,10 @@ class ReceiverEditor {
   // empties the five fields, rewrites the file.
   void Delete();
   // "안테나고 적용": writes "ANT_HT" from AntennaHeight and hands it to sink; the dialog stays open.
+  // A failed write is told, naming the file, and the height kept in Unsaved() for the window.
   void ApplyAntennaHeight(const AntennaHeightSink& sink);
+  // The values given to the window that the settings file does not hold.
+  const UnsavedReceiverValues& Unsaved() const { return unsaved_; }
   // FormCloseQuery: empties the list.
   void FormCloseQuery();
 
@@ -86,6 +98,7 @@ class ReceiverEditor {
   ReceiverList list_;
   ReceiverListRead last_read_ = ReceiverListRead::Missing;
   std::uint64_t revision_ = 0;
+  UnsavedReceiverValues unsaved_;
 };
 
 }  // namespace quorvi

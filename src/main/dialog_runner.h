@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/receiver_editor.h"
 #include "platform/datetime.h"
 #include "survey/header_records.h"
 
@@ -27,10 +28,12 @@ class DialogRunner {
 
   // The receiver list editor and chooser on the settings file at config_path. The editor's
   // "안테나고 적용" puts the antenna height (CP949) into the main window at once through
-  // set_antenna_height. True when the dialog ended with OK.
+  // set_antenna_height. True when the dialog ended with OK; unsaved then holds what the dialog
+  // chose that the settings file could not keep.
   virtual bool RunFivrs(const std::filesystem::path& config_path,
-                        const std::function<void(const std::string&)>& set_antenna_height) = 0;
-  virtual bool RunFiRS(const std::filesystem::path& config_path) = 0;
+                        const std::function<void(const std::string&)>& set_antenna_height,
+                        UnsavedReceiverValues& unsaved) = 0;
+  virtual bool RunFiRS(const std::filesystem::path& config_path, UnsavedReceiverValues& unsaved) = 0;
 
   // The about box; it has no result the main window acts on.
   virtual void RunFAbout() = 0;

@@ -43,14 +43,19 @@ bool QtDialogRunner::RunFi14(DiF14& record, int& data_modified) {
 }
 
 bool QtDialogRunner::RunFivrs(const std::filesystem::path& config_path,
-                              const std::function<void(const std::string&)>& set_antenna_height) {
+                              const std::function<void(const std::string&)>& set_antenna_height,
+                              UnsavedReceiverValues& unsaved) {
   TFivrs dialog(ui_, program_dir_, config_path, set_antenna_height, owner_);
-  return dialog.exec() == QDialog::Accepted;
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  unsaved = dialog.Unsaved();
+  return ok;
 }
 
-bool QtDialogRunner::RunFiRS(const std::filesystem::path& config_path) {
+bool QtDialogRunner::RunFiRS(const std::filesystem::path& config_path, UnsavedReceiverValues& unsaved) {
   TFiRS dialog(ui_, program_dir_, config_path, owner_);
-  return dialog.exec() == QDialog::Accepted;
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  unsaved = dialog.Unsaved();
+  return ok;
 }
 
 void QtDialogRunner::RunFAbout() {

@@ -42,6 +42,7 @@ class QToolButton;
 namespace quorvi {
 
 class DialogRunner;
+struct UnsavedReceiverValues;
 namespace reports {
 class ReportSource;
 }
@@ -375,6 +376,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind);
   void AddPointLabels(TframePaintBox* frame, double height, int kind);
   void ReadVrsHeadSettings();
+  // After a receiver dialog's OK: the receiver keys read back from the settings file, and over
+  // them what the dialog chose that the file could not keep.
+  void ShowReceiverChoice(const UnsavedReceiverValues& unsaved);
   // The drawing, grids and pages of a kind from its loaded data set.
   void ShowCadastralData();
   void ShowPublicData(int kind);

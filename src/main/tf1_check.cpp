@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <vector>
 
+#include "dialogs/receiver_editor.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "pages/dispersions.h"
@@ -58,6 +59,16 @@ void TF1::ReadVrsHeadSettings() {
   for (const HeadKey& h : kHeadKeys) {
     SetText(this->*h.edit, read_profile_string(ConfigPath, "VRS_HEAD", h.key, " "));
   }
+}
+
+void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
+  ReadVrsHeadSettings();
+  // The receiver dialogs' fields in their order: model, serial, antenna, firmware, antenna serial.
+  QLineEdit* const fields[kReceiverFields] = {Edit7, Edit8, Edit9, Edit12, Edit10};
+  if (unsaved.fields) {
+    for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(fields[i], (*unsaved.fields)[i]);
+  }
+  if (unsaved.antenna_height) SetText(Edit11, *unsaved.antenna_height);
 }
 
 bool TF1::SaveRegulationLimits() {

@@ -191,13 +191,15 @@ void TF1::AdvGlowButton13Click() {
 void TF1::btn_Pnl_6_Save_DefClick() {
   Protect([&] {
     const auto set_height = [this](const std::string& height) { SetText(Edit11, height); };
-    if (dialogs_.RunFivrs(ConfigPath, set_height)) ReadVrsHeadSettings();
+    UnsavedReceiverValues unsaved;
+    if (dialogs_.RunFivrs(ConfigPath, set_height, unsaved)) ShowReceiverChoice(unsaved);
   });
 }
 
 void TF1::Panel27Click() {
   Protect([&] {
-    if (dialogs_.RunFiRS(ConfigPath)) ReadVrsHeadSettings();
+    UnsavedReceiverValues unsaved;
+    if (dialogs_.RunFiRS(ConfigPath, unsaved)) ShowReceiverChoice(unsaved);
   });
 }
 

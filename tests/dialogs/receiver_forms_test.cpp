@@ -172,6 +172,84 @@ TEST_F(ReceiverFormTest, TheKeyboardChoosesTheEntryTheEditsShow) {
   EXPECT_EQ(key("ANT_SN"), "AS-3");
 }
 
+// Where the settings file cannot be written (here a folder stands in its place, which holds for
+// root too), "선 택" and "안테나고 적용" still give the window what was chosen, and say once that it
+// was not kept, naming the file.
+TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
+  test::ScratchDir folder;
+  const std::filesystem::path unwritable = folder / "Quorvi.cfg";
+  std::filesystem::create_directory(unwritable);
+  const std::string told_receiver = from_utf8(unwritable.string()) + cp949("\n\n수신기 정보 저장 실패!");
+  const std::string told_height = from_utf8(unwritable.string()) + cp949("\n\n안테나고 저장 실패!");
+  {
+    TFiRS dialog(ui_, dir_.path(), unwritable);
+    dialog.show();
+    click_line(control<QListWidget>(dialog, "ListBox1"), 2);
+    click(dialog, "AdvGlowButton5");
+    EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+    ASSERT_TRUE(dialog.Unsaved().fields.has_value());
+    EXPECT_EQ(*dialog.Unsaved().fields, (std::array<std::string, kReceiverFields>{"MS-3", "S-3", "ANT", "FW", "AS-3"}));
+    EXPECT_FALSE(dialog.Unsaved().antenna_height.has_value());
+    EXPECT_EQ(ui_.records.size(), 1u);  // five keys, one message
+    EXPECT_EQ(ui_.last_text(), told_receiver);
+  }
+  ui_.records.clear();
+  std::string handed;
+  TFivrs dialog(ui_, dir_.path(), unwritable, [&](const std::string& height) { handed = height; });
+  dialog.show();
+  type(dialog, "Edit11", "1.75");
+  click(dialog, "AdvGlowButton7");  // "안테나고 적용"
+  EXPECT_EQ(handed, "1.75");
+  EXPECT_EQ(ui_.last_text(), told_height);
+  click_line(control<QListWidget>(dialog, "ListBox1"), 0);
+  click(dialog, "AdvGlowButton5");
+  EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+  EXPECT_EQ(dialog.Unsaved().antenna_height, std::optional<std::string>("1.75"));
+  ASSERT_TRUE(dialog.Unsaved().fields.has_value());
+  EXPECT_EQ((*dialog.Unsaved().fields)[1], "S-1");
+  EXPECT_EQ(ui_.records.size(), 2u);
+  EXPECT_EQ(ui_.last_text(), told_receiver);
+  EXPECT_TRUE(std::filesystem::is_directory(unwritable));
+
+  // A file that can be written keeps it all, and nothing is left over for the window.
+  TFiRS saved(ui_, dir_.path(), config());
+  saved.show();
+  click(saved, "AdvGlowButton5");
+  EXPECT_FALSE(saved.Unsaved().fields.has_value());
+  EXPECT_EQ(ui_.records.size(), 2u);
+}
+
+// The chooser opens with the keyboard in its list; there, and in the model chooser's list, Enter
+// chooses the highlighted line as "선 택" does.
+TEST_F(ReceiverFormTest, TheChoosersListTakesTheKeyboardAndEnterChooses) {
+  for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+    TFiRS dialog(ui_, dir_.path(), config());
+    dialog.show();
+    auto* list = control<QListWidget>(dialog, "ListBox1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(dialog.focusWidget(), list);
+    test::press_key(list, Qt::Key_Down);  // from the line of the settings (the second)
+    test::press_key(list, enter);
+    EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+    EXPECT_EQ(key("SN"), "S-3");
+    EXPECT_EQ(key("MODEL"), "MS-3");
+    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "SN", "s-2"));
+    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_SN", "as-2"));
+  }
+  TFA chooser;
+  chooser.show();
+  auto* models = control<QListWidget>(chooser, "ListBox1");
+  ASSERT_NE(models, nullptr);
+  test::press_key(models, Qt::Key_Return);  // nothing highlighted: stays open, as "선 택" does
+  EXPECT_TRUE(chooser.isVisible());
+  test::click_line(models, 0);
+  test::press_key(models, Qt::Key_Down);
+  test::press_key(models, Qt::Key_Down);
+  test::press_key(models, Qt::Key_Return);
+  EXPECT_TRUE(ended_with(chooser, QDialog::Accepted));
+  EXPECT_EQ(chooser.SelectedText(), model_text(2));
+}
+
 TEST(ModelChooserForm, SelectThenChooseOrCancel) {
   {
     TFA dialog;

@@ -3,9 +3,12 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "dialogs/form_test_support.h"
+#include "dialogs/receiver_dialogs.h"
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "platform/codepage.h"
 #include "reports/report_source.h"
 #include "survey/data_sets.h"
 
@@ -171,7 +174,7 @@ TEST_F(CommandsTest, DialogsAnsweredOkFillTheirPagesAndCancelDoesNothing) {
 
 TEST_F(CommandsTest, ReceiverDialogsRereadTheSettingsAfterOk) {
   const auto cfg = ProgramFolder() / "Quorvi.cfg";
-  dialogs_.fivrs.push_back([&](const std::filesystem::path& path) {
+  dialogs_.fivrs.push_back([&](const std::filesystem::path& path, const AntennaHeightSink&, UnsavedReceiverValues&) {
     EXPECT_EQ(path, cfg);
     WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\nSN=123\nANT_HT=1.8\n");
     return true;
@@ -183,11 +186,61 @@ TEST_F(CommandsTest, ReceiverDialogsRereadTheSettingsAfterOk) {
   EXPECT_EQ(TF1::Text(F().Edit9), " ");
   // Cancel reads nothing.
   WriteSettings("[VRS_HEAD]\nMODEL=other\n");
-  dialogs_.firs.push_back([](const std::filesystem::path&) { return false; });
+  dialogs_.firs.push_back([](const std::filesystem::path&, UnsavedReceiverValues&) { return false; });
   F().Panel27Click();
   EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
   F().AdvGlowButton14Click();
   EXPECT_EQ(dialogs_.calls.back(), "FAbout");
+}
+
+// The program folder may not be written (an installed program's is not): the receiver chosen in
+// the chooser and the antenna height applied in the editor still reach the VRS record, and the
+// user is told once for each that the settings file did not keep them.
+TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) {
+  ReceiverList list;
+  for (const char* serial : {"S-1", "S-2"}) {
+    DiReciever entry;
+    entry.Texts = {std::string("M") + serial, serial, "ANT", "FW", std::string("A") + serial};
+    list.Receivers.push_back(entry);
+  }
+  ASSERT_TRUE(WriteReceiverList(receiver_list_path(ProgramFolder()), list, ui_));
+  std::filesystem::remove(F().ConfigPath);
+  std::filesystem::create_directory(F().ConfigPath);  // a folder in its place: no write succeeds
+  const std::string told = from_utf8(F().ConfigPath.string()) + K("\n\n수신기 정보 저장 실패!");
+
+  dialogs_.firs.push_back([&](const std::filesystem::path& path, UnsavedReceiverValues& unsaved) {
+    TFiRS dialog(ui_, ProgramFolder(), path);
+    dialog.show();
+    test::click_line(test::control<QListWidget>(dialog, "ListBox1"), 1);
+    test::click(dialog, "AdvGlowButton5");
+    unsaved = dialog.Unsaved();
+    return dialog.result() == QDialog::Accepted;
+  });
+  F().Panel27Click();
+  EXPECT_EQ(TF1::Text(F().Edit7), "MS-2");
+  EXPECT_EQ(TF1::Text(F().Edit8), "S-2");
+  EXPECT_EQ(TF1::Text(F().Edit9), "ANT");
+  EXPECT_EQ(TF1::Text(F().Edit12), "FW");
+  EXPECT_EQ(TF1::Text(F().Edit10), "AS-2");
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{told});
+
+  ui_.records.clear();
+  dialogs_.fivrs.push_back([&](const std::filesystem::path& path, const AntennaHeightSink& sink,
+                               UnsavedReceiverValues& unsaved) {
+    TFivrs dialog(ui_, ProgramFolder(), path, sink);
+    dialog.show();
+    test::type(dialog, "Edit11", "1.65");
+    test::click(dialog, "AdvGlowButton7");  // "안테나고 적용"
+    test::click_line(test::control<QListWidget>(dialog, "ListBox1"), 0);
+    test::click(dialog, "AdvGlowButton5");
+    unsaved = dialog.Unsaved();
+    return dialog.result() == QDialog::Accepted;
+  });
+  F().btn_Pnl_6_Save_DefClick();
+  EXPECT_EQ(TF1::Text(F().Edit11), "1.65");
+  EXPECT_EQ(TF1::Text(F().Edit8), "S-1");
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            (std::vector<std::string>{from_utf8(F().ConfigPath.string()) + K("\n\n안테나고 저장 실패!"), told}));
 }
 
 int g_export_result = 0;

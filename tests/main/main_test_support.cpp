@@ -98,14 +98,15 @@ bool ScriptedDialogs::RunFi14(DiF14& record, int& data_modified) {
 }
 
 bool ScriptedDialogs::RunFivrs(const std::filesystem::path& config_path,
-                               const std::function<void(const std::string&)>&) {
+                               const std::function<void(const std::string&)>& set_antenna_height,
+                               UnsavedReceiverValues& unsaved) {
   calls.push_back("Fivrs");
-  return RunScripted(fivrs, config_path);
+  return RunScripted(fivrs, config_path, set_antenna_height, unsaved);
 }
 
-bool ScriptedDialogs::RunFiRS(const std::filesystem::path& config_path) {
+bool ScriptedDialogs::RunFiRS(const std::filesystem::path& config_path, UnsavedReceiverValues& unsaved) {
   calls.push_back("FiRS");
-  return RunScripted(firs, config_path);
+  return RunScripted(firs, config_path, unsaved);
 }
 
 void ScriptedDialogs::RunFAbout() { calls.push_back("FAbout"); }

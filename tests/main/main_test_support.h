@@ -38,13 +38,14 @@ class ScriptedDialogs final : public DialogRunner {
   using Fi6 = std::function<bool(DiF6&, int&, std::optional<TDateTime>)>;
   using Fi7 = std::function<bool(DiF7&, int&, std::optional<TDateTime>)>;
   using Fi14 = std::function<bool(DiF14&, int&)>;
-  using Receiver = std::function<bool(const std::filesystem::path&)>;
+  using Receiver = std::function<bool(const std::filesystem::path&, UnsavedReceiverValues&)>;
+  using ReceiverEditor = std::function<bool(const std::filesystem::path&, const AntennaHeightSink&, UnsavedReceiverValues&)>;
 
   std::deque<Fi4> fi4;
   std::deque<Fi6> fi6;
   std::deque<Fi7> fi7;
   std::deque<Fi14> fi14;
-  std::deque<Receiver> fivrs;
+  std::deque<ReceiverEditor> fivrs;
   std::deque<Receiver> firs;
   std::vector<std::string> calls;  // "Fi4", "Fi6", … in call order
 
@@ -53,8 +54,9 @@ class ScriptedDialogs final : public DialogRunner {
   bool RunFi7(DiF7& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi14(DiF14& record, int& data_modified) override;
   bool RunFivrs(const std::filesystem::path& config_path,
-                const std::function<void(const std::string&)>& set_antenna_height) override;
-  bool RunFiRS(const std::filesystem::path& config_path) override;
+                const std::function<void(const std::string&)>& set_antenna_height,
+                UnsavedReceiverValues& unsaved) override;
+  bool RunFiRS(const std::filesystem::path& config_path, UnsavedReceiverValues& unsaved) override;
   void RunFAbout() override;
 };
 
