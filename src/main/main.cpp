@@ -19,8 +19,10 @@
 
 int main(int argc, char** argv) {
   quorvi::prepare_process();
+  // Qt's own dialogs, buttons, calendars and file lists in Korean, whatever the desktop's language.
+  quorvi::KoreanDatesWhileQtStarts korean_dates;
   QApplication app(argc, argv);
-  // Qt's own dialogs, buttons and calendars in Korean, whatever the desktop's language.
+  korean_dates.Restore();
   quorvi::InstallQtTranslations(app);
   quorvi::UseKoreanLocale();
   QApplication::setApplicationName(quorvi::ProgramTitle());

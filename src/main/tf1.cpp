@@ -132,6 +132,7 @@ void TF1::FormCreate() {
   SolutionModes = {"Fixed", "Float", "DGPS", "Single"};
 
   SetKindButtons(dkControlPoint);
+  btn_PrtSetting->setVisible(false);  // printer setup belongs to the cadastral kind
   PagerTag = dkControlPoint;
   for (int page = pgSurveyData; page <= pgElevationBook; ++page) aPager1->setTabVisible(page, false);
 

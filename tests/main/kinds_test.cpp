@@ -36,6 +36,8 @@ TEST_F(KindsTest, EachKindShowsItsTabsAndButtons) {
       {&TF1::btnSJClick, {0, 1, 2, 3, 4}, 0, 3, true, true},  // the cadastral kind leaves the columns
       {&TF1::btnSGClick, {5, 6, 7, 8}, 5, 1, false, false},
   };
+  // The program starts in the control-point kind, looking as a switch to it leaves it.
+  EXPECT_FALSE(F().btn_PrtSetting->isVisibleTo(&F()));
   for (const Case& c : cases) {
     (F().*c.command)();
     EXPECT_EQ(VisibleTabs(), c.tabs);

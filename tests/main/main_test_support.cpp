@@ -20,7 +20,14 @@
 #include "platform/numbers.h"
 #include "survey/data_sets.h"
 
+extern char** environ;
+
 namespace quorvi::test {
+
+std::vector<std::string>& EnvironmentBeforeStart() {
+  static std::vector<std::string> variables;
+  return variables;
+}
 
 namespace {
 
@@ -41,8 +48,14 @@ class QtEnvironment final : public ::testing::Environment {
     static char name[] = "main_tests";
     static char* argv[] = {name, nullptr};
     g_previous_handler = qInstallMessageHandler(QuietHandler);
-    if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
-    UseKoreanLocale();  // as the program starts
+    // Made as the program makes its application, whatever the environment of the test run.
+    for (char** v = environ; *v != nullptr; ++v) EnvironmentBeforeStart().emplace_back(*v);
+    if (QApplication::instance() == nullptr) {
+      KoreanDatesWhileQtStarts korean_dates;
+      app_ = std::make_unique<QApplication>(argc, argv);
+      korean_dates.Restore();
+    }
+    UseKoreanLocale();
   }
   void TearDown() override { app_.reset(); }
 

@@ -26,6 +26,8 @@ namespace quorvi::test {
 std::filesystem::path BuiltProgramDir();
 // tests/data.
 std::filesystem::path TestData();
+// The process environment ("NAME=value") as it was before the test program made its application.
+std::vector<std::string>& EnvironmentBeforeStart();
 
 // A folder removed with everything in it when the object goes.
 using TempDir = ScratchDir;

@@ -13,12 +13,16 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
+#include <clocale>
 #include <fstream>
 
 #include "main/qt_translations.h"
 
 #include "main_test_support.h"
 #include "platform/codepage.h"
+
+extern char** environ;
 
 namespace quorvi {
 namespace {
@@ -97,6 +101,23 @@ TEST(QtUi, QtsWidgetsUseKoreanFormatsWhateverTheDesktopsLocale) {
   std::ofstream(dir.path() / "a.txt", std::ios::binary) << "x";
   const QString type = QAbstractFileIconProvider().type(QFileInfo(QString::fromStdString((dir.path() / "a.txt").string())));
   EXPECT_TRUE(type.contains(QString::fromUtf8("텍스트"))) << type.toStdString();
+}
+
+// The file dialogs' lists date their files from the system locale's time category, which Qt
+// reads as the application is made: Korean whatever the test run's environment says, and the
+// environment and the C library's locale afterwards as they were.
+TEST(QtUi, TheFileListsDateTheirFilesInKorean) {
+  const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
+  EXPECT_TRUE(date.startsWith(QStringLiteral("26. 12. 14"))) << date.toStdString();
+  std::vector<std::string> now;
+  for (char** v = environ; *v != nullptr; ++v) now.emplace_back(*v);
+  std::vector<std::string> before = test::EnvironmentBeforeStart();
+  std::sort(now.begin(), now.end());  // a variable set again moves to the end
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(now, before);
+  const char* time = std::setlocale(LC_TIME, nullptr);
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(std::string(time).find("ko_KR"), std::string::npos) << time;
 }
 
 // An open dialog returns the file the user chose as it is called: "data" is not "data.ELT",
