@@ -1,16 +1,22 @@
 #include "platform/file_save.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "platform/codepage.h"
+
 namespace quorvi {
 namespace {
 
 namespace fs = std::filesystem;
+
+// As many links as the system itself follows in one path before it gives up.
+constexpr int kMaxLinks = 40;
 
 bool write_all(int fd, std::string_view content) {
   const char* data = content.data();
@@ -31,46 +37,120 @@ bool write_all(int fd, std::string_view content) {
   return true;
 }
 
-// Opens a new, unused file beside target; -1 (errno set) when none can be created.
-int create_beside(const fs::path& target, fs::path& created) {
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string stem(".");
-  stem.append(target.filename().string()).append(".~").append(std::to_string(::getpid())).append("-");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    created = dir / (stem + std::to_string(attempt));
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
+// Where a save to path lands: the path itself, or for a symbolic link the place the chain of
+// links ends at, whether a file is there yet or not (a relative link is read against the folder
+// the link is in). Renaming onto the link itself would replace the link with a plain file. False
+// (error set) when a link cannot be read or the chain does not end.
+bool follow_links(fs::path& path, int& error) {
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) {
+      error = ec.value();
+      return false;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
   }
-  return -1;
+  error = ELOOP;
+  return false;
 }
+
+// The length of the longest start of name, at most max bytes, that ends between two characters
+// whether the name is UTF-8 (names from the file dialogs) or CP949 (names from older archives):
+// a cut between the bytes of one character could make a name the file system refuses.
+std::size_t whole_characters(std::string_view name, std::size_t max) {
+  if (name.size() <= max) return name.size();
+  std::size_t best = 0;
+  std::size_t i = 0;  // walks the CP949 character starts
+  while (i <= max) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if ((byte & 0xC0) != 0x80) best = i;  // no UTF-8 continuation byte: a UTF-8 start too
+    i += is_lead_byte(byte) ? 2 : 1;
+  }
+  return best;
+}
+
+// The name of the temporary file of a save: ".NAME.~PID-N", unique to this process and attempt.
+// NAME is the target's name, shortened when the whole would pass the folder's limit on names, so
+// that every name the folder can hold can also be saved.
+std::string temporary_name(std::string_view target, std::size_t name_max, int attempt) {
+  const std::string tail = ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+  const std::size_t room = name_max > tail.size() + 1 ? name_max - tail.size() - 1 : 0;
+  std::string name(".");
+  name.append(target.substr(0, whole_characters(target, room))).append(tail);
+  return name;
+}
+
+// The folder of the file a save replaces, held open so that the temporary file, the rename and
+// its flush all happen in the same folder (a rename within one folder is atomic), and so that
+// only the folder's path, never the longer path of a file in it, must fit the system's limit.
+class Folder {
+ public:
+  explicit Folder(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // The folder's limit on the length of a name, in bytes.
+  std::size_t name_max() const {
+    const long max = ::fpathconf(fd_, _PC_NAME_MAX);
+    return max > 0 && max < NAME_MAX ? static_cast<std::size_t>(max) : NAME_MAX;
+  }
+
+ private:
+  int fd_;
+};
 
 // The temporary file of a save: removed unless it was put in place, whatever ends the save.
 class TempFile {
  public:
-  TempFile(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+  TempFile(const Folder& folder, int fd, std::string name) : folder_(folder), fd_(fd), name_(std::move(name)) {}
   ~TempFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!placed_) ::unlink(path_.c_str());
+    if (!placed_) ::unlinkat(folder_.fd(), name_.c_str(), 0);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   int fd() const { return fd_; }
-  const fs::path& path() const { return path_; }
   // Closes the file; false (errno set) when the close reports an error.
   bool close() {
     const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
   }
-  void placed() { placed_ = true; }
+  // Renames the file over name in the same folder; false (errno set) when the rename fails.
+  bool place_as(const std::string& name) {
+    if (::renameat(folder_.fd(), name_.c_str(), folder_.fd(), name.c_str()) != 0) return false;
+    placed_ = true;
+    return true;
+  }
 
  private:
+  const Folder& folder_;
   int fd_;
-  fs::path path_;
+  std::string name_;
   bool placed_ = false;
 };
+
+// Creates a new, unused file in folder for a save to name; -1 (errno set) when none can be made.
+int create_temporary(const Folder& folder, const std::string& name, std::string& created) {
+  const std::size_t name_max = folder.name_max();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    created = temporary_name(name, name_max, attempt);
+    const int fd = ::openat(folder.fd(), created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 SaveResult failed(SaveOutcome outcome, int error) { return SaveResult{outcome, error}; }
 
@@ -81,45 +161,45 @@ SaveOutcome save_atomically(const fs::path& requested, std::string_view content)
 }
 
 SaveResult save_atomically_with(const fs::path& requested, const std::function<bool(int fd)>& write) {
-  std::error_code error;
-  if (requested.empty() || !requested.has_filename()) return failed(SaveOutcome::CreateFailed, ENOENT);
-  if (fs::is_directory(requested, error)) return failed(SaveOutcome::CreateFailed, EISDIR);
-  // A link is followed: the file it names is replaced, and the link keeps pointing at it.
+  if (requested.empty()) return failed(SaveOutcome::CreateFailed, ENOENT);
+  // A link is followed to where it points, existing or not: the file there is replaced or
+  // created, and the link keeps pointing at it.
   fs::path target = requested;
-  if (fs::is_symlink(requested, error)) {
-    target = fs::weakly_canonical(requested, error);
-    if (error || target.empty() || !target.has_filename()) return failed(SaveOutcome::CreateFailed, ENOENT);
-    if (fs::is_directory(target, error)) return failed(SaveOutcome::CreateFailed, EISDIR);
-  }
+  int error = 0;
+  if (!follow_links(target, error)) return failed(SaveOutcome::CreateFailed, error);
+  if (!target.has_filename()) return failed(SaveOutcome::CreateFailed, EISDIR);
+  const std::string name = target.filename().string();
+  const Folder folder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+  if (!folder.is_open()) return failed(SaveOutcome::CreateFailed, errno);
+
+  // What is in the target's place is looked at, never opened: opening a FIFO waits for a reader,
+  // and a folder, a FIFO or a device must not be swapped for a plain file.
+  struct stat existing {};
+  const bool exists = ::fstatat(folder.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return failed(SaveOutcome::CreateFailed, errno);
+  if (exists && S_ISDIR(existing.st_mode)) return failed(SaveOutcome::CreateFailed, EISDIR);
+  if (exists && !S_ISREG(existing.st_mode)) return failed(SaveOutcome::CreateFailed, EINVAL);
   // Renaming over a file needs no right to write it; a file the user may not write must not be
   // replaced behind their back, so the save fails as opening it for writing would.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+  if (exists && ::faccessat(folder.fd(), name.c_str(), W_OK, 0) != 0) {
     return failed(SaveOutcome::CreateFailed, errno);
   }
-  fs::path temp_path;
-  const int fd = create_beside(target, temp_path);
-  if (fd < 0) return failed(SaveOutcome::CreateFailed, errno != 0 ? errno : EEXIST);
-  TempFile temp(fd, temp_path);
+
+  std::string temp_name;
+  const int fd = create_temporary(folder, name, temp_name);
+  if (fd < 0) return failed(SaveOutcome::CreateFailed, errno);
+  TempFile temp(folder, fd, std::move(temp_name));
 
   // A replaced file keeps its permissions. They are set before any byte is written, so the
   // content of a private file is never readable by others on its way.
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0 && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) {
-    return failed(SaveOutcome::WriteFailed, errno);
-  }
+  if (exists && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) return failed(SaveOutcome::WriteFailed, errno);
   errno = 0;
   if (!write(temp.fd())) return failed(SaveOutcome::WriteFailed, errno != 0 ? errno : EIO);
   if (::fsync(temp.fd()) != 0) return failed(SaveOutcome::WriteFailed, errno);
   if (!temp.close()) return failed(SaveOutcome::WriteFailed, errno);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) return failed(SaveOutcome::WriteFailed, errno);
-  temp.placed();
+  if (!temp.place_as(name)) return failed(SaveOutcome::WriteFailed, errno);
   // Make the rename itself durable; a failure here no longer endangers either file.
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
+  ::fsync(folder.fd());
   return SaveResult{};
 }
 

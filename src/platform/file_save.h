@@ -17,11 +17,15 @@ struct SaveResult {
 
 // Writes content to a new file beside target and renames it over target only once every byte is
 // written and flushed to the disk, so a failed save leaves the previous file as it was.
-// CreateFailed: the file beside the target cannot be created (or the target is a folder, or a
-// file the user may not write); WriteFailed: writing, flushing or the final rename failed (the
-// temporary file is removed). A target that is a symbolic link is replaced where the link
-// points; the link stays. A replaced file keeps its permissions; a new one gets the usual ones
-// (0666 less the process's umask).
+// CreateFailed: the file beside the target cannot be created, or the target's place holds what
+// must not be replaced: a folder (EISDIR), anything else that is no regular file, such as a FIFO
+// or a device (EINVAL; never opened, so a FIFO cannot make the save wait), or a file the user may
+// not write. WriteFailed: writing, flushing or the final rename failed (the temporary file is
+// removed). A target that is a symbolic link is saved where the link points, through a chain of
+// links and whether a file is there yet or not (a relative link is read against the link's own
+// folder); the link stays. The temporary file is named after the target within the folder's limit
+// on names, so any name the folder can hold can be saved. A replaced file keeps its permissions; a
+// new one gets the usual ones (0666 less the process's umask).
 SaveOutcome save_atomically(const std::filesystem::path& target, std::string_view content);
 
 // The same save for content written piece by piece: write gets the descriptor of the new, empty

@@ -197,6 +197,14 @@ TEST_F(ProfileFile, ALinkedFileIsUpdatedWhereItPoints) {
   ASSERT_TRUE(write_profile_string(path_, "A", "K", "2"));
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(read_profile_string(real, "A", "K", ""), "2");
+
+  // A link to a settings file not yet made: the file is made where the link points.
+  const fs::path link = dir_ / "new.cfg";
+  fs::create_symlink("made.cfg", link);
+  ASSERT_TRUE(write_profile_string(link, "A", "K", "3"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_profile_string(dir_ / "made.cfg", "A", "K", ""), "3");
+  EXPECT_EQ(files_in_dir(), 4u);  // no temporary file left
 }
 
 TEST_F(ProfileFile, FailedWriteKeepsTheOldFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -152,6 +153,37 @@ TEST(ProjectSave, ALinkKeepsPointingAtTheSavedFile) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link")) << kind.name;
     EXPECT_EQ(test::read_bytes(dir / "real" / "data").substr(0, 7), "QUORVI ") << kind.name;
     EXPECT_EQ(entries(dir / "real"), 1u) << kind.name;
+  }
+}
+
+// Where the user points a save: a name as long as the folder allows is saved, a link to a file
+// not yet made makes it where the link points, and a FIFO in the file's place is refused at once
+// with the create code.
+TEST(ProjectSave, LongNamesLinksToNowhereAndFifos) {
+  fill_sets();
+  for (const SaveKind& kind : kinds()) {
+    test::ScratchDir dir;
+    for (const std::string& name : {std::string(255, 'x'), std::string(254, 'x')}) {
+      ScriptedUi ui;
+      EXPECT_EQ(kind.save(dir / name, ui), SurveyStatus::Ok) << kind.name << " " << name.size();
+      EXPECT_EQ(ui.last_text(), (dir / name).string() + cp949("\n\n자료 파일 저장 완료!")) << kind.name;
+      EXPECT_EQ(test::read_bytes(dir / name).substr(0, 7), "QUORVI ") << kind.name;
+      std::filesystem::remove(dir / name);
+    }
+
+    ScriptedUi ui;
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_symlink(std::filesystem::path("real") / "made", dir / "link");
+    EXPECT_EQ(kind.save(dir / "link", ui), SurveyStatus::Ok) << kind.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link")) << kind.name;
+    EXPECT_EQ(test::read_bytes(dir / "real" / "made").substr(0, 7), "QUORVI ") << kind.name;
+    EXPECT_EQ(entries(dir / "real"), 1u) << kind.name;
+
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    EXPECT_EQ(kind.save(dir / "pipe", ui), kind.create_failed) << kind.name;
+    EXPECT_EQ(ui.last_text(), cp949(kind.create_message)) << kind.name;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe")) << kind.name;
+    EXPECT_EQ(entries(dir.path()), 3u) << kind.name;  // the folder, the link, the FIFO
   }
 }
 

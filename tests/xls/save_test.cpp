@@ -4,10 +4,12 @@
 // under a regular file, and a write cut short by the file-size limit.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "xls/xls.h"
@@ -41,6 +43,21 @@ TEST(Save, PathUnderARegularFileFails) {
   EXPECT_FALSE(save_book(dir.file("plain/book.xls"), 3, "a"));
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"plain"});
   EXPECT_EQ(read_file_bytes(dir.file("plain")), "not a folder");
+}
+
+TEST(Save, AFifoInThePlaceIsRefusedAndALinkToNowhereIsFollowed) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe.xls").c_str(), 0644), 0);
+  EXPECT_FALSE(save_book(dir.file("pipe.xls"), 3, "a"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe.xls")));
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"pipe.xls"});
+
+  std::filesystem::create_symlink("made.xls", dir.file("link.xls"));
+  EXPECT_TRUE(save_book(dir.file("link.xls"), 3, "a"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.xls")));
+  const auto d = test::dump_xls(dir.file("made.xls"));
+  EXPECT_EQ(d.error, "") << d.output;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.xls", "made.xls", "pipe.xls"}));
 }
 
 TEST(Save, SavingOverAWorkbookReplacesIt) {

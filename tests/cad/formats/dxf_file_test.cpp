@@ -482,6 +482,18 @@ TEST(DxfFile, FailedSavesKeepThePreviousFileAndReportFailure) {
   EXPECT_THROW(writer.SaveToFile(dir / "folder.dxf"), EsgDXFWriteError);
   EXPECT_TRUE(fs::is_directory(dir / "folder.dxf"));
 
+  // The target is a FIFO: refused without opening it (which would wait for a reader).
+  const std::string pipe = dir / "pipe.dxf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  try {
+    writer.SaveToFile(pipe);
+    ADD_FAILURE() << "a FIFO was replaced by the drawing";
+  } catch (const EsgDXFWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create " + pipe + ": " + std::strerror(EINVAL));
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  fs::remove(pipe);
+
   // A save that fails while writing leaves the previous file as it was and no temporary file.
   const std::string target = dir / "kept.dxf";
   { std::ofstream(target, std::ios::binary) << "previous"; }
@@ -584,10 +596,16 @@ TEST(DxfFile, ASaveKeepsThePermissionsOfThePreviousFile) {
   EXPECT_TRUE(fs::is_symlink(link));
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // A link to a drawing not yet saved: the drawing is made where the link points.
+  const std::string dangling = dir / "dangling.dxf";
+  fs::create_symlink("made.dxf", dangling);
+  writer.SaveToFile(dangling);
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadFile(dir / "made.dxf").substr(0, 5), "999\r\n");
   ::umask(old_mask);
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++files;
-  EXPECT_EQ(files, 3u) << "the two drawings and the link; no temporary file";
+  EXPECT_EQ(files, 5u) << "the three drawings and the two links; no temporary file";
 }
 
 }  // namespace
