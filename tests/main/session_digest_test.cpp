@@ -10,10 +10,11 @@
 // So the bytes are compared whole. The page images depend on the fonts the project's scripts
 // install (Nanum, Liberation).
 //
-// QUORVI_WRITE_SESSION_DIGESTS=1 writes the fixture from this run instead of comparing (do that
-// only on a tree whose outputs are known to be right).
-#include <QByteArray>
-#include <QCryptographicHash>
+// Every output whose digest differs is written whole into <build>/tests/main/session_digest_changes/
+// (emptied at the start of each run, absent when everything matches), with a listing of its
+// expected and actual digest, and the failure names that folder: look there first.
+// QUORVI_WRITE_SESSION_DIGESTS=1 then writes the fixture from this run instead of failing (do that
+// only once the changes are seen to be the intended ones; the folder still shows what it accepted).
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <variant>
 
 #include "dialogs/elevation_book_values.h"
 #include "dialogs/rtk_record_values.h"
@@ -30,52 +32,44 @@
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "session_digest_changes.h"
+#include "tools/scratch_dir.h"
 
 namespace quorvi::test {
 namespace {
 
 std::filesystem::path FixturePath() { return TestData() / "main" / "session_digests.txt"; }
 
-std::string Hex(const QByteArray& bytes) { return bytes.toHex().toStdString(); }
-
-std::string FileDigest(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "missing";
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  return Hex(QCryptographicHash::hash(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
-                                      QCryptographicHash::Sha256));
-}
-
-// A page by its size and pixels (never by the padding at the end of a scan line).
-std::string ImageDigest(const QImage& page) {
-  const QImage image = page.convertToFormat(QImage::Format_ARGB32);
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  const std::string size = std::to_string(image.width()) + "x" + std::to_string(image.height());
-  hash.addData(QByteArrayView(size.data(), static_cast<qsizetype>(size.size())));
-  for (int y = 0; y < image.height(); ++y) {
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)),
-                                static_cast<qsizetype>(image.width()) * 4));
-  }
-  return Hex(hash.result());
-}
-
 // The date the scripted dialogs put into their pickers: 2023-05-01.
 constexpr TDateTime kDay = 45047;
 
 class SessionDigestTest : public MainWindowTest {
  protected:
-  void Record(const std::string& name, const std::string& digest) {
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    std::ifstream in(FixturePath());
+    if (!in) return;
+    fixture_.emplace();
+    std::string name, digest;
+    while (in >> name >> digest) (*fixture_)[name] = digest;
+  }
+
+  // Kept by its digest; compared at once, so that a changed output is written out while it is at
+  // hand (a page is gone with the next print job).
+  void Record(const std::string& name, const SessionOutput& output) {
     for (const auto& [n, d] : outputs_) ASSERT_NE(n, name) << "two outputs of one name";
+    const std::string digest = OutputDigest(output);
     outputs_.emplace_back(name, digest);
+    if (!fixture_) return;
+    const auto it = fixture_->find(name);
+    changes_.Keep(name, it == fixture_->end() ? std::nullopt : std::optional(it->second), digest, output);
   }
 
   // Every page of the last print job.
   void RecordPages(const std::string& name) {
     ASSERT_FALSE(printer_.Pages().empty()) << name;
     for (std::size_t i = 0; i < printer_.Pages().size(); ++i) {
-      Record(name + "/page" + std::to_string(i + 1), ImageDigest(printer_.Pages()[i]));
+      Record(name + "/page" + std::to_string(i + 1), PageOutput{printer_.Pages()[i]});
     }
   }
 
@@ -87,7 +81,7 @@ class SessionDigestTest : public MainWindowTest {
     ui_.save_file_answers.push_back(path);
     command();
     ASSERT_TRUE(std::filesystem::exists(path)) << name;
-    Record(name, FileDigest(path));
+    Record(name, FileOutput{path});
   }
 
   void SaveFrameDxf(const std::string& name, TframePaintBox* frame) {
@@ -97,7 +91,7 @@ class SessionDigestTest : public MainWindowTest {
     ASSERT_NE(frame, nullptr);
     frame->SaveAsDxf(path.string());
     ASSERT_TRUE(std::filesystem::exists(path)) << name;
-    Record(name, FileDigest(path));
+    Record(name, FileOutput{path});
   }
 
   // The messages shown so far, with the scratch folder's name taken out, as one output.
@@ -111,8 +105,7 @@ class SessionDigestTest : public MainWindowTest {
       }
       all += std::to_string(static_cast<int>(r.kind)) + "|" + r.caption + "|" + text + "\n";
     }
-    Record(name, Hex(QCryptographicHash::hash(QByteArray(all.data(), static_cast<qsizetype>(all.size())),
-                                              QCryptographicHash::Sha256)));
+    Record(name, TextOutput{all});
     ui_.records.clear();
   }
 
@@ -235,34 +228,44 @@ class SessionDigestTest : public MainWindowTest {
 
   // Compares with the fixture, or writes it when asked to.
   void Finish() {
+    std::vector<std::string> differing;
+    if (fixture_) {
+      std::map<std::string, std::string> expected = *fixture_;
+      for (const auto& [n, d] : outputs_) {
+        const auto it = expected.find(n);
+        if (it == expected.end()) {
+          differing.push_back(n + " (not in the fixture)");
+        } else if (it->second != d) {
+          differing.push_back(n);
+        }
+        if (it != expected.end()) expected.erase(it);
+      }
+      for (const auto& [n, d] : expected) {
+        differing.push_back(n + " (not produced)");
+        changes_.KeepUnproduced(n, d);
+      }
+    }
     if (std::getenv("QUORVI_WRITE_SESSION_DIGESTS") != nullptr) {
       std::filesystem::create_directories(FixturePath().parent_path());
       std::ofstream out(FixturePath(), std::ios::binary);
       for (const auto& [name, digest] : outputs_) out << name << ' ' << digest << '\n';
       ASSERT_TRUE(out.good());
-      GTEST_SKIP() << "wrote " << FixturePath();
+      if (!fixture_ || differing.empty()) GTEST_SKIP() << "wrote " << FixturePath();
+      GTEST_SKIP() << "wrote " << FixturePath() << " accepting " << differing.size() << " changed outputs, kept in "
+                   << changes_.folder().string();
     }
-    std::ifstream in(FixturePath());
-    ASSERT_TRUE(in) << "no fixture at " << FixturePath();
-    std::map<std::string, std::string> expected;
-    std::string name, digest;
-    while (in >> name >> digest) expected[name] = digest;
-    std::vector<std::string> differing;
-    for (const auto& [n, d] : outputs_) {
-      const auto it = expected.find(n);
-      if (it == expected.end()) {
-        differing.push_back(n + " (not in the fixture)");
-      } else if (it->second != d) {
-        differing.push_back(n);
-      }
-      if (it != expected.end()) expected.erase(it);
-    }
-    for (const auto& [n, d] : expected) differing.push_back(n + " (not produced)");
+    ASSERT_TRUE(fixture_) << "no fixture at " << FixturePath();
     std::string list;
     for (const std::string& n : differing) list += "\n  " + n;
-    EXPECT_TRUE(differing.empty()) << differing.size() << " of " << outputs_.size() << " outputs differ:" << list;
+    EXPECT_TRUE(differing.empty()) << differing.size() << " of " << outputs_.size() << " outputs differ:" << list
+                                   << "\nEach changed output and its expected and actual digest are in "
+                                   << changes_.folder().string()
+                                   << "\nLook at them; only if every change is meant, rewrite the fixture with "
+                                      "QUORVI_WRITE_SESSION_DIGESTS=1 in the commit that makes the change.";
   }
 
+  std::optional<std::map<std::string, std::string>> fixture_;
+  DigestChanges changes_{QUORVI_SESSION_DIGEST_CHANGES_DIR};
   std::vector<std::pair<std::string, std::string>> outputs_;
 };
 
@@ -319,7 +322,7 @@ TEST_F(SessionDigestTest, EveryOutputOfAScriptedSessionKeepsItsDigest) {
   ui_.yes_no_answers.push_back(true);
   F().btn_f_pnl_8Click();
   F().btn_chksave_Pnl_6Click();
-  Record("control-point-sample/settings", FileDigest(ProgramFolder() / "Quorvi.cfg"));
+  Record("control-point-sample/settings", FileOutput{ProgramFolder() / "Quorvi.cfg"});
   PublicOutputs("control-point-sample");
   TF1::SetText(F().edTexCdftHt, "0.75");
   F().edTextHtKeyDown(13);
@@ -331,6 +334,111 @@ TEST_F(SessionDigestTest, EveryOutputOfAScriptedSessionKeepsItsDigest) {
   PublicOutputs("control-point-v11");
 
   Finish();
+}
+
+// ---- the folder of changed outputs ------------------------------------------------------------
+
+QImage SmallPage(QRgb ground) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(ground);
+  image.setPixel(3, 4, qRgb(200, 0, 0));
+  return image;
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The names in a folder, sorted (none when it is absent).
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Listing(const std::string& name, const std::string& expected, const std::string& actual) {
+  return "output   " + name + "\nexpected " + expected + "\nactual   " + actual + "\n";
+}
+
+TEST(SessionDigestChanges, KeepsOnlyTheChangedOutputWithBothDigests) {
+  ScratchDir build;
+  const auto folder = build / "changes";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "s-old-page1.png") << "left by an earlier run";
+
+  DigestChanges changes(folder);
+  const PageOutput page{SmallPage(qRgb(255, 255, 255))};
+  const std::string digest = OutputDigest(page);
+  EXPECT_FALSE(changes.Keep("s/print/page1", digest, digest, page));
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "nothing is written while everything matches";
+
+  const PageOutput changed{SmallPage(qRgb(255, 255, 250))};
+  const std::string actual = OutputDigest(changed);
+  ASSERT_NE(actual, digest);
+  EXPECT_TRUE(changes.Keep("s/print/page2", digest, actual, changed));
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(Entries(folder), (std::vector<std::string>{"s-print-page2.digests.txt", "s-print-page2.png"}));
+  EXPECT_EQ(Bytes(folder / "s-print-page2.digests.txt"), Listing("s/print/page2", digest, actual));
+  // The picture is the page that was digested, pixel for pixel.
+  const QImage shown(QString::fromStdString((folder / "s-print-page2.png").string()));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(OutputDigest(PageOutput{shown}), actual);
+}
+
+TEST(SessionDigestChanges, WritesEachKindUnderItsOwnName) {
+  ScratchDir work;
+  ScratchDir build;
+  const auto folder = build / "changes";
+  const std::string dxf_bytes = "0\r\nSECTION\r\n";
+  std::ofstream(work / "s-survey-book.dxf", std::ios::binary) << dxf_bytes;
+  std::ofstream(work / "s-list.xls", std::ios::binary) << "BIFF";
+  const std::string messages = "1|" + K("확인") + "|" + K("저장했습니다") + "\n";
+
+  struct Case {
+    const char* name;
+    SessionOutput output;
+    std::optional<std::string> expected;  // none: not in the fixture
+    const char* file;                     // what the folder shows of it; empty: its listing alone
+    const char* listing;
+  };
+  const Case cases[] = {
+      {"s/survey-book", FileOutput{work / "s-survey-book.dxf"}, "0", "s-survey-book.dxf", "s-survey-book.digests.txt"},
+      {"s/list.xls", FileOutput{work / "s-list.xls"}, "0", "s-list.xls", "s-list.xls.digests.txt"},
+      {"s/project", FileOutput{work / "s.ZQJ"}, "0", "", "s-project.digests.txt"},  // the command wrote nothing
+      {"s/messages", TextOutput{messages}, std::nullopt, "s-messages.txt", "s-messages.digests.txt"},
+      // Two names that flatten alike are kept apart.
+      {"s/print-page1", PageOutput{SmallPage(qRgb(0, 0, 0))}, "0", "s-print-page1.png", "s-print-page1.digests.txt"},
+      {"s-print/page1", PageOutput{SmallPage(qRgb(0, 0, 9))}, "0", "s-print-page1~2.png",
+       "s-print-page1~2.digests.txt"},
+  };
+  DigestChanges changes(folder);
+  std::vector<std::string> expected_entries;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string actual = OutputDigest(c.output);
+    ASSERT_TRUE(changes.Keep(c.name, c.expected, actual, c.output));
+    EXPECT_EQ(Bytes(folder / c.listing), Listing(c.name, c.expected.value_or("(not in the fixture)"), actual));
+    expected_entries.emplace_back(c.listing);
+    if (*c.file == '\0') continue;
+    expected_entries.emplace_back(c.file);
+    // A file or a text is shown by the very bytes that were digested; a page by its pixels.
+    const SessionOutput shown = std::holds_alternative<PageOutput>(c.output)
+                                    ? SessionOutput(PageOutput{QImage(QString::fromStdString((folder / c.file).string()))})
+                                    : SessionOutput(FileOutput{folder / c.file});
+    EXPECT_EQ(OutputDigest(shown), actual);
+  }
+  changes.KeepUnproduced("s/gone", "1234");
+  EXPECT_EQ(Bytes(folder / "s-gone.digests.txt"), Listing("s/gone", "1234", "(not produced)"));
+  expected_entries.emplace_back("s-gone.digests.txt");
+
+  std::sort(expected_entries.begin(), expected_entries.end());
+  EXPECT_EQ(Entries(folder), expected_entries);
+  EXPECT_EQ(changes.count(), 7);
 }
 
 }  // namespace
