@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Dwg12ChecksR11,
                            return std::string(info.param.file).substr(9, 2);
                          });
 
-// R10 and older drawings: no sentinel anywhere, no CRC after the header, and records that end
-// with their fields.
+// R10 and older drawings: no sentinel anywhere, no CRC after the header, entity records that end
+// with their fields and table records without a CRC.
 TEST(Dwg12Checks, OlderDrawingsCarryNone) {
   for (const char* name : {"r10/entities.dwg", "r10/tmp_line.dwg", "r9/entities.dwg", "r2.6/entities.dwg"}) {
     SCOPED_TRACE(name);
@@ -128,6 +128,17 @@ TEST(Dwg12Checks, OlderDrawingsCarryNone) {
     }
     EXPECT_GT(records, 0);
     EXPECT_EQ(withCrc, 0);
+    // The block, layer, style and line-type tables: records without a CRC in their last bytes.
+    int tableRecords = 0, tableCrcs = 0;
+    for (const std::size_t header : {0x2C, 0x36, 0x40, 0x4A}) {
+      const std::size_t size = Word(bytes, header), start = Long(bytes, header + 6);
+      for (std::size_t i = 0; i < Word(bytes, header + 2); ++i, ++tableRecords) {
+        const std::size_t record = start + i * size;
+        if (Dwg12Crc(bytes.data() + record, size - 2) == Word(bytes, record + size - 2)) ++tableCrcs;
+      }
+    }
+    EXPECT_GT(tableRecords, 0);
+    EXPECT_EQ(tableCrcs, 0);
   }
 }
 
