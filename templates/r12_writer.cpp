@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "cad/formats/dwg/dwg12_checks.h"
+
 namespace quorvi::templates {
 
 namespace {
@@ -14,12 +16,6 @@ constexpr std::uint8_t kSeqend = 17;
 constexpr std::uint8_t kPolyline = 19;
 constexpr std::uint8_t kVertex = 20;
 
-// Table record sizes of R12.
-constexpr std::uint16_t kBlockRecordSize = 45;
-constexpr std::uint16_t kLayerRecordSize = 41;
-constexpr std::uint16_t kStyleRecordSize = 198;
-constexpr std::uint16_t kLTypeRecordSize = 191;
-constexpr std::uint16_t kVPortRecordSize = 253;
 constexpr std::size_t kNameSize = 32;
 
 class Bytes {
@@ -72,18 +68,25 @@ class Bytes {
     std::memcpy(&bits, &v, sizeof bits);
     for (int i = 0; i < 8; ++i) data_.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF);
   }
-  void PutTable(std::size_t at, std::uint16_t recordSize, std::uint16_t count, std::uint32_t start) {
-    PutWord(at, recordSize);
-    PutWord(at + 2, count);
-    PutWord(at + 4, 0);
-    PutLong(at + 6, start);
+  std::uint16_t WordAt(std::size_t at) const {
+    return static_cast<std::uint16_t>(data_.at(at) | data_.at(at + 1) << 8);
+  }
+  std::uint32_t LongAt(std::size_t at) const {
+    return static_cast<std::uint32_t>(WordAt(at)) | static_cast<std::uint32_t>(WordAt(at + 2)) << 16;
+  }
+  void Bytes16(const Dwg12Sentinel& s) { data_.insert(data_.end(), s.begin(), s.end()); }
+  // The CRC of the bytes [from, to) written so far.
+  std::uint16_t Crc(std::size_t from, std::size_t to) const {
+    if (from > to || to > data_.size()) throw std::logic_error("CRC over bytes not written");
+    return Dwg12Crc(data_.data() + from, to - from);
   }
 
  private:
   std::vector<std::uint8_t> data_;
 };
 
-// One entity record: the eight-byte common header, the body, then its length patched in.
+// One entity record: the eight-byte common header, the body, then its CRC; the length, which
+// counts the CRC, is patched in before the CRC is taken over the record.
 class Record {
  public:
   Record(Bytes& out, std::uint8_t kind, int layer, std::uint16_t options) : out_(out), start_(out.Size()) {
@@ -94,8 +97,9 @@ class Record {
     out_.Word(options);
   }
   ~Record() {
-    const std::size_t length = out_.Size() - start_;
+    const std::size_t length = out_.Size() + 2 - start_;
     out_.PutWord(start_ + 2, static_cast<std::uint16_t>(length));
+    out_.Word(out_.Crc(start_, out_.Size()));
   }
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
@@ -145,15 +149,151 @@ void WritePolyline(Bytes& out, const R12Polyline& pl) {
   Record r(out, kSeqend, pl.Layer, 0);
 }
 
+// The fixed fields of an AC1009 file header before the section offsets: a byte 1, the number of
+// entity sections (entities, blocks, extra entities), a word 5, the number of header variables and
+// a byte 0, as the CAD program writes them.
+constexpr std::size_t kHeaderCountsAt = 0x0C;
+constexpr std::uint16_t kEntitySections = 3;
+constexpr std::uint16_t kHeaderWord = 5;
+constexpr std::uint16_t kHeaderVariables = 205;
+// Size flags of the block and extra sections' sizes in the header.
+constexpr std::uint32_t kBlocksSizeFlag = 0x40000000;
+constexpr std::uint32_t kExtrasSizeFlag = 0x80000000;
+// The second header: its number of fields, then its size (from that number to its CRC included).
+constexpr std::uint16_t kSecondHeaderFields = 16;
+
+std::uint32_t U32(std::size_t v) {
+  if (v > 0x3FFFFFFF) throw std::runtime_error("drawing too large for an R12 file");
+  return static_cast<std::uint32_t>(v);
+}
+
+// A section of entity records between its sentinels: [Start, End) holds the records.
+struct SectionBounds {
+  std::size_t Start = 0;
+  std::size_t End = 0;
+};
+
+template <class WriteRecords>
+SectionBounds WriteSection(Bytes& out, Dwg12Part part, WriteRecords write) {
+  SectionBounds s;
+  out.Bytes16(Dwg12SentinelBegin(part));
+  s.Start = out.Size();
+  write();
+  s.End = out.Size();
+  out.Bytes16(Dwg12SentinelEnd(part));
+  return s;
+}
+
+// One table between its sentinels: `count` records, each padded to the table's record size with
+// its CRC in the last two bytes; then its header in the file header.
+template <class WriteRecord>
+void WriteTable(Bytes& out, const Dwg12TableSlot& slot, std::size_t count, WriteRecord write) {
+  if (count > 0xFFFF) throw std::runtime_error("too many records for one R12 table");
+  out.Bytes16(Dwg12SentinelBegin(slot.Part));
+  const std::size_t start = out.Size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = out.Size();
+    write(i);
+    const std::size_t crcAt = at + slot.RecordSize - 2;
+    if (out.Size() > crcAt) throw std::logic_error("a table record longer than its table's records");
+    out.PadTo(crcAt);
+    out.Word(out.Crc(at, crcAt));
+  }
+  out.Bytes16(Dwg12SentinelEnd(slot.Part));
+  out.PutWord(slot.HeaderAt, slot.RecordSize);
+  out.PutWord(slot.HeaderAt + 2, static_cast<std::uint16_t>(count));
+  out.PutWord(slot.HeaderAt + 4, 0);
+  out.PutLong(slot.HeaderAt + 6, U32(start));
+}
+
+void WriteLayerRecord(Bytes& out, const R12Layer& l) {
+  out.Byte(0);  // flags
+  out.Name(l.Name, kNameSize);
+  out.Short(-1);
+  out.Short(static_cast<std::int16_t>(l.Off ? -l.Color : l.Color));
+  out.Short(0);  // line type: CONTINUOUS
+}
+
+void WriteStyleRecord(Bytes& out) {
+  out.Byte(0);
+  out.Name("STANDARD", kNameSize);
+  out.Short(-1);
+  out.Double(0.0);  // fixed height
+  out.Double(1.0);  // width factor
+  out.Double(0.0);  // oblique angle
+  out.Byte(0);      // generation flags
+  out.Double(2.5);  // last height
+  out.Name("txt", 64);
+}
+
+void WriteLTypeRecord(Bytes& out) {
+  const std::size_t at = out.Size();
+  out.Byte(0);
+  out.Name("CONTINUOUS", kNameSize);
+  out.Name("Solid line", 48);
+  out.Byte('A');  // alignment
+  out.PadTo(at + 84);
+  out.Byte(0);  // no dashes
+}
+
+void WriteVPortRecord(Bytes& out) {
+  const std::size_t at = out.Size();
+  out.Byte(0);
+  out.Name("*ACTIVE", kNameSize);
+  out.PadTo(at + 91);
+  out.Double(0.0);
+  out.Double(0.0);
+  out.Double(1.0);  // view direction
+}
+
+// The second header at the end of the file: the section offsets and the table headers again,
+// and its own offset, between its sentinels and closed by its CRC.
+void WriteSecondHeader(Bytes& out, const SectionBounds& entities, const SectionBounds& blocks,
+                       const SectionBounds& extras) {
+  const std::size_t at = out.Size();
+  out.Bytes16(Dwg12SentinelBegin(Dwg12Part::SecondHeader));
+  const std::size_t body = out.Size();
+  out.Word(kSecondHeaderFields);
+  out.Word(0);  // its size, patched
+  out.Long(U32(entities.Start));
+  out.Long(U32(entities.End));
+  out.Long(U32(blocks.Start));
+  out.Long(U32(extras.Start));
+  out.Word(0);   // handles off
+  out.Zeros(8);  // handle seed
+  out.Word(static_cast<std::uint16_t>(kDwg12Tables.size()));
+  // Each table's header without its reserved word, after the table's number.
+  for (const Dwg12TableSlot& slot : kDwg12Tables) {
+    out.Word(slot.Number);
+    out.Word(out.WordAt(slot.HeaderAt));
+    out.Word(out.WordAt(slot.HeaderAt + 2));
+    out.Long(out.LongAt(slot.HeaderAt + 6));
+  }
+  out.Long(U32(at));
+  out.PutWord(body + 2, static_cast<std::uint16_t>(out.Size() + 2 - body));
+  out.Word(out.Crc(body, out.Size()));
+  out.Bytes16(Dwg12SentinelEnd(Dwg12Part::SecondHeader));
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> WriteR12(const R12Drawing& drawing) {
   if (drawing.Layers.empty() || drawing.Layers.front().Name != "0")
     throw std::runtime_error("the first layer of a drawing must be \"0\"");
+  for (const R12Entity& e : drawing.Entities) {
+    const int layer = e.Layer();
+    if (layer < 0 || static_cast<std::size_t>(layer) >= drawing.Layers.size())
+      throw std::runtime_error("an entity names a layer the drawing does not have");
+  }
   Bytes out;
-  out.Zeros(kR12EntitiesStart);
+  // The header and its CRC, filled in once every offset is known.
+  out.Zeros(kDwg12HeaderCrcAt + 2);
   const char version[] = "AC1009";
   std::memcpy(out.Data().data(), version, 6);
+  out.Data().at(kHeaderCountsAt) = 1;
+  out.PutWord(kHeaderCountsAt + 1, kEntitySections);
+  out.PutWord(kHeaderCountsAt + 3, kHeaderWord);
+  out.PutWord(kHeaderCountsAt + 5, kHeaderVariables);
   // The view looks down the Z axis without twist.
   out.PutDouble(kR12ViewDirectionOffset, 0.0);
   out.PutDouble(kR12ViewDirectionOffset + 8, 0.0);
@@ -161,85 +301,42 @@ std::vector<std::uint8_t> WriteR12(const R12Drawing& drawing) {
   out.PutDouble(kR12ViewTwistOffset, 0.0);
 
   // Entities of the model space.
-  const std::size_t entitiesStart = out.Size();
-  for (const R12Entity& e : drawing.Entities) {
-    const int layer = e.Layer();
-    if (layer < 0 || static_cast<std::size_t>(layer) >= drawing.Layers.size())
-      throw std::runtime_error("an entity names a layer the drawing does not have");
-    switch (e.Type) {
-      case R12Entity::Kind::Line: WriteLine(out, e.Line); break;
-      case R12Entity::Kind::Text: WriteText(out, e.Text); break;
-      case R12Entity::Kind::Polyline: WritePolyline(out, e.Polyline); break;
+  const SectionBounds entities = WriteSection(out, Dwg12Part::Entities, [&] {
+    for (const R12Entity& e : drawing.Entities) {
+      switch (e.Type) {
+        case R12Entity::Kind::Line: WriteLine(out, e.Line); break;
+        case R12Entity::Kind::Text: WriteText(out, e.Text); break;
+        case R12Entity::Kind::Polyline: WritePolyline(out, e.Polyline); break;
+      }
+    }
+  });
+
+  // The tables, in file order; the drawing has layers, one text style, one line type and the
+  // active viewport, and no blocks.
+  for (const Dwg12TableSlot& slot : kDwg12Tables) {
+    switch (slot.Part) {
+      case Dwg12Part::LayerTable:
+        WriteTable(out, slot, drawing.Layers.size(), [&](std::size_t i) { WriteLayerRecord(out, drawing.Layers[i]); });
+        break;
+      case Dwg12Part::StyleTable: WriteTable(out, slot, 1, [&](std::size_t) { WriteStyleRecord(out); }); break;
+      case Dwg12Part::LTypeTable: WriteTable(out, slot, 1, [&](std::size_t) { WriteLTypeRecord(out); }); break;
+      case Dwg12Part::VPortTable: WriteTable(out, slot, 1, [&](std::size_t) { WriteVPortRecord(out); }); break;
+      default: WriteTable(out, slot, 0, [](std::size_t) {}); break;
     }
   }
-  const std::size_t entitiesEnd = out.Size();
-  // No blocks: an empty block section right after the entities.
-  const std::size_t blocksStart = out.Size();
-  const std::size_t blocksEnd = out.Size();
 
-  // Tables.
-  const std::size_t blockTable = out.Size();
+  // No blocks and no extra entities: both sections empty.
+  const SectionBounds blocks = WriteSection(out, Dwg12Part::Blocks, [] {});
+  const SectionBounds extras = WriteSection(out, Dwg12Part::Extras, [] {});
 
-  const std::size_t layerTable = out.Size();
-  for (const R12Layer& l : drawing.Layers) {
-    const std::size_t at = out.Size();
-    out.Byte(0);  // flags
-    out.Name(l.Name, kNameSize);
-    out.Short(-1);
-    out.Short(static_cast<std::int16_t>(l.Off ? -l.Color : l.Color));
-    out.Short(0);  // line type: CONTINUOUS
-    out.PadTo(at + kLayerRecordSize);
-  }
-
-  const std::size_t styleTable = out.Size();
-  {
-    const std::size_t at = out.Size();
-    out.Byte(0);
-    out.Name("STANDARD", kNameSize);
-    out.Short(-1);
-    out.Double(0.0);  // fixed height
-    out.Double(1.0);  // width factor
-    out.Double(0.0);  // oblique angle
-    out.Byte(0);      // generation flags
-    out.Double(2.5);  // last height
-    out.Name("txt", 64);
-    out.PadTo(at + kStyleRecordSize);
-  }
-
-  const std::size_t ltypeTable = out.Size();
-  {
-    const std::size_t at = out.Size();
-    out.Byte(0);
-    out.Name("CONTINUOUS", kNameSize);
-    out.Name("Solid line", 48);
-    out.Byte('A');  // alignment
-    out.PadTo(at + 84);
-    out.Byte(0);  // no dashes
-    out.PadTo(at + kLTypeRecordSize);
-  }
-
-  const std::size_t vportTable = out.Size();
-  {
-    const std::size_t at = out.Size();
-    out.Byte(0);
-    out.Name("*ACTIVE", kNameSize);
-    out.PadTo(at + 91);
-    out.Double(0.0);
-    out.Double(0.0);
-    out.Double(1.0);  // view direction
-    out.PadTo(at + kVPortRecordSize);
-  }
-
-  auto u32 = [](std::size_t v) { return static_cast<std::uint32_t>(v); };
-  out.PutLong(0x14, u32(entitiesStart));
-  out.PutLong(0x18, u32(entitiesEnd));
-  out.PutLong(0x1C, u32(blocksStart));
-  out.PutLong(0x24, u32(blocksEnd));
-  out.PutTable(0x2C, kBlockRecordSize, 0, u32(blockTable));
-  out.PutTable(0x36, kLayerRecordSize, static_cast<std::uint16_t>(drawing.Layers.size()), u32(layerTable));
-  out.PutTable(0x40, kStyleRecordSize, 1, u32(styleTable));
-  out.PutTable(0x4A, kLTypeRecordSize, 1, u32(ltypeTable));
-  out.PutTable(kR12VPortTableOffset, kVPortRecordSize, 1, u32(vportTable));
+  out.PutLong(0x14, U32(entities.Start));
+  out.PutLong(0x18, U32(entities.End));
+  out.PutLong(0x1C, U32(blocks.Start));
+  out.PutLong(0x20, U32(blocks.End - blocks.Start) | kBlocksSizeFlag);
+  out.PutLong(0x24, U32(extras.Start));
+  out.PutLong(0x28, U32(extras.End - extras.Start) | kExtrasSizeFlag);
+  WriteSecondHeader(out, entities, blocks, extras);
+  out.PutWord(kDwg12HeaderCrcAt, out.Crc(0, kDwg12HeaderCrcAt));
   return std::move(out.Data());
 }
 

@@ -1,9 +1,12 @@
 // A small writer of R12 DWG drawings ("AC1009"): layers, lines, single-line texts and polylines
 // with widths in the entity section of the model space, one CONTINUOUS line type, one STANDARD
 // text style and the "*ACTIVE" view record looking down the Z axis. Texts are bytes in the
-// drawing's code page (CP949 here).
+// drawing's code page (CP949 here). The file is laid out as the CAD program lays out its own R12
+// files, with every CRC and sentinel in its place (cad/formats/dwg/dwg12_checks.h), so that other
+// readers of the format take it as well.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,10 +93,8 @@ struct R12Drawing {
 // The file's bytes.
 std::vector<std::uint8_t> WriteR12(const R12Drawing& drawing);
 
-// Where the writer puts the fixed parts of the file (the reader's offsets).
+// Where the writer puts the view in the file header (the reader's offsets).
 inline constexpr std::size_t kR12ViewDirectionOffset = 569;
 inline constexpr std::size_t kR12ViewTwistOffset = 1123;
-inline constexpr std::size_t kR12VPortTableOffset = 0x500;
-inline constexpr std::size_t kR12EntitiesStart = 0x700;
 
 }  // namespace quorvi::templates

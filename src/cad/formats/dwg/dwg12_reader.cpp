@@ -34,8 +34,8 @@ constexpr int kMaxDashes = 12;
 constexpr std::uint32_t kBlockOffsetMask = 0x3FFFFFFF;
 constexpr std::uint32_t kBlockSizeGiven = 0x40000000;
 constexpr std::size_t kRecordHeader = 8;
-// R11 and later drawings of the CAD program end every entity record with a two-byte check value
-// after its fields; older drawings and the program's own templates end a record with its fields.
+// R11 and later drawings (the program's own templates among them) end every entity record with a
+// two-byte CRC after its fields (dwg12_checks.h); older drawings end a record with its fields.
 constexpr std::size_t kRecordTail = 2;
 // The smallest table records: the fields read from each (before R12 / R12).
 constexpr std::size_t kBlockRecordOld = 1 + kNameSize + 4, kBlockRecord = 1 + kNameSize + 2 + 4;
