@@ -1,6 +1,10 @@
 // Reading the large survey files the user waits for, each generated once into a temporary file:
 // - a measurement file of 100,000 observations (name, coordinate, LLH and HDOP lines each, a new
 //   TH head every thousand);
+// - a measurement file of 80,000 observations under 80,000 different heads (";TH 00000" to
+//   ";TH 79999"), against the same file with one head (";TH 00000" before every observation):
+//   the same bytes and a head lookup per observation in both, so the two differ only in how many
+//   heads each lookup has to find its head among;
 // - a control-point file of 400,000 sessions of 100,000 points (four rounds over all points, so
 //   the sessions of a point lie a quarter of the file apart and must be gathered).
 //
@@ -170,6 +174,66 @@ void BM_ReadMeasurementFile(benchmark::State& state) {
   report_memory(state, heap_peak, resident_before, static_cast<double>(kObservations) * sizeof(TGPSData));
 }
 BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
+
+constexpr int kHeadObservations = 80000;
+
+// The TH of observation i: i itself, or 0 for all; five digits either way.
+std::string th_line(int i, bool distinct) {
+  std::string digits = format_int(distinct ? i : 0);
+  digits.insert(0, 5 - digits.size(), '0');
+  return ";TH " + digits + "\r\n";
+}
+
+std::filesystem::path write_heads_file(bool distinct) {
+  const auto p = std::filesystem::temp_directory_path() /
+                 (distinct ? "quorvi_bench_many_heads.ELT" : "quorvi_bench_one_head.ELT");
+  std::string text = cp949(";타원체: GRS80\r\n;투영: TM\r\n;원점: 중부원점\r\n;접속ID: 0001\r\n");
+  for (int i = 0; i < kHeadObservations; ++i) {
+    text += th_line(i, distinct);
+    text += cp949("경계") + format_int(i) + "\r\n";
+    text += format_fixed(453210.1234 + i * 0.01, 4) + " " + format_fixed(198765.4321 - i * 0.01, 4) + " 45.678\r\n";
+    text += ";LLH 37.123456789 127.123456789 70.123 0.5 0.012 0.015 0.025 4 180\r\n";
+    text += ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 10:24:07.50 0.5\r\n";
+  }
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return p;
+}
+
+const std::filesystem::path& heads_file(bool distinct) {
+  static const std::filesystem::path one = write_heads_file(false);
+  static const std::filesystem::path many = write_heads_file(true);
+  return distinct ? many : one;
+}
+
+// Argument: the number of heads, 1 or kHeadObservations.
+void BM_ReadMeasurementHeads(benchmark::State& state) {
+  const bool distinct = state.range(0) > 1;
+  const auto& path = heads_file(distinct);
+  const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+  const long resident_before = resident_before_reads();
+  std::size_t heap_peak = 0;
+  for (auto _ : state) {
+    const std::size_t live_before = g_live.load();
+    g_peak.store(live_before);
+    {
+      std::ifstream in(path, std::ios::binary);
+      TMeasurementSet set;
+      const ReadResult result = read_measurement(in, set, MeasurementKind::Cadastral);
+      if (!result.ok() || set.ObservationCount != kHeadObservations || set.HeadCount != state.range(0)) {
+        state.SkipWithError("read failed");
+      }
+      benchmark::DoNotOptimize(&set.Observations.back());
+    }
+    heap_peak = std::max(heap_peak, g_peak.load() - live_before);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["observations/s"] =
+      benchmark::Counter(static_cast<double>(kHeadObservations), benchmark::Counter::kIsIterationInvariantRate);
+  report_memory(state, heap_peak, resident_before, static_cast<double>(kHeadObservations) * sizeof(TGPSData));
+}
+BENCHMARK(BM_ReadMeasurementHeads)->Arg(1)->Arg(kHeadObservations)->Unit(benchmark::kMillisecond);
 
 constexpr int kControlPoints = 100000;
 constexpr int kRounds = 4;
