@@ -1,6 +1,10 @@
 // Reading the large survey files the user waits for, each generated once into a temporary file:
 // - a measurement file of 100,000 observations (name, coordinate, LLH and HDOP lines each, a new
 //   TH head every thousand);
+// - a measurement file of 80,000 observations under 80,000 different heads (";TH 00000" to
+//   ";TH 79999"), against the same file with one head (";TH 00000" before every observation):
+//   the same bytes and a head lookup per observation in both, so the two differ only in how many
+//   heads each lookup has to find its head among;
 // - a control-point file of 400,000 sessions of 100,000 points (four rounds over all points, so
 //   the sessions of a point lie a quarter of the file apart and must be gathered).
 //
@@ -94,21 +98,29 @@ using namespace quorvi;
 
 constexpr int kObservations = 100000;
 
+// A measurement file of the given observations in the temporary folder, each of a name line, a
+// coordinate line, an LLH line and an HDOP line, after the line th_line(i) gives ("" for none).
+template <class ThLine>
+std::filesystem::path write_measurement_file(const char* name, int observations, ThLine th_line) {
+  const auto p = std::filesystem::temp_directory_path() / name;
+  std::string text = cp949(";타원체: GRS80\r\n;투영: TM\r\n;원점: 중부원점\r\n;접속ID: 0001\r\n");
+  for (int i = 0; i < observations; ++i) {
+    text += th_line(i);
+    text += cp949("경계") + format_int(i) + "\r\n";
+    text += format_fixed(453210.1234 + i * 0.01, 4) + " " + format_fixed(198765.4321 - i * 0.01, 4) + " 45.678\r\n";
+    text += ";LLH 37.123456789 127.123456789 70.123 0.5 0.012 0.015 0.025 4 180\r\n";
+    text += ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 10:24:07.50 0.5\r\n";
+  }
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return p;
+}
+
 const std::filesystem::path& measurement_file() {
-  static const std::filesystem::path path = [] {
-    const auto p = std::filesystem::temp_directory_path() / "quorvi_bench_measurement.ELT";
-    std::string text = cp949(";타원체: GRS80\r\n;투영: TM\r\n;원점: 중부원점\r\n;접속ID: 0001\r\n");
-    for (int i = 0; i < kObservations; ++i) {
-      if (i % 1000 == 0) text += ";TH " + format_int(i / 1000) + "\r\n";
-      text += cp949("경계") + format_int(i) + "\r\n";
-      text += format_fixed(453210.1234 + i * 0.01, 4) + " " + format_fixed(198765.4321 - i * 0.01, 4) + " 45.678\r\n";
-      text += ";LLH 37.123456789 127.123456789 70.123 0.5 0.012 0.015 0.025 4 180\r\n";
-      text += ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 10:24:07.50 0.5\r\n";
-    }
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return p;
-  }();
+  static const std::filesystem::path path =
+      write_measurement_file("quorvi_bench_measurement.ELT", kObservations, [](int i) {
+        return i % 1000 == 0 ? ";TH " + format_int(i / 1000) + "\r\n" : std::string();
+      });
   return path;
 }
 
@@ -147,8 +159,10 @@ void report_memory(benchmark::State& state, std::size_t heap_peak, long resident
   }
 }
 
-void BM_ReadMeasurementFile(benchmark::State& state) {
-  const auto& path = measurement_file();
+// Reads the file at path once an iteration; each read must give the observations and, when heads
+// is above 0, that many heads.
+void time_measurement_reads(benchmark::State& state, const std::filesystem::path& path, int observations,
+                            std::int64_t heads) {
   const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
   const long resident_before = resident_before_reads();
   std::size_t heap_peak = 0;
@@ -159,17 +173,47 @@ void BM_ReadMeasurementFile(benchmark::State& state) {
       std::ifstream in(path, std::ios::binary);
       TMeasurementSet set;
       const ReadResult result = read_measurement(in, set, MeasurementKind::Cadastral);
-      if (!result.ok() || set.ObservationCount != kObservations) state.SkipWithError("read failed");
+      if (!result.ok() || set.ObservationCount != observations || (heads > 0 && set.HeadCount != heads)) {
+        state.SkipWithError("read failed");
+      }
       benchmark::DoNotOptimize(&set.Observations.back());
     }
     heap_peak = std::max(heap_peak, g_peak.load() - live_before);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["observations/s"] =
-      benchmark::Counter(static_cast<double>(kObservations), benchmark::Counter::kIsIterationInvariantRate);
-  report_memory(state, heap_peak, resident_before, static_cast<double>(kObservations) * sizeof(TGPSData));
+      benchmark::Counter(static_cast<double>(observations), benchmark::Counter::kIsIterationInvariantRate);
+  report_memory(state, heap_peak, resident_before, static_cast<double>(observations) * sizeof(TGPSData));
+}
+
+void BM_ReadMeasurementFile(benchmark::State& state) {
+  time_measurement_reads(state, measurement_file(), kObservations, 0);
 }
 BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
+
+constexpr int kHeadObservations = 80000;
+
+// Before each observation i a TH line of five digits: ";TH i" for as many heads as observations,
+// or ";TH 00000" for one head, so that both files hold the same bytes.
+const std::filesystem::path& heads_file(bool distinct) {
+  const auto write = [](const char* name, bool th_of_observation) {
+    return write_measurement_file(name, kHeadObservations, [th_of_observation](int i) {
+      std::string digits = format_int(th_of_observation ? i : 0);
+      digits.insert(0, 5 - digits.size(), '0');
+      return ";TH " + digits + "\r\n";
+    });
+  };
+  static const std::filesystem::path one = write("quorvi_bench_one_head.ELT", false);
+  static const std::filesystem::path many = write("quorvi_bench_many_heads.ELT", true);
+  return distinct ? many : one;
+}
+
+// Argument: the number of heads, 1 or kHeadObservations.
+void BM_ReadMeasurementHeads(benchmark::State& state) {
+  time_measurement_reads(state, heads_file(state.range(0) > 1), kHeadObservations, state.range(0));
+}
+BENCHMARK(BM_ReadMeasurementHeads)->Arg(1)->Arg(kHeadObservations)->Unit(benchmark::kMillisecond);
 
 constexpr int kControlPoints = 100000;
 constexpr int kRounds = 4;

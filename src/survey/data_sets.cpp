@@ -31,9 +31,7 @@ void TControlPointSet::Clear() {
 }
 
 bool heads_equal(const TGPSHead& a, const TGPSHead& b) {
-  // Two decimal values 0.001 apart can differ by a hair more than 0.001 in binary; the tiny
-  // allowance keeps such heads one head.
-  if (!(std::fabs(a.TH - b.TH) <= 0.001 + 1e-9)) return false;
+  if (!(std::fabs(a.TH - b.TH) <= kHeadThTolerance)) return false;
   return ascii_iequal(text_of(a.Ellipsoid), text_of(b.Ellipsoid)) &&
          ascii_iequal(text_of(a.Projection), text_of(b.Projection)) &&
          ascii_iequal(text_of(a.Origin), text_of(b.Origin)) &&

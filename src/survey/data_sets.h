@@ -14,7 +14,9 @@ namespace quorvi {
 
 // One run of measurements (cadastral or public status kind).
 struct TMeasurementSet {
-  std::vector<TGPSHead> Heads;  // unique under heads_equal
+  // Unique under heads_equal. A file may start a head before every observation: the heads, like
+  // the observations, are stored where they stay rather than copied as the array grows.
+  RecordArray<TGPSHead> Heads;
   std::int32_t HeadCount = 0;
   RecordArray<TGPSData> Observations;  // file order; a measurement file may hold 100,000 and more
   std::int32_t ObservationCount = 0;
@@ -45,11 +47,18 @@ extern TControlPointSet ControlPointSet;
 
 // The head rule: TH within 0.001 and the four texts equal with single-byte ASCII letters folded
 // (a CP949 trail byte is never folded, so different Hangul syllables stay different). The
-// connection flag is not compared.
+// connection flag is not compared. A TH that is not a finite number is within no tolerance, so
+// such a head equals no head, itself included.
 bool heads_equal(const TGPSHead& a, const TGPSHead& b);
 
-// The index of the head of the set equal to head, appending a copy when there is none. Leaves
-// HeadCount equal to the number of heads.
+// The TH tolerance of the head rule: |a.TH - b.TH| <= kHeadThTolerance, the difference as the
+// machine computes it. Two decimal values 0.001 apart can differ by a hair more than 0.001 in
+// binary; the tiny allowance keeps such heads one head.
+inline constexpr double kHeadThTolerance = 0.001 + 1e-9;
+
+// The index of the first head of the set equal to head, appending a copy when there is none.
+// Leaves HeadCount equal to the number of heads. It searches the heads one by one: to look up the
+// heads of a whole file, use a HeadLookup (head_lookup.h), which gives the same indexes.
 std::int32_t find_or_add_head(TMeasurementSet& set, const TGPSHead& head);
 
 // find_or_add_head on CadastralSet and on StatusSet.

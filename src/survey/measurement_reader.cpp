@@ -9,6 +9,7 @@
 #include "platform/datetime.h"
 #include "platform/numbers.h"
 #include "survey/fixed_text.h"
+#include "survey/head_lookup.h"
 #include "survey/line_source.h"
 
 namespace quorvi {
@@ -62,7 +63,8 @@ void clamp_sixtieth_second(std::string& time) {
 
 class Reader {
  public:
-  Reader(std::istream& in, TMeasurementSet& set, MeasurementKind kind) : lines_(in), set_(set), kind_(kind) {}
+  Reader(std::istream& in, TMeasurementSet& set, MeasurementKind kind)
+      : lines_(in), set_(set), heads_(set), kind_(kind) {}
 
   // False on a failure while reading; failed_line_ tells where.
   bool run();
@@ -77,6 +79,7 @@ class Reader {
 
   LineSource lines_;
   TMeasurementSet& set_;
+  HeadLookup heads_;  // the set's heads change only through it
   MeasurementKind kind_;
   int failed_line_ = 0;
   std::vector<std::string_view> tokens_;
@@ -168,7 +171,7 @@ bool Reader::observation(const std::string& llh_line) {
   }
 
   if (head_changed_) {
-    head_index_ = find_or_add_head(set_, head_);
+    head_index_ = heads_.find_or_add(head_);
     head_changed_ = false;
   }
   data.HeadIndex = head_index_;

@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "survey/head_lookup.h"
 #include "survey/record_lines.h"
 
 namespace quorvi::survey_detail {
@@ -75,10 +76,11 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   if (head_count < 0) return SectionsRead::Fault;
   // The file's head i becomes head head_index[i] of the set (equal heads merge).
   std::vector<std::int32_t> head_index;
+  HeadLookup heads(set);
   for (std::int32_t i = 0; i < head_count; ++i) {
     TGPSHead head;
     if (!reader.record(&head, head_lines())) return SectionsRead::Fault;
-    head_index.push_back(find_or_add_head(set, head));
+    head_index.push_back(heads.find_or_add(head));
   }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
 
