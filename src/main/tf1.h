@@ -364,8 +364,10 @@ class TF1 final : public QMainWindow, public TFrameListener {
   struct RtkRecord;
   RtkRecord NetworkRecord();
   RtkRecord SingleBaseRecord();
-  void FillRtkFirstPage(const RtkRecord& record);
+  // Lays out a page of a record by its plan (pages/rtk_page_plan.h); the page group shows it.
   void FillRtkPage(const RtkRecord& record, int page);
+  // The page the record shows: the one laid out last, page 1 before any.
+  int ShownPage(const RtkRecord& record) const;
   void RtkGoStart(const RtkRecord& record);
   void RtkGoEnd(const RtkRecord& record);
   void RtkGoPrevious(const RtkRecord& record);

@@ -45,7 +45,6 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, const char* 
       if (i < *record.page_count) printer_.NewPage();
     }
     printer_.EndDoc();
-    SetText(record.page_label, "1");
     FillRtkPage(record, 1);
   } catch (...) {
     if (printer_.Printing()) printer_.Abort();
