@@ -98,8 +98,8 @@ void TF1::FillElevationBookPage() {
 
 TF1::RtkRecord TF1::NetworkRecord() {
   return RtkRecord{NetworkRtkFrame,
-                   1,
-                   11,
+                   tcNetworkRtkFirst,
+                   tcNetworkRtkNext,
                    &NetworkRtkPageCount,
                    &NetworkRtkPage,
                    lblPnoP6,
@@ -111,8 +111,8 @@ TF1::RtkRecord TF1::NetworkRecord() {
 
 TF1::RtkRecord TF1::SingleBaseRecord() {
   return RtkRecord{SingleBaseRtkFrame,
-                   2,
-                   22,
+                   tcSingleBaseRtkFirst,
+                   tcSingleBaseRtkNext,
                    &SingleBaseRtkPageCount,
                    &SingleBaseRtkPage,
                    lblPnoP7,
@@ -188,9 +188,7 @@ void TF1::RtkGoEnd(const RtkRecord& record) {
 
 void TF1::RtkGoPrevious(const RtkRecord& record) { FillRtkPage(record, PreviousPage(ShownPage(record))); }
 
-void TF1::RtkGoNext(const RtkRecord& record) {
-  FillRtkPage(record, NextPage(ShownPage(record), *record.page_count));
-}
+void TF1::RtkGoNext(const RtkRecord& record) { FillRtkPage(record, NextPage(ShownPage(record), *record.page_count)); }
 
 void TF1::btnGoStartP6Click() { Protect([&] { RtkGoStart(NetworkRecord()); }); }
 void TF1::btnGoEndP6Click() { Protect([&] { RtkGoEnd(NetworkRecord()); }); }
