@@ -31,7 +31,9 @@ class BenchSource : public reports::ReportSource {
   const StringGrid& Grid2X() const override { return grid2x; }
   const StringGrid& Grid3() const override { return grid3; }
   const StringGrid& GridCL() const override { return gridcl; }
-  std::string VrsEdit(int number) const override { return cp949("편집") + format_int(number); }
+  std::string VrsEdit(VrsHeaderField field) const override {
+    return cp949("편집") + format_int(static_cast<int>(field));
+  }
   bool Rb1Checked() const override { return true; }
   const DiF4& SurveyBookHeader() const override { return dif4; }
   const DiF6& NetworkRtkHeader() const override { return dif6; }

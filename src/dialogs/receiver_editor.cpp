@@ -7,8 +7,6 @@
 
 namespace quorvi {
 
-const std::array<const char*, kReceiverFields> kReceiverFieldKeys{"MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN"};
-
 namespace {
 
 // "<settings file>\n\n<what> 저장 실패!", as the regulation limits report their own failed save.
@@ -39,9 +37,12 @@ void ReceiverEditor::FormCreate() {
 
 void ReceiverEditor::FormShow() {
   for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    Fields[i] = read_profile_string(config_path_, kVrsHeadSection, kReceiverFieldKeys[i], " ");
+    Fields[i] =
+        read_profile_string(config_path_, settings::kVrsHeadSection, kReceiverFieldKeys[i], settings::kVrsHeadFallback);
   }
-  if (with_antenna_height_) AntennaHeight = read_profile_string(config_path_, kVrsHeadSection, kAntennaHeightKey, " ");
+  if (with_antenna_height_)
+    AntennaHeight = read_profile_string(config_path_, settings::kVrsHeadSection, settings::kAntennaHeightKey,
+                                        settings::kVrsHeadFallback);
   Selection.reset();
   for (std::size_t i = 0; i < list_.Receivers.size(); ++i) {
     const DiReciever& entry = list_.Receivers[i];
@@ -62,7 +63,7 @@ void ReceiverEditor::ListBox1Click(std::size_t position) {
 void ReceiverEditor::Choose() {
   bool saved = true;
   for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    saved = write_profile_string(config_path_, kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]) && saved;
+    saved = write_profile_string(config_path_, settings::kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]) && saved;
   }
   if (saved) {
     unsaved_.fields.reset();
@@ -108,7 +109,7 @@ void ReceiverEditor::Delete() {
 }
 
 void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
-  if (write_profile_string(config_path_, kVrsHeadSection, kAntennaHeightKey, AntennaHeight)) {
+  if (write_profile_string(config_path_, settings::kVrsHeadSection, settings::kAntennaHeightKey, AntennaHeight)) {
     unsaved_.antenna_height.reset();
   } else {
     unsaved_.antenna_height = AntennaHeight;

@@ -14,6 +14,7 @@
 
 #include "dialogs/receiver_list.h"
 #include "platform/ui.h"
+#include "survey/settings_file.h"
 
 namespace quorvi {
 
@@ -21,9 +22,9 @@ namespace quorvi {
 // (receiver serial), Edit9 (antenna model), Edit12 (firmware), Edit10 (antenna serial); and the
 // keys of "VRS_HEAD" they are read from and written to.
 inline constexpr std::size_t kReceiverFields = 5;
-extern const std::array<const char*, kReceiverFields> kReceiverFieldKeys;  // "MODEL", "SN", …
-inline constexpr const char* kVrsHeadSection = "VRS_HEAD";
-inline constexpr const char* kAntennaHeightKey = "ANT_HT";
+inline constexpr std::array<const char*, kReceiverFields> kReceiverFieldKeys = {
+    settings::kReceiverModelKey, settings::kReceiverSerialKey, settings::kAntennaModelKey, settings::kFirmwareKey,
+    settings::kAntennaSerialKey};
 
 // Puts the antenna height (CP949) into the main window's antenna-height edit.
 using AntennaHeightSink = std::function<void(const std::string&)>;

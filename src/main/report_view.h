@@ -18,7 +18,7 @@ class TF1ReportView final : public reports::ReportSource {
   const StringGrid& Grid2X() const override;
   const StringGrid& Grid3() const override;
   const StringGrid& GridCL() const override;
-  std::string VrsEdit(int number) const override;
+  std::string VrsEdit(VrsHeaderField field) const override;
   bool Rb1Checked() const override;
   const DiF4& SurveyBookHeader() const override;
   const DiF6& NetworkRtkHeader() const override;

@@ -17,8 +17,10 @@
 #include "main/grid_view.h"
 #include "main/qt_text.h"
 #include "main/tf1_data.h"
+#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "survey/settings_file.h"
 
 namespace quorvi {
 
@@ -80,17 +82,15 @@ void TF1::SetText(QLabel* label, std::string_view text) {
   if (label != nullptr) label->setText(qt_text(text));
 }
 
-std::string TF1::Decimal(double value) const { return format_float(GridDecimalFormat(*this), value); }
-
 TframePaintBox* TF1::FrameOfTag(int tag) const {
   switch (tag) {
-    case 1: return SurveyFrame;
-    case 4: return SurveyBookFrame;
-    case 6: return NetworkRtkFrame;
-    case 7: return SingleBaseRtkFrame;
-    case 14: return ElevationBookFrame;
-    case 109: return ControlPointDrawingFrame;
-    case 119: return StatusDrawingFrame;
+    case ftSurvey: return SurveyFrame;
+    case ftSurveyBook: return SurveyBookFrame;
+    case ftNetworkRtk: return NetworkRtkFrame;
+    case ftSingleBaseRtk: return SingleBaseRtkFrame;
+    case ftElevationBook: return ElevationBookFrame;
+    case ftControlPointDrawing: return ControlPointDrawingFrame;
+    case ftStatusDrawing: return StatusDrawingFrame;
     default: return nullptr;
   }
 }
@@ -123,7 +123,7 @@ void TF1::FormCreate() {
     }
   }
 
-  ConfigPath = ProgramDir / "Quorvi.cfg";
+  ConfigPath = ProgramDir / settings::kFileName;
   CadastralPath.clear();
   ControlPointPath.clear();
   StatusPath.clear();
@@ -148,15 +148,15 @@ void TF1::FormShow() {
   struct Dock {
     TframePaintBox* frame;
     QWidget* panel;
-    int tag;
+    TFrameTag tag;
   };
-  const Dock docks[] = {{SurveyFrame, PanelDraw, 1},
-                        {SurveyBookFrame, PanelDraw4, 4},
-                        {NetworkRtkFrame, PanelDraw6, 6},
-                        {SingleBaseRtkFrame, PanelDraw7, 7},
-                        {ElevationBookFrame, PanelDraw14, 14},
-                        {ControlPointDrawingFrame, PanelDraw_G, 109},
-                        {StatusDrawingFrame, PanelDraw_S, 119}};
+  const Dock docks[] = {{SurveyFrame, PanelDraw, ftSurvey},
+                        {SurveyBookFrame, PanelDraw4, ftSurveyBook},
+                        {NetworkRtkFrame, PanelDraw6, ftNetworkRtk},
+                        {SingleBaseRtkFrame, PanelDraw7, ftSingleBaseRtk},
+                        {ElevationBookFrame, PanelDraw14, ftElevationBook},
+                        {ControlPointDrawingFrame, PanelDraw_G, ftControlPointDrawing},
+                        {StatusDrawingFrame, PanelDraw_S, ftStatusDrawing}};
   for (const Dock& d : docks) {
     if (d.frame == nullptr) continue;
     d.frame->setParent(d.panel);
@@ -273,10 +273,10 @@ void TF1::WMFrameMouseMove(int message, const std::string& text) {
   if (FormShown == 0 || message != WM_FRAMEMOUSEMOVE) return;
   const auto pos = ReadFramePosition(text);
   if (!pos) {
-    ui_.show_message("Error - [A0001]");
+    ui_.show_message(window_message(WindowMessage::FramePositionUnreadable));
     return;
   }
-  if (pos->tag == 1) {
+  if (pos->tag == ftSurvey) {
     SetText(StatusPanel0, "N:" + format_fixed(pos->y, 3) + " E:" + format_fixed(pos->x, 3));
   } else {
     SetText(StatusPanel0, "");
@@ -289,30 +289,34 @@ void TF1::WMFrameDblClick(int message, const std::string& text) {
   if (FormShown == 0 || message != WM_FRAMEDBLCLICK) return;
   const auto pos = ReadFramePosition(text);
   if (!pos) {
-    ui_.show_message("Error - [A0002]");
+    ui_.show_message(window_message(WindowMessage::FrameRefitFailed));
     return;
   }
   try {
     if (TframePaintBox* frame = FrameOfTag(pos->tag)) frame->FitDrawing();
   } catch (...) {
-    ui_.show_message("Error - [A0002]");
+    ui_.show_message(window_message(WindowMessage::FrameRefitFailed));
   }
 }
 
 // ---- document templates ----------------------------------------------------------------------
 
-void TF1::LoadDocumentTemplate(int code) {
+void TF1::LoadDocumentTemplate(TTemplateCode code) {
   struct Template {
-    int code;
+    TTemplateCode code;
     const char* file;
     TframePaintBox* frame;
     int border;  // 1 portrait, 0 landscape, -1 none
   };
   const Template table[] = {
-      {0, "f4d001.dll", SurveyBookFrame, 1},       {1, "f6d001.dll", NetworkRtkFrame, 0},
-      {2, "f7d001.dll", SingleBaseRtkFrame, 0},    {3, "f14d001.dll", ElevationBookFrame, 1},
-      {9, "Init.dll", ControlPointDrawingFrame, -1}, {11, "f6d002.dll", NetworkRtkFrame, 0},
-      {19, "Init.dll", StatusDrawingFrame, -1},    {22, "f7d002.dll", SingleBaseRtkFrame, 0},
+      {tcSurveyBook, "f4d001.dll", SurveyBookFrame, 1},
+      {tcNetworkRtkFirst, "f6d001.dll", NetworkRtkFrame, 0},
+      {tcSingleBaseRtkFirst, "f7d001.dll", SingleBaseRtkFrame, 0},
+      {tcElevationBook, "f14d001.dll", ElevationBookFrame, 1},
+      {tcControlPointDrawing, "Init.dll", ControlPointDrawingFrame, -1},
+      {tcNetworkRtkNext, "f6d002.dll", NetworkRtkFrame, 0},
+      {tcStatusDrawing, "Init.dll", StatusDrawingFrame, -1},
+      {tcSingleBaseRtkNext, "f7d002.dll", SingleBaseRtkFrame, 0},
   };
   for (const Template& t : table) {
     if (t.code != code) continue;
@@ -350,12 +354,12 @@ std::optional<std::string> TF1::DrawingLoadReport(const std::filesystem::path& p
 }
 
 void TF1::LoadDocumentTemplates() {
-  LoadDocumentTemplate(0);
-  LoadDocumentTemplate(1);
+  LoadDocumentTemplate(tcSurveyBook);
+  LoadDocumentTemplate(tcNetworkRtkFirst);
   NetworkRtkPage = -1;
-  LoadDocumentTemplate(2);
+  LoadDocumentTemplate(tcSingleBaseRtkFirst);
   SingleBaseRtkPage = -1;
-  LoadDocumentTemplate(3);
+  LoadDocumentTemplate(tcElevationBook);
   // No page of a record is laid out: its page group shows nothing of an earlier layout.
   NetworkRtkPageCount = 0;
   SingleBaseRtkPageCount = 0;

@@ -8,9 +8,12 @@
 //   tf1_vrs.cpp       the VRS record and the results table
 //   tf1_check.cpp     the regulation check and the settings file
 //   tf1_checklist.cpp the network-RTK checklist
-//   tf1_commands.cpp  project files, dialogs and exports
+//   tf1_commands.cpp  project files and dialogs
+//   tf1_exports.cpp   the workbook exports
 //   tf1_kinds.cpp     the data kinds and their switches
 //   tf1_widgets.cpp   building the widgets (the buttons: command_buttons.cpp)
+// Beside them: the header edits of page 5 (vrs_header_edits.h) and the coded messages
+// (window_messages.h).
 #pragma once
 
 #include <QMainWindow>
@@ -42,6 +45,7 @@ class QToolButton;
 namespace quorvi {
 
 class DialogRunner;
+enum class WindowMessage;
 struct UnsavedReceiverValues;
 namespace reports {
 class ReportSource;
@@ -50,9 +54,32 @@ class GridView;
 class TPrintDevice;
 class TframePaintBox;
 
-// The data kinds: the code is the pager's tag and the argument of TF1::ClearDataSets (which also
-// takes 100 for the shared pages alone).
-enum TDataKind : int { dkControlPoint = 1, dkStatus = 2, dkCadastral = 3 };
+// The data kinds: the code is the pager's tag and the argument of TF1::ClearDataSets, which also
+// takes dkSharedPages for the shared pages 5 to 8 alone. dkNone: no kind button is down.
+enum TDataKind : int { dkNone = 0, dkControlPoint = 1, dkStatus = 2, dkCadastral = 3, dkSharedPages = 100 };
+
+// The tags of the seven frames: the last number of the position text of their messages.
+enum TFrameTag : int {
+  ftSurvey = 1,
+  ftSurveyBook = 4,
+  ftNetworkRtk = 6,
+  ftSingleBaseRtk = 7,
+  ftElevationBook = 14,
+  ftControlPointDrawing = 109,
+  ftStatusDrawing = 119,
+};
+
+// The codes of TF1::LoadDocumentTemplate: which template goes into which frame.
+enum TTemplateCode : int {
+  tcSurveyBook = 0,           // f4d001.dll
+  tcNetworkRtkFirst = 1,      // f6d001.dll
+  tcSingleBaseRtkFirst = 2,   // f7d001.dll
+  tcElevationBook = 3,        // f14d001.dll
+  tcControlPointDrawing = 9,  // Init.dll
+  tcNetworkRtkNext = 11,      // f6d002.dll
+  tcStatusDrawing = 19,       // Init.dll
+  tcSingleBaseRtkNext = 22,   // f7d002.dll
+};
 
 // The pages of the pager.
 enum TMainPage : int {
@@ -121,7 +148,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- widgets -----------------------------------------------------------------------------
   QTabBar* aPager1 = nullptr;
-  int PagerTag = 1;
+  TDataKind PagerTag = dkControlPoint;
   std::array<QWidget*, kPageCount> PageTools{};  // each tab's command buttons
   QWidget* Pnl0 = nullptr;  // 측량자료: Grid1 over the survey drawing
   QWidget* Pnl4 = nullptr;  // 위성측량부: PanelDraw4
@@ -200,7 +227,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void WMFrameMouseMove(int message, const std::string& text);
   void WMFrameMouseDown(int message, const std::string& text);
   void WMFrameDblClick(int message, const std::string& text);
-  void LoadDocumentTemplate(int code);
+  void LoadDocumentTemplate(TTemplateCode code);
   // The four document templates, each record's layout reset (at show and when the cadastral kind
   // is cleared).
   void LoadDocumentTemplates();
@@ -304,7 +331,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void AdvGlowButton30Click();  // 네트워크 RTK(VRS) 관측기록부: "엑셀 (XLS) 저장"
 
   // ---- data kinds --------------------------------------------------------------------------
-  void ClearDataSets(int kind);
+  void ClearDataSets(TDataKind kind);
   // What the user typed into the VRS record's header for one public kind: work name, observer,
   // site, remark.
   using TypedHeader = std::array<std::string, 4>;
@@ -318,9 +345,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   static std::string Text(const QLabel* label);
   static void SetText(QLineEdit* edit, std::string_view text);
   static void SetText(QLabel* label, std::string_view text);
-  // The number in the decimal format of the grids ("0.000").
-  std::string Decimal(double value) const;
-  // The frame of a tag (1, 4, 6, 7, 14, 109, 119), or none.
+  // The frame of a tag, or none.
   TframePaintBox* FrameOfTag(int tag) const;
   // The limit and header texts of page 5 as the project files carry them.
   LimitTexts CurrentLimitTexts() const;
@@ -331,8 +356,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void SyncGridViews();
 
   // The export of a page: the save dialog, the writer, and its result (1 saved, 0 failed, -9 an
-  // exception) as the message of the command; failure is the command's text (UTF-8).
-  void Export(int (*writer)(const reports::ReportSource&, const std::string&), const char* failure);
+  // exception) as the message of the command; failure is the command's message.
+  void Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure);
 
   Ui& UserInterface() { return ui_; }
 
@@ -356,45 +381,46 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void SetActivePage(int page);
   // The tab bar's current page changed: the page's panel and command buttons are shown.
   void PageChosen(int index);
-  void SetKindButtons(int kind);
-  bool KindLoaded(int kind) const;
-  int ActiveKind() const;
+  void SetKindButtons(TDataKind kind);
+  bool KindLoaded(TDataKind kind) const;
+  TDataKind ActiveKind() const;
 
   // Shared steps of the two RTK records.
   struct RtkRecord;
   RtkRecord NetworkRecord();
   RtkRecord SingleBaseRecord();
-  void FillRtkFirstPage(const RtkRecord& record);
+  // Lays out a page of a record by its plan (pages/rtk_page_plan.h); the page group shows it.
   void FillRtkPage(const RtkRecord& record, int page);
+  // The page the record shows: the one laid out last, page 1 before any.
+  int ShownPage(const RtkRecord& record) const;
   void RtkGoStart(const RtkRecord& record);
   void RtkGoEnd(const RtkRecord& record);
   void RtkGoPrevious(const RtkRecord& record);
   void RtkGoNext(const RtkRecord& record);
-  void PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, const char* error);
-  void PrintAllPages(const RtkRecord& record, const char* title, const char* error);
+  void PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error);
+  void PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error);
   void FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count);
-  void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind);
-  void AddPointLabels(TframePaintBox* frame, double height, int kind);
+  void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind);
+  void AddPointLabels(TframePaintBox* frame, double height, TDataKind kind);
   void ReadVrsHeadSettings();
   // After a receiver dialog's OK: the receiver keys read back from the settings file, and over
   // them what the dialog chose that the file could not keep.
   void ShowReceiverChoice(const UnsavedReceiverValues& unsaved);
   // The drawing, grids and pages of a kind from its loaded data set.
   void ShowCadastralData();
-  void ShowPublicData(int kind);
+  void ShowPublicData(TDataKind kind);
   // The switch to a public kind (control point or status).
-  void SwitchToPublicKind(int kind);
+  void SwitchToPublicKind(TDataKind kind);
   // After a read that failed or brought no data: the kind has nothing loaded and shows as at the
   // start, so nothing of earlier data stays on its pages and the next open asks nothing.
-  void ForgetFailedRead(int kind);
+  void ForgetFailedRead(TDataKind kind);
   // A point drawing without its points, labels and markers, and its label height empty.
   void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
   // Each public kind keeps its typed header while the other kind shows: kept when page 5 is
   // cleared for a switch, shown again when its kind comes back, emptied with its data.
-  TypedHeader& TypedHeaderOf(int kind);
+  TypedHeader& TypedHeaderOf(TDataKind kind);
   void KeepTypedHeader();
-  void ShowTypedHeader(int kind);
-  void OpenMeasurementFilePage5();
+  void ShowTypedHeader(TDataKind kind);
   int PageCount(int observations) const { return RtkPageCount(observations); }
 
   Ui& ui_;
@@ -403,7 +429,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   int current_page_ = pgSurveyData;  // the page whose panel shows; the tab bar starts on its first tab
   QStackedWidget* page_tools_ = nullptr;  // the command buttons of each page, one page shown
   std::array<TypedHeader, 2> typed_headers_{};  // control point, status
-  int header_kind_ = dkControlPoint;  // the public kind whose typed header page 5 shows
+  TDataKind header_kind_ = dkControlPoint;      // the public kind whose typed header page 5 shows
   // What to tell of a drawing's load (CP949, naming the file), or nothing: a file that failed or
   // left objects out is told once, until it loads whole again.
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,

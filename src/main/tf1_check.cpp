@@ -7,6 +7,7 @@
 #include "dialogs/receiver_editor.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
+#include "main/vrs_header_edits.h"
 #include "pages/dispersions.h"
 #include "pages/grid2.h"
 #include "pages/grid_chk.h"
@@ -16,30 +17,14 @@
 #include "platform/ini.h"
 #include "platform/numbers.h"
 #include "survey/fixed_text.h"
+#include "survey/settings_file.h"
 
 namespace quorvi {
 
 namespace {
 
-struct LimitKey {
-  const char* key;
-  const char* fallback;
-};
-
-// The keys of the limits row, in the order of its columns from grid_chk::kFirstLimit.
-constexpr LimitKey kLimitKeys[grid_chk::kLimitCount] = {{"PDOP", "3.0"}, {"SAT", "5"},   {"HRMS", "0.050"},
-                                                        {"VRMS", "0.100"}, {"HSD", "0.050"}, {"VSD", "0.100"},
-                                                        {"MOD", "Fixed"}};
-
-// The receiver keys of the VRS record page and their edits.
-struct HeadKey {
-  const char* key;
-  QLineEdit* TF1::*edit;
-};
-
-constexpr HeadKey kHeadKeys[] = {{"MAN", &TF1::Edit3},       {"MODEL", &TF1::Edit7}, {"SN", &TF1::Edit8},
-                                 {"ANT_MODEL", &TF1::Edit9}, {"FW", &TF1::Edit12},   {"ANT_SN", &TF1::Edit10},
-                                 {"ANT_HT", &TF1::Edit11}};
+// The limits row holds the settings file's limits, in their order.
+static_assert(settings::kLimitKeys.size() == grid_chk::kLimitCount);
 
 }  // namespace
 
@@ -47,35 +32,46 @@ void TF1::LoadSettings() {
   for (int c = grid2::kPoint; c <= grid2::kVrms; ++c) Grid2.SetColHidden(c, true);
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
     GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow,
-                    read_profile_string(ConfigPath, "PUBLIC_CP", kLimitKeys[i].key, kLimitKeys[i].fallback));
+                    read_profile_string(ConfigPath, settings::kLimitsSection, settings::kLimitKeys[i].key,
+                                        settings::kLimitKeys[i].fallback));
   }
   for (int k = 1; k <= kChecklistItems; ++k) {
-    GridCL.SetCell(grid_cl::kItem, k, read_profile_string(ConfigPath, "NETWORKRTK_CHK", format_int(k), "-"));
+    GridCL.SetCell(
+        grid_cl::kItem, k,
+        read_profile_string(ConfigPath, settings::kChecklistSection, format_int(k), settings::kChecklistFallback));
   }
   ReadVrsHeadSettings();
 }
 
 void TF1::ReadVrsHeadSettings() {
-  for (const HeadKey& h : kHeadKeys) {
-    SetText(this->*h.edit, read_profile_string(ConfigPath, "VRS_HEAD", h.key, " "));
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+    if (h.settings_key == nullptr) continue;
+    SetText(this->*h.edit,
+            read_profile_string(ConfigPath, settings::kVrsHeadSection, h.settings_key, settings::kVrsHeadFallback));
   }
 }
 
 void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   ReadVrsHeadSettings();
-  // The receiver dialogs' fields in their order: model, serial, antenna, firmware, antenna serial.
-  QLineEdit* const fields[kReceiverFields] = {Edit7, Edit8, Edit9, Edit12, Edit10};
-  if (unsaved.fields) {
-    for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(fields[i], (*unsaved.fields)[i]);
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+    if (h.settings_key == nullptr) continue;
+    if (unsaved.fields) {
+      // The dialogs' fields go by their settings keys.
+      for (std::size_t i = 0; i < kReceiverFields; ++i) {
+        if (std::string_view(kReceiverFieldKeys[i]) == h.settings_key) SetText(this->*h.edit, (*unsaved.fields)[i]);
+      }
+    }
+    if (unsaved.antenna_height && std::string_view(h.settings_key) == settings::kAntennaHeightKey) {
+      SetText(this->*h.edit, *unsaved.antenna_height);
+    }
   }
-  if (unsaved.antenna_height) SetText(Edit11, *unsaved.antenna_height);
 }
 
 bool TF1::SaveRegulationLimits() {
   bool saved = true;
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
     const std::string& limit = GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow);
-    saved = write_profile_string(ConfigPath, "PUBLIC_CP", kLimitKeys[i].key, limit) && saved;
+    saved = write_profile_string(ConfigPath, settings::kLimitsSection, settings::kLimitKeys[i].key, limit) && saved;
   }
   return saved;
 }
@@ -108,7 +104,6 @@ void TF1::btn_chk_Pnl_6Click() {
       for (const TGPSData& d : Observations(StatusSet)) modes.push_back(d.Mode);
     }
     ShowVerdicts(CheckRegulations(limits, rows, points, modes), GridDecimalFormat(*this), Grid2, Grid2X);
-    SyncGridViews();
   });
 }
 

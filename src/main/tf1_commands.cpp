@@ -6,6 +6,7 @@
 #include "main/dialog_runner.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
+#include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
 #include "pages/grid_chk.h"
 #include "platform/codepage.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The file dialog of a kind's project file: the open dialog has no default extension, the save
 // dialog adds it and asks before replacing a file.
-FileDialogRequest ProjectRequest(int kind, bool save) {
+FileDialogRequest ProjectRequest(TDataKind kind, bool save) {
   const char* filter = "지적 데이터 파일(*.ZQJ)|*.ZQJ";
   const char* extension = "ZQJ";
   if (kind == dkControlPoint) {
@@ -54,19 +55,9 @@ LimitTexts TF1::CurrentLimitTexts() const {
   return limits;
 }
 
-namespace {
-
-// The header edits in the order of the project files: work name, date, observer, site, start,
-// end, remark, receiver, receiver serial, antenna, antenna serial, antenna height, firmware.
-constexpr QLineEdit* TF1::*kHeaderEdits[kVrsHeaderTextCount] = {
-    &TF1::Edit5, &TF1::Edit4, &TF1::Edit3,  &TF1::Edit2,  &TF1::Edit1,  &TF1::Edit6, &TF1::Edit13,
-    &TF1::Edit7, &TF1::Edit8, &TF1::Edit9, &TF1::Edit10, &TF1::Edit11, &TF1::Edit12};
-
-}  // namespace
-
 VrsHeaderTexts TF1::CurrentHeaderTexts() const {
   VrsHeaderTexts headers;
-  for (int i = 0; i < kVrsHeaderTextCount; ++i) headers[static_cast<std::size_t>(i)] = Text(this->*kHeaderEdits[i]);
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) headers[static_cast<std::size_t>(h.field)] = Text(this->*h.edit);
   return headers;
 }
 
@@ -77,15 +68,15 @@ void TF1::SetLimitTexts(const LimitTexts& limits) {
 }
 
 void TF1::SetHeaderTexts(const VrsHeaderTexts& headers) {
-  for (int i = 0; i < kVrsHeaderTextCount; ++i) SetText(this->*kHeaderEdits[i], headers[static_cast<std::size_t>(i)]);
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) SetText(this->*h.edit, headers[static_cast<std::size_t>(h.field)]);
 }
 
 // ---- project files -----------------------------------------------------------------------------
 
 void TF1::AdvGlowButton20Click() {
   Protect([&] {
-    const int kind = ActiveKind();
-    if (kind == 0) return;
+    const TDataKind kind = ActiveKind();
+    if (kind == dkNone) return;
     const auto path = ui_.open_file_dialog(ProjectRequest(kind, false));
     if (!path) return;
     if (KindLoaded(kind)) {
@@ -134,8 +125,8 @@ void TF1::AdvGlowButton20Click() {
 
 void TF1::AdvGlowButton5Click() {
   Protect([&] {
-    const int kind = ActiveKind();
-    if (kind == 0) return;
+    const TDataKind kind = ActiveKind();
+    if (kind == dkNone) return;
     const auto path = ui_.save_file_dialog(ProjectRequest(kind, true));
     if (!path) return;
     SurveyStatus status = SurveyStatus::Ok;

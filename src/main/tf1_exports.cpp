@@ -3,12 +3,13 @@
 
 #include "main/report_view.h"
 #include "main/tf1.h"
+#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "reports/reports.h"
 
 namespace quorvi {
 
-void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&), const char* failure) {
+void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure) {
   FileDialogRequest request;
   request.filter = cp949("엑셀 파일(*.XLS)|*.XLS");
   request.filter_index = 1;
@@ -21,36 +22,36 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&)
   if (result > 0) {
     ui_.confirm(from_utf8(path->string()) + cp949("\n\n엑셀 파일 생성 완료!"));
   } else {
-    ui_.warn(cp949(failure));
+    ui_.warn(window_message(failure));
   }
 }
 
 void TF1::AdvGlowButton4Click() {
-  Protect([&] { Export(reports::WriteGridXls, "엑셀 파일 쓰기 실패 [A0038]"); });
+  Protect([&] { Export(reports::WriteGridXls, WindowMessage::GridXlsFailed); });
 }
 
 void TF1::AdvGlowButton7Click() {
-  Protect([&] { Export(reports::WriteSurveyBookXls, "엑셀 파일 쓰기 실패 [A0039]"); });
+  Protect([&] { Export(reports::WriteSurveyBookXls, WindowMessage::SurveyBookXlsFailed); });
 }
 
 void TF1::AdvGlowButton9Click() {
-  Protect([&] { Export(reports::WriteNetworkRtkRecordXls, "엑셀 파일 쓰기 실패 [A0045]"); });
+  Protect([&] { Export(reports::WriteNetworkRtkRecordXls, WindowMessage::NetworkRtkXlsFailed); });
 }
 
 void TF1::AdvGlowButton27Click() {
-  Protect([&] { Export(reports::WriteSingleBaseRtkRecordXls, "엑셀 파일 쓰기 실패 [A0047]"); });
+  Protect([&] { Export(reports::WriteSingleBaseRtkRecordXls, WindowMessage::SingleBaseRtkXlsFailed); });
 }
 
 void TF1::AdvGlowButton18Click() {
-  Protect([&] { Export(reports::WriteElevationBookXls, "엑셀 파일 쓰기 실패 [A0046]"); });
+  Protect([&] { Export(reports::WriteElevationBookXls, WindowMessage::ElevationBookXlsFailed); });
 }
 
 void TF1::AdvGlowButton30Click() {
   Protect([&] {
     if (btnSG->isChecked()) {
-      Export(reports::WriteControlPointVrsXls, "엑셀 파일 쓰기 실패 [A0050]");
+      Export(reports::WriteControlPointVrsXls, WindowMessage::ControlPointVrsXlsFailed);
     } else {
-      Export(reports::WriteSurveyPointVrsXls, "엑셀 파일 쓰기 실패 [A0051]");
+      Export(reports::WriteSurveyPointVrsXls, WindowMessage::StatusVrsXlsFailed);
     }
   });
 }

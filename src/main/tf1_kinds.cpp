@@ -4,12 +4,13 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
-#include <iterator>
+#include <array>
 #include <tuple>
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
+#include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
@@ -17,20 +18,20 @@
 
 namespace quorvi {
 
-void TF1::SetKindButtons(int kind) {
+void TF1::SetKindButtons(TDataKind kind) {
   btnSG->setChecked(kind == dkControlPoint);
   btnSH->setChecked(kind == dkStatus);
   btnSJ->setChecked(kind == dkCadastral);
 }
 
-int TF1::ActiveKind() const {
+TDataKind TF1::ActiveKind() const {
   if (btnSG->isChecked()) return dkControlPoint;
   if (btnSH->isChecked()) return dkStatus;
   if (btnSJ->isChecked()) return dkCadastral;
-  return 0;
+  return dkNone;
 }
 
-bool TF1::KindLoaded(int kind) const {
+bool TF1::KindLoaded(TDataKind kind) const {
   switch (kind) {
     case dkControlPoint: return Present(ControlPointPath);
     case dkStatus: return Present(StatusPath);
@@ -65,14 +66,19 @@ void TF1::ShowTabs(std::initializer_list<int> shown, int active) {
 
 namespace {
 
-// The header edits of page 5 that the user types for the data shown (work name, observer, site,
-// remark); the date and the work times come from the data.
-constexpr QLineEdit* TF1::*kTypedHeaderEdits[] = {&TF1::Edit5, &TF1::Edit3, &TF1::Edit2, &TF1::Edit13};
-static_assert(std::size(kTypedHeaderEdits) == std::tuple_size_v<TF1::TypedHeader>);
+// The header edits of page 5 that the user types for the data shown, in the table's order.
+constexpr auto kTypedHeaderEdits = [] {
+  std::array<QLineEdit* TF1::*, std::tuple_size_v<TF1::TypedHeader>> edits{};
+  std::size_t n = 0;
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+    if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;
+  }
+  return edits;
+}();
 
 }  // namespace
 
-void TF1::ClearDataSets(int kind) {
+void TF1::ClearDataSets(TDataKind kind) {
   DataModified = 0;
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
@@ -93,7 +99,9 @@ void TF1::ClearDataSets(int kind) {
   if (kind == dkControlPoint || kind == dkStatus) TypedHeaderOf(kind) = {};
   // The header of the VRS record belongs to the data shown; the receiver edits stay. A switch
   // keeps what was typed for its kind before this clears it.
-  for (QLineEdit* edit : {Edit5, Edit4, Edit3, Edit2, Edit1, Edit6, Edit13}) SetText(edit, "");
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+    if (h.role != VrsHeaderRole::kReceiver) SetText(this->*h.edit, "");
+  }
   // The grids go back to their header rows, as at the start: no empty rows of earlier data stay.
   for (StringGrid* grid : {&Grid2, &Grid2X, &Grid3}) {
     grid->ClearRowsFrom(1);
@@ -102,30 +110,27 @@ void TF1::ClearDataSets(int kind) {
   GridCL.ClearColumnFrom(grid_cl::kAnswer, 1);
   GridCL.ClearColumnFrom(grid_cl::kRemark, 1);
   ShowChecklistPoint(-1);
-  SyncGridViews();
-  LoadDocumentTemplate(9);
+  LoadDocumentTemplate(tcControlPointDrawing);
   SetText(edTexCdftHt, "");
 }
 
-TF1::TypedHeader& TF1::TypedHeaderOf(int kind) {
-  return typed_headers_[kind == dkStatus ? 1 : 0];
-}
+TF1::TypedHeader& TF1::TypedHeaderOf(TDataKind kind) { return typed_headers_[kind == dkStatus ? 1 : 0]; }
 
 void TF1::KeepTypedHeader() {
   TypedHeader& kept = TypedHeaderOf(header_kind_);
   for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = Text(this->*kTypedHeaderEdits[i]);
 }
 
-void TF1::ShowTypedHeader(int kind) {
+void TF1::ShowTypedHeader(TDataKind kind) {
   const TypedHeader& kept = TypedHeaderOf(kind);
   for (std::size_t i = 0; i < kept.size(); ++i) SetText(this->*kTypedHeaderEdits[i], kept[i]);
   header_kind_ = kind;
 }
 
-void TF1::SwitchToPublicKind(int kind) {
+void TF1::SwitchToPublicKind(TDataKind kind) {
   WaitGuard wait(PnlMsg);
   KeepTypedHeader();
-  ClearDataSets(100);
+  ClearDataSets(dkSharedPages);
   const bool control_point = kind == dkControlPoint;
   SetKindButtons(kind);
   btn_PrtSetting->setVisible(false);
@@ -145,7 +150,7 @@ void TF1::SwitchToPublicKind(int kind) {
   ShowTypedHeader(kind);
 }
 
-void TF1::ForgetFailedRead(int kind) {
+void TF1::ForgetFailedRead(TDataKind kind) {
   switch (kind) {
     case dkCadastral: CadastralPath.clear(); break;
     case dkControlPoint: ControlPointPath.clear(); break;

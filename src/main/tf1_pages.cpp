@@ -1,14 +1,18 @@
 // The document pages of the cadastral kind: header fills, the two RTK records laid out page by
 // page from their templates, and the page navigation.
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/tf1_rtk.h"
 #include "pages/grid1.h"
+#include "pages/rtk_page_plan.h"
 #include "pages/rtk_paging.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
@@ -74,8 +78,6 @@ void DeletePlaceholders(TframePaintBox& frame) {
   for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.DeleteLayerEntities(LayerName('T', j));
 }
 
-std::string PageText(int page, int count) { return "[ " + format_int(page) + "/" + format_int(count) + " ]"; }
-
 }  // namespace
 
 void TF1::FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count) {
@@ -96,8 +98,8 @@ void TF1::FillElevationBookPage() {
 
 TF1::RtkRecord TF1::NetworkRecord() {
   return RtkRecord{NetworkRtkFrame,
-                   1,
-                   11,
+                   tcNetworkRtkFirst,
+                   tcNetworkRtkNext,
                    &NetworkRtkPageCount,
                    &NetworkRtkPage,
                    lblPnoP6,
@@ -109,8 +111,8 @@ TF1::RtkRecord TF1::NetworkRecord() {
 
 TF1::RtkRecord TF1::SingleBaseRecord() {
   return RtkRecord{SingleBaseRtkFrame,
-                   2,
-                   22,
+                   tcSingleBaseRtkFirst,
+                   tcSingleBaseRtkNext,
                    &SingleBaseRtkPageCount,
                    &SingleBaseRtkPage,
                    lblPnoP7,
@@ -120,125 +122,73 @@ TF1::RtkRecord TF1::SingleBaseRecord() {
                    std::clamp(SingleBaseRtkHeader.Count, 0, static_cast<int>(SingleBaseRtkHeader.Texts.size()))};
 }
 
-void TF1::FillRtkFirstPage(const RtkRecord& record) {
+void TF1::FillRtkPage(const RtkRecord& record, int page) {
   const int n = Grid1.RowCount() - 1;
-  if (n < 1) return;
-  // Page 1 is laid out on a template that holds no rows yet: any earlier layout (page 1 included)
-  // goes with a fresh load, so no row is ever written over another.
-  if (*record.page != -1) {
+  if (n < 1 || page < 1) return;
+  const bool first = page == 1;
+  // The further pages go by the count that laying out page 1 found.
+  if (!first && page > *record.page_count) return;
+  // Every page is laid out on a template that holds no rows yet: page 1 on a fresh load unless
+  // its template is untouched since it was loaded, so no row is ever written over another.
+  if (!first) {
+    LoadDocumentTemplate(record.next_code);
+  } else if (*record.page != -1) {
     LoadDocumentTemplate(record.first_code);
     *record.page = -1;
   }
   TframePaintBox* frame = record.frame;
   if (frame == nullptr) return;
-
-  for (int i = 0; i < record.text_count; ++i) frame->ReplaceLayerText(LayerName('A', i), "", record.texts[i]);
+  if (first) {
+    for (int i = 0; i < record.text_count; ++i) frame->ReplaceLayerText(LayerName('A', i), "", record.texts[i]);
+  }
 
   const auto columns = ReadPrototypes(*frame);
-  double y = StartY(columns);
-  const double pitch = frame->LayerLineLength("L111");
+  const RtkPagePlan plan = PlanRtkPage(page, first ? RtkPageCount(n) : *record.page_count, n, StartY(columns),
+                                       frame->LayerLineLength("L111"));
+  if (first) {
+    *record.page_count = plan.page_count;
+    SetText(record.count_label, format_int(plan.page_count));
+    if (record.page_group != nullptr) record.page_group->setVisible(plan.page_count > 1);
+  }
+  SetText(record.page_label, format_int(page));
 
-  const int pages = PageCount(n);
-  *record.page_count = pages;
-  SetText(record.page_label, "1");
-  SetText(record.count_label, format_int(pages));
-  if (record.page_group != nullptr) record.page_group->setVisible(pages > 1);
-
-  if (pages > 1) {
-    frame->SetLayerVisible("C000", 0);
-    frame->SetLayerVisible("L001", 1);
-    frame->SetLayerVisible("P000", 1);
+  const std::pair<const char*, std::optional<bool>> layers[] = {
+      {"C000", plan.closing_block}, {"L001", plan.continued}, {"P000", plan.page_number}};
+  for (const auto& [layer, shown] : layers) {
+    if (shown) frame->SetLayerVisible(layer, *shown ? 1 : 0);
   }
   frame->FitDrawing();
-  frame->ReplaceLayerText("P000", "", PageText(1, pages));
-
-  const PageRows rows = RtkPageRows(1, n);
-  WritePrototypeRow(*frame, Grid1, rows.first);
-  y -= pitch;
+  frame->ReplaceLayerText("P000", "", plan.page_text);
+  WritePrototypeRow(*frame, Grid1, plan.prototype_row);
   DeletePlaceholders(*frame);
-
   const std::string font = cp949("맑은 고딕");
-  for (int row = rows.first + 1; row <= rows.last; ++row) {
-    AddRow(*frame, Grid1, row, columns, y, font);
-    y -= pitch;
-  }
-  *record.page = 1;
-  frame->FitDrawing();
-}
-
-void TF1::FillRtkPage(const RtkRecord& record, int page) {
-  const int n = Grid1.RowCount() - 1;
-  if (n <= 0 || page < 1) return;
-  if (page == 1) {
-    FillRtkFirstPage(record);
-    return;
-  }
-  if (page > *record.page_count) return;
-
-  LoadDocumentTemplate(record.next_code);
-  TframePaintBox* frame = record.frame;
-  if (frame == nullptr) return;
-
-  const auto columns = ReadPrototypes(*frame);
-  double y = StartY(columns);
-  const double pitch = frame->LayerLineLength("L111");
-
-  const bool last_page = page == *record.page_count;
-  frame->SetLayerVisible("C000", last_page ? 1 : 0);
-  frame->SetLayerVisible("L001", last_page ? 0 : 1);
-  frame->FitDrawing();
-
-  // The first row of the page goes into the prototype texts (empty on a page of the closing block
-  // alone), the others below it.
-  const PageRows rows = RtkPageRows(page, n);
-  frame->ReplaceLayerText("P000", "", PageText(page, *record.page_count));
-  WritePrototypeRow(*frame, Grid1, rows.first);
-  y -= pitch;
-  DeletePlaceholders(*frame);
-
-  const std::string font = cp949("맑은 고딕");
-  for (int row = rows.first + 1; row <= rows.last; ++row) {
-    AddRow(*frame, Grid1, row, columns, y, font);
-    y -= pitch;
-  }
+  for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, Grid1, row.row, columns, row.y, font);
   *record.page = page;
   frame->FitDrawing();
 }
 
-void TF1::FillNetworkRtkFirstPage() { FillRtkFirstPage(NetworkRecord()); }
+void TF1::FillNetworkRtkFirstPage() { FillRtkPage(NetworkRecord(), 1); }
 
 void TF1::FillNetworkRtkPage(int page) { FillRtkPage(NetworkRecord(), page); }
 
-void TF1::FillSingleBaseRtkFirstPage() { FillRtkFirstPage(SingleBaseRecord()); }
+void TF1::FillSingleBaseRtkFirstPage() { FillRtkPage(SingleBaseRecord(), 1); }
 
 void TF1::FillSingleBaseRtkPage(int page) { FillRtkPage(SingleBaseRecord(), page); }
 
 // ---- navigation ------------------------------------------------------------------------------
 
-void TF1::RtkGoStart(const RtkRecord& record) {
-  SetText(record.page_label, "1");
-  FillRtkPage(record, 1);
-}
+int TF1::ShownPage(const RtkRecord& record) const { return std::max(*record.page, 1); }
+
+void TF1::RtkGoStart(const RtkRecord& record) { FillRtkPage(record, 1); }
 
 void TF1::RtkGoEnd(const RtkRecord& record) {
   if (*record.page_count < 1) return;  // nothing laid out: no last page to show
-  SetText(record.page_label, format_int(*record.page_count));
   FillRtkPage(record, *record.page_count);
 }
 
-void TF1::RtkGoPrevious(const RtkRecord& record) {
-  const int shown = read_int(Text(record.page_label));
-  const int q = PreviousPage(shown);
-  if (q != shown) SetText(record.page_label, format_int(q));
-  FillRtkPage(record, q);
-}
+void TF1::RtkGoPrevious(const RtkRecord& record) { FillRtkPage(record, PreviousPage(ShownPage(record))); }
 
-void TF1::RtkGoNext(const RtkRecord& record) {
-  const int shown = read_int(Text(record.page_label));
-  const int q = NextPage(shown, *record.page_count);
-  if (q != shown) SetText(record.page_label, format_int(q));
-  FillRtkPage(record, q);
-}
+void TF1::RtkGoNext(const RtkRecord& record) { FillRtkPage(record, NextPage(ShownPage(record), *record.page_count)); }
 
 void TF1::btnGoStartP6Click() { Protect([&] { RtkGoStart(NetworkRecord()); }); }
 void TF1::btnGoEndP6Click() { Protect([&] { RtkGoEnd(NetworkRecord()); }); }

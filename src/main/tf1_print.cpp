@@ -5,12 +5,13 @@
 #include "main/tf1.h"
 #include "main/tf1_rtk.h"
 #include "main/wait_guard.h"
+#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "view/print_device.h"
 
 namespace quorvi {
 
-void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, const char* error) {
+void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error) {
   WaitCursor wait;
   try {
     if (frame == nullptr) throw std::runtime_error("no frame");
@@ -18,11 +19,11 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
   } catch (...) {
     // Nothing of a job that failed half-way reaches the printer.
     if (printer_.Printing()) printer_.Abort();
-    ui_.show_message(error);
+    ui_.show_message(window_message(error));
   }
 }
 
-void TF1::PrintAllPages(const RtkRecord& record, const char* title, const char* error) {
+void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error) {
   // Without observations there is no page to print: no job is begun.
   if (Grid1.RowCount() - 1 < 1) return;
   QWidget* drawing = record.frame == NetworkRtkFrame ? PanelDraw6 : PanelDraw7;
@@ -45,36 +46,40 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, const char* 
       if (i < *record.page_count) printer_.NewPage();
     }
     printer_.EndDoc();
-    SetText(record.page_label, "1");
     FillRtkPage(record, 1);
   } catch (...) {
     if (printer_.Printing()) printer_.Abort();
-    ui_.show_message(error);
+    ui_.show_message(window_message(error));
   }
 }
 
 void TF1::AdvGlowButton11Click() {
-  Protect([&] { PrintOnePage(SurveyBookFrame, true, "위성측량부", "Error - [A0040]"); });
+  Protect([&] { PrintOnePage(SurveyBookFrame, true, "위성측량부", WindowMessage::SurveyBookPrintFailed); });
 }
 
 void TF1::AdvGlowButton19Click() {
-  Protect([&] { PrintOnePage(ElevationBookFrame, true, "표고계산부", "Error - [A0042]"); });
+  Protect([&] { PrintOnePage(ElevationBookFrame, true, "표고계산부", WindowMessage::ElevationBookPrintFailed); });
 }
 
 void TF1::AdvGlowButton12Click() {
-  Protect([&] { PrintOnePage(NetworkRtkFrame, false, "VRS 위성측량 관측기록부", "Error - [A0044]"); });
+  Protect([&] {
+    PrintOnePage(NetworkRtkFrame, false, "VRS 위성측량 관측기록부", WindowMessage::NetworkRtkPagePrintFailed);
+  });
 }
 
 void TF1::AdvGlowButton29Click() {
-  Protect([&] { PrintOnePage(SingleBaseRtkFrame, false, "RTK 위성측량 관측기록부", "Error - [A0049]"); });
+  Protect([&] {
+    PrintOnePage(SingleBaseRtkFrame, false, "RTK 위성측량 관측기록부", WindowMessage::SingleBaseRtkPagePrintFailed);
+  });
 }
 
 void TF1::AdvGlowButton10Click() {
-  Protect([&] { PrintAllPages(NetworkRecord(), "VRS 위성측량 관측기록부", "Error - [A0041]"); });
+  Protect([&] { PrintAllPages(NetworkRecord(), "VRS 위성측량 관측기록부", WindowMessage::NetworkRtkPrintFailed); });
 }
 
 void TF1::AdvGlowButton28Click() {
-  Protect([&] { PrintAllPages(SingleBaseRecord(), "RTK 위성측량 관측기록부", "Error - [A0048]"); });
+  Protect(
+      [&] { PrintAllPages(SingleBaseRecord(), "RTK 위성측량 관측기록부", WindowMessage::SingleBaseRtkPrintFailed); });
 }
 
 void TF1::btn_PrtSettingClick() {
@@ -82,7 +87,7 @@ void TF1::btn_PrtSettingClick() {
     try {
       ui_.printer_setup_dialog();
     } catch (...) {
-      ui_.show_message("Error - [A0043]");
+      ui_.show_message(window_message(WindowMessage::PrinterSetupFailed));
     }
   });
 }

@@ -13,8 +13,8 @@ namespace quorvi {
 
 struct TF1::RtkRecord {
   TframePaintBox* frame;
-  int first_code;  // template of page 1
-  int next_code;   // template of the further pages
+  TTemplateCode first_code;  // template of page 1
+  TTemplateCode next_code;   // template of the further pages
   int* page_count;
   int* page;  // the page laid out last; -1 for a template untouched since its load
   QLabel* page_label;

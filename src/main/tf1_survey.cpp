@@ -34,7 +34,7 @@ struct DrawnPoint {
   std::string label;
 };
 
-std::vector<DrawnPoint> PointsOfKind(int kind) {
+std::vector<DrawnPoint> PointsOfKind(TDataKind kind) {
   std::vector<DrawnPoint> points;
   if (kind == dkControlPoint) {
     for (const TCPData2& s : Sessions(ControlPointSet)) {
@@ -68,7 +68,7 @@ void FitToExtents(TframePaintBox& frame) {
 
 }  // namespace
 
-void TF1::AddPointLabels(TframePaintBox* frame, double height, int kind) {
+void TF1::AddPointLabels(TframePaintBox* frame, double height, TDataKind kind) {
   if (frame == nullptr) return;
   const std::string font = cp949("굴림");
   for (const DrawnPoint& p : PointsOfKind(kind)) {
@@ -97,7 +97,7 @@ void TF1::ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit) {
   frame->FitDrawing();
 }
 
-void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, int kind) {
+void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind) {
   if (frame == nullptr) return;
   DeletePoints(*frame);
   for (const DrawnPoint& p : PointsOfKind(kind)) {
@@ -151,7 +151,7 @@ void TF1::AdvGlowButton15Click() {
   Protect([&] {
     TframePaintBox* frame = nullptr;
     QLineEdit* edit = nullptr;
-    int kind = 0;
+    TDataKind kind = dkNone;
     if (btnSG->isChecked()) {
       frame = ControlPointDrawingFrame;
       edit = edTexCdftHt;

@@ -92,7 +92,7 @@ void TF1::AdvGlowButton25Click() {
     WaitGuard wait(PnlMsg);
     // A file that holds no session or point, or no observation, is a failed read, not an empty
     // survey.
-    const int kind = control_point ? dkControlPoint : dkStatus;
+    const TDataKind kind = control_point ? dkControlPoint : dkStatus;
     bool loaded = false;
     if (control_point) {
       const SurveyStatus read = ReadControlPointFile(*path, ui_);
@@ -115,7 +115,7 @@ void TF1::AdvGlowButton25Click() {
   });
 }
 
-void TF1::ShowPublicData(int kind) {
+void TF1::ShowPublicData(TDataKind kind) {
   if (kind == dkControlPoint) {
     DrawControlPointSessions();
     FillControlPointVrsGrid();

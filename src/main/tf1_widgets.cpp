@@ -13,12 +13,17 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "main/command_buttons.h"
 #include "main/grid_view.h"
 #include "main/group_header.h"
 #include "main/qt_text.h"
 #include "main/tf1.h"
+#include "main/vrs_header_edits.h"
 #include "pages/checklist.h"
 #include "pages/grid1.h"
 #include "pages/grid2.h"
@@ -210,30 +215,15 @@ void TF1::BuildWidgets() {
     auto* t21 = Panel("Pnl_6T21");
     auto* grid = new QGridLayout(t21);
     grid->setContentsMargins(0, 0, 0, 0);
-    struct Field {
-      QLineEdit** edit;
-      const char* name;
-      const char* caption;
-      int row;
-      int col;
-    };
-    const Field fields[] = {{&Edit5, "Edit5", "작업명", 0, 0},
-                            {&Edit4, "Edit4", "관측일자", 0, 1},
-                            {&Edit3, "Edit3", "관측자", 0, 2},
-                            {&Edit2, "Edit2", "관측지점명", 1, 0},
-                            {&Edit1, "Edit1", "작업시작시간", 1, 1},
-                            {&Edit6, "Edit6", "작업종료시간", 1, 2},
-                            {&Edit7, "Edit7", "GNSS 수신기 제조사/모델", 2, 0},
-                            {&Edit8, "Edit8", "GNSS 수신기 일련번호", 2, 1},
-                            {&Edit12, "Edit12", "펌웨어Ver.", 2, 2},
-                            {&Edit9, "Edit9", "안테나 제조사/모델", 3, 0},
-                            {&Edit10, "Edit10", "안테나 일련번호", 3, 1},
-                            {&Edit11, "Edit11", "안테나고", 3, 2},
-                            {&Edit13, "Edit13", "비고", 4, 0}};
-    for (const Field& f : fields) {
-      *f.edit = make_edit(f.name, nullptr);
-      grid->addWidget(Label("", f.caption), f.row, f.col * 3);
-      grid->addWidget(*f.edit, f.row, f.col * 3 + 1);
+    // Made row by row, so that the keyboard goes through the fields in reading order.
+    std::vector<VrsHeaderEdit> fields(std::begin(kVrsHeaderEdits), std::end(kVrsHeaderEdits));
+    std::sort(fields.begin(), fields.end(), [](const VrsHeaderEdit& a, const VrsHeaderEdit& b) {
+      return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    for (const VrsHeaderEdit& f : fields) {
+      this->*f.edit = make_edit(f.name, nullptr);
+      grid->addWidget(Label("", f.caption), f.row, f.column * 3);
+      grid->addWidget(this->*f.edit, f.row, f.column * 3 + 1);
     }
     QAbstractButton* panel27 = buttons.at("Panel27");
     panel27->setFixedWidth(28);

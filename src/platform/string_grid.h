@@ -101,7 +101,6 @@ class StringGrid {
     }
     Changed();
   }
-  void CopyValue(const StringGrid& other);
 
   int cols_ = 0;
   int rows_ = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/string_grid.h"
 #include "survey/header_records.h"
+#include "survey/project_texts.h"
 #include "survey/records.h"
 
 namespace quorvi::reports {
@@ -34,9 +35,8 @@ class ReportSource {
   // (pages/grid_cl.h).
   virtual const StringGrid& GridCL() const = 0;
 
-  // The text of the VRS header edit EditN, number 1 to 13 (Edit1 "작업시작시간" … Edit13 "비고");
-  // "" for any other number.
-  virtual std::string VrsEdit(int number) const = 0;
+  // The text of a header field of the VRS record page.
+  virtual std::string VrsEdit(VrsHeaderField field) const = 0;
   // The radio button rb1 "수직": true when the antenna height was measured vertically, false when
   // rb2 "사거리" (slant) is checked.
   virtual bool Rb1Checked() const = 0;

@@ -52,6 +52,13 @@ VrsFormats vrs_formats(xls::Book& book) {
   return f;
 }
 
+// The observation record's table head stands in sheet rows 10 and 11; Grid2's row j (from 1)
+// goes into sheet row 11 + j.
+constexpr int kHeadFirstRow = 10;
+constexpr int kHeadLastRow = 11;
+constexpr int sheet_row(int grid_row) { return kHeadLastRow + grid_row; }
+constexpr int grid_row(int sheet_row) { return sheet_row - kHeadLastRow; }
+
 // Sheet 0: the observation record.
 void observation_record(xls::Sheet& sheet, const VrsFormats& f, const ReportSource& form, bool control_points) {
   set_document_page(sheet, true, 0);
@@ -59,57 +66,59 @@ void observation_record(xls::Sheet& sheet, const VrsFormats& f, const ReportSour
   title_rows(sheet, cp949("네트워크 RTK 관측기록부"), f.title, 16, 14.25);
 
   for (int r = 2; r <= 8; ++r) sheet.SetRowHeight(r, 15.75);
-  auto edit = [&](int n) { return form.VrsEdit(n); };
-  auto left_pair = [&](int r, const char* label, int n, int last) {
+  using Field = VrsHeaderField;
+  auto edit = [&](Field field) { return form.VrsEdit(field); };
+  auto left_pair = [&](int r, const char* label, Field field, int last) {
     put(sheet, r, 0, 2, cp949(label), f.label);
-    put(sheet, r, 3, last, edit(n), f.value);
+    put(sheet, r, 3, last, edit(field), f.value);
   };
   auto right_pair = [&](int r, const char* label, const std::string& value) {
     put(sheet, r, 9, 11, cp949(label), f.label);
     put(sheet, r, 12, 16, value, f.value);
   };
-  left_pair(2, "작업명", 5, 16);
-  left_pair(3, "관측일자", 4, 8);
-  right_pair(3, "GNSS 수신기 제조사/모델", edit(7));
-  left_pair(4, "관측자", 3, 8);
+  left_pair(2, "작업명", Field::kWorkName, 16);
+  left_pair(3, "관측일자", Field::kDate, 8);
+  right_pair(3, "GNSS 수신기 제조사/모델", edit(Field::kReceiverModel));
+  left_pair(4, "관측자", Field::kObserver, 8);
   put(sheet, 4, 9, 11, cp949("GNSS 수신기 일련번호"), f.label);
-  put(sheet, 4, 12, 13, edit(8), f.value);
+  put(sheet, 4, 12, 13, edit(Field::kReceiverSerial), f.value);
   sheet.WriteText(4, 14, cp949("펌웨어Ver."), f.label);
-  put(sheet, 4, 15, 16, edit(12), f.value);
-  left_pair(5, "관측지점명", 2, 8);
-  right_pair(5, "안테나 제조사/모델", edit(9));
-  left_pair(6, "작업시작시간", 1, 8);
-  right_pair(6, "안테나 일련번호", edit(10));
-  left_pair(7, "작업종료시간", 6, 8);
-  right_pair(7, "안테나고", cp949(form.Rb1Checked() ? "▣ 수직 □ 사거리  " : "□ 수직 ▣ 사거리  ") + edit(11));
-  left_pair(8, "비고", 13, 16);
+  put(sheet, 4, 15, 16, edit(Field::kFirmware), f.value);
+  left_pair(5, "관측지점명", Field::kSite, 8);
+  right_pair(5, "안테나 제조사/모델", edit(Field::kAntennaModel));
+  left_pair(6, "작업시작시간", Field::kStart, 8);
+  right_pair(6, "안테나 일련번호", edit(Field::kAntennaSerial));
+  left_pair(7, "작업종료시간", Field::kEnd, 8);
+  right_pair(7, "안테나고",
+             cp949(form.Rb1Checked() ? "▣ 수직 □ 사거리  " : "□ 수직 ▣ 사거리  ") + edit(Field::kAntennaHeight));
+  left_pair(8, "비고", Field::kRemark, 16);
   sheet.SetRowHeight(9, 22.5);
   sheet.Merge(9, 9, 0, 16);
 
-  // Table head, rows 10 and 11, printed on every page.
-  sheet.SetRowHeight(10, 15.75);
+  // The table head, printed on every page.
+  sheet.SetRowHeight(kHeadFirstRow, 15.75);
   const char* const kSingle[] = {"관측ID", "세션번호", "관측시작", "관측종료", "PDOP", "Epoch수", "위성수"};
-  for (int c = 0; c < 7; ++c) put_area(sheet, 10, 11, c, c, cp949(kSingle[c]), f.header);
-  put_area(sheet, 10, 11, 16, 16, cp949("비고"), f.header);
+  for (int c = 0; c < 7; ++c) put_area(sheet, kHeadFirstRow, kHeadLastRow, c, c, cp949(kSingle[c]), f.header);
+  put_area(sheet, kHeadFirstRow, kHeadLastRow, 16, 16, cp949("비고"), f.header);
   const char* const kGroups[] = {"정밀도[cm]", "관측값[m]", "세션평균[m]"};
   const char* const kParts[3][3] = {{"N/X", "E/Y", "H/Z"}, {"N/X", "E/Y", "H(타원체고)"}, {"N/X", "E/Y", "H(타원체고)"}};
   for (int g = 0; g < 3; ++g) {
     const int c = 7 + 3 * g;
-    put(sheet, 10, c, c + 2, cp949(kGroups[g]), f.header);
-    for (int k = 0; k < 3; ++k) sheet.WriteText(11, c + k, cp949(kParts[g][k]), f.header);
+    put(sheet, kHeadFirstRow, c, c + 2, cp949(kGroups[g]), f.header);
+    for (int k = 0; k < 3; ++k) sheet.WriteText(kHeadLastRow, c + k, cp949(kParts[g][k]), f.header);
   }
-  sheet.SetPrintRepeatRows(10, 11);
+  sheet.SetPrintRepeatRows(kHeadFirstRow, kHeadLastRow);
 
-  // One row per Grid2 row from sheet row 12, Grid2's columns from the point name to the remark side
+  // One row per Grid2 row under the head, Grid2's columns from the point name to the remark side
   // by side; a cell whose check failed (marked in Grid2X) is red.
   using namespace grid2;
   auto sheet_col = [](int grid_col) { return grid_col - kPointName; };
   const StringGrid& grid = form.Grid2();
   const StringGrid& marks = form.Grid2X();
   auto state = [&](int c, int j) { return marks.Cell(c, j) == kMark ? f.failed : f.data; };
-  int last_row = 11;
-  for (int j = 1; j < grid.RowCount() && 11 + j <= kLastDataRow; ++j) {
-    const int r = 11 + j;
+  int last_row = kHeadLastRow;
+  for (int j = 1; j < grid.RowCount() && sheet_row(j) <= kLastDataRow; ++j) {
+    const int r = sheet_row(j);
     last_row = r;
     if (control_points) {
       for (int c = kPointName; c <= kRemark; ++c) sheet.WriteText(r, sheet_col(c), grid.Cell(c, j), state(c, j));
@@ -124,10 +133,10 @@ void observation_record(xls::Sheet& sheet, const VrsFormats& f, const ReportSour
 
   // The sessions of one point: a run of rows with the same point name (Grid2's kPoint) shares its
   // name and session means. Runs end at the last row written.
-  for (int r = 12; r <= last_row;) {
-    const std::string& name = grid.Cell(kPoint, r - 11);
+  for (int r = sheet_row(1); r <= last_row;) {
+    const std::string& name = grid.Cell(kPoint, grid_row(r));
     int end = r;
-    while (end + 1 <= last_row && grid.Cell(kPoint, end + 1 - 11) == name) ++end;
+    while (end + 1 <= last_row && grid.Cell(kPoint, grid_row(end + 1)) == name) ++end;
     if (end > r) {
       for (int c : {kPointName, kMeanN, kMeanE, kMeanEllHeight}) sheet.Merge(r, end, sheet_col(c), sheet_col(c));
     }

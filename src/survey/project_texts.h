@@ -20,6 +20,23 @@ using LimitTexts = std::array<std::string, kLimitTextCount>;
 // and model, receiver serial number, antenna maker and model, antenna serial number, antenna
 // height, firmware version.
 using VrsHeaderTexts = std::array<std::string, kVrsHeaderTextCount>;
+// The header texts by name, each at its place in VrsHeaderTexts.
+enum class VrsHeaderField : int {
+  kWorkName,
+  kDate,
+  kObserver,
+  kSite,
+  kStart,
+  kEnd,
+  kRemark,
+  kReceiverModel,
+  kReceiverSerial,
+  kAntennaModel,
+  kAntennaSerial,
+  kAntennaHeight,
+  kFirmware,
+};
+static_assert(static_cast<int>(VrsHeaderField::kFirmware) + 1 == kVrsHeaderTextCount);
 
 // The outcome of loading a control-point or status project file. The lists are handed back when
 // they were read; a list that is absent leaves the caller's texts as they are.

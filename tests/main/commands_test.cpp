@@ -7,6 +7,7 @@
 #include "dialogs/receiver_dialogs.h"
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
+#include "main/window_messages.h"
 #include "main_test_support.h"
 #include "platform/codepage.h"
 #include "reports/report_source.h"
@@ -266,14 +267,14 @@ TEST_F(CommandsTest, ExportResultsBecomeTheirMessages) {
     ui_.records.clear();
     g_export_result = c.result;
     ui_.save_file_answers.push_back(path);
-    F().Export(ScriptedWriter, "엑셀 파일 쓰기 실패 [A0038]");
+    F().Export(ScriptedWriter, WindowMessage::GridXlsFailed);
     ASSERT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u) << c.result;
     EXPECT_EQ(ui_.records.back().caption, K(c.caption));
     EXPECT_EQ(ui_.records.back().text, c.text);
   }
   // Cancel writes and says nothing.
   ui_.records.clear();
-  F().Export(ScriptedWriter, "x");
+  F().Export(ScriptedWriter, WindowMessage::GridXlsFailed);
   EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::MessageBox).empty());
   EXPECT_EQ(ui_.file_requests.back().filter, K("엑셀 파일(*.XLS)|*.XLS"));
   EXPECT_EQ(ui_.file_requests.back().default_extension, "XLS");

@@ -167,7 +167,7 @@ TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   for (QLineEdit* e : {F().Edit5, F().Edit2, F().Edit3, F().Edit13, F().Edit7, F().Edit11}) TF1::SetText(e, "x");
   F().DataModified = 1;
-  F().ClearDataSets(100);
+  F().ClearDataSets(dkSharedPages);
   EXPECT_EQ(ControlPointSet.SessionCount, 4);
   EXPECT_EQ(F().DataModified, 0);
   for (QLineEdit* e : {F().Edit5, F().Edit4, F().Edit3, F().Edit2, F().Edit1, F().Edit6, F().Edit13}) {

@@ -229,7 +229,7 @@ TEST_F(StartTest, TheFirstWindowLoadsNeitherThePrintSystemNorTheWorkbookContaine
 
 TEST_F(StartTest, OtherTemplateCodesOnlyRepaint) {
   const auto before = LayerTexts(F().SurveyBookFrame, "A000");
-  F().LoadDocumentTemplate(5);
+  F().LoadDocumentTemplate(static_cast<TTemplateCode>(5));  // no template has this code
   EXPECT_EQ(LayerTexts(F().SurveyBookFrame, "A000").size(), before.size());
   EXPECT_TRUE(ui_.records.empty());
 }

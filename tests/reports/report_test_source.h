@@ -37,7 +37,11 @@ class FakeForm : public reports::ReportSource {
   const StringGrid& Grid2X() const override { return grid2x; }
   const StringGrid& Grid3() const override { return grid3; }
   const StringGrid& GridCL() const override { return gridcl; }
-  std::string VrsEdit(int number) const override { return number >= 1 && number <= 13 ? edits[number] : ""; }
+  // edits[n] is what the page's edit EditN holds.
+  std::string VrsEdit(VrsHeaderField field) const override {
+    constexpr int kEditNumber[kVrsHeaderTextCount] = {5, 4, 3, 2, 1, 6, 13, 7, 8, 9, 10, 11, 12};
+    return edits[kEditNumber[static_cast<int>(field)]];
+  }
   bool Rb1Checked() const override { return rb1; }
   const DiF4& SurveyBookHeader() const override { return dif4; }
   const DiF6& NetworkRtkHeader() const override { return dif6; }
