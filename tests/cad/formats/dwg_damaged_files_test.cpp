@@ -3,6 +3,7 @@
 // objects it had to leave out. It never ends normally with the drawing quietly gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "cad/formats/dwg/dwg_image.h"
 #include "cad/model/blocks.h"
 #include "cad/model/layouts.h"
+#include "cad/model/polylines.h"
 
 namespace quorvi {
 namespace {
@@ -175,8 +177,9 @@ TEST(DwgDamagedFiles, R12FlippedLengthBitsNeverLoseEntitiesQuietly) {
   std::printf("R12 flipped length bits: %d failed, %d whole, %d reported\n", outcomes[0], outcomes[1], outcomes[2]);
 }
 
-// The object map of a 2000 drawing: the file offset of each handle.
-std::uint64_t ObjectOffset(const std::string& file, std::uint64_t wanted) {
+// The object map of an R13-to-2000 drawing: each handle with the file offset of its object.
+std::vector<std::pair<std::uint64_t, std::size_t>> ObjectMap(const std::string& file) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> objects;
   const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(file.at(at)); };
   const auto le32 = [&](std::size_t at) {
     return static_cast<std::uint32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24);
@@ -187,7 +190,7 @@ std::uint64_t ObjectOffset(const std::string& file, std::uint64_t wanted) {
     std::size_t p = le32(loc + 1);
     for (;;) {
       const std::size_t size = static_cast<std::size_t>(byte(p)) << 8 | byte(p + 1);
-      if (size <= 2) return 0;
+      if (size <= 2) return objects;
       const std::size_t end = p + size;
       p += 2;
       std::uint64_t handle = 0;
@@ -211,10 +214,17 @@ std::uint64_t ObjectOffset(const std::string& file, std::uint64_t wanted) {
         }
         handle += dh;
         offset += dl;
-        if (handle == wanted) return static_cast<std::uint64_t>(offset);
+        objects.emplace_back(handle, static_cast<std::size_t>(offset));
       }
       p = end + 2;
     }
+  }
+  return objects;
+}
+
+std::uint64_t ObjectOffset(const std::string& file, std::uint64_t wanted) {
+  for (const auto& [handle, offset] : ObjectMap(file)) {
+    if (handle == wanted) return offset;
   }
   return 0;
 }
@@ -247,6 +257,91 @@ TEST(DwgDamagedFiles, DamagedObjectIsLeftOutAndCounted) {
   EXPECT_EQ(image.SkippedObjects(), 1);
   EXPECT_EQ(ModelEntity(*image.Converter(), kLine), nullptr);
   EXPECT_EQ(EntityCount(*image.Converter()), whole - 1);
+}
+
+// The handles of what a load brought into the model: every table item, block, layout and entity
+// reachable from the model's sections and layouts, inside blocks, polylines and inserts too.
+std::set<std::uint64_t> ModelHandles(TsgDWGConverter& conv) {
+  std::set<std::uint64_t> handles;
+  std::set<TsgDXFEntity*> seen;
+  std::vector<TsgDXFEntity*> open;
+  const auto visit = [&](TsgDXFEntity* e) {
+    if (e != nullptr && seen.insert(e).second) open.push_back(e);
+  };
+  for (int s = csTables; s <= csImageDefs; ++s) visit(conv.GetSection(s));
+  for (std::int32_t i = 0; i < conv.GetLayoutsCount(); ++i) {
+    visit(conv.GetLayout(i));
+    if (conv.GetLayout(i) != nullptr) visit(conv.GetLayout(i)->SpaceBlockIfAny());
+  }
+  while (!open.empty()) {
+    TsgDXFEntity* e = open.back();
+    open.pop_back();
+    if (e->GetHandle() != 0) handles.insert(e->GetHandle());
+    for (std::int32_t i = 0; i < e->GetCount(); ++i) visit(e->GetEntity(i));
+    if (auto* polyline = As<TsgDXFPolyline>(e)) {
+      for (int i = 0; i < polyline->VertexCount(); ++i) visit(polyline->GetVertex(i));
+    }
+  }
+  return handles;
+}
+
+// Every bit of the type field (the bit short that opens each object's data) of every object,
+// flipped one at a time: a type read as a kind the model does not hold (a dictionary, a control
+// object) or as no kind at all must not take an entity or a table item out of the drawing without
+// a word. An object is lost when the intact load brings it into the model and the damaged one does
+// not; each load fails, loses nothing, or counts what it left out.
+TEST(DwgDamagedFiles, FlippedTypeBitsNeverLoseObjectsQuietly) {
+  for (const char* name : {"2000/Text.dwg", "2000/Polyline.dwg"}) {
+    const fs::path path = kDwgDir / name;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    SCOPED_TRACE(name);
+    std::string bytes = LoadBytes(path);
+    const std::vector<std::pair<std::uint64_t, std::size_t>> objects = ObjectMap(bytes);
+    std::set<std::uint64_t> whole;
+    {
+      TsgDWGImage image;
+      std::istringstream in(bytes);
+      image.LoadFromStream(in);
+      ASSERT_EQ(image.SkippedObjects(), 0);
+      const std::set<std::uint64_t> loaded = ModelHandles(*image.Converter());
+      for (const auto& object : objects) {
+        if (loaded.count(object.first) != 0) whole.insert(object.first);
+      }
+    }
+    ASSERT_FALSE(whole.empty());
+    int outcomes[4] = {};
+    for (const auto& [handle, offset] : objects) {
+      // The object's size, a modular short, then its data: two bits of code, and a byte (01) or
+      // a word (00) of value after them.
+      std::size_t data = offset;
+      while ((static_cast<std::uint8_t>(bytes.at(data + 1)) & 0x80) != 0) data += 2;
+      data += 2;
+      const int code = static_cast<std::uint8_t>(bytes.at(data)) >> 6;
+      const int bits = 2 + (code == 0 ? 16 : code == 1 ? 8 : 0);
+      for (int bit = 0; bit < bits; ++bit) {
+        char& at = bytes[data + static_cast<std::size_t>(bit / 8)];
+        const char mask = static_cast<char>(0x80 >> (bit % 8));
+        at ^= mask;
+        Outcome o = Outcome::Failed;
+        TsgDWGImage image;
+        std::istringstream in(bytes);
+        try {
+          image.LoadFromStream(in);
+          const std::set<std::uint64_t> loaded = ModelHandles(*image.Converter());
+          std::vector<std::uint64_t> lost;
+          std::set_difference(whole.begin(), whole.end(), loaded.begin(), loaded.end(), std::back_inserter(lost));
+          o = image.SkippedObjects() > 0 ? Outcome::Reported : lost.empty() ? Outcome::Whole : Outcome::Quiet;
+          EXPECT_NE(o, Outcome::Quiet) << "object " << std::hex << handle << ", bit " << std::dec << bit << ": "
+                                       << lost.size() << " lost, the first " << std::hex << (lost.empty() ? 0 : lost.front());
+        } catch (const EdwgError&) {
+        }
+        at ^= mask;
+        ++outcomes[static_cast<int>(o)];
+      }
+    }
+    std::printf("%s, flipped type bits: %d failed, %d whole, %d reported\n", name, outcomes[0], outcomes[1],
+                outcomes[2]);
+  }
 }
 
 }  // namespace

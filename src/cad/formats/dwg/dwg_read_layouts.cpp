@@ -121,6 +121,10 @@ void TdwgLayout::References(TdwgReader& reader) {
   if (layout == nullptr) return;
   layout->PlotSettings() = PlotSettings;
   TsgDXFBlock* block = SpaceBlockHandle != 0 ? reader.ObjByHandle<TsgDXFBlock>(SpaceBlockHandle) : nullptr;
+  // A space block record that is no block (its object damaged, or read as another kind) leaves
+  // the layout nothing to show: filed, it would be an empty sheet that the model drops without a
+  // word. It is left out, and counted, with its block.
+  if (SpaceBlockHandle != 0 && block == nullptr) return;
   layout->SetPaperSpaceBlock(block);
   TsgDXFConverter& conv = reader.Converter();
   const std::string blockName = block != nullptr ? ascii_upper(block->GetName()) : std::string();
@@ -135,6 +139,7 @@ void TdwgLayout::References(TdwgReader& reader) {
   } else {
     conv.AddACADLayout(layout);
   }
+  Filed = true;
   TdwgEntity::References(reader);
 }
 
