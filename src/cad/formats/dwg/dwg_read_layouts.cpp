@@ -121,10 +121,10 @@ void TdwgLayout::References(TdwgReader& reader) {
   if (layout == nullptr) return;
   layout->PlotSettings() = PlotSettings;
   TsgDXFBlock* block = SpaceBlockHandle != 0 ? reader.ObjByHandle<TsgDXFBlock>(SpaceBlockHandle) : nullptr;
-  // A space block record that is no block (its object damaged, or read as another kind) leaves
-  // the layout nothing to show: filed, it would be an empty sheet that the model drops without a
-  // word. It is left out, and counted, with its block.
-  if (SpaceBlockHandle != 0 && block == nullptr) return;
+  // A layout without a space block (its record damaged, read as another kind, or not found in the
+  // layout's own damaged data) has nothing to show: filed, it would be an empty sheet that the
+  // model drops at the end of the load without a word. It is left out, and counted.
+  if (block == nullptr) return;
   layout->SetPaperSpaceBlock(block);
   TsgDXFConverter& conv = reader.Converter();
   const std::string blockName = block != nullptr ? ascii_upper(block->GetName()) : std::string();

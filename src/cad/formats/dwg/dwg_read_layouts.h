@@ -24,8 +24,8 @@ class TdwgLayout : public TdwgEntity {
 
   TsgPlotSettings PlotSettings{0, 0, 0, 0.0, 0.0};  // only the paper units are kept
   std::uint64_t SpaceBlockHandle = 0;
-  // Filed with the drawing's layouts by References; a layout whose space block record names no
-  // block is not.
+  // Filed with the drawing's layouts by References; a layout that names no block as its space
+  // block record is not.
   bool Filed = false;
 };
 

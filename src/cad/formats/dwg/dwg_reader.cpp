@@ -46,8 +46,9 @@ constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
 }();
 
 std::uint16_t Crc16(std::uint16_t seed, const std::uint8_t* data, std::size_t n) {
+  const std::uint16_t* table = kCrcTable.data();
   std::uint16_t crc = seed;
-  for (std::size_t i = 0; i < n; ++i) crc = static_cast<std::uint16_t>(crc >> 8 ^ kCrcTable[(crc ^ data[i]) & 0xFF]);
+  for (std::size_t i = 0; i < n; ++i) crc = static_cast<std::uint16_t>(crc >> 8 ^ table[(crc ^ data[i]) & 0xFF]);
   return crc;
 }
 
@@ -550,7 +551,7 @@ TsgDXFEntity* TdwgReader::FinishObject(TdwgObject* object, TsgDXFEntity* owner) 
   };
   if (IsExactly(entity, TsgDXFLayout::StaticClass()) || IsExactly(entity, TsgDXFImageDef::StaticClass()) ||
       IsExactly(entity, TsgDXFSortEntsTable::StaticClass())) {
-    // A layout whose space block record names no block was not filed: it belongs nowhere.
+    // A layout that names no block as its space block record was not filed: it belongs nowhere.
     if (const auto* layout = dynamic_cast<const TdwgLayout*>(object); layout != nullptr && !layout->Filed) return nullptr;
     place();
     converter_->Loads(entity);
