@@ -29,9 +29,10 @@ TsgCADImage::~TsgCADImage() = default;
 void TsgCADImage::LoadFromFile(const std::string& path) {
   const TsgPictureRegistry::Format* format = ViewPictureRegistry().FindByFileName(path);
   if (format == nullptr) throw EPictureLoadError("Unknown picture format");
+  // Only a path with nothing there is not found; whatever else is there (an empty file, a folder,
+  // a FIFO) is the reader's to refuse, as every path to a drawing is.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec))
-    throw EPictureLoadError("File not found");
+  if (!std::filesystem::exists(std::filesystem::path(path), ec)) throw EPictureLoadError("File not found");
   std::unique_ptr<TsgDWGImage> image = format->Create();
   image->LoadFromFile(path);
   image_ = std::move(image);

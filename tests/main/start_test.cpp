@@ -2,13 +2,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
@@ -134,6 +143,63 @@ TEST_F(StartTest, DamagedTemplatesAreToldOnceInKorean) {
   EXPECT_EQ(F().SurveyBookFrame->GetCadImage(), nullptr);
   OpenCadastralObservations(3);  // the templates are loaded again
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 2u);
+}
+
+// Opens the FIFO for writing, again and again, once a few seconds have passed: a reader that waits
+// on it is let go, so that a load that waits fails the test instead of hanging it.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::filesystem::path fifo)
+      : fifo_(std::move(fifo)), thread_([this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_changed_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
+          fired_ = true;
+          while (!done_changed_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; })) {
+            const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+          }
+        }) {}
+  ~FifoWatchdog() { Stop(); }
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+  // True when a reader had to be let go.
+  bool Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  std::filesystem::path fifo_;
+  std::mutex mutex_;
+  std::condition_variable done_changed_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// A template of no bytes, and a FIFO in a template's place, fail at once as any template that
+// cannot be read: the page opens without a drawing and says so, instead of showing a blank page or
+// waiting for a writer.
+TEST_F(StartTest, EmptyOrNonRegularTemplatesAreToldAtOnce) {
+  window_.reset();
+  const auto empty = ProgramFolder() / "f4d001.dll";
+  std::ofstream(empty, std::ios::binary | std::ios::trunc).flush();
+  const auto fifo = ProgramFolder() / "f14d001.dll";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  FifoWatchdog watchdog(fifo);
+  Start();
+  EXPECT_FALSE(watchdog.Stop()) << "the start waited on the FIFO";
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), (std::vector<std::string>{CannotRead(empty), CannotRead(fifo)}));
+  EXPECT_EQ(F().SurveyBookFrame->GetCadImage(), nullptr);
+  EXPECT_EQ(F().ElevationBookFrame->GetCadImage(), nullptr);
+  EXPECT_TRUE(LayerExists(F().NetworkRtkFrame, "A000"));
 }
 
 TEST_F(StartTest, MouseMovesShowThePositionOfTheSurveyDrawing) {

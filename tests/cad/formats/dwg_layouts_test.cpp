@@ -307,15 +307,25 @@ TEST(DwgLayouts, LayoutsTakeTheirPlaceAndSpaceBlock) {
   EXPECT_EQ(f.conv.GetLayout(2), sheet2);
   EXPECT_EQ(sheet2->SpaceBlockIfAny(), third);
 
-  // A layout whose block record names nothing is appended as well.
-  TsgDXFLayout* lost = f.Layout(0x60, "Layout3", 0x99);
-  EXPECT_EQ(f.conv.GetLayout(3), lost);
+  // A layout whose block record names no block (damaged, or read as another kind) has nothing to
+  // show: it is not filed, and the object loop leaves it out and counts it, where filed it would be
+  // an empty sheet that the model drops at the end of the load without a word.
+  {
+    TdwgLayout r(acR2000);
+    TsgDXFLayout layout;
+    r.Entity = &layout;
+    r.Handle = 0x60;
+    r.SpaceBlockHandle = 0x99;
+    r.References(f.reader);
+    EXPECT_FALSE(r.Filed);
+    EXPECT_EQ(f.conv.GetLayoutsCount(), 3);
+  }
 
   // The model layout replaces layout 0.
   f.Block(0x1F, "*Model_Space");
   TsgDXFLayout* model = f.Layout(0x22, "Model", 0x1F);
   EXPECT_EQ(f.conv.GetLayout(0), model);
-  EXPECT_EQ(f.conv.GetLayoutsCount(), 4);
+  EXPECT_EQ(f.conv.GetLayoutsCount(), 3);
 }
 
 TEST(DwgLayouts, SecondLayoutOfPaperSpaceDoesNotFreeTheFirst) {

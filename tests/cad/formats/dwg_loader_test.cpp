@@ -2,9 +2,14 @@
 // messages, the file header (code page, password), the object map, the class list and the common
 // entity data with its references and owners.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -20,6 +25,7 @@
 #include "cad/model/lines_points.h"
 #include "cad/model/table_items.h"
 #include "dwg_entity_bits.h"
+#include "tools/scratch_dir.h"
 
 namespace quorvi {
 namespace {
@@ -165,6 +171,40 @@ TEST(DwgImage, EmptyStreamGivesAnEmptyDrawing) {
   ASSERT_NE(image.Converter(), nullptr);
   EXPECT_FALSE(image.Converter()->IsLoading());
   EXPECT_EQ(image.Converter()->GetCount(csEntities), 0);
+}
+
+// A drawing path that names no regular file with bytes in it fails at once with the reader's open
+// failure, and the drawing shown stays: an empty file or a device would read as an empty drawing,
+// a FIFO would hold the open until some other program writes to it.
+TEST(DwgImage, EmptyOrNonRegularFilesFailAtOnce) {
+  const std::filesystem::path path = kDwgDir / "2000" / "Line.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  test::ScratchDir dir;
+  std::ofstream(dir / "empty.dwg", std::ios::binary).flush();
+  std::filesystem::create_directory(dir / "folder.dwg");
+  ASSERT_EQ(::mkfifo((dir / "fifo.dwg").c_str(), 0644), 0);
+  for (const std::string& name : {dir.file("empty.dwg"), dir.file("folder.dwg"), dir.file("fifo.dwg"),
+                                  std::string("/dev/zero"), dir.file("missing.dwg")}) {
+    SCOPED_TRACE(name);
+    TsgDWGImage image;
+    image.LoadFromFile(path.string());
+    TsgDWGConverter* shown = image.Converter();
+    auto load = std::async(std::launch::async, [&] {
+      try {
+        image.LoadFromFile(name);
+      } catch (const EdwgError& e) {
+        return std::string(e.what());
+      }
+      return std::string("loaded");
+    });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the load waits for a writer";
+      const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);  // lets the blocked open go
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(load.get(), "DWG file header is corrupted");
+    EXPECT_EQ(image.Converter(), shown);
+  }
 }
 
 TEST(DwgImage, OldDrawingsGoToTheR12Reader) {

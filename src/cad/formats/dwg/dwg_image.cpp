@@ -1,6 +1,11 @@
 #include "cad/formats/dwg/dwg_image.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ext/stdio_filebuf.h>
+#include <istream>
 #include <iterator>
 
 #include "cad/formats/dwg/dwg12_reader.h"
@@ -84,8 +89,21 @@ void TsgDWGImage::GetExtents() {
 }
 
 void TsgDWGImage::LoadFromFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw EdwgError(kDwgHeaderCorrupted);
+  // Opened without waiting (a FIFO in the drawing's place would hold the open until some other
+  // program writes to it) and judged by what the descriptor names: only a regular file with bytes
+  // in it holds a drawing. An empty file or a device such as /dev/zero would otherwise read as an
+  // empty drawing, shown as if it were the drawing asked for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) throw EdwgError(kDwgHeaderCorrupted);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    throw EdwgError(kDwgHeaderCorrupted);
+  }
+  // The stream reads through the descriptor just judged (and closes it), not through the name,
+  // which may name something else by now.
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
+  std::istream file(&buffer);
   LoadFromStream(file);
 }
 

@@ -59,7 +59,8 @@ class TsgDWGImage {
   // version check and of the readers (EdwgError, EsgRSCoderError) reach the caller; the model being
   // filled is then freed and the drawing shown stays as it was.
   void LoadFromStream(std::istream& stream);
-  // Opens the file and loads it; EdwgError "DWG file header is corrupted" when it cannot be read.
+  // Opens the file and loads it; EdwgError "DWG file header is corrupted" at once when it cannot
+  // be opened or is not a regular file with bytes in it (an empty file, a folder, a FIFO, a device).
   void LoadFromFile(const std::string& path);
 
   // The drawing shown: the model of the last load that ended normally.

@@ -121,6 +121,10 @@ void TdwgLayout::References(TdwgReader& reader) {
   if (layout == nullptr) return;
   layout->PlotSettings() = PlotSettings;
   TsgDXFBlock* block = SpaceBlockHandle != 0 ? reader.ObjByHandle<TsgDXFBlock>(SpaceBlockHandle) : nullptr;
+  // A layout without a space block (its record damaged, read as another kind, or not found in the
+  // layout's own damaged data) has nothing to show: filed, it would be an empty sheet that the
+  // model drops at the end of the load without a word. It is left out, and counted.
+  if (block == nullptr) return;
   layout->SetPaperSpaceBlock(block);
   TsgDXFConverter& conv = reader.Converter();
   const std::string blockName = block != nullptr ? ascii_upper(block->GetName()) : std::string();
@@ -135,6 +139,7 @@ void TdwgLayout::References(TdwgReader& reader) {
   } else {
     conv.AddACADLayout(layout);
   }
+  Filed = true;
   TdwgEntity::References(reader);
 }
 

@@ -24,6 +24,9 @@ class TdwgLayout : public TdwgEntity {
 
   TsgPlotSettings PlotSettings{0, 0, 0, 0.0, 0.0};  // only the paper units are kept
   std::uint64_t SpaceBlockHandle = 0;
+  // Filed with the drawing's layouts by References; a layout that names no block as its space
+  // block record is not.
+  bool Filed = false;
 };
 
 class TdwgViewport : public TdwgEntity {

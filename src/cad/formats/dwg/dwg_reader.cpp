@@ -10,6 +10,7 @@
 #include "cad/formats/dwg/dwg_entity.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_proxy_graphics.h"
+#include "cad/formats/dwg/dwg_read_layouts.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/section_rebuild.h"
 #include "cad/model/images.h"
@@ -32,6 +33,24 @@ constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB
 constexpr int kMaxObjectDepth = 400;
 
 bool IsExactly(TsgDXFEntity* entity, const TsgClassInfo& cls) { return &entity->ClassInfo() == &cls; }
+
+// The CRC-16 that closes every object (polynomial 0xA001, bits reflected).
+constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned i = 0; i < 256; ++i) {
+    unsigned crc = i;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    table[i] = static_cast<std::uint16_t>(crc);
+  }
+  return table;
+}();
+
+std::uint16_t Crc16(std::uint16_t seed, const std::uint8_t* data, std::size_t n) {
+  const std::uint16_t* table = kCrcTable.data();
+  std::uint16_t crc = seed;
+  for (std::size_t i = 0; i < n; ++i) crc = static_cast<std::uint16_t>(crc >> 8 ^ table[(crc ^ data[i]) & 0xFF]);
+  return crc;
+}
 
 }  // namespace
 
@@ -389,6 +408,18 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     return skip();
   }
 
+  // Whether the object's bytes, from its size on, match the checksum that follows them. Asked only
+  // of an object that ends outside the drawing: a kind the model does not hold (a dictionary, a
+  // control object, an application id …) is left out as meant, but a damaged type may name such a
+  // kind, or none, for an entity or a table item, which would then be gone without a word.
+  const auto sound = [&] {
+    const std::uint64_t end = dataEnd / 8;
+    if (end + 2 > imageSize_) return false;
+    const std::size_t first = static_cast<std::size_t>(offset);
+    const std::uint16_t stored = static_cast<std::uint16_t>(image_[end] | image_[end + 1] << 8);
+    return Crc16(0xC0C1, image_ + first, static_cast<std::size_t>(end) - first) == stored;
+  };
+
   std::unique_ptr<TdwgObject> object = NewObject(type);
   if (object != nullptr && nested_ && VarCode(type) == 82) {
     // Layouts are read in the main pass only; the map keeps this one unread.
@@ -397,7 +428,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   }
   progressCounter_ += 2;
   DoProgress(1);
-  if (object == nullptr) return settle(nullptr);
+  if (object == nullptr) return sound() ? settle(nullptr) : skip();
 
   ++depth_;
   // The object's own data. Nothing outside the object can reach its model entity before its
@@ -478,9 +509,10 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   pending_ = saved;
   const bool wasPlaced = placed_.erase(object.get()) != 0;
   if (result == nullptr && !wasPlaced && !placed) {
-    // Only the placeholders of settings objects belong nowhere; anything else whose owner is
-    // missing or refuses it was cut loose by damage to the file.
-    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass())) ++skipped_;
+    // Only the placeholders of settings objects belong nowhere (unless their bytes are damaged: the
+    // type may have been another's); anything else whose owner is missing or refuses it was cut
+    // loose by damage to the file.
+    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !sound()) ++skipped_;
     DropUnplaced(object->Entity);
   }
   return settle(result);
@@ -519,6 +551,8 @@ TsgDXFEntity* TdwgReader::FinishObject(TdwgObject* object, TsgDXFEntity* owner) 
   };
   if (IsExactly(entity, TsgDXFLayout::StaticClass()) || IsExactly(entity, TsgDXFImageDef::StaticClass()) ||
       IsExactly(entity, TsgDXFSortEntsTable::StaticClass())) {
+    // A layout that names no block as its space block record was not filed: it belongs nowhere.
+    if (const auto* layout = dynamic_cast<const TdwgLayout*>(object); layout != nullptr && !layout->Filed) return nullptr;
     place();
     converter_->Loads(entity);
     return entity;
