@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/formats/dwg12_test_bits.h"
 #include "cad/formats/dwg/dwg12_reader.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/model/blocks.h"
@@ -28,12 +29,6 @@ const char* const kTemplates[] = {"Init.dll",   "f4d001.dll", "f6d001.dll", "f6d
 std::string LoadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::uint32_t Le32(const std::string& b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b.at(at + static_cast<std::size_t>(i)));
-  return v;
 }
 
 // What a drawing holds, entity by entity (with the vertices of its polylines): kind, layer and text.
@@ -68,23 +63,24 @@ bool Read(const std::string& bytes, std::vector<std::string>& contents, std::int
   return read;
 }
 
-class TemplatesDamaged : public testing::TestWithParam<const char*> {};
+// The template as the build writes it, and what it holds read whole.
+class TemplatesDamaged : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    bytes = LoadBytes(std::filesystem::path(QUORVI_PROGRAM_DIR) / GetParam());
+    ASSERT_GT(bytes.size(), 0x60u);
+    std::int64_t skipped = 0;
+    ASSERT_TRUE(Read(bytes, contents, skipped));
+    ASSERT_EQ(skipped, 0);
+  }
+  std::string bytes;
+  std::vector<std::string> contents;
+};
 
 TEST_P(TemplatesDamaged, FlippedLengthBitsFailOrLoseNothingQuietly) {
-  const std::string bytes = LoadBytes(std::filesystem::path(QUORVI_PROGRAM_DIR) / GetParam());
-  ASSERT_GT(bytes.size(), 0x60u);
-  std::vector<std::string> contents;
   std::int64_t skipped = 0;
-  ASSERT_TRUE(Read(bytes, contents, skipped));
-  ASSERT_EQ(skipped, 0);
-  // The records of the entity section, by their lengths.
-  std::vector<std::size_t> records;
-  for (std::size_t p = Le32(bytes, 0x14); p < Le32(bytes, 0x18);) {
-    records.push_back(p);
-    p += static_cast<std::uint8_t>(bytes.at(p + 2)) | static_cast<std::uint8_t>(bytes.at(p + 3)) << 8;
-  }
   int failed = 0, whole = 0, reported = 0;
-  for (const std::size_t record : records) {
+  for (const std::size_t record : dwgtest::R12Records(bytes)) {
     for (int bit = 0; bit < 16; ++bit) {
       std::string damaged = bytes;
       damaged[record + 2 + static_cast<std::size_t>(bit / 8)] ^= static_cast<char>(1 << (bit % 8));
@@ -104,6 +100,43 @@ TEST_P(TemplatesDamaged, FlippedLengthBitsFailOrLoseNothingQuietly) {
   // Most flips change only a length, and the records themselves say where they end.
   EXPECT_GE(whole, 10 * (failed + reported));
   std::printf("%s, flipped length bits: %d whole, %d reported, %d failed\n", GetParam(), whole, reported, failed);
+}
+
+// The kind byte of one record made wrong, for every record of the entity and block sections: set to
+// 0 and to 0x41 (kinds no drawing holds) and each of its eight bits flipped. The load fails, or
+// keeps every entity and vertex, or says that it left out at least as many as it lost. A live
+// record with bit 7 set reads as one the user erased: without a check value in the record the two
+// cannot be told apart, and that record alone may go.
+TEST_P(TemplatesDamaged, KindBytesFailOrLoseNothingQuietly) {
+  std::int64_t skipped = 0;
+  int failed = 0, whole = 0, changed = 0, reported = 0, erasedUnseen = 0;
+  for (const std::size_t p : dwgtest::R12Records(bytes)) {
+    const auto kind = static_cast<std::uint8_t>(bytes[p]);
+    for (const std::uint8_t damagedKind : dwgtest::DamagedKinds(kind)) {
+      std::string damaged = bytes;
+      damaged[p] = static_cast<char>(damagedKind);
+      std::vector<std::string> got;
+      if (!Read(damaged, got, skipped)) {
+        ++failed;
+        continue;
+      }
+      const auto lost = static_cast<std::int64_t>(contents.size() - std::min(got.size(), contents.size()));
+      const bool erased = dwgtest::ReadsAsErased(bytes, p, damagedKind);
+      EXPECT_LE(lost, skipped + (erased ? 1 : 0))
+          << GetParam() << ": record at " << p << ", kind " << int(kind) << " made " << int(damagedKind) << ": lost "
+          << lost << " of " << contents.size() << ", " << skipped << " reported";
+      if (lost > skipped)
+        ++erasedUnseen;
+      else if (skipped > 0)
+        ++reported;
+      else if (got == contents)
+        ++whole;
+      else
+        ++changed;  // one entity read as another kind, with nothing missing
+    }
+  }
+  std::printf("%s, damaged kind bytes: %d whole, %d changed, %d reported, %d failed, %d read as erased\n", GetParam(),
+              whole, changed, reported, failed, erasedUnseen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplatesDamaged, testing::ValuesIn(kTemplates),

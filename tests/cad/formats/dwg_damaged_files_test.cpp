@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/formats/dwg12_test_bits.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_image.h"
 #include "cad/model/blocks.h"
@@ -37,11 +38,16 @@ std::string LoadBytes(const fs::path& path) {
 }
 
 // The entities of every space block and block definition (a layout's space block may be in the
-// blocks section as well; each entity counts once).
-std::int64_t EntityCount(TsgDWGConverter& conv) {
+// blocks section as well; each entity counts once), with their vertices and attributes when asked.
+std::int64_t EntityCount(TsgDWGConverter& conv, bool withParts = false) {
   std::set<const TsgDXFEntity*> seen;
   auto add = [&](TsgDXFEntity* group) {
-    for (std::int32_t i = 0; i < group->GetCount(); ++i) seen.insert(group->GetEntity(i));
+    for (std::int32_t i = 0; i < group->GetCount(); ++i) {
+      TsgDXFEntity* e = group->GetEntity(i);
+      seen.insert(e);
+      if (!withParts) continue;
+      for (std::int32_t k = 0; k < e->GetCount(); ++k) seen.insert(e->GetEntity(k));
+    }
   };
   for (std::int32_t i = 0; i < conv.GetLayoutsCount(); ++i) {
     if (TsgDXFLayout* layout = conv.GetLayout(i)) {
@@ -142,42 +148,82 @@ TEST(DwgDamagedFiles, FlippedBitsNeverEmptyTheDrawingQuietly) {
   }
 }
 
+const char* const kR12Drawings[] = {"r9/entities.dwg",     "r10/entities.dwg",    "r10/tmp_line.dwg",
+                                     "r11/entities-2d.dwg", "r11/entities-3d.dwg", "r2.6/entities.dwg"};
+
 // The drawings of R12 and older with one bit of one entity record's length flipped, for every bit
 // of every record of the entity and block sections.
 TEST(DwgDamagedFiles, R12FlippedLengthBitsNeverLoseEntitiesQuietly) {
   int outcomes[4] = {};
-  for (const char* name : {"r9/entities.dwg", "r10/entities.dwg", "r10/tmp_line.dwg", "r11/entities-2d.dwg",
-                           "r11/entities-3d.dwg", "r2.6/entities.dwg"}) {
+  for (const char* name : kR12Drawings) {
     const fs::path path = kDwgDir / name;
     if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
     SCOPED_TRACE(name);
     const std::string bytes = LoadBytes(path);
-    const auto le = [&](std::size_t at, int n) {
-      std::uint32_t v = 0;
-      for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));
-      return v;
-    };
     TsgDWGImage image;
     std::istringstream in(bytes);
     image.LoadFromStream(in);
     const std::int64_t whole = EntityCount(*image.Converter());
-    // The entity section, and the block section by the size beside its start.
-    const std::uint32_t blocks = le(0x1C, 4), size = le(0x20, 4);
-    const std::pair<std::uint32_t, std::uint32_t> sections[] = {
-        {le(0x14, 4), le(0x18, 4)}, {blocks, (size & 0x40000000u) != 0 ? blocks + (size & 0x3FFFFFFFu) : le(0x24, 4)}};
-    for (const auto& [from, to] : sections) {
-      for (std::size_t p = from; p < to; p += le(p + 2, 2)) {
-        for (int bit = 0; bit < 16; ++bit) {
-          std::string damaged = bytes;
-          damaged[p + 2 + static_cast<std::size_t>(bit / 8)] ^= static_cast<char>(1 << (bit % 8));
-          const Outcome o = Load(damaged, whole);
-          ++outcomes[static_cast<int>(o)];
-          EXPECT_NE(o, Outcome::Quiet) << "record at " << p << ", bit " << bit;
-        }
+    for (const std::size_t p : dwgtest::R12Records(bytes)) {
+      for (int bit = 0; bit < 16; ++bit) {
+        std::string damaged = bytes;
+        damaged[p + 2 + static_cast<std::size_t>(bit / 8)] ^= static_cast<char>(1 << (bit % 8));
+        const Outcome o = Load(damaged, whole);
+        ++outcomes[static_cast<int>(o)];
+        EXPECT_NE(o, Outcome::Quiet) << "record at " << p << ", bit " << bit;
       }
     }
   }
   std::printf("R12 flipped length bits: %d failed, %d whole, %d reported\n", outcomes[0], outcomes[1], outcomes[2]);
+}
+
+// The drawings of R12 and older with the kind byte of one record made wrong, for every record of
+// the entity and block sections: set to 0 and to 0x41 (kinds no drawing holds), and each of its
+// eight bits flipped. The load fails, or keeps every entity, or says that it left out at least as
+// many entities (vertices, attributes and the entities of blocks counted) as it lost. A live record
+// with bit 7 set reads as one the user erased, which a drawing may hold: only where the record
+// carries a check value can the two be told apart, and elsewhere that record alone may go.
+TEST(DwgDamagedFiles, R12DamagedKindBytesFailOrSayWhatTheyLost) {
+  for (const char* name : kR12Drawings) {
+    const fs::path path = kDwgDir / name;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    const std::string bytes = LoadBytes(path);
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    image.LoadFromStream(in);
+    ASSERT_EQ(image.SkippedObjects(), 0) << name;
+    const std::int64_t whole = EntityCount(*image.Converter(), true);
+    int failed = 0, kept = 0, reported = 0, erasedUnseen = 0;
+    for (const std::size_t p : dwgtest::R12Records(bytes)) {
+      const auto kind = static_cast<std::uint8_t>(bytes[p]);
+      for (const std::uint8_t damagedKind : dwgtest::DamagedKinds(kind)) {
+        std::string damaged = bytes;
+        damaged[p] = static_cast<char>(damagedKind);
+        TsgDWGImage loaded;
+        std::istringstream din(damaged);
+        try {
+          loaded.LoadFromStream(din);
+        } catch (const EdwgError&) {
+          ++failed;
+          continue;
+        }
+        const std::int64_t skipped = loaded.SkippedObjects();
+        const std::int64_t lost = std::max<std::int64_t>(0, whole - EntityCount(*loaded.Converter(), true));
+        const bool erased = dwgtest::ReadsAsErased(bytes, p, damagedKind);
+        EXPECT_LE(lost, skipped + (erased ? 1 : 0))
+            << name << ": record at " << p << ", kind " << int(kind) << " made " << int(damagedKind) << ": lost " << lost
+            << " of " << whole << ", " << skipped << " reported";
+        if (lost > skipped)
+          ++erasedUnseen;
+        else if (skipped > 0)
+          ++reported;
+        else
+          ++kept;
+      }
+    }
+    std::printf("%s, damaged kind bytes: %d failed, %d kept every entity, %d reported, %d read as erased\n", name,
+                failed, kept, reported, erasedUnseen);
+  }
 }
 
 // The object map of an R13-to-2000 drawing: each handle with the file offset of its object.

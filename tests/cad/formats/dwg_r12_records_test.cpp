@@ -14,6 +14,7 @@
 
 #include "cad/formats/dwg/dwg12_reader.h"
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg12_test_bits.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
 #include "cad/model/converter.h"
@@ -577,6 +578,198 @@ TEST(Dwg12Damaged, DamagedRecordsAreLeftOutAndCounted) {
   EXPECT_EQ(l.skipped, 2);
   ASSERT_EQ(l.Model()->GetCount(), 2);
   EXPECT_DOUBLE_EQ(As<TsgDXFLine>(l.Ent(1))->GetPoint1().X, 5.0);
+}
+
+// A record that ends with its check value, as R11 and later drawings of the CAD program write them.
+Bytes Checked(Bytes r) {
+  const std::size_t n = r.size() + 2;
+  r[2] = static_cast<std::uint8_t>(n);
+  r[3] = static_cast<std::uint8_t>(n >> 8);
+  const std::uint16_t crc = dwgtest::Dwg12CheckValue(r.data(), r.size());
+  r.push_back(static_cast<std::uint8_t>(crc));
+  r.push_back(static_cast<std::uint8_t>(crc >> 8));
+  return r;
+}
+
+// Loads the drawing; false when the load fails with the record error.
+bool TryLoad(const Bytes& f, Loaded& l) {
+  l.conv->InitializeSections();
+  l.conv->SetLoading(true, nullptr);
+  bool read = true;
+  try {
+    l.skipped = ReadDwg12(*l.conv, f.data(), f.size());
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), kDwg12RecordError);
+    read = false;
+  }
+  l.conv->SetLoading(false, nullptr);
+  return read;
+}
+
+// A drawing of the given entity records: how many entities its model gets, and how many records
+// the load says it left out.
+struct EntityCase {
+  const char* what;
+  std::vector<Bytes> records;
+  std::int32_t entities;
+  std::int64_t skipped;
+};
+
+void ExpectEntities(const EntityCase& c) {
+  Plan s;
+  s.entityRecs = c.records;
+  Loaded l;
+  ASSERT_TRUE(TryLoad(Build(s), l)) << c.what;
+  EXPECT_EQ(l.Model()->GetCount(), c.entities) << c.what;
+  EXPECT_EQ(l.skipped, c.skipped) << c.what;
+}
+
+// Every record the drawing holds that gives the model no entity, other than one the user erased,
+// is counted as left out: a kind no entity is read from, a block or its end outside the block
+// section, a SEQEND that closes nothing. The records after it are read by their lengths even where
+// a record's bytes, read as a record, would lead past it.
+TEST(Dwg12Damaged, RecordsThatGiveNoEntityAreCounted) {
+  auto line = [](double x) { return Line2D(0x04, P(), x, 0, x, 1); };
+  auto withKind = [](Bytes r, std::uint8_t kind) {
+    r[0] = kind;
+    return r;
+  };
+  // A text whose length, read as a kind, is an erased record's and whose layer index, read as that
+  // record's length, reaches from just after the line before it to the last line.
+  Bytes longText = Record(7, 0, 208, 0, P().d(0).d(0).d(1).text(std::string(96, 't')));
+  ASSERT_EQ(longText.size(), 0x82u);
+  const EntityCase cases[] = {
+      {"kind 0", {line(0), withKind(line(1), 0), line(2)}, 2, 1},
+      {"kind 0x41", {line(0), withKind(line(1), 0x41), line(2)}, 2, 1},
+      {"kind with no entity read from it", {line(0), withKind(line(1), 5), line(2)}, 2, 1},
+      {"erased line", {line(0), withKind(line(1), 0x81), line(2)}, 2, 0},
+      {"BLOCK in the entity section", {line(0), Record(12, 0, 0, 0, P().d(0).d(0)), line(2)}, 2, 1},
+      {"ENDBLK in the entity section", {line(0), Record(13, 0, 0, 0, P()), line(2)}, 2, 1},
+      {"SEQEND after a line", {line(0), Record(17, 0, 0, 0, P().u32(0)), line(2)}, 2, 1},
+      {"SEQEND after a polyline",
+       {Record(19, 0, 0, 0, P()), Record(20, 0, 0, 0, P().d(0).d(0)), Record(17, 0, 0, 0, P().u32(0))}, 1, 0},
+      {"SEQEND after an insert with attributes",
+       {Record(14, 0x80, 0, 0, P().u16(0).d(0).d(0)), Record(16, 0, 0, 0, P().d(0).d(0).d(1).text("V").text("T").u8(0)),
+        Record(17, 0, 0, 0, P().u32(0))},
+       1, 0},
+      {"SEQEND after an insert without attributes", {Record(14, 0, 0, 0, P().u16(0).d(0).d(0)), Record(17, 0, 0, 0, P().u32(0))}, 1, 1},
+      {"kind 0 where a record's bytes lead past it", {line(0), longText, line(2), withKind(line(3), 0), line(4), line(5)}, 5, 1},
+  };
+  for (const EntityCase& c : cases) ExpectEntities(c);
+}
+
+// The block section: a damaged record that would hand a block's entities to another block, or to
+// model space, fails the load; other damaged records of a block are counted.
+TEST(Dwg12Damaged, DamagedBlockRecordsFailOrAreCounted) {
+  auto line = [](double x) { return Line2D(0x04, P(), x, 0, x, 1); };
+  auto block = [] { return Record(12, 0, 0, 0, P().d(0).d(0)); };
+  auto endblk = [] { return Record(13, 0, 0, 0, P()); };
+  struct Case {
+    const char* what;
+    std::vector<Bytes> records;  // of the blocks "A" (at record `a`, 0 unless said) and "B" (third from the end)
+    bool fails;
+    std::int32_t inA, inB;
+    std::int64_t skipped;
+    int a = 0;
+    int c = -1;  // the record of a third block "C", when there is one
+  };
+  Bytes notABlock = block();
+  notABlock[0] = 0;
+  Bytes erasedBlock = block(), erasedLine = line(1);
+  erasedBlock[0] |= 0x80;
+  erasedLine[0] |= 0x80;
+  // A BLOCK that the table does not name and that carries no name of its own.
+  const Bytes nameless = Record(12, 0, 0, 0, P().d(0).d(0));
+  const Case cases[] = {
+      {"intact", {block(), line(0), line(1), endblk(), block(), line(2), endblk()}, false, 2, 1, 0},
+      {"the second BLOCK made kind 0", {block(), line(0), line(1), endblk(), notABlock, line(2), endblk()}, true, 0, 0, 0},
+      {"the first BLOCK made kind 0", {notABlock, line(0), line(1), endblk(), block(), line(2), endblk()}, true, 0, 0, 0},
+      {"a nameless BLOCK inside a block", {block(), line(0), nameless, line(1), endblk(), block(), line(2), endblk()}, true, 0, 0, 0},
+      {"a line of a block made kind 0", {block(), line(0), notABlock, endblk(), block(), line(2), endblk()}, false, 1, 1, 1},
+      {"a line of a block made ENDBLK", {block(), line(0), endblk(), line(1), endblk(), block(), line(2), endblk()}, false, 2, 1, 1},
+      {"a last line of a block made ENDBLK", {block(), line(0), endblk(), endblk(), block(), line(2), endblk()}, false, 1, 1, 1},
+      {"a line before the first BLOCK", {line(0), block(), line(1), endblk(), block(), line(2), endblk()}, true, 0, 0, 0, 1},
+      // An erased block in its place in the table: its erased entities go with it; a live one
+      // belongs to no block.
+      {"an erased block", {block(), line(0), endblk(), erasedBlock, erasedLine, endblk(), block(), line(2), endblk()}, false, 1, 1, 0, 0, 3},
+      {"an erased block with a live line", {block(), line(0), endblk(), erasedBlock, line(1), endblk(), block(), line(2), endblk()}, true, 0, 0, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    Plan s;
+    s.blocks = {{0, "A", c.a}, {0, "B", static_cast<int>(c.records.size()) - 3}};
+    if (c.c >= 0) s.blocks.push_back({0, "C", c.c});
+    s.blockRecs = c.records;
+    Loaded l;
+    const bool read = TryLoad(Build(s), l);
+    EXPECT_EQ(read, !c.fails) << c.what;
+    if (!read || c.fails) continue;
+    ASSERT_NE(l.conv->BlockByName("A"), nullptr) << c.what;
+    ASSERT_NE(l.conv->BlockByName("B"), nullptr) << c.what;
+    EXPECT_EQ(l.conv->BlockByName("A")->GetCount(), c.inA) << c.what;
+    EXPECT_EQ(l.conv->BlockByName("B")->GetCount(), c.inB) << c.what;
+    EXPECT_EQ(l.skipped, c.skipped) << c.what;
+  }
+}
+
+// Where the records end with check values, a record whose value does not match its bytes is damaged
+// (in its kind, its flags or its fields): its entity is left out and counted, or the load fails when
+// it is a block. A record whose length alone is wrong is mended from its fields and checks whole.
+TEST(Dwg12Damaged, CheckValuesTellDamagedRecords) {
+  // A line whose check value's low byte, read as a kind, is an erased record's.
+  Bytes first;
+  for (int x = 0; first.empty() || (first[first.size() - 2] & 0x80) == 0; ++x)
+    first = Checked(Line2D(0x04, P(), x, 0, 1, 1));
+  Bytes erased = Checked(Record(0x81, 0x01, 0, 0, P().name("", 117)));
+  const Bytes text = Checked(Record(7, 0, 0, 0, P().d(0).d(0).d(1).text(std::string(220, 't'))));
+  const Bytes last = Checked(Line2D(0x04, P(), 5, 5, 6, 6));
+  // Whether a drawing's records carry check values is found by their lengths from the start of
+  // each section: the first record is left whole.
+  const Bytes lead = Checked(Line2D(0x04, P(), 0, 0, 0, 1));
+  ASSERT_EQ(erased.size(), 127u);
+  ASSERT_EQ(text.size(), 256u);
+  auto flip = [](Bytes r, std::size_t at, std::uint8_t bits) {
+    r[at] ^= bits;
+    return r;
+  };
+  auto length = [](Bytes r, std::uint16_t n) {
+    r[2] = static_cast<std::uint8_t>(n);
+    r[3] = static_cast<std::uint8_t>(n >> 8);
+    return r;
+  };
+  const EntityCase cases[] = {
+      {"intact", {lead, first, erased, text, last}, 4, 0},
+      {"a coordinate byte changed", {lead, first, erased, flip(text, 12, 0x10), last}, 3, 1},
+      {"a line made a circle", {lead, first, erased, text, flip(last, 0, 0x02)}, 3, 1},
+      {"a line made erased", {lead, first, erased, text, flip(last, 0, 0x80)}, 3, 1},
+      {"an erased record made live", {lead, first, flip(erased, 0, 0x80), text, last}, 4, 1},
+      {"a length made 0", {lead, first, erased, length(text, 0), last}, 4, 0},
+      // From the line's check value a record of its own leads over the erased record and the
+      // text to the last line; only the records that check lead on.
+      {"a length made 0 where a check value leads astray", {lead, length(first, 0), erased, text, last}, 4, 0},
+  };
+  for (const EntityCase& c : cases) ExpectEntities(c);
+
+  // A BLOCK whose check value does not match fails the load.
+  Plan blocks;
+  blocks.blocks = {{0, "A", 0}};
+  blocks.blockRecs = {flip(Checked(Record(12, 0, 0, 0, P().d(0).d(0))), 9, 0x01), Checked(Line2D(0x04, P(), 0, 0, 1, 1)),
+                      Checked(Record(13, 0, 0, 0, P()))};
+  blocks.entityRecs = {first, last};
+  Loaded l;
+  EXPECT_FALSE(TryLoad(Build(blocks), l));
+
+  // Drawings whose writers leave the check values out or zero are read by their fields alone.
+  Plan zeros;
+  for (const Bytes& r : {first, text, last}) {
+    Bytes z = r;
+    z[z.size() - 2] = z[z.size() - 1] = 0;
+    zeros.entityRecs.push_back(z);
+  }
+  zeros.entityRecs.push_back(flip(Checked(Line2D(0x04, P(), 7, 7, 8, 8)), 12, 0x10));
+  Loaded z;
+  ASSERT_TRUE(TryLoad(Build(zeros), z));
+  EXPECT_EQ(z.Model()->GetCount(), 4);
+  EXPECT_EQ(z.skipped, 0);
 }
 
 // Table counts and record sizes must fit the file: a record size below the fields read from each

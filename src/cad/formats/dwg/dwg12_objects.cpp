@@ -166,8 +166,9 @@ void Tdwg12Block::ReadData() {
 }
 
 TsgDXFEntity* Tdwg12EndBlk::GetOwner() {
+  // The block is announced when the next one begins or the section ends (the reader's
+  // SetCurrentBlock).
   reader_->AnnouncePendingPolyline();
-  if (TsgDXFBlock* block = reader_->GetCurrentBlock()) reader_->Converter()->Loads(block);
   return nullptr;
 }
 

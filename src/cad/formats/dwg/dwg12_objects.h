@@ -21,6 +21,19 @@ class Tdwg12Object {
   static constexpr std::uint8_t kHasThickness = 0x08;
   static constexpr std::uint8_t kHasHandle = 0x20;
   static constexpr std::uint8_t kHasExtraFlags = 0x40;
+  // Of an INSERT: attributes and a SEQEND follow.
+  static constexpr std::uint8_t kHasAttributes = 0x80;
+
+  // Record kinds the reader places by more than their fields.
+  static constexpr std::uint8_t kBlockKind = 12;
+  static constexpr std::uint8_t kEndBlkKind = 13;
+  static constexpr std::uint8_t kInsertKind = 14;
+  static constexpr std::uint8_t kAttribKind = 16;
+  static constexpr std::uint8_t kSeqendKind = 17;
+  static constexpr std::uint8_t kPolylineKind = 19;
+  static constexpr std::uint8_t kVertexKind = 20;
+  // Set in the kind of a record the user erased.
+  static constexpr std::uint8_t kErasedBit = 0x80;
 
   // The record kind of a closed polyline in drawings before R11.
   static constexpr std::uint8_t kClosedPolylineKind = 18;

@@ -1,6 +1,7 @@
 #include "cad/formats/dwg/dwg12_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -336,7 +337,12 @@ TsgDXFBlock* Tdwg12Reader::FindBlock(TsgDXFInsert* insert) {
 
 void Tdwg12Reader::SetCurrentBlock(TsgDXFBlock* block, bool owned) {
   AnnouncePendingPolyline();
+  // The block before is complete. Its ENDBLK ends it, but only the next block or the end of the
+  // section announces it, so that an entity after a damaged ENDBLK still joins its own block.
+  if (currentBlock_ != nullptr && orphanBlock_ == nullptr && !currentBlock_->GetLoadedFlag())
+    converter_->Loads(currentBlock_);
   lastMain_ = nullptr;
+  sequenceOpen_ = false;
   currentBlock_ = block;
   if (owned)
     orphanBlock_.reset(block);
@@ -385,6 +391,7 @@ std::unique_ptr<Tdwg12Object> Tdwg12Reader::NewObject(std::uint8_t kind) {
 }
 
 std::size_t Tdwg12Reader::ReadEntity(std::size_t to) {
+  using O = Tdwg12Object;
   const std::size_t start = pos_;
   entityOffset_ = start;
   const std::uint8_t kind = ReadByte();
@@ -394,47 +401,82 @@ std::size_t Tdwg12Reader::ReadEntity(std::size_t to) {
   const std::uint16_t options = ReadWord();
   bool drop = false;
 
-  std::unique_ptr<Tdwg12Object> obj = NewObject(kind);
+  // Where the block table puts a block, its BLOCK record must be: any other record there would
+  // hand the block's entities to the block before it. An erased block keeps its place; what
+  // follows it up to its ENDBLK belongs to no block, and a live entity there fails the load.
+  if (inBlocks_ && kind != O::kBlockKind && blockByOffset_.count(start - header_.BlocksStart) != 0) {
+    if (kind != (O::kBlockKind | O::kErasedBit)) throw EdwgError(kDwg12RecordError);
+    const std::size_t next = RecordEnd(start, length, 0, to, drop);
+    if (checked_ && !RecordChecks(start, next)) throw EdwgError(kDwg12RecordError);
+    SetCurrentBlock(nullptr, false);
+    blockOpen_ = true;
+    return next;
+  }
+  // Blocks and their ends belong to the block section; in the entity section such a record is a
+  // damaged one, which must not take the entities after it into a block.
+  const bool blockRecord = kind == O::kBlockKind || kind == O::kEndBlkKind;
+  std::unique_ptr<Tdwg12Object> obj = inBlocks_ || !blockRecord ? NewObject(kind) : nullptr;
   TsgDXFEntity* e = obj != nullptr ? obj->Entity() : nullptr;
-  // Kinds without fields of their own known here are passed over by their length.
-  if (e == nullptr) return RecordEnd(start, length, 0, to, drop);
+  if (e == nullptr) {
+    const std::size_t next = RecordEnd(start, length, 0, to, drop);
+    PassOver(kind, obj.get(), start, next);
+    return next;
+  }
   obj->SetHeaderFlags(flags);
   obj->SetOptions(options);
   e->SetLayer(converter_->GetLayer(layerIndex));
   std::uint8_t extra = 0;
-  if (flags & Tdwg12Object::kHasExtraFlags) {
+  if (flags & O::kHasExtraFlags) {
     extra = ReadByte();
     if (extra & 0x02) obj->SkipExtendedData();
   }
-  if (flags & Tdwg12Object::kHasColor) e->SetColor(IntToColor(ReadByte()));
-  if (flags & Tdwg12Object::kHasLType) {
+  if (flags & O::kHasColor) e->SetColor(IntToColor(ReadByte()));
+  if (flags & O::kHasLType) {
     const std::uint16_t index = OldVer() ? ReadByte() : ReadWord();
     if (index == (OldVer() ? kOldByBlockLType : kByBlockLType))
       e->SetLineType(ByBlockLineType());
     else if (index < header_.LTypes.Count && index < converter_->GetCount(csLTypes))
       e->SetLineType(converter_->GetLType(index));
   }
-  if ((flags & Tdwg12Object::kHasElevation) && (version_ == acR09 || kind > 2) && kind != 22)
+  if ((flags & O::kHasElevation) && (version_ == acR09 || kind > 2) && kind != 22)
     obj->SetElevation(ReadDouble());
-  if (flags & Tdwg12Object::kHasThickness) {
+  if (flags & O::kHasThickness) {
     const double thickness = ReadDouble();
     if (auto* pen = As<TsgDXFPenLine>(e); pen != nullptr && !IsA<TsgDXF3dFace>(e)) pen->SetZThick(thickness);
   }
-  if (flags & Tdwg12Object::kHasHandle) Skip(ReadByte());
+  if (flags & O::kHasHandle) Skip(ReadByte());
   if (extra & 0x04) obj->SetPaperSpace(ReadWord() != 0);
   obj->ReadData();
 
   const std::size_t next = RecordEnd(start, length, pos_, to, drop);
+  // A record whose check value does not match its bytes is damaged somewhere: in its kind, its
+  // flags or its fields.
+  if (!drop && checked_ && !RecordChecks(start, next)) drop = true;
+  const bool part = kind == O::kAttribKind || kind == O::kSeqendKind || kind == O::kVertexKind;
   if (drop) {
     // A block whose own record is damaged would hand its entities to the block before it.
-    if (kind == 12) throw EdwgError(kDwg12RecordError);
+    if (kind == O::kBlockKind) throw EdwgError(kDwg12RecordError);
     ++skipped_;
     // A main entity left out still ends the run of vertices or attributes before it.
-    if (kind != 16 && kind != 17 && kind != 20) {
+    if (!part) {
       AnnouncePendingPolyline();
       lastMain_ = nullptr;
     }
+    sequenceOpen_ = sequenceOpen_ && part;
     return next;
+  }
+  // A block with no name, neither from the block table nor from its own record, is a damaged
+  // record: no insert can name it, and the entities after it belong to another block.
+  if (kind == O::kBlockKind && static_cast<TsgDXFBlock*>(e)->GetName().empty()) throw EdwgError(kDwg12RecordError);
+  // An entity of the block section that no block holds would land in model space.
+  if (inBlocks_ && kind != O::kBlockKind && currentBlock_ == nullptr) throw EdwgError(kDwg12RecordError);
+  // A SEQEND closes the run of a polyline or of an insert with attributes; one that closes nothing
+  // is a damaged record.
+  if (kind == O::kSeqendKind) {
+    if (!sequenceOpen_) ++skipped_;
+    sequenceOpen_ = false;
+  } else if (!part) {
+    sequenceOpen_ = false;
   }
 
   TsgDXFEntity* owner = obj->GetOwner();
@@ -442,17 +484,44 @@ std::size_t Tdwg12Reader::ReadEntity(std::size_t to) {
     obj->Accepted();
     obj->Release();
     if (!obj->NoAnnounce()) converter_->Loads(e);
-  } else if (kind == 12) {
+    if (kind == O::kBlockKind) blockOpen_ = true;
+    if (kind == O::kPolylineKind || kind == O::kClosedPolylineKind ||
+        (kind == O::kInsertKind && (flags & O::kHasAttributes) != 0))
+      sequenceOpen_ = true;
+  } else if (kind == O::kBlockKind) {
     // A block the drawing refused still receives its entities, and frees them with itself.
     SetCurrentBlock(static_cast<TsgDXFBlock*>(obj->Release()), true);
+    blockOpen_ = true;
   } else {
     if (lastMain_ == e) lastMain_ = nullptr;
     if (pendingPolyline_ == e) pendingPolyline_ = nullptr;
     // A vertex without its polyline, an attribute without its insert: left out, and said so. A
     // SEQEND only closes a run and is never kept.
-    if (kind != 17) ++skipped_;
+    if (kind != O::kSeqendKind) ++skipped_;
   }
   return next;
+}
+
+void Tdwg12Reader::PassOver(std::uint8_t kind, Tdwg12Object* obj, std::size_t start, std::size_t next) {
+  using O = Tdwg12Object;
+  const bool intact = !checked_ || RecordChecks(start, next);
+  if (obj != nullptr && kind == O::kEndBlkKind) {
+    // An ENDBLK with no block open, or one whose check value does not match, may be a damaged
+    // entity record (the entities after one in the middle of a block still join that block, and
+    // its own ENDBLK then closes nothing).
+    if (!blockOpen_ || !intact) ++skipped_;
+    blockOpen_ = false;
+    obj->GetOwner();
+    return;
+  }
+  // A record the user erased is no entity of the drawing; one whose check value does not match
+  // may have been a live record with its kind damaged.
+  if ((kind & O::kErasedBit) != 0) {
+    if (!intact) ++skipped_;
+    return;
+  }
+  // Any other kind is an entity the drawing holds and the model does not get.
+  ++skipped_;
 }
 
 namespace {
@@ -460,7 +529,70 @@ namespace {
 // Record kinds a drawing holds: the entity kinds, and deleted records (bit 7).
 bool PlausibleKind(std::uint8_t kind) { return (kind >= 1 && kind <= 23) || (kind & 0x80) != 0; }
 
+// The check value of R11 and later records: a CRC-16 (reflected polynomial 0xA001) from 0xC0C1.
+std::uint16_t CheckValue(std::uint16_t crc, const std::uint8_t* p, std::size_t n) {
+  static const auto table = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (std::uint16_t i = 0; i < 256; ++i) {
+      std::uint16_t c = i;
+      for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  for (std::size_t i = 0; i < n; ++i) crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ p[i]) & 0xFF]);
+  return crc;
+}
+
+constexpr std::uint16_t kCheckSeed = 0xC0C1;
+
 }  // namespace
+
+bool Tdwg12Reader::RecordChecks(std::size_t start, std::size_t end) const {
+  if (end > size_ || end < start || end - start < kRecordHeader + kRecordTail) return false;
+  const std::size_t n = end - start;
+  // The length field as it should be: a record whose length alone was damaged and mended from its
+  // fields checks as whole.
+  const std::uint8_t head[kRecordHeader] = {data_[start],     data_[start + 1],
+                                            static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                                            data_[start + 4], data_[start + 5], data_[start + 6], data_[start + 7]};
+  std::uint16_t crc = CheckValue(kCheckSeed, head, kRecordHeader);
+  crc = CheckValue(crc, data_ + start + kRecordHeader, n - kRecordHeader - kRecordTail);
+  return crc == (data_[end - 2] | data_[end - 1] << 8);
+}
+
+bool Tdwg12Reader::FindCheckValues() const {
+  std::size_t records = 0, checked = 0;
+  for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{header_.EntitiesStart, header_.EntitiesEnd},
+                                 std::pair<std::size_t, std::size_t>{header_.BlocksStart, header_.BlocksEnd}}) {
+    const std::size_t end = std::min(to, size_);
+    for (std::size_t p = from; p < end && end - p >= kRecordHeader;) {
+      const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
+      if (length < kRecordHeader || length > end - p) break;
+      ++records;
+      if (RecordChecks(p, p + length)) ++checked;
+      p += length;
+    }
+  }
+  return checked * 2 > records;
+}
+
+bool Tdwg12Reader::PlausibleRecord(std::size_t p) const {
+  if (!checked_) return PlausibleKind(data_[p]);
+  const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
+  return length <= size_ - p && RecordChecks(p, p + length);
+}
+
+bool Tdwg12Reader::LengthsLead(std::size_t from, std::size_t to) const {
+  std::size_t p = from;
+  while (p < to) {
+    if (to - p < kRecordHeader) return false;
+    const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
+    if (length < kRecordHeader) return false;
+    p += length;
+  }
+  return p == to;
+}
 
 bool Tdwg12Reader::LeadsTo(std::size_t at, std::size_t to) {
   if (at < sectionStart_ || at > to) return false;
@@ -480,7 +612,7 @@ bool Tdwg12Reader::LeadsTo(std::size_t at, std::size_t to) {
     }
     path.push_back(p);
     const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
-    if (length < kRecordHeader || !PlausibleKind(data_[p])) break;
+    if (length < kRecordHeader || !PlausibleRecord(p)) break;
     p += length;
   }
   for (const std::size_t q : path) leads_[q - sectionStart_] = leads ? 1 : 2;
@@ -490,7 +622,7 @@ bool Tdwg12Reader::LeadsTo(std::size_t at, std::size_t to) {
 bool Tdwg12Reader::Reaches(std::size_t from, std::size_t to) const {
   std::size_t p = from;
   while (p < to) {
-    if (to - p < kRecordHeader || !PlausibleKind(data_[p])) return false;
+    if (to - p < kRecordHeader || !PlausibleRecord(p)) return false;
     const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
     if (length < kRecordHeader) return false;
     p += length;
@@ -539,7 +671,9 @@ void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
   // Which positions lead on by the records' lengths to the section's end, found once each.
   sectionStart_ = from;
   leads_.assign(to - from + 1, 0);
-  sectionWhole_ = LeadsTo(from, to);
+  sectionWhole_ = LengthsLead(from, to);
+  blockOpen_ = false;
+  sequenceOpen_ = false;
   pos_ = from;
   while (pos_ < to && !Stopped()) {
     const std::size_t start = pos_;
@@ -552,6 +686,7 @@ void Tdwg12Reader::ReadEntities(std::size_t from, std::size_t to) {
   leads_.shrink_to_fit();
   AnnouncePendingPolyline();
   lastMain_ = nullptr;
+  sequenceOpen_ = false;
 }
 
 void Tdwg12Reader::DoProgress(int stage) {
@@ -571,10 +706,10 @@ void Tdwg12Reader::ReadObjects() {
             &Tdwg12Reader::ReadLType);
   ReadTable(header_.Layers, OldVer() ? kLayerRecordOld : kLayerRecord, converter_->GetSection(csLayers),
             &Tdwg12Reader::ReadLayer);
+  checked_ = FindCheckValues();
+  inBlocks_ = true;
   if (!Stopped()) ReadEntities(header_.BlocksStart, header_.BlocksEnd);
-  // A block left open by a damaged file is complete with what it has.
-  if (currentBlock_ != nullptr && orphanBlock_ == nullptr && !currentBlock_->GetLoadedFlag())
-    converter_->Loads(currentBlock_);
+  inBlocks_ = false;
   SetCurrentBlock(nullptr, false);
   if (!Stopped()) ReadEntities(header_.EntitiesStart, header_.EntitiesEnd);
   converter_->Loads(converter_->FEntities());

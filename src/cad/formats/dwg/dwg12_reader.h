@@ -82,9 +82,10 @@ class Tdwg12Reader {
   void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
   // R12 and older drawings carry no measurement setting.
   std::uint8_t GetMeasurement() const { return 0; }
-  // Entity records left out of the drawing: records whose fields run past their own length in a
-  // section whose records otherwise lead from one to the next up to its end, and vertices and
-  // attributes that have no polyline or insert to go to.
+  // Entity records left out of the drawing: records of a kind no entity is read from, records whose
+  // fields run past their own length in a section whose records otherwise lead from one to the
+  // next up to its end, records whose check value does not match, vertices and attributes that
+  // have no polyline or insert to go to, and ends of sequences or blocks that close nothing.
   std::int64_t SkippedRecords() const { return skipped_; }
 
   // --- services of the entity readers
@@ -160,15 +161,31 @@ class Tdwg12Reader {
   // Reads the entity record at the current position and places its entity; returns where the
   // next record starts (see ReadEntities).
   std::size_t ReadEntity(std::size_t to);
+  // A record that makes no entity: an ENDBLK, an erased record, or one of a kind no entity is read
+  // from (counted as left out).
+  void PassOver(std::uint8_t kind, Tdwg12Object* obj, std::size_t start, std::size_t next);
+  // Whether the drawing's records end with check values: most records of its two sections, by
+  // their lengths, do (R11 and later drawings of the CAD program; older ones and other writers'
+  // have none).
+  bool FindCheckValues() const;
+  // Whether the record [start, end) ends with the check value of its bytes, its length field taken
+  // as end - start.
+  bool RecordChecks(std::size_t start, std::size_t end) const;
+  // Whether a record may start at p: with check values, its own check value matches; without, its
+  // kind is one a drawing holds.
+  bool PlausibleRecord(std::size_t p) const;
   // Where the record at `start` ends: by its length, or by the end of its fields (0 when the kind's
   // fields are not known) when the length cannot be right. `drop` is set for a record whose fields
   // run past its length in a section that leads to its end: its entity is left out.
   std::size_t RecordEnd(std::size_t start, std::uint16_t length, std::size_t fieldsEnd, std::size_t to, bool& drop);
-  // Whether the records from `at`, each of a kind a drawing holds, lead by their lengths exactly
-  // to `to` (found once per position of the section).
+  // Whether the records from `at`, each one that may start there (PlausibleRecord), lead by their
+  // lengths exactly to `to` (found once per position of the section).
   bool LeadsTo(std::size_t at, std::size_t to);
-  // Whether the records from `from`, each of a kind a drawing holds, lead exactly to `to`.
+  // Whether the records from `from`, each one that may start there, lead exactly to `to`.
   bool Reaches(std::size_t from, std::size_t to) const;
+  // Whether the records' lengths alone lead from `from` exactly to `to`, whatever their kinds: a
+  // record of a kind no drawing holds is a damaged record on the way, not the end of the way.
+  bool LengthsLead(std::size_t from, std::size_t to) const;
 
   TsgDXFConverter* converter_;
   const std::uint8_t* data_;
@@ -188,6 +205,10 @@ class Tdwg12Reader {
   std::int64_t progressDone_ = 0;
   std::int64_t progressTotal_ = 0;
   std::int64_t skipped_ = 0;
+  bool checked_ = false;      // the records end with check values
+  bool inBlocks_ = false;     // the block section is being read
+  bool blockOpen_ = false;    // a BLOCK was read and its ENDBLK not yet
+  bool sequenceOpen_ = false;  // a POLYLINE, or an INSERT with attributes, waits for its SEQEND
   // The section's records lead from its start (or from a record whose length was found wrong) to
   // its end.
   bool sectionWhole_ = true;
