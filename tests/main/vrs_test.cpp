@@ -7,6 +7,7 @@
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/dms_cases.h"
 #include "pages/grid2.h"
 #include "pages/grid3.h"
 #include "survey/data_sets.h"
@@ -15,25 +16,7 @@ namespace quorvi::test {
 namespace {
 
 TEST(FormatDms, PackedAndDecimalMinuteAngles) {
-  struct Case {
-    int mode;
-    double value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0, 127.304512346, "127°30'45.12346\""},
-      {0, 37.5, "37°50'00.00000\""},
-      {0, -37.304512346, "-37°30'45.12346\""},
-      {1, 37.3075200, "37°30'45.1200\""},
-      {1, 3712.0 * 0.01, "37°12'00.0000\""},          // a whole minute is not 60 seconds of the one before
-      {1, 3759.9999999 * 0.01, "38°00'00.0000\""},    // rounds up into the next degree
-      {1, 37.12, "37°12'00.0000\""},
-      {1, 37.300520, "37°30'03.1200\""},              // two-digit seconds
-      {1, -37.3075200, "-37°30'45.1200\""},           // the sign once, in front
-      {1, 123456.7, "123457°10'00.0000\""},           // 70 minutes; no length limit
-      {0, 123456.7, "123456°70'00.00000\""},
-  };
-  for (const Case& c : cases) {
+  for (const DmsCase& c : kDmsCases) {
     EXPECT_EQ(TF1::FormatDms(c.mode, c.value), K(c.expected)) << c.mode << " " << c.value;
   }
 }
