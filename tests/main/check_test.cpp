@@ -8,6 +8,9 @@
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid2.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
 #include "survey/data_sets.h"
@@ -17,22 +20,24 @@ namespace {
 
 class CheckTest : public MainWindowTest {
  protected:
-  // One Grid2 row of the values the check reads (column 0 the row number).
+  // One Grid2 row of the values the check reads, with its row number.
   void Row(int row, const char* pdop, const char* sats, const char* pn, const char* pe, const char* ph) {
     StringGrid& g = F().Grid2;
     if (g.RowCount() <= row) g.SetRowCount(row + 1);
-    g.SetCell(0, row, std::to_string(row));
-    g.SetCell(5, row, pdop);
-    g.SetCell(7, row, sats);
-    g.SetCell(8, row, pn);
-    g.SetCell(9, row, pe);
-    g.SetCell(10, row, ph);
+    g.SetCell(grid2::kRowNumber, row, std::to_string(row));
+    g.SetCell(grid2::kPdop, row, pdop);
+    g.SetCell(grid2::kSatellites, row, sats);
+    g.SetCell(grid2::kPrecisionN, row, pn);
+    g.SetCell(grid2::kPrecisionE, row, pe);
+    g.SetCell(grid2::kPrecisionH, row, ph);
   }
   bool Marked(int col, int row) const { return window_->Grid2X.Cell(col, row) == "X"; }
   void Limits(const char* pdop, const char* sat, const char* hrms, const char* vrms, const char* hsd, const char* vsd,
               const char* mode) {
     const char* texts[] = {pdop, sat, hrms, vrms, hsd, vsd, mode};
-    for (int i = 0; i < 7; ++i) F().GridChk.SetCell(i + 1, 1, texts[i]);
+    for (int i = 0; i < grid_chk::kLimitCount; ++i) {
+      F().GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow, texts[i]);
+    }
   }
 };
 
@@ -43,20 +48,23 @@ TEST_F(CheckTest, LimitsMarkTheCellsThatFail) {
   Row(3, "1.0", "12", "6.000", "8.000", "-20.0");    // horizontal 0.100; a negative vertical passes
   Row(4, "1.0", "12", "1.000", "1.000", "1.000");    // nothing
   F().btn_chk_Pnl_6Click();
-  EXPECT_EQ(F().Grid2.Cell(21, 1), "0.050");
-  EXPECT_EQ(F().Grid2.Cell(21, 3), "0.100");
-  EXPECT_EQ(F().Grid2.Cell(22, 3), "-0.200");
+  EXPECT_EQ(F().Grid2.Cell(grid2::kHrms, 1), "0.050");
+  EXPECT_EQ(F().Grid2.Cell(grid2::kHrms, 3), "0.100");
+  EXPECT_EQ(F().Grid2.Cell(grid2::kVrms, 3), "-0.200");
   struct Expect {
     int row;
     std::vector<int> marked;
   };
-  const Expect expected[] = {{1, {5, 8, 9}}, {2, {7, 10}}, {3, {8, 9}}, {4, {}}};
+  const Expect expected[] = {{1, {grid2::kPdop, grid2::kPrecisionN, grid2::kPrecisionE}},
+                             {2, {grid2::kSatellites, grid2::kPrecisionH}},
+                             {3, {grid2::kPrecisionN, grid2::kPrecisionE}},
+                             {4, {}}};
   for (const Expect& e : expected) {
-    for (int col = 1; col <= 22; ++col) {
+    for (int col = grid2::kRowNumber + 1; col < grid2::kColumnCount; ++col) {
       const bool want = std::find(e.marked.begin(), e.marked.end(), col) != e.marked.end();
       EXPECT_EQ(Marked(col, e.row), want) << "row " << e.row << " column " << col;
     }
-    EXPECT_EQ(Marked(0, e.row), !e.marked.empty()) << "summary of row " << e.row;
+    EXPECT_EQ(Marked(grid2::kRowNumber, e.row), !e.marked.empty()) << "summary of row " << e.row;
   }
 }
 
@@ -69,18 +77,20 @@ TEST_F(CheckTest, LimitsThatAreNoNumbersMarkEveryRow) {
   Row(2, "-1", "40", "-1.000", "-1.000", "-9.000");
   F().btn_chk_Pnl_6Click();
   for (int row : {1, 2}) {
-    for (int col : {5, 7, 8, 9, 10}) EXPECT_TRUE(Marked(col, row)) << "row " << row << " column " << col;
+    for (int col : {grid2::kPdop, grid2::kSatellites, grid2::kPrecisionN, grid2::kPrecisionE, grid2::kPrecisionH}) {
+      EXPECT_TRUE(Marked(col, row)) << "row " << row << " column " << col;
+    }
   }
   Limits("3.0abc", "5 sats", "0.050m", "0.100", "", "", "Fixed");
   Row(1, "2.9", "5", "3.000", "3.000", "1.000");
   Row(2, "3.0", "4", "3.000", "4.000", "1.000");
   F().btn_chk_Pnl_6Click();
-  EXPECT_FALSE(Marked(5, 1));
-  EXPECT_FALSE(Marked(7, 1));
-  EXPECT_FALSE(Marked(8, 1));
-  EXPECT_TRUE(Marked(5, 2));
-  EXPECT_TRUE(Marked(7, 2));
-  EXPECT_TRUE(Marked(8, 2));  // 0.050 m horizontal
+  EXPECT_FALSE(Marked(grid2::kPdop, 1));
+  EXPECT_FALSE(Marked(grid2::kSatellites, 1));
+  EXPECT_FALSE(Marked(grid2::kPrecisionN, 1));
+  EXPECT_TRUE(Marked(grid2::kPdop, 2));
+  EXPECT_TRUE(Marked(grid2::kSatellites, 2));
+  EXPECT_TRUE(Marked(grid2::kPrecisionN, 2));  // 0.050 m horizontal
 }
 
 // The check runs inside one command: its marks reach the view before the command returns to the
@@ -93,9 +103,9 @@ TEST_F(CheckTest, MarksReachTheViewAtOnceAndASecondCheckClearsThem) {
   OpenPublic(cdf);
   ProcessEvents();
   StringGridModel* model = F().Grid2View->Model();
-  const QModelIndex pdop = model->index(1, 5);  // grid row 2
-  ASSERT_EQ(F().Grid2.Cell(5, 2), "2.500");
-  ASSERT_FALSE(Marked(5, 2));
+  const QModelIndex pdop = model->index(1, grid2::kPdop);  // grid row 2
+  ASSERT_EQ(F().Grid2.Cell(grid2::kPdop, 2), "2.500");
+  ASSERT_FALSE(Marked(grid2::kPdop, 2));
 
   // Whether a change of the model reached the view for that cell since the last look.
   bool told = false;
@@ -107,16 +117,16 @@ TEST_F(CheckTest, MarksReachTheViewAtOnceAndASecondCheckClearsThem) {
                    });
   QObject::connect(model, &QAbstractItemModel::modelReset, &listening, [&] { told = true; });
 
-  F().GridChk.SetCell(1, 1, "2.0");
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "2.0");
   F().findChild<QPushButton*>(QStringLiteral("btn_chk_Pnl_6"))->click();
-  EXPECT_TRUE(Marked(5, 2));
+  EXPECT_TRUE(Marked(grid2::kPdop, 2));
   EXPECT_TRUE(told) << "the marks were not shown";
   EXPECT_EQ(model->data(pdop, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
 
   told = false;
-  F().GridChk.SetCell(1, 1, "3.0");
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "3.0");
   F().findChild<QPushButton*>(QStringLiteral("btn_chk_Pnl_6"))->click();
-  EXPECT_FALSE(Marked(5, 2));
+  EXPECT_FALSE(Marked(grid2::kPdop, 2));
   EXPECT_TRUE(told) << "the old marks stayed on the screen";
   EXPECT_EQ(model->data(pdop, Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
 }
@@ -142,9 +152,11 @@ TEST_F(CheckTest, SolutionModesAreRanked) {
       {"Fixed ", {true, true, true, true, true}},
   };
   for (const Case& c : cases) {
-    F().GridChk.SetCell(7, 1, c.limit);
+    F().GridChk.SetCell(grid_chk::kMode, grid_chk::kLimitsRow, c.limit);
     F().btn_chk_Pnl_6Click();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Marked(1, i + 1), c.marked[static_cast<std::size_t>(i)]) << c.limit << " " << i;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(Marked(grid2::kPointName, i + 1), c.marked[static_cast<std::size_t>(i)]) << c.limit << " " << i;
+    }
   }
 }
 
@@ -157,17 +169,17 @@ TEST_F(CheckTest, DispersionsAreComparedAsStandardDeviations) {
   sessions[1].n = 453210.0 + 0.07;
   WriteCdf(cdf, sessions, {{"A", 37.1, 127.1, 70, 453210.0, 198765}, {"B", 37.1, 127.1, 70, 453300, 198765}});
   OpenPublic(cdf);
-  ASSERT_EQ(F().Grid2.Cell(18, 1), "A");
-  EXPECT_TRUE(Marked(14, 1));
-  EXPECT_FALSE(Marked(15, 1));
-  EXPECT_FALSE(Marked(14, 2));  // the second row of A is not the row of its means
-  EXPECT_FALSE(Marked(14, 3) || Marked(15, 3) || Marked(16, 3));
+  ASSERT_EQ(F().Grid2.Cell(grid2::kPoint, 1), "A");
+  EXPECT_TRUE(Marked(grid2::kMeanN, 1));
+  EXPECT_FALSE(Marked(grid2::kMeanE, 1));
+  EXPECT_FALSE(Marked(grid2::kMeanN, 2));  // the second row of A is not the row of its means
+  EXPECT_FALSE(Marked(grid2::kMeanN, 3) || Marked(grid2::kMeanE, 3) || Marked(grid2::kMeanEllHeight, 3));
   // A deviation of 0.07 m against 0.050: marked, although its variance (0.0049) is below.
   ControlPointSet.Sessions[0].N = 453210.0 - 0.0495;
   ControlPointSet.Sessions[1].N = 453210.0 + 0.0495;
   F().btn_chk_Pnl_6Click();
   EXPECT_NEAR(ControlPointSet.Points[0].VarN, 0.0049, 1e-6);
-  EXPECT_TRUE(Marked(14, 1));
+  EXPECT_TRUE(Marked(grid2::kMeanN, 1));
 }
 
 TEST_F(CheckTest, SessionsBelongToTheFirstPointOfTheirName) {
@@ -199,27 +211,27 @@ TEST_F(CheckTest, MarkedCellsArePaintedYellowAndRed) {
   F().btn_chk_Pnl_6Click();
   F().SyncGridViews();
   StringGridModel* model = F().Grid2View->Model();
-  const QModelIndex marked = model->index(0, 5);
+  const QModelIndex marked = model->index(0, grid2::kPdop);
   EXPECT_EQ(model->data(marked, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
   EXPECT_EQ(model->data(marked, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-  EXPECT_EQ(model->data(model->index(0, 6), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
-  // Column 0 is marked as a summary, so it too is yellow.
-  EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+  EXPECT_EQ(model->data(model->index(0, grid2::kEpochs), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+  // The row-number column is marked as a summary, so it too is yellow.
+  EXPECT_EQ(model->data(model->index(0, grid2::kRowNumber), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
   QColor brush, font;
-  F().Grid2X.SetCell(0, 1, "");
-  ASSERT_TRUE(F().Grid2GetCellColor(1, 0, brush, font));
+  F().Grid2X.SetCell(grid2::kRowNumber, 1, "");
+  ASSERT_TRUE(F().Grid2GetCellColor(1, grid2::kRowNumber, brush, font));
   EXPECT_EQ(brush, QColor(0xF0, 0xF0, 0xF0));
-  EXPECT_FALSE(F().Grid2GetCellColor(0, 3, brush, font));
+  EXPECT_FALSE(F().Grid2GetCellColor(0, grid2::kStart, brush, font));
 }
 
 TEST_F(CheckTest, TheModeCellIsEditedWithTheListOfModes) {
   F().SyncGridViews();
-  EXPECT_TRUE(F().GridChkGetEditorType(7, 1));
-  EXPECT_FALSE(F().GridChkGetEditorType(6, 1));
-  EXPECT_FALSE(F().GridChkGetEditorType(7, 0));
-  const auto items = F().GridChkView->Model()->Roles().combo_items(7, 1);
+  EXPECT_TRUE(F().GridChkGetEditorType(grid_chk::kMode, grid_chk::kLimitsRow));
+  EXPECT_FALSE(F().GridChkGetEditorType(grid_chk::kVerticalSd, grid_chk::kLimitsRow));
+  EXPECT_FALSE(F().GridChkGetEditorType(grid_chk::kMode, 0));
+  const auto items = F().GridChkView->Model()->Roles().combo_items(grid_chk::kMode, grid_chk::kLimitsRow);
   EXPECT_EQ(items, (QStringList{"Fixed", "Float", "DGPS", "Single"}));
-  EXPECT_TRUE(F().GridChkView->Model()->Roles().combo_items(3, 1).isEmpty());
+  EXPECT_TRUE(F().GridChkView->Model()->Roles().combo_items(grid_chk::kHorizontalRms, grid_chk::kLimitsRow).isEmpty());
 }
 
 // ---- settings --------------------------------------------------------------------------------
@@ -227,20 +239,22 @@ TEST_F(CheckTest, TheModeCellIsEditedWithTheListOfModes) {
 TEST_F(CheckTest, DefaultsWithoutASettingsFile) {
   Start(Settings::None);
   const char* expected[] = {"3.0", "5", "0.050", "0.100", "0.050", "0.100", "Fixed"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(F().GridChk.Cell(i + 1, 1), expected[i]);
-  EXPECT_EQ(F().GridCL.Cell(1, 1), "-");
-  EXPECT_EQ(F().GridCL.Cell(1, 12), "-");
+  for (int i = 0; i < grid_chk::kLimitCount; ++i) {
+    EXPECT_EQ(F().GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow), expected[i]);
+  }
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 1), "-");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 12), "-");
   EXPECT_EQ(TF1::Text(F().Edit7), " ");
 }
 
 TEST_F(CheckTest, SettingsFileFillsLimitsItemsAndReceiver) {
   WriteSettings("[PUBLIC_CP]\nPDOP=2.5\nMOD=Float\n[NETWORKRTK_CHK]\n3=세 번째 항목\n[VRS_HEAD]\nMODEL=수신기 A\nANT_HT=1.5\n");
   Start();
-  EXPECT_EQ(F().GridChk.Cell(1, 1), "2.5");
-  EXPECT_EQ(F().GridChk.Cell(2, 1), "5");
-  EXPECT_EQ(F().GridChk.Cell(7, 1), "Float");
-  EXPECT_EQ(F().GridCL.Cell(1, 3), K("세 번째 항목"));
-  EXPECT_EQ(F().GridCL.Cell(1, 4), "-");
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "2.5");
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kSatellites, grid_chk::kLimitsRow), "5");
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kMode, grid_chk::kLimitsRow), "Float");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 3), K("세 번째 항목"));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 4), "-");
   EXPECT_EQ(TF1::Text(F().Edit7), K("수신기 A"));
   EXPECT_EQ(TF1::Text(F().Edit11), "1.5");
   EXPECT_EQ(TF1::Text(F().Edit8), " ");

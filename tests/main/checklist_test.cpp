@@ -5,6 +5,7 @@
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid_cl.h"
 #include "platform/codepage.h"
 #include "survey/data_sets.h"
 #include "survey/fixed_text.h"
@@ -36,10 +37,10 @@ TEST_F(ChecklistTest, LoadingShowsTheFirstPoint) {
   EXPECT_EQ(TF1::Text(F().ed_8_DtStart), "2023-05-01 10:00:00");
   EXPECT_EQ(TF1::Text(F().ed_8_DtEnd), "2023-05-01 10:03:00");
   for (int k = 1; k <= 12; ++k) {
-    EXPECT_EQ(F().GridCL.Cell(2, k), K("예"));
-    EXPECT_EQ(F().GridCL.Cell(3, k), "");
+    EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, k), K("예"));
+    EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, k), "");
   }
-  EXPECT_NE(F().GridCL.Cell(1, 1), "-");  // the item texts of the shipped settings
+  EXPECT_NE(F().GridCL.Cell(grid_cl::kItem, 1), "-");  // the item texts of the shipped settings
 }
 
 TEST_F(ChecklistTest, NavigationStaysWithinThePoints) {
@@ -60,10 +61,10 @@ TEST_F(ChecklistTest, NavigationStaysWithinThePoints) {
 }
 
 TEST_F(ChecklistTest, ApplyStoresAnswersAndRemarks) {
-  F().GridCLDblClickCell(2, 2);
-  EXPECT_EQ(F().GridCL.Cell(2, 2), K("아니오"));
-  F().GridCL.SetCell(3, 1, K("재측량"));
-  F().GridCL.SetCell(3, 3, "  ");  // only blanks: the stored remark stays
+  F().GridCLDblClickCell(2, grid_cl::kAnswer);
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 2), K("아니오"));
+  F().GridCL.SetCell(grid_cl::kRemark, 1, K("재측량"));
+  F().GridCL.SetCell(grid_cl::kRemark, 3, "  ");  // only blanks: the stored remark stays
   set_text(ControlPointSet.Points[0].Remarks[2], "old");
   F().btn_pnl_8_applyClick();
   const TCPTail& a = ControlPointSet.Points[0];
@@ -77,26 +78,26 @@ TEST_F(ChecklistTest, ApplyStoresAnswersAndRemarks) {
   // Shown again, the point gives back what was applied.
   F().btn_n_pnl_8Click();
   F().btn_p_pnl_8Click();
-  EXPECT_EQ(F().GridCL.Cell(2, 2), K("아니오"));
-  EXPECT_EQ(F().GridCL.Cell(3, 1), K("재측량"));
-  EXPECT_EQ(F().GridCL.Cell(3, 3), "old");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 2), K("아니오"));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 1), K("재측량"));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 3), "old");
 }
 
 TEST_F(ChecklistTest, LeavingWithChangesAsks) {
   // Toggled twice: nothing differs, nothing is asked.
-  F().GridCLDblClickCell(5, 2);
-  F().GridCLDblClickCell(5, 2);
+  F().GridCLDblClickCell(5, grid_cl::kAnswer);
+  F().GridCLDblClickCell(5, grid_cl::kAnswer);
   F().btn_n_pnl_8Click();
   EXPECT_EQ(Questions(), 0u);
   // An answer changed and No: the point is left as stored.
-  F().GridCLDblClickCell(5, 2);
+  F().GridCLDblClickCell(5, grid_cl::kAnswer);
   ui_.yes_no_answers.push_back(false);
   F().btn_p_pnl_8Click();
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(ControlPointSet.Points[1].Answers[4], 1);
   EXPECT_EQ(Shown(), "A");
   // A remark typed alone asks too, and Yes applies it.
-  F().GridCL.SetCell(3, 7, K("비고만"));
+  F().GridCL.SetCell(grid_cl::kRemark, 7, K("비고만"));
   ui_.yes_no_answers.push_back(true);
   F().btn_n_pnl_8Click();
   EXPECT_EQ(Questions(), 2u);
@@ -104,7 +105,7 @@ TEST_F(ChecklistTest, LeavingWithChangesAsks) {
   EXPECT_EQ(Shown(), "B");
   // A remark equal to the stored one asks nothing.
   F().btn_p_pnl_8Click();
-  EXPECT_EQ(F().GridCL.Cell(3, 7), K("비고만"));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 7), K("비고만"));
   F().btn_n_pnl_8Click();
   EXPECT_EQ(Questions(), 2u);
 }
@@ -112,32 +113,32 @@ TEST_F(ChecklistTest, LeavingWithChangesAsks) {
 TEST_F(ChecklistTest, ALongRemarkIsCutOnAWholeCharacter) {
   const std::string remark = K("가나다라마바사아자차카타파하가나다라마바");  // 20 syllables, 40 bytes
   ASSERT_EQ(remark.size(), 40u);
-  F().GridCL.SetCell(3, 1, remark);
+  F().GridCL.SetCell(grid_cl::kRemark, 1, remark);
   F().btn_pnl_8_applyClick();
   const std::string_view stored = text_of(ControlPointSet.Points[0].Remarks[0]);
   EXPECT_EQ(stored, remark.substr(0, 32));
   // Odd lengths: a one-byte character first leaves a whole syllable out.
-  F().GridCL.SetCell(3, 2, "a" + remark);
+  F().GridCL.SetCell(grid_cl::kRemark, 2, "a" + remark);
   F().btn_pnl_8_applyClick();
   EXPECT_EQ(text_of(ControlPointSet.Points[0].Remarks[1]), "a" + remark.substr(0, 30));
   // The editor itself keeps no more than 32 bytes either.
-  EXPECT_EQ(F().GridCLView->Model()->Roles().max_bytes(3, 1), 32u);
+  EXPECT_EQ(F().GridCLView->Model()->Roles().max_bytes(grid_cl::kRemark, 1), 32u);
 }
 
 TEST_F(ChecklistTest, OnlyRemarksAreEditable) {
-  EXPECT_TRUE(F().GridCLCanEditCell(1, 3));
-  EXPECT_FALSE(F().GridCLCanEditCell(0, 3));
-  EXPECT_FALSE(F().GridCLCanEditCell(1, 2));
-  EXPECT_FALSE(F().GridCLCanEditCell(1, 1));
+  EXPECT_TRUE(F().GridCLCanEditCell(1, grid_cl::kRemark));
+  EXPECT_FALSE(F().GridCLCanEditCell(0, grid_cl::kRemark));
+  EXPECT_FALSE(F().GridCLCanEditCell(1, grid_cl::kAnswer));
+  EXPECT_FALSE(F().GridCLCanEditCell(1, grid_cl::kItem));
   F().SyncGridViews();
   StringGridModel* model = F().GridCLView->Model();
-  EXPECT_TRUE(model->flags(model->index(0, 3)) & Qt::ItemIsEditable);
-  EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model->flags(model->index(0, grid_cl::kRemark)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model->flags(model->index(0, grid_cl::kAnswer)) & Qt::ItemIsEditable);
   // A double click elsewhere than the answers changes nothing.
-  F().GridCLDblClickCell(1, 3);
-  F().GridCLDblClickCell(0, 2);
-  EXPECT_EQ(F().GridCL.Cell(2, 1), K("예"));
-  EXPECT_EQ(F().GridCL.Cell(2, 0), K("확인"));
+  F().GridCLDblClickCell(1, grid_cl::kRemark);
+  F().GridCLDblClickCell(0, grid_cl::kAnswer);
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 1), K("예"));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 0), K("확인"));
 }
 
 TEST_F(ChecklistTest, NoPointShownClearsThePage) {
@@ -147,9 +148,9 @@ TEST_F(ChecklistTest, NoPointShownClearsThePage) {
   EXPECT_EQ(Shown(), "");
   EXPECT_EQ(TF1::Text(F().ed_8_DtStart), "");
   EXPECT_EQ(TF1::Text(F().ed_8_DtEnd), "");
-  EXPECT_EQ(F().GridCL.Cell(2, 1), "");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 1), "");
   // Apply and the question do nothing without a point.
-  F().GridCL.SetCell(2, 1, K("아니오"));
+  F().GridCL.SetCell(grid_cl::kAnswer, 1, K("아니오"));
   F().btn_pnl_8_applyClick();
   F().ConfirmChecklistChanges();
   EXPECT_TRUE(ui_.records.empty());

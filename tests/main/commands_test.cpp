@@ -9,6 +9,10 @@
 #include "main/tf1.h"
 #include "main/window_messages.h"
 #include "main_test_support.h"
+#include "pages/grid1.h"
+#include "pages/grid2.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "platform/codepage.h"
 #include "reports/report_source.h"
 #include "survey/data_sets.h"
@@ -65,17 +69,17 @@ TEST_F(CommandsTest, OpeningAProjectFileAsksOnlyOnceAFileIsChosen) {
 
 TEST_F(CommandsTest, AControlPointProjectRoundTripsItsPage) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
-  F().GridChk.SetCell(1, 1, "2.5");
-  F().GridChk.SetCell(7, 1, "Float");
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "2.5");
+  F().GridChk.SetCell(grid_chk::kMode, grid_chk::kLimitsRow, "Float");
   TF1::SetText(F().Edit5, K("작업 이름"));
   TF1::SetText(F().Edit13, K("비고 내용"));
   TF1::SetText(F().Edit11, "1.55");
-  F().GridCL.SetCell(3, 2, K("비고"));
+  F().GridCL.SetCell(grid_cl::kRemark, 2, K("비고"));
   F().btn_pnl_8_applyClick();
   const std::vector<std::string> grid2 = [&] {
     std::vector<std::string> cells;
     for (int r = 0; r < F().Grid2.RowCount(); ++r) {
-      for (int c = 0; c < 23; ++c) cells.push_back(F().Grid2.Cell(c, r));
+      for (int c = 0; c < grid2::kColumnCount; ++c) cells.push_back(F().Grid2.Cell(c, r));
     }
     return cells;
   }();
@@ -92,18 +96,18 @@ TEST_F(CommandsTest, AControlPointProjectRoundTripsItsPage) {
   Start();
   ui_.open_file_answers.push_back(path);
   F().AdvGlowButton20Click();
-  EXPECT_EQ(F().GridChk.Cell(1, 1), "2.5");
-  EXPECT_EQ(F().GridChk.Cell(7, 1), "Float");
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "2.5");
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kMode, grid_chk::kLimitsRow), "Float");
   EXPECT_EQ(TF1::Text(F().Edit5), K("작업 이름"));
   EXPECT_EQ(TF1::Text(F().Edit13), K("비고 내용"));
   EXPECT_EQ(TF1::Text(F().Edit11), "1.55");
   EXPECT_EQ(TF1::Text(F().Edit4), date);  // recomputed from the sessions
   std::vector<std::string> again;
   for (int r = 0; r < F().Grid2.RowCount(); ++r) {
-    for (int c = 0; c < 23; ++c) again.push_back(F().Grid2.Cell(c, r));
+    for (int c = 0; c < grid2::kColumnCount; ++c) again.push_back(F().Grid2.Cell(c, r));
   }
   EXPECT_EQ(again, grid2);
-  EXPECT_EQ(F().GridCL.Cell(3, 2), K("비고"));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 2), K("비고"));
   EXPECT_EQ(F().ControlPointPath, path.string());
 }
 
@@ -246,7 +250,7 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
 
 int g_export_result = 0;
 int ScriptedWriter(const reports::ReportSource& source, const std::string&) {
-  EXPECT_EQ(source.Grid1().Cell(1, 0), K("번호"));
+  EXPECT_EQ(source.Grid1().Cell(grid1::kPointName, 0), K("번호"));
   if (g_export_result == -99) throw std::runtime_error("escaped");
   return g_export_result;
 }

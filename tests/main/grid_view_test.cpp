@@ -9,6 +9,8 @@
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
+#include "pages/grid2.h"
+#include "pages/grid_chk.h"
 #include "platform/codepage.h"
 #include "main_test_support.h"
 
@@ -130,25 +132,25 @@ TEST_F(GridViewTest, TheCheckTellsTheViewOfTheMarkedCellsOnly) {
   OpenPublic(cdf);
   F().findChild<QPushButton*>(QStringLiteral("btn_chk_Pnl_6"))->click();  // the shipped limits
   StringGridModel* model = F().Grid2View->Model();
-  F().Grid2View->setCurrentIndex(model->index(2, 3));
+  F().Grid2View->setCurrentIndex(model->index(2, grid2::kStart));
   Told told;
   QObject context;
   told.Listen(model, &context);
 
-  F().GridChk.SetCell(1, 1, "2.0");
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "2.0");
   F().findChild<QPushButton*>(QStringLiteral("btn_chk_Pnl_6"))->click();
-  ASSERT_EQ(F().Grid2X.Cell(5, 2), "X");
+  ASSERT_EQ(F().Grid2X.Cell(grid2::kPdop, 2), "X");
   EXPECT_EQ(told.resets, 0);
   ASSERT_FALSE(told.cells.empty());
   for (const Told::Block& b : told.cells) {
-    // Grid row 2 is view row 1: the summary mark in column 0 and the PDOP mark in column 5.
+    // Grid row 2 is view row 1: the summary mark in the row-number column and the PDOP mark.
     EXPECT_EQ(b.first_row, 1);
     EXPECT_EQ(b.last_row, 1);
-    EXPECT_GE(b.first_col, 0);
-    EXPECT_LE(b.last_col, 5);
+    EXPECT_GE(b.first_col, grid2::kRowNumber);
+    EXPECT_LE(b.last_col, grid2::kPdop);
   }
-  EXPECT_EQ(model->data(model->index(1, 5), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
-  EXPECT_EQ(F().Grid2View->currentIndex(), model->index(2, 3));
+  EXPECT_EQ(model->data(model->index(1, grid2::kPdop), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+  EXPECT_EQ(F().Grid2View->currentIndex(), model->index(2, grid2::kStart));
 }
 
 // Sizing the columns to their contents measures each text of a column once (and plain numbers once

@@ -6,6 +6,11 @@
 
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid1.h"
+#include "pages/grid2.h"
+#include "pages/grid3.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "survey/data_sets.h"
 
 namespace quorvi::test {
@@ -44,8 +49,8 @@ TEST_F(KindsTest, EachKindShowsItsTabsAndButtons) {
     EXPECT_EQ(F().aPager1->currentIndex(), c.page);
     EXPECT_EQ(F().PagerTag, c.tag);
     EXPECT_EQ(F().btn_PrtSetting->isVisibleTo(&F()), c.printer_setup);
-    EXPECT_EQ(F().GridChk.ColHidden(5), c.limit_columns_hidden);
-    EXPECT_EQ(F().GridChk.ColHidden(6), c.limit_columns_hidden);
+    EXPECT_EQ(F().GridChk.ColHidden(grid_chk::kHorizontalSd), c.limit_columns_hidden);
+    EXPECT_EQ(F().GridChk.ColHidden(grid_chk::kVerticalSd), c.limit_columns_hidden);
     const int checked = (F().btnSG->isChecked() ? 1 : 0) + (F().btnSH->isChecked() ? 1 : 0) + (F().btnSJ->isChecked() ? 1 : 0);
     EXPECT_EQ(checked, 1);
   }
@@ -99,8 +104,8 @@ TEST_F(KindsTest, EverySwitchShowsTheKindsTabsFromTheLeftEnd) {
 
 TEST_F(KindsTest, SwitchingKeepsBothDataSetsAndRebuildsThePages) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
-  const std::string grid_row = F().Grid2.Cell(11, 1);
-  F().GridCL.SetCell(3, 1, "typed");
+  const std::string grid_row = F().Grid2.Cell(grid2::kN, 1);
+  F().GridCL.SetCell(grid_cl::kRemark, 1, "typed");
   F().btnSHClick();
   const auto elt = Work("status.ELT");
   WriteElt(elt, NumberedObservations(3));
@@ -112,16 +117,16 @@ TEST_F(KindsTest, SwitchingKeepsBothDataSetsAndRebuildsThePages) {
   EXPECT_EQ(ControlPointSet.SessionCount, 4);
   EXPECT_EQ(StatusSet.ObservationCount, 3);
   EXPECT_EQ(F().Grid2.RowCount(), 5);
-  EXPECT_EQ(F().Grid2.Cell(11, 1), grid_row);
+  EXPECT_EQ(F().Grid2.Cell(grid2::kN, 1), grid_row);
   EXPECT_EQ(F().Grid3.RowCount(), 3);
   EXPECT_EQ(TF1::Text(F().lbl_a_pnl_8), "2");
-  EXPECT_EQ(F().GridCL.Cell(3, 1), "");  // an unapplied remark does not survive the switch
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 1), "");  // an unapplied remark does not survive the switch
   EXPECT_EQ(LayerPointCount(F().ControlPointDrawingFrame, "_MeasPts"), 4);
-  EXPECT_NE(F().Grid2.Cell(21, 1), "");  // the check ran again
+  EXPECT_NE(F().Grid2.Cell(grid2::kHrms, 1), "");  // the check ran again
 
   F().btnSHClick();
   EXPECT_EQ(F().Grid2.RowCount(), 4);
-  EXPECT_EQ(F().Grid2.Cell(1, 3), "P3");
+  EXPECT_EQ(F().Grid2.Cell(grid2::kPointName, 3), "P3");
 }
 
 // What the user typed into the VRS record's header stays with its kind's data through any
@@ -175,11 +180,11 @@ TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
   }
   EXPECT_EQ(TF1::Text(F().Edit7), "x");
   EXPECT_EQ(TF1::Text(F().Edit11), "x");
-  for (int c = 0; c < 23; ++c) EXPECT_EQ(F().Grid2.Cell(c, 1), "") << c;
-  EXPECT_EQ(F().Grid2X.Cell(0, 1), "");
-  EXPECT_EQ(F().Grid3.Cell(1, 1), "");
-  EXPECT_EQ(F().GridCL.Cell(2, 1), "");
-  EXPECT_NE(F().GridCL.Cell(1, 1), "");  // the item texts stay
+  for (int c = 0; c < grid2::kColumnCount; ++c) EXPECT_EQ(F().Grid2.Cell(c, 1), "") << c;
+  EXPECT_EQ(F().Grid2X.Cell(grid2::kRowNumber, 1), "");
+  EXPECT_EQ(F().Grid3.Cell(grid3::kPointName, 1), "");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 1), "");
+  EXPECT_NE(F().GridCL.Cell(grid_cl::kItem, 1), "");  // the item texts stay
   EXPECT_EQ(LayerPointCount(F().ControlPointDrawingFrame, "_MeasPts"), 0);
 }
 
@@ -195,7 +200,7 @@ TEST_F(KindsTest, ClearingAKindEmptiesItsDataSet) {
   F().NetworkRtkPage = 1;
   F().ClearDataSets(dkCadastral);
   EXPECT_EQ(CadastralSet.ObservationCount, 0);
-  EXPECT_EQ(F().Grid1.Cell(1, 1), "");
+  EXPECT_EQ(F().Grid1.Cell(grid1::kPointName, 1), "");
   EXPECT_EQ(F().NetworkRtkPage, -1);
   EXPECT_EQ(F().SingleBaseRtkPage, -1);
 }

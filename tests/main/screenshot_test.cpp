@@ -10,6 +10,9 @@
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid1.h"
+#include "pages/grid2.h"
+#include "pages/grid_chk.h"
 
 namespace quorvi::test {
 namespace {
@@ -38,20 +41,21 @@ TEST_F(Screenshots, EveryPageAfterScriptedLoads) {
   // Page 5 at start, then the control-point kind with sample.CDF.
   Page(pgVrsRecord, "page5-start");
   OpenPublic(TestData() / "survey" / "sample.CDF");
-  F().GridChk.SetCell(1, 1, "1.5");  // so that some PDOP cells fail and show their colours
+  // So that some PDOP cells fail and show their colours.
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "1.5");
   F().btn_chk_Pnl_6Click();
   int row = -1;
   for (int r = 1; r < F().Grid2X.RowCount() && row < 0; ++r) {
-    if (F().Grid2X.Cell(5, r) == "X") row = r;
+    if (F().Grid2X.Cell(grid2::kPdop, r) == "X") row = r;
   }
   ASSERT_GT(row, 0);
   // Another row selected on a precision cell: the status bar shows its RMS.
   F().SyncGridViews();
-  F().Grid2View->setCurrentIndex(F().Grid2View->Model()->index(row == 1 ? 1 : 0, 9));
+  F().Grid2View->setCurrentIndex(F().Grid2View->Model()->index(row == 1 ? 1 : 0, grid2::kPrecisionE));
   const QImage vrs = Page(pgVrsRecord, "page5-sample-cdf");
   {
     // A marked cell is yellow.
-    const QRect cell = F().Grid2View->visualRect(F().Grid2View->Model()->index(row - 1, 5));
+    const QRect cell = F().Grid2View->visualRect(F().Grid2View->Model()->index(row - 1, grid2::kPdop));
     const QPoint at = F().Grid2View->viewport()->mapTo(&F(), cell.topLeft() + QPoint(3, 3));
     EXPECT_TRUE(IsYellow(vrs.pixel(at))) << std::hex << vrs.pixel(at);
   }
@@ -76,7 +80,7 @@ TEST_F(Screenshots, EveryPageAfterScriptedLoads) {
 
   // The cadastral kind with sample.ELT: the survey page with a selected point.
   OpenCadastral(TestData() / "survey" / "sample.ELT");
-  F().Grid1SelectCell(1, 1);
+  F().Grid1SelectCell(grid1::kPointName, 1);
   const QImage survey = Page(pgSurveyData, "page0-sample-elt");
   {
     double sx = 0;

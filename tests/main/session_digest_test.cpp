@@ -32,6 +32,8 @@
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "session_digest_changes.h"
 #include "tools/scratch_dir.h"
 
@@ -291,9 +293,9 @@ TEST_F(SessionDigestTest, EveryOutputOfAScriptedSessionKeepsItsDigest) {
   F().btnSHClick();
   OpenPublic(TestData() / "survey" / "sample.ELT");
   TypeHeaderEdits();
-  F().GridChk.SetCell(1, 1, "1.55");
-  F().GridChk.SetCell(3, 1, "0.015");
-  F().GridChk.SetCell(7, 1, "Float");
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "1.55");
+  F().GridChk.SetCell(grid_chk::kHorizontalRms, grid_chk::kLimitsRow, "0.015");
+  F().GridChk.SetCell(grid_chk::kMode, grid_chk::kLimitsRow, "Float");
   PublicOutputs("status-sample");
   TF1::SetText(F().edTexElttHt, "2.5");
   F().AdvGlowButton15Click();
@@ -308,17 +310,17 @@ TEST_F(SessionDigestTest, EveryOutputOfAScriptedSessionKeepsItsDigest) {
   F().btnSGClick();
   OpenPublic(TestData() / "survey" / "sample.CDF");
   TypeHeaderEdits();
-  F().GridChk.SetCell(1, 1, "1.45");
-  F().GridChk.SetCell(5, 1, "0.012");
-  F().GridChk.SetCell(6, 1, "0.01");
-  F().GridCLDblClickCell(2, 2);
-  F().GridCLDblClickCell(5, 2);
-  F().GridCL.SetCell(3, 4, K("수신 양호"));
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "1.45");
+  F().GridChk.SetCell(grid_chk::kHorizontalSd, grid_chk::kLimitsRow, "0.012");
+  F().GridChk.SetCell(grid_chk::kVerticalSd, grid_chk::kLimitsRow, "0.01");
+  F().GridCLDblClickCell(2, grid_cl::kAnswer);
+  F().GridCLDblClickCell(5, grid_cl::kAnswer);
+  F().GridCL.SetCell(grid_cl::kRemark, 4, K("수신 양호"));
   F().btn_pnl_8_applyClick();
-  F().GridCLDblClickCell(7, 2);
+  F().GridCLDblClickCell(7, grid_cl::kAnswer);
   ui_.yes_no_answers.push_back(true);  // apply the change before moving on
   F().btn_n_pnl_8Click();
-  F().GridCL.SetCell(3, 1, K("다중경로 의심"));
+  F().GridCL.SetCell(grid_cl::kRemark, 1, K("다중경로 의심"));
   ui_.yes_no_answers.push_back(true);
   F().btn_f_pnl_8Click();
   F().btn_chksave_Pnl_6Click();

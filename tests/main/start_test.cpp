@@ -22,6 +22,8 @@
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "tools/dwg_small_drawing.h"
 #include "view/print_device.h"
 
@@ -48,9 +50,9 @@ TEST_F(StartTest, OpensOnTheVrsRecordOfTheControlPointKind) {
   EXPECT_EQ(F().SingleBaseRtkPage, -1);
   EXPECT_EQ(F1, window_.get());
   // Limits, checklist items and receiver fields from the shipped settings.
-  EXPECT_EQ(F().GridChk.Cell(1, 1), "3.0");
-  EXPECT_EQ(F().GridChk.Cell(7, 1), "Fixed");
-  EXPECT_EQ(F().GridCL.Cell(1, 12), K("관측 기록부 작성 및 서명"));
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "3.0");
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kMode, grid_chk::kLimitsRow), "Fixed");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 12), K("관측 기록부 작성 및 서명"));
   EXPECT_EQ(TF1::Text(F().Edit7), "");
   EXPECT_TRUE(ui_.records.empty());
 }

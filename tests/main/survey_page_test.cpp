@@ -7,7 +7,9 @@
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid1.h"
 #include "pages/grid2.h"
+#include "pages/grid_cl.h"
 #include "platform/numbers.h"
 #include "survey/data_sets.h"
 
@@ -21,21 +23,21 @@ TEST_F(SurveyPageTest, TheSampleFileFillsTheGridAndTheDrawing) {
   EXPECT_EQ(F().aPager1->currentIndex(), pgSurveyData);
   const StringGrid& g = F().Grid1;
   ASSERT_EQ(g.RowCount(), 4);
-  EXPECT_EQ(g.Cell(1, 0), K("번호"));
-  EXPECT_EQ(g.Cell(13, 0), K("비고"));
-  EXPECT_EQ(g.Cell(0, 1), "1");
-  EXPECT_EQ(g.Cell(1, 1), "P1");
-  EXPECT_EQ(g.Cell(2, 1), "10:21:07");
-  EXPECT_EQ(g.Cell(3, 1), "10:24:07");
-  EXPECT_EQ(g.Cell(4, 1), "180");
-  EXPECT_EQ(g.Cell(5, 1), "0.019");  // √(0.012² + 0.015²)
-  EXPECT_EQ(g.Cell(6, 1), "0.025");
-  EXPECT_EQ(g.Cell(7, 1), "453210.123");
-  EXPECT_EQ(g.Cell(8, 1), "198765.432");
-  EXPECT_EQ(g.Cell(10, 1), "1.500");
-  EXPECT_EQ(g.Cell(2, 2), "10:30:00");
-  EXPECT_EQ(g.Cell(3, 2), "");  // a single epoch has no end time
-  EXPECT_EQ(g.Cell(1, 3), K("경계1"));
+  EXPECT_EQ(g.Cell(grid1::kPointName, 0), K("번호"));
+  EXPECT_EQ(g.Cell(grid1::kRemark, 0), K("비고"));
+  EXPECT_EQ(g.Cell(grid1::kRowNumber, 1), "1");
+  EXPECT_EQ(g.Cell(grid1::kPointName, 1), "P1");
+  EXPECT_EQ(g.Cell(grid1::kStart, 1), "10:21:07");
+  EXPECT_EQ(g.Cell(grid1::kEnd, 1), "10:24:07");
+  EXPECT_EQ(g.Cell(grid1::kEpochs, 1), "180");
+  EXPECT_EQ(g.Cell(grid1::kHorizontalPrecision, 1), "0.019");  // √(0.012² + 0.015²)
+  EXPECT_EQ(g.Cell(grid1::kVerticalPrecision, 1), "0.025");
+  EXPECT_EQ(g.Cell(grid1::kX, 1), "453210.123");
+  EXPECT_EQ(g.Cell(grid1::kY, 1), "198765.432");
+  EXPECT_EQ(g.Cell(grid1::kPdop, 1), "1.500");
+  EXPECT_EQ(g.Cell(grid1::kStart, 2), "10:30:00");
+  EXPECT_EQ(g.Cell(grid1::kEnd, 2), "");  // a single epoch has no end time
+  EXPECT_EQ(g.Cell(grid1::kPointName, 3), K("경계1"));
 
   // One point and one centred label one text height above it per observation, one cross each.
   TframePaintBox* frame = F().SurveyFrame;
@@ -63,14 +65,14 @@ TEST_F(SurveyPageTest, PrecisionsAndSingleEpochs) {
   const auto path = Work("precision.ELT");
   WriteElt(path, obs);
   OpenCadastral(path);
-  EXPECT_EQ(F().Grid1.Cell(5, 1), "0.005");
-  EXPECT_EQ(F().Grid1.Cell(3, 2), "");
+  EXPECT_EQ(F().Grid1.Cell(grid1::kHorizontalPrecision, 1), "0.005");
+  EXPECT_EQ(F().Grid1.Cell(grid1::kEnd, 2), "");
 }
 
 TEST_F(SurveyPageTest, SelectingARowMarksItsPoint) {
   OpenCadastral(TestData() / "survey" / "sample.ELT");
   TframePaintBox* frame = F().SurveyFrame;
-  F().Grid1SelectCell(3, 2);
+  F().Grid1SelectCell(grid1::kEnd, 2);
   ASSERT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
   for (const auto& o : frame->Overlays()) {
     if (o->Group != "_SelectedPt") continue;
@@ -79,15 +81,15 @@ TEST_F(SurveyPageTest, SelectingARowMarksItsPoint) {
     EXPECT_DOUBLE_EQ(o->Y[0], 453220.5);
   }
   // A row without coordinates adds nothing and keeps the marker.
-  F().Grid1.SetCell(7, 3, "");
-  F().Grid1SelectCell(1, 3);
+  F().Grid1.SetCell(grid1::kX, 3, "");
+  F().Grid1SelectCell(grid1::kPointName, 3);
   EXPECT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
   EXPECT_DOUBLE_EQ(frame->Overlays().back()->X[0], 198770.25);
   // A grid row past the observations reads nothing.
   F().Grid1.SetRowCount(9);
-  F().Grid1.SetCell(7, 8, "1");
-  F().Grid1.SetCell(8, 8, "1");
-  F().Grid1SelectCell(1, 8);
+  F().Grid1.SetCell(grid1::kX, 8, "1");
+  F().Grid1.SetCell(grid1::kY, 8, "1");
+  F().Grid1SelectCell(grid1::kPointName, 8);
   EXPECT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
   EXPECT_EQ(OverlayCount(frame, "_MeasPts"), 3);
 }
@@ -97,7 +99,7 @@ TEST_F(SurveyPageTest, SelectingARowMarksItsPoint) {
 TEST_F(SurveyPageTest, ANewFileTakesTheMarkerOfTheOldOneAway) {
   OpenCadastral(TestData() / "survey" / "sample.ELT");
   TframePaintBox* frame = F().SurveyFrame;
-  F().Grid1SelectCell(3, 2);
+  F().Grid1SelectCell(grid1::kEnd, 2);
   ASSERT_EQ(OverlayCount(frame, "_SelectedPt"), 2);
   OpenCadastralObservations(2);
   EXPECT_EQ(OverlayCount(frame, "_SelectedPt"), 0);
@@ -111,7 +113,7 @@ TEST_F(SurveyPageTest, ADoubleClickCentresThePoint) {
   TframePaintBox* frame = F().SurveyFrame;
   TSGDrawingNavigator* view = frame->View();
   ASSERT_NE(view, nullptr);
-  F().Grid1DblClickCell(3, 0);
+  F().Grid1DblClickCell(3, grid1::kRowNumber);
   double sx = 0;
   double sy = 0;
   frame->DrawingToScreen(198780.0, 453230.0, sx, sy);
@@ -191,7 +193,9 @@ class FailedReadTest : public MainWindowTest {
     Add(out, "Grid2", F().Grid2);
     Add(out, "Grid2X", F().Grid2X);
     Add(out, "Grid3", F().Grid3);
-    for (int r = 1; r < F().GridCL.RowCount(); ++r) out.push_back("answer " + F().GridCL.Cell(2, r) + F().GridCL.Cell(3, r));
+    for (int r = 1; r < F().GridCL.RowCount(); ++r) {
+      out.push_back("answer " + F().GridCL.Cell(grid_cl::kAnswer, r) + F().GridCL.Cell(grid_cl::kRemark, r));
+    }
     out.push_back("checklist " + TF1::Text(F().lbl_c_pnl_8) + "/" + TF1::Text(F().lbl_a_pnl_8) + " " + TF1::Text(F().Pnl_8_PtNo));
     for (QLineEdit* e : {F().Edit5, F().Edit4, F().Edit3, F().Edit2, F().Edit1, F().Edit6, F().Edit13}) {
       out.push_back(e->objectName().toStdString() + " " + TF1::Text(e));
@@ -232,7 +236,7 @@ TEST_F(FailedReadTest, TheCadastralKindIsAsAtTheStart) {
     F().btnGoNP6Click();
     ASSERT_EQ(TF1::Text(F().lblPnoP6), "2");
     F().aPager1->setCurrentIndex(pgSurveyData);
-    F().Grid1SelectCell(1, 1);
+    F().Grid1SelectCell(grid1::kPointName, 1);
     F().Dispatch(0x850, "1.000,2.000,1");
     ui_.records.clear();
     if (path.extension() == ".ZQJ") {

@@ -7,31 +7,16 @@
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/dms_cases.h"
+#include "pages/grid2.h"
+#include "pages/grid3.h"
 #include "survey/data_sets.h"
 
 namespace quorvi::test {
 namespace {
 
 TEST(FormatDms, PackedAndDecimalMinuteAngles) {
-  struct Case {
-    int mode;
-    double value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0, 127.304512346, "127°30'45.12346\""},
-      {0, 37.5, "37°50'00.00000\""},
-      {0, -37.304512346, "-37°30'45.12346\""},
-      {1, 37.3075200, "37°30'45.1200\""},
-      {1, 3712.0 * 0.01, "37°12'00.0000\""},          // a whole minute is not 60 seconds of the one before
-      {1, 3759.9999999 * 0.01, "38°00'00.0000\""},    // rounds up into the next degree
-      {1, 37.12, "37°12'00.0000\""},
-      {1, 37.300520, "37°30'03.1200\""},              // two-digit seconds
-      {1, -37.3075200, "-37°30'45.1200\""},           // the sign once, in front
-      {1, 123456.7, "123457°10'00.0000\""},           // 70 minutes; no length limit
-      {0, 123456.7, "123456°70'00.00000\""},
-  };
-  for (const Case& c : cases) {
+  for (const DmsCase& c : kDmsCases) {
     EXPECT_EQ(TF1::FormatDms(c.mode, c.value), K(c.expected)) << c.mode << " " << c.value;
   }
 }
@@ -54,21 +39,21 @@ TEST_F(VrsTest, ControlPointRowsAreGroupedByPoint) {
   // the name and means.
   const StringGrid& g = F().Grid2;
   ASSERT_EQ(g.RowCount(), 5);
-  EXPECT_EQ(g.Cell(1, 1), "A");
-  EXPECT_EQ(g.Cell(14, 1), "453210.000");
+  EXPECT_EQ(g.Cell(grid2::kPointName, 1), "A");
+  EXPECT_EQ(g.Cell(grid2::kMeanN, 1), "453210.000");
   for (int r : {2, 3}) {
-    EXPECT_EQ(g.Cell(1, r), "") << r;
-    EXPECT_EQ(g.Cell(14, r), "") << r;
-    EXPECT_EQ(g.Cell(18, r), "A") << r;  // the name stays in the hidden column
+    EXPECT_EQ(g.Cell(grid2::kPointName, r), "") << r;
+    EXPECT_EQ(g.Cell(grid2::kMeanN, r), "") << r;
+    EXPECT_EQ(g.Cell(grid2::kPoint, r), "A") << r;  // the name stays in the hidden column
   }
-  EXPECT_EQ(g.Cell(1, 4), "B");
-  EXPECT_EQ(g.Cell(15, 4), "198800.000");
-  EXPECT_EQ(g.Cell(2, 3), "3");
-  EXPECT_EQ(g.Cell(3, 1), "10:00:00");
-  EXPECT_EQ(g.Cell(8, 1), "1.000");  // 0.01 m in centimetres
-  EXPECT_EQ(g.Cell(19, 1), "0.9");
+  EXPECT_EQ(g.Cell(grid2::kPointName, 4), "B");
+  EXPECT_EQ(g.Cell(grid2::kMeanE, 4), "198800.000");
+  EXPECT_EQ(g.Cell(grid2::kSession, 3), "3");
+  EXPECT_EQ(g.Cell(grid2::kStart, 1), "10:00:00");
+  EXPECT_EQ(g.Cell(grid2::kPrecisionN, 1), "1.000");  // 0.01 m in centimetres
+  EXPECT_EQ(g.Cell(grid2::kHdop, 1), "0.9");
   EXPECT_EQ(F().Grid2X.RowCount(), 5);
-  EXPECT_TRUE(g.ColHidden(18) && g.ColHidden(22));
+  EXPECT_TRUE(g.ColHidden(grid2::kPoint) && g.ColHidden(grid2::kVrms));
   // The date and the work start and end.
   EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
   EXPECT_EQ(TF1::Text(F().Edit1), "10:00:00");
@@ -87,12 +72,12 @@ TEST_F(VrsTest, TheGroupingScanStopsAtAnEmptiedRow) {
   ControlPointSet.SessionCount = 4;
   F().FillControlPointVrsGrid();
   const StringGrid& g = F().Grid2;
-  EXPECT_EQ(g.Cell(1, 1), "A");
-  EXPECT_EQ(g.Cell(1, 2), "");
-  EXPECT_EQ(g.Cell(1, 3), "B");
-  EXPECT_EQ(g.Cell(1, 4), "");  // reached from row 1, since no row is empty before it
+  EXPECT_EQ(g.Cell(grid2::kPointName, 1), "A");
+  EXPECT_EQ(g.Cell(grid2::kPointName, 2), "");
+  EXPECT_EQ(g.Cell(grid2::kPointName, 3), "B");
+  EXPECT_EQ(g.Cell(grid2::kPointName, 4), "");  // reached from row 1, since no row is empty before it
   // A session whose point index is outside the points leaves the means empty.
-  EXPECT_EQ(g.Cell(14, 1), "");
+  EXPECT_EQ(g.Cell(grid2::kMeanN, 1), "");
 }
 
 TEST_F(VrsTest, WorkTimesOverTwoDaysCompareDatesWithTimes) {
@@ -117,7 +102,7 @@ TEST_F(VrsTest, AStartWithoutBlankIsADateAndNoTime) {
   ControlPointSet.Sessions.push_back(s);
   ControlPointSet.SessionCount = 1;
   F().FillControlPointVrsGrid();
-  EXPECT_EQ(F().Grid2.Cell(3, 1), "");
+  EXPECT_EQ(F().Grid2.Cell(grid2::kStart, 1), "");
   EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
 }
 
@@ -134,9 +119,9 @@ TEST_F(VrsTest, ResultsTableOfControlPointsAndEllipsoid) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   const StringGrid& g = F().Grid3;
   ASSERT_EQ(g.RowCount(), 3);
-  EXPECT_EQ(g.Cell(1, 1), "P1");
-  EXPECT_EQ(g.Cell(2, 1), K("37°12'34.56789\""));
-  EXPECT_EQ(g.Cell(5, 1), "453210.120");
+  EXPECT_EQ(g.Cell(grid3::kPointName, 1), "P1");
+  EXPECT_EQ(g.Cell(grid3::kLatitude, 1), K("37°12'34.56789\""));
+  EXPECT_EQ(g.Cell(grid3::kN, 1), "453210.120");
   EXPECT_EQ(TF1::Text(F().Pnl_7G), " GRS80");  // the blank after the colon belongs to the value
 }
 
@@ -150,12 +135,12 @@ TEST_F(VrsTest, StatusKindRowsAndResults) {
   OpenPublic(elt);
   const StringGrid& g = F().Grid2;
   ASSERT_EQ(g.RowCount(), 3);
-  EXPECT_EQ(g.Cell(1, 1), "P1");
-  EXPECT_EQ(g.Cell(2, 1), "1");
-  EXPECT_EQ(g.Cell(4, 1), "10:00:30");
-  EXPECT_EQ(g.Cell(4, 2), "");
-  EXPECT_EQ(g.Cell(14, 1), "");
-  EXPECT_EQ(F().Grid3.Cell(2, 1), K("37°30'27.1200\""));
+  EXPECT_EQ(g.Cell(grid2::kPointName, 1), "P1");
+  EXPECT_EQ(g.Cell(grid2::kSession, 1), "1");
+  EXPECT_EQ(g.Cell(grid2::kEnd, 1), "10:00:30");
+  EXPECT_EQ(g.Cell(grid2::kEnd, 2), "");
+  EXPECT_EQ(g.Cell(grid2::kMeanN, 1), "");
+  EXPECT_EQ(F().Grid3.Cell(grid3::kLatitude, 1), K("37°30'27.1200\""));
   EXPECT_EQ(TF1::Text(F().Pnl_7G), " GRS80");
   EXPECT_EQ(TF1::Text(F().Edit4), "2023-05-01");
   EXPECT_EQ(TF1::Text(F().Edit1), "10:00:00");
@@ -206,14 +191,15 @@ TEST_F(VrsTest, AHeadIndexOutsideTheHeadsLeavesTheEllipsoidCaption) {
 
 TEST_F(VrsTest, SelectingAPrecisionCellShowsTheRms) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
-  F().Grid2SelectCell(9, 1);
-  EXPECT_EQ(TF1::Text(F().StatusPanel1), "HRms[m]: " + F().Grid2.Cell(21, 1) + "  VRms[m]: " + F().Grid2.Cell(22, 1));
-  EXPECT_NE(F().Grid2.Cell(21, 1), "");
-  F().Grid2SelectCell(3, 1);
+  F().Grid2SelectCell(grid2::kPrecisionE, 1);
+  EXPECT_EQ(TF1::Text(F().StatusPanel1),
+            "HRms[m]: " + F().Grid2.Cell(grid2::kHrms, 1) + "  VRms[m]: " + F().Grid2.Cell(grid2::kVrms, 1));
+  EXPECT_NE(F().Grid2.Cell(grid2::kHrms, 1), "");
+  F().Grid2SelectCell(grid2::kStart, 1);
   EXPECT_EQ(TF1::Text(F().StatusPanel1), "");
-  F().Grid2.SetCell(21, 2, "");
-  F().Grid2.SetCell(22, 2, "");
-  F().Grid2SelectCell(8, 2);
+  F().Grid2.SetCell(grid2::kHrms, 2, "");
+  F().Grid2.SetCell(grid2::kVrms, 2, "");
+  F().Grid2SelectCell(grid2::kPrecisionN, 2);
   EXPECT_EQ(TF1::Text(F().StatusPanel1), "HRms[m]:   VRms[m]: ");
   F().Grid2Exit();
   EXPECT_EQ(TF1::Text(F().StatusPanel1), "");
@@ -223,12 +209,12 @@ TEST_F(VrsTest, AlignmentsAreTheModelsRoles) {
   F().SyncGridViews();
   StringGridModel* model = F().Grid2View->Model();
   ASSERT_GT(model->columnCount(), 2);
-  const auto header = model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+  const auto header = model->headerData(grid2::kPointName, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
   EXPECT_EQ(header, static_cast<int>(Qt::AlignHCenter | Qt::AlignVCenter));
-  EXPECT_EQ(F().Grid2GetAlignment(1, 3), Qt::AlignHCenter | Qt::AlignVCenter);
-  EXPECT_EQ(F().Grid2GetAlignment(5, 3), Qt::AlignLeft | Qt::AlignVCenter);
-  EXPECT_EQ(F().Grid3GetAlignment(3, 2), Qt::AlignHCenter | Qt::AlignVCenter);
-  EXPECT_EQ(F().Grid3GetAlignment(4, 2), Qt::AlignLeft | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid2GetAlignment(grid2::kPointName, 3), Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid2GetAlignment(grid2::kPdop, 3), Qt::AlignLeft | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid3GetAlignment(grid3::kLongitude, 2), Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_EQ(F().Grid3GetAlignment(grid3::kEllHeight, 2), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 }  // namespace

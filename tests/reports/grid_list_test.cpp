@@ -1,6 +1,7 @@
 // The survey data list: Grid1 as it stands, without formats, header row included.
 #include <gtest/gtest.h>
 
+#include "pages/grid1.h"
 #include "reports/reports.h"
 #include "report_test_source.h"
 
@@ -56,7 +57,7 @@ TEST(SurveyDataList, MoreRowsThanTheSheetHoldsFailsInsteadOfCutting) {
   ScratchDir dir;
   FakeForm form;
   form.grid1 = StringGrid(3, 65537);  // the header and 65,536 observations
-  form.grid1.SetCell(1, 65536, "last");
+  form.grid1.SetCell(grid1::kPointName, 65536, "last");
   EXPECT_EQ(reports::WriteGridXls(form, dir.file("list.xls")), 0);
   EXPECT_TRUE(dir.entries().empty());
   form.grid1.SetRowCount(65536);  // 65,535 observations fit

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "pages/grid1.h"
+#include "pages/grid2.h"
+#include "pages/grid3.h"
+#include "pages/grid_cl.h"
 #include "platform/codepage.h"
 #include "reports/report_source.h"
 #include "reports/reports.h"
@@ -18,7 +22,8 @@ namespace quorvi::test {
 
 class FakeForm : public reports::ReportSource {
  public:
-  StringGrid grid1{14, 1}, grid2{23, 1}, grid2x{23, 1}, grid3{7, 1}, gridcl{4, 13};
+  StringGrid grid1{grid1::kColumnCount, 1}, grid2{grid2::kColumnCount, 1}, grid2x{grid2::kColumnCount, 1},
+      grid3{grid3::kColumnCount, 1}, gridcl{grid_cl::kColumnCount, 13};
   std::string edits[14];
   bool rb1 = true;
   DiF4 dif4;
@@ -64,12 +69,12 @@ inline void fill_grid1(StringGrid& g, int n) {
   g.SetRowCount(n + 1);
   const char* heads[] = {"", "번호", "시작시간", "종료시간", "에포크", "수평정밀도", "수직정밀도", "X", "Y", "H",
                          "PDOP", "HDOP", "VDOP", "비고"};
-  for (int c = 0; c < 14; ++c) g.SetCell(c, 0, cp949(heads[c]));
+  for (int c = 0; c < grid1::kColumnCount; ++c) g.SetCell(c, 0, cp949(heads[c]));
   for (int r = 1; r <= n; ++r) {
-    g.SetCell(0, r, std::to_string(r));
-    g.SetCell(1, r, cp949("경계점" + std::to_string(r)));
-    for (int c = 2; c <= 12; ++c) g.SetCell(c, r, std::to_string(r) + "." + std::to_string(c));
-    g.SetCell(13, r, cp949("비고" + std::to_string(r)));
+    g.SetCell(grid1::kRowNumber, r, std::to_string(r));
+    g.SetCell(grid1::kPointName, r, cp949("경계점" + std::to_string(r)));
+    for (int c = grid1::kStart; c <= grid1::kVdop; ++c) g.SetCell(c, r, std::to_string(r) + "." + std::to_string(c));
+    g.SetCell(grid1::kRemark, r, cp949("비고" + std::to_string(r)));
   }
 }
 
@@ -158,18 +163,24 @@ inline void fill_sessions(FakeForm& form) {
   for (int j = 1; j <= 6; ++j) {
     const std::string name = cp949(std::string("측점") + names[j - 1]);
     const bool first = j == 1 || names[j - 1] != std::string(names[j - 2]);
-    form.grid2.SetCell(0, j, std::to_string(j));
-    form.grid2.SetCell(1, j, first ? name : "");
-    for (int c = 2; c <= 13; ++c) form.grid2.SetCell(c, j, std::to_string(j) + ":" + std::to_string(c));
-    for (int c = 14; c <= 16; ++c) form.grid2.SetCell(c, j, first ? std::to_string(j) + ":" + std::to_string(c) : "");
-    form.grid2.SetCell(17, j, cp949("비고" + std::to_string(j)));
-    form.grid2.SetCell(18, j, name);
+    form.grid2.SetCell(grid2::kRowNumber, j, std::to_string(j));
+    form.grid2.SetCell(grid2::kPointName, j, first ? name : "");
+    for (int c = grid2::kSession; c <= grid2::kEllHeight; ++c) {
+      form.grid2.SetCell(c, j, std::to_string(j) + ":" + std::to_string(c));
+    }
+    for (int c = grid2::kMeanN; c <= grid2::kMeanEllHeight; ++c) {
+      form.grid2.SetCell(c, j, first ? std::to_string(j) + ":" + std::to_string(c) : "");
+    }
+    form.grid2.SetCell(grid2::kRemark, j, cp949("비고" + std::to_string(j)));
+    form.grid2.SetCell(grid2::kPoint, j, name);
   }
-  form.grid2x.SetCell(5, 2, "X");   // the PDOP of session row 2 failed
-  form.grid2x.SetCell(9, 5, "x");   // not exactly "X": no failure
+  form.grid2x.SetCell(grid2::kPdop, 2, "X");        // the PDOP of session row 2 failed
+  form.grid2x.SetCell(grid2::kPrecisionE, 5, "x");  // not exactly "X": no failure
   form.grid3.SetRowCount(4);
   for (int j = 1; j <= 3; ++j) {
-    for (int c = 1; c <= 6; ++c) form.grid3.SetCell(c, j, cp949("성과" + std::to_string(j) + "-" + std::to_string(c)));
+    for (int c = grid3::kPointName; c <= grid3::kE; ++c) {
+      form.grid3.SetCell(c, j, cp949("성과" + std::to_string(j) + "-" + std::to_string(c)));
+    }
   }
 }
 
@@ -218,7 +229,7 @@ inline void fill_all(FakeForm& form) {
   fill_grid1(form.grid1, 3);
   fill_sessions(form);
   fill_vrs_header(form);
-  for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(1, n, cp949("점검 항목 " + std::to_string(n)));
+  for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(grid_cl::kItem, n, cp949("점검 항목 " + std::to_string(n)));
   form.points = {control_point("측점가", 0), control_point("측점나", 11)};
 }
 

@@ -1,6 +1,8 @@
 // The VRS record workbooks of the control-point and the status kind against their forms.
 #include <gtest/gtest.h>
 
+#include "pages/grid2.h"
+#include "pages/grid_cl.h"
 #include "reports/reports.h"
 #include "report_test_source.h"
 
@@ -110,7 +112,7 @@ TEST(ControlPointVrs, RecordResultsAndChecklist) {
   FakeForm form;
   fill_sessions(form);
   fill_vrs_header(form);
-  for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(1, n, cp949("점검 항목 " + std::to_string(n)));
+  for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(grid_cl::kItem, n, cp949("점검 항목 " + std::to_string(n)));
   form.points = {control_point("측점가", 0), control_point("측점나", 11)};
   ASSERT_EQ(reports::WriteControlPointVrsXls(form, dir.file("vrs.xls")), 1);
 
@@ -127,8 +129,8 @@ TEST(ControlPointVrs, RecordResultsAndChecklist) {
   check_puts(d, 0, record_head(true), merges);
   for (int j = 1; j <= 6; ++j) {
     for (int c = 0; c <= 16; ++c) {
-      const std::string text = form.grid2.Cell(c + 1, j);
-      const Look& look = (j == 2 && c == 4) ? kFailed : kData;
+      const std::string text = form.grid2.Cell(grid2::kPointName + c, j);
+      const Look& look = (j == 2 && grid2::kPointName + c == grid2::kPdop) ? kFailed : kData;
       expect_cell(d, 0, 11 + j, c, to_utf8(text), look);
     }
   }
@@ -201,9 +203,9 @@ TEST(ControlPointVrs, DataStopAtRow9999AndRunsAtTheLastRowWritten) {
   FakeForm form;
   form.grid2.SetRowCount(10001);
   for (int j = 1; j <= 10000; ++j) {
-    form.grid2.SetCell(1, j, j == 1 ? "P" : "");
-    form.grid2.SetCell(2, j, std::to_string(j));
-    form.grid2.SetCell(18, j, j <= 9980 ? "Q" : "P");
+    form.grid2.SetCell(grid2::kPointName, j, j == 1 ? "P" : "");
+    form.grid2.SetCell(grid2::kSession, j, std::to_string(j));
+    form.grid2.SetCell(grid2::kPoint, j, j <= 9980 ? "Q" : "P");
   }
   ASSERT_EQ(reports::WriteControlPointVrsXls(form, dir.file("vrs.xls")), 1);
   const auto d = dump_xls(dir.file("vrs.xls"), "9990-10005");
@@ -241,7 +243,8 @@ TEST(SurveyPointVrs, RecordAndResultsWithEmptySessionMeans) {
   check_puts(d, 0, record_head(true), merges);
   for (int j = 1; j <= 6; ++j) {
     for (int c = 0; c <= 12; ++c) {
-      expect_cell(d, 0, 11 + j, c, to_utf8(form.grid2.Cell(c + 1, j)), (j == 2 && c == 4) ? kFailed : kData);
+      const Look& look = (j == 2 && grid2::kPointName + c == grid2::kPdop) ? kFailed : kData;
+      expect_cell(d, 0, 11 + j, c, to_utf8(form.grid2.Cell(grid2::kPointName + c, j)), look);
     }
     for (int c = 13; c <= 15; ++c) expect_cell(d, 0, 11 + j, c, "", kData);
     expect_cell(d, 0, 11 + j, 16, "비고" + std::to_string(j), kData);
