@@ -1,6 +1,7 @@
 #include "pages/regulation_check.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "pages/grid_chk.h"
 #include "platform/numbers.h"
@@ -58,6 +59,18 @@ bool ModeFails(int code, int limit_code) {
   return limit_rank == 0 || SolutionModeRank(code) < limit_rank;
 }
 
+// The row that shows a point's session means is the first of its name whose number is not
+// negative. Indexed by name once, so that each point finds its row without a scan of every row;
+// the names are the rows' own bytes, compared whole (an empty name is the name of an unnamed row).
+std::unordered_map<std::string_view, std::size_t> MeansRows(std::span<const CheckRow> rows) {
+  std::unordered_map<std::string_view, std::size_t> first;
+  first.reserve(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].number >= 0) first.try_emplace(rows[r].point, r);
+  }
+  return first;
+}
+
 }  // namespace
 
 RegulationLimits ReadRegulationLimits(const StringGrid& grid_chk) {
@@ -109,20 +122,19 @@ std::vector<RowVerdict> CheckRegulations(const RegulationLimits& limits, std::sp
     if (AtOrAbove(verdict.vertical_rms, limits.vertical_rms)) verdict.marks.set(kPrecisionH);
   }
 
+  const std::unordered_map<std::string_view, std::size_t> means_rows =
+      points.empty() ? std::unordered_map<std::string_view, std::size_t>{} : MeansRows(rows);
   for (const PointDispersion& p : points) {
     // The dispersions are variances; the limits are standard deviations.
     const bool marks[3] = {AtOrAbove(std::sqrt(p.var_n), limits.horizontal_sd),
                            AtOrAbove(std::sqrt(p.var_e), limits.horizontal_sd),
                            AtOrAbove(std::sqrt(p.var_h), limits.vertical_sd)};
     if (!marks[0] && !marks[1] && !marks[2]) continue;
-    // The row that shows the point's session means: the first of its name.
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      if (rows[r].point != p.name || rows[r].number < 0) continue;
-      const int columns[3] = {kMeanN, kMeanE, kMeanEllHeight};
-      for (int k = 0; k < 3; ++k) {
-        if (marks[k]) verdicts[r].marks.set(static_cast<std::size_t>(columns[k]));
-      }
-      break;
+    const auto row = means_rows.find(p.name);
+    if (row == means_rows.end()) continue;
+    const int columns[3] = {kMeanN, kMeanE, kMeanEllHeight};
+    for (int k = 0; k < 3; ++k) {
+      if (marks[k]) verdicts[row->second].marks.set(static_cast<std::size_t>(columns[k]));
     }
   }
 

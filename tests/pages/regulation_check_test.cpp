@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "pages/grid2.h"
 #include "pages/grid_chk.h"
@@ -144,6 +148,105 @@ TEST(RegulationCheck, DispersionsMarkTheRowOfThePointsMeans) {
   EXPECT_EQ(Marked(verdicts[1]), (std::vector<int>{kRowNumber, kMeanN}));
   EXPECT_EQ(Marked(verdicts[2]), std::vector<int>{});
   EXPECT_EQ(Marked(verdicts[3]), (std::vector<int>{kRowNumber, kMeanEllHeight}));
+}
+
+// The row of a point's means is found by its name's bytes as they are: a row numbered zero counts,
+// a point listed twice marks the same row with both its lists' columns, an empty name finds a row
+// without a name, and neither a trailing blank, a letter's case nor a CP949 syllable that shares
+// the lead byte finds another name's row.
+TEST(RegulationCheck, DispersionsFindTheirRowByTheWholeName) {
+  const char* ga = "\xB0\xA1";   // CP949 syllables with the same lead byte
+  const char* gak = "\xB0\xA2";
+  const std::vector<CheckRow> rows = {
+      Row(-1, 1, 12, 0, 0, 0, ga), Row(0, 1, 12, 0, 0, 0, ga),    Row(1, 1, 12, 0, 0, 0, ""),
+      Row(2, 1, 12, 0, 0, 0, "A "), Row(3, 1, 12, 0, 0, 0, "A"),  Row(4, 1, 12, 0, 0, 0, "A"),
+      Row(-3, 1, 12, 0, 0, 0, "B"), Row(5, 1, 12, 0, 0, 0, gak),
+  };
+  const PointDispersion points[] = {
+      {ga, 1, 0, 0},     // N on its row numbered zero
+      {ga, 0, 0, 1},     // the same point again: H on the same row
+      {"", 0, 1, 0},     // E on the row without a name
+      {"A", 1, 0, 0},    // not the row of "A "
+      {"B", 1, 1, 1},    // its only row is numbered below zero
+      {gak, 0, 0, 0},    // within every limit
+      {"a", 1, 1, 1},    // no row of its name
+  };
+  const auto verdicts = CheckRegulations(ShippedLimits(), rows, points, {});
+  const std::vector<std::vector<int>> expected = {
+      {}, {kRowNumber, kMeanN, kMeanEllHeight}, {kRowNumber, kMeanE}, {}, {kRowNumber, kMeanN}, {}, {}, {}};
+  ASSERT_EQ(verdicts.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Marked(verdicts[i]), expected[i]) << "row " << i + 1;
+}
+
+// The verdicts as a scan of every row for every point made them: a point with a dispersion at or
+// above its limit marks its means on the first row of its name whose number is not negative.
+std::vector<RowVerdict> VerdictsByScan(const RegulationLimits& limits, std::span<const CheckRow> rows,
+                                       std::span<const PointDispersion> points, std::span<const int> modes) {
+  std::vector<RowVerdict> verdicts = CheckRegulations(limits, rows, {}, modes);
+  const auto fails = [](double variance, const std::optional<double>& limit) {
+    return !limit || std::sqrt(variance) >= *limit;
+  };
+  for (const PointDispersion& p : points) {
+    const bool marks[3] = {fails(p.var_n, limits.horizontal_sd), fails(p.var_e, limits.horizontal_sd),
+                           fails(p.var_h, limits.vertical_sd)};
+    if (!marks[0] && !marks[1] && !marks[2]) continue;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (rows[r].point != p.name || rows[r].number < 0) continue;
+      const int columns[3] = {kMeanN, kMeanE, kMeanEllHeight};
+      for (int k = 0; k < 3; ++k) {
+        if (marks[k]) verdicts[r].marks.set(static_cast<std::size_t>(columns[k]));
+      }
+      verdicts[r].marks.set(kRowNumber);
+      break;
+    }
+  }
+  return verdicts;
+}
+
+// Records of up to ten rows and up to eight points drawn from a few names (empty, differing in a
+// blank, a letter's case, a zero byte or a CP949 trail byte, and one no row has), rows numbered
+// below zero, zero and above, points listed more than once, dispersions below, at and above limits
+// that are sometimes no number: every verdict is the scan's.
+TEST(RegulationCheck, DispersionMarksMatchTheScanOfEveryRow) {
+  const std::string names[] = {"", "A", "A ", "a", std::string("A\0", 2), "\xB0\xA1", "\xB0\xA2", "Z"};
+  constexpr std::size_t kRowNames = 7;  // "Z" names points only
+  const int numbers[] = {-5, -1, 0, 1, 7};
+  const double variances[] = {0.0, 0.0024, 0.0025, 0.0099, 0.01, 1.0};
+  const int mode_codes[] = {4, 5, 2, 1, 0};
+  std::mt19937 random(20250125);
+  const auto pick = [&](std::size_t count) -> std::size_t { return random() % count; };
+  for (int round = 0; round < 20000; ++round) {
+    RegulationLimits limits = ShippedLimits();
+    if (pick(8) == 0) limits.horizontal_sd.reset();
+    if (pick(8) == 0) limits.vertical_sd.reset();
+    std::vector<CheckRow> rows(pick(11));
+    std::string what = "rows";
+    for (CheckRow& row : rows) {
+      const auto name = pick(kRowNames);
+      row.number = numbers[pick(std::size(numbers))];
+      row.point = names[name];
+      what += " " + std::to_string(row.number) + ":" + std::to_string(name);
+    }
+    std::vector<PointDispersion> points(pick(9));
+    what += " points";
+    for (PointDispersion& p : points) {
+      const auto name = pick(std::size(names));
+      p.name = names[name];
+      p.var_n = variances[pick(std::size(variances))];
+      p.var_e = variances[pick(std::size(variances))];
+      p.var_h = variances[pick(std::size(variances))];
+      what += " " + std::to_string(name);
+    }
+    std::vector<int> modes(pick(rows.size() + 2));
+    for (int& mode : modes) mode = mode_codes[pick(std::size(mode_codes))];
+
+    const auto verdicts = CheckRegulations(limits, rows, points, modes);
+    const auto expected = VerdictsByScan(limits, rows, points, modes);
+    ASSERT_EQ(verdicts.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+      ASSERT_EQ(verdicts[i].marks, expected[i].marks) << what << ", row " << i + 1;
+    }
+  }
 }
 
 TEST(RegulationCheck, ModesWorseThanTheLimitMarkTheirRow) {
