@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cad/formats/dwg/dwg12_checks.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 
 namespace quorvi::templates {
 
@@ -78,7 +79,7 @@ class Bytes {
   // The CRC of the bytes [from, to) written so far.
   std::uint16_t Crc(std::size_t from, std::size_t to) const {
     if (from > to || to > data_.size()) throw std::logic_error("CRC over bytes not written");
-    return Dwg12Crc(data_.data() + from, to - from);
+    return DwgCrc16(data_.data() + from, to - from);
   }
 
  private:

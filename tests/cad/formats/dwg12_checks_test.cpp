@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cad/formats/dwg/dwg12_checks.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg12_layout_walk.h"
 
 namespace quorvi {
@@ -40,8 +41,8 @@ std::string Joined(const std::vector<std::string>& v) {
 TEST(Dwg12Checks, TheCrcIsTheReflectedCrc16WithTheFormatsSeed) {
   const std::string check = "123456789";
   const auto* p = reinterpret_cast<const std::uint8_t*>(check.data());
-  EXPECT_EQ(Dwg12Crc(p, check.size(), 0), 0xBB3D) << "the standard check value of this CRC-16";
-  EXPECT_EQ(Dwg12Crc(p, 0), kDwg12CrcSeed) << "nothing taken in: the seed";
+  EXPECT_EQ(DwgCrc16(p, check.size(), 0), 0xBB3D) << "the standard check value of this CRC-16";
+  EXPECT_EQ(DwgCrc16(p, 0), kDwgCrcSeed) << "nothing taken in: the seed";
   // Each end sentinel is its begin sentinel inverted, and no two parts share one.
   for (int a = 0; a <= static_cast<int>(Dwg12Part::SecondHeader); ++a) {
     const auto part = static_cast<Dwg12Part>(a);
@@ -119,12 +120,12 @@ TEST(Dwg12Checks, OlderDrawingsCarryNone) {
         EXPECT_EQ(std::search(bytes.begin(), bytes.end(), s.begin(), s.end()), bytes.end()) << "part " << a;
     }
     const std::size_t entities = Long(bytes, 0x14);
-    EXPECT_NE(Dwg12Crc(bytes.data(), entities - 2), Word(bytes, entities - 2)) << "no header CRC before the entities";
+    EXPECT_NE(DwgCrc16(bytes.data(), entities - 2), Word(bytes, entities - 2)) << "no header CRC before the entities";
     int records = 0, withCrc = 0;
     for (std::size_t p = entities; p < Long(bytes, 0x18); p += Word(bytes, p + 2)) {
       ASSERT_GE(Word(bytes, p + 2), 8);
       ++records;
-      if (Dwg12Crc(bytes.data() + p, Word(bytes, p + 2) - 2u) == Word(bytes, p + Word(bytes, p + 2) - 2)) ++withCrc;
+      if (DwgCrc16(bytes.data() + p, Word(bytes, p + 2) - 2u) == Word(bytes, p + Word(bytes, p + 2) - 2)) ++withCrc;
     }
     EXPECT_GT(records, 0);
     EXPECT_EQ(withCrc, 0);
@@ -134,7 +135,7 @@ TEST(Dwg12Checks, OlderDrawingsCarryNone) {
       const std::size_t size = Word(bytes, header), start = Long(bytes, header + 6);
       for (std::size_t i = 0; i < Word(bytes, header + 2); ++i, ++tableRecords) {
         const std::size_t record = start + i * size;
-        if (Dwg12Crc(bytes.data() + record, size - 2) == Word(bytes, record + size - 2)) ++tableCrcs;
+        if (DwgCrc16(bytes.data() + record, size - 2) == Word(bytes, record + size - 2)) ++tableCrcs;
       }
     }
     EXPECT_GT(tableRecords, 0);

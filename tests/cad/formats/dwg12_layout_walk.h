@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cad/formats/dwg/dwg12_checks.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 
 namespace quorvi::dwg12test {
 
@@ -72,7 +73,7 @@ class LayoutWalker {
       Fault(what + ": no room for a CRC at " + Hex(to));
       return false;
     }
-    if (Dwg12Crc(b_.data() + from, to - from) == Word(to)) return true;
+    if (DwgCrc16(b_.data() + from, to - from) == Word(to)) return true;
     Fault(what + ": CRC at " + Hex(to) + " does not match");
     return false;
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cad/formats/dwg/dwg_crc16.h"
+
 namespace quorvi::dwgtest {
 
 inline std::uint32_t Le(const std::string& bytes, std::size_t at, int n) {
@@ -43,21 +45,11 @@ inline std::vector<std::uint8_t> DamagedKinds(std::uint8_t kind) {
   return kinds;
 }
 
-// The check value of `n` bytes: a CRC-16 (reflected polynomial 0xA001) from 0xC0C1.
-inline std::uint16_t Dwg12CheckValue(const std::uint8_t* p, std::size_t n) {
-  std::uint16_t crc = 0xC0C1;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? static_cast<std::uint16_t>(crc >> 1 ^ 0xA001) : crc >> 1;
-  }
-  return crc;
-}
-
 // Whether the record of `length` bytes at `record` ends with its check value.
 inline bool CarriesCheckValue(const std::string& bytes, std::size_t record, std::size_t length) {
   if (length < 10 || record + length > bytes.size()) return false;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + record;
-  return Dwg12CheckValue(p, length - 2) == (p[length - 2] | p[length - 1] << 8);
+  return DwgCrc16(p, length - 2) == (p[length - 2] | p[length - 1] << 8);
 }
 
 // Whether the record at `record` made `damagedKind` reads as one the user erased with nothing to

@@ -585,7 +585,7 @@ Bytes Checked(Bytes r) {
   const std::size_t n = r.size() + 2;
   r[2] = static_cast<std::uint8_t>(n);
   r[3] = static_cast<std::uint8_t>(n >> 8);
-  const std::uint16_t crc = dwgtest::Dwg12CheckValue(r.data(), r.size());
+  const std::uint16_t crc = DwgCrc16(r.data(), r.size());
   r.push_back(static_cast<std::uint8_t>(crc));
   r.push_back(static_cast<std::uint8_t>(crc >> 8));
   return r;

@@ -4,18 +4,6 @@ namespace quorvi {
 
 namespace {
 
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-  std::array<std::uint16_t, 256> table{};
-  for (unsigned i = 0; i < 256; ++i) {
-    unsigned c = i;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? (c >> 1) ^ 0xA001u : c >> 1;
-    table[i] = static_cast<std::uint16_t>(c);
-  }
-  return table;
-}
-
-constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
-
 // The begin sentinels, in the order of Dwg12Part.
 constexpr std::array<Dwg12Sentinel, 14> kBegin = {{
     {0xC4, 0x6E, 0x68, 0x54, 0xF8, 0x6E, 0x33, 0x30, 0x63, 0x3E, 0xC1, 0x85, 0x2A, 0xDC, 0x94, 0x01},
@@ -35,12 +23,6 @@ constexpr std::array<Dwg12Sentinel, 14> kBegin = {{
 }};
 
 }  // namespace
-
-std::uint16_t Dwg12Crc(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
-  unsigned crc = seed;
-  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ kCrcTable[(crc ^ data[i]) & 0xFFu];
-  return static_cast<std::uint16_t>(crc);
-}
 
 const Dwg12Sentinel& Dwg12SentinelBegin(Dwg12Part part) { return kBegin.at(static_cast<std::size_t>(part)); }
 

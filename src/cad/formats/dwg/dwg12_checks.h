@@ -1,7 +1,7 @@
-// The check values of R11 and R12 drawings (version text AC1009): a 16-bit CRC ends the file
-// header, every entity record, every table record and the second header at the end of the file,
-// and a pair of 16-byte sentinels brackets the entity section, each of the ten tables, the block
-// section, the extra entity section and the second header. The end sentinel of a part is its
+// The check values of R11 and R12 drawings (version text AC1009): a 16-bit CRC (DwgCrc16) ends
+// the file header, every entity record, every table record and the second header at the end of the
+// file, and a pair of 16-byte sentinels brackets the entity section, each of the ten tables, the
+// block section, the extra entity section and the second header. The end sentinel of a part is its
 // begin sentinel with every bit inverted. R10 and older drawings carry none of these.
 //
 // File order of an AC1009 drawing: the header up to kDwg12HeaderCrcAt and its CRC; the entity
@@ -15,11 +15,6 @@
 #include <cstdint>
 
 namespace quorvi {
-
-// The CRC of these drawings: CRC-16 of the reflected polynomial 0xA001, started from this seed.
-inline constexpr std::uint16_t kDwg12CrcSeed = 0xC0C1;
-
-std::uint16_t Dwg12Crc(const std::uint8_t* data, std::size_t size, std::uint16_t seed = kDwg12CrcSeed);
 
 // The header's CRC covers the bytes [0, kDwg12HeaderCrcAt) and is stored there; the entity
 // section's begin sentinel follows it, and the entity section starts after that.

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "cad/formats/dwg/dwg12_objects.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/model/blocks.h"
 #include "cad/model/circles_arcs.h"
@@ -529,23 +530,6 @@ namespace {
 // Record kinds a drawing holds: the entity kinds, and deleted records (bit 7).
 bool PlausibleKind(std::uint8_t kind) { return (kind >= 1 && kind <= 23) || (kind & 0x80) != 0; }
 
-// The check value of R11 and later records: a CRC-16 (reflected polynomial 0xA001) from 0xC0C1.
-std::uint16_t CheckValue(std::uint16_t crc, const std::uint8_t* p, std::size_t n) {
-  static const auto table = [] {
-    std::array<std::uint16_t, 256> t{};
-    for (std::uint16_t i = 0; i < 256; ++i) {
-      std::uint16_t c = i;
-      for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  for (std::size_t i = 0; i < n; ++i) crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ p[i]) & 0xFF]);
-  return crc;
-}
-
-constexpr std::uint16_t kCheckSeed = 0xC0C1;
-
 }  // namespace
 
 bool Tdwg12Reader::RecordChecks(std::size_t start, std::size_t end) const {
@@ -556,8 +540,8 @@ bool Tdwg12Reader::RecordChecks(std::size_t start, std::size_t end) const {
   const std::uint8_t head[kRecordHeader] = {data_[start],     data_[start + 1],
                                             static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
                                             data_[start + 4], data_[start + 5], data_[start + 6], data_[start + 7]};
-  std::uint16_t crc = CheckValue(kCheckSeed, head, kRecordHeader);
-  crc = CheckValue(crc, data_ + start + kRecordHeader, n - kRecordHeader - kRecordTail);
+  const std::uint16_t crc =
+      DwgCrc16(data_ + start + kRecordHeader, n - kRecordHeader - kRecordTail, DwgCrc16(head, kRecordHeader));
   return crc == (data_[end - 2] | data_[end - 1] << 8);
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "cad/formats/dwg/dwg_converter.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg/dwg_entity.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_proxy_graphics.h"
@@ -33,24 +34,6 @@ constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB
 constexpr int kMaxObjectDepth = 400;
 
 bool IsExactly(TsgDXFEntity* entity, const TsgClassInfo& cls) { return &entity->ClassInfo() == &cls; }
-
-// The CRC-16 that closes every object (polynomial 0xA001, bits reflected).
-constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
-  std::array<std::uint16_t, 256> table{};
-  for (unsigned i = 0; i < 256; ++i) {
-    unsigned crc = i;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    table[i] = static_cast<std::uint16_t>(crc);
-  }
-  return table;
-}();
-
-std::uint16_t Crc16(std::uint16_t seed, const std::uint8_t* data, std::size_t n) {
-  const std::uint16_t* table = kCrcTable.data();
-  std::uint16_t crc = seed;
-  for (std::size_t i = 0; i < n; ++i) crc = static_cast<std::uint16_t>(crc >> 8 ^ table[(crc ^ data[i]) & 0xFF]);
-  return crc;
-}
 
 }  // namespace
 
@@ -417,7 +400,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     if (end + 2 > imageSize_) return false;
     const std::size_t first = static_cast<std::size_t>(offset);
     const std::uint16_t stored = static_cast<std::uint16_t>(image_[end] | image_[end + 1] << 8);
-    return Crc16(0xC0C1, image_ + first, static_cast<std::size_t>(end) - first) == stored;
+    return DwgCrc16(image_ + first, static_cast<std::size_t>(end) - first) == stored;
   };
 
   std::unique_ptr<TdwgObject> object = NewObject(type);
