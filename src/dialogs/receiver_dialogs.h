@@ -32,6 +32,10 @@ namespace quorvi {
 
 // What the editor and the chooser share: the list box, the five carrying edits, "선 택".
 class ReceiverDialog : public DialogFrame {
+ public:
+  // What the dialog gave the window that the settings file did not keep.
+  const UnsavedReceiverValues& Unsaved() const { return logic_.Unsaved(); }
+
  protected:
   ReceiverDialog(const QString& title, Ui& ui, const std::filesystem::path& program_dir,
                  const std::filesystem::path& config_path, bool editor, QWidget* owner);
@@ -49,12 +53,6 @@ class ReceiverDialog : public DialogFrame {
   QLineEdit* Edit11 = nullptr;                         // the editor's antenna height
 
   void AdvGlowButton5Click();  // "선 택": writes the five receiver keys and accepts
-
- public:
-  // What the dialog gave the window that the settings file did not keep.
-  const UnsavedReceiverValues& Unsaved() const { return logic_.Unsaved(); }
-
- protected:
 
  private:
   void ListBox1Click(QListWidgetItem* item);

@@ -421,7 +421,6 @@ class TF1 final : public QMainWindow, public TFrameListener {
   TypedHeader& TypedHeaderOf(TDataKind kind);
   void KeepTypedHeader();
   void ShowTypedHeader(TDataKind kind);
-  int PageCount(int observations) const { return RtkPageCount(observations); }
 
   Ui& ui_;
   TPrintDevice& printer_;

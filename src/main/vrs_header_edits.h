@@ -50,6 +50,14 @@ inline constexpr VrsHeaderEdit kVrsHeaderEdits[kVrsHeaderTextCount] = {
      settings::kFirmwareKey},
 };
 
+// The table stands in field order, so that a field is its entry's index.
+static_assert([] {
+  for (int i = 0; i < kVrsHeaderTextCount; ++i) {
+    if (static_cast<int>(kVrsHeaderEdits[i].field) != i) return false;
+  }
+  return true;
+}());
+
 // The entry of a field.
 constexpr const VrsHeaderEdit& VrsHeaderEditOf(VrsHeaderField field) {
   return kVrsHeaderEdits[static_cast<int>(field)];

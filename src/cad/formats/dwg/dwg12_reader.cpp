@@ -1,7 +1,6 @@
 #include "cad/formats/dwg/dwg12_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
