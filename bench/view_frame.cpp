@@ -189,7 +189,7 @@ void FivePageRecordPdf(benchmark::State& state) {
   const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "quorvi-bench-record.pdf";
   for (auto _ : state) {
     TQPrinterDevice printer;
-    printer.SetOutputFileName(pdf.string());
+    printer.SetOutputFile(pdf);
     frame->GetPrintRect(printer, 0);
     printer.SetTitle("RTK");
     printer.BeginDoc();

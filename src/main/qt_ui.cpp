@@ -84,6 +84,7 @@ std::optional<std::filesystem::path> QtUi::FileDialog(const FileDialogRequest& r
   // user chose, as it is called ("data" is not "data.ELT").
   if (save && !request.default_extension.empty()) dialog.setDefaultSuffix(qt_text(request.default_extension));
   if (!request.initial_dir.empty()) dialog.setDirectory(QString::fromStdString(request.initial_dir.string()));
+  if (save && !request.initial_name.empty()) dialog.selectFile(QString::fromStdString(request.initial_name.string()));
   if (save && !request.overwrite_prompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
@@ -102,7 +103,7 @@ std::optional<std::filesystem::path> QtUi::save_file_dialog(const FileDialogRequ
 
 bool QtUi::printer_setup_dialog() {
   if (printer_ == nullptr) return false;
-  QPrintDialog dialog(&printer_->Printer(), parent_);
+  QPrintDialog dialog(&printer_->PrinterForSetup(), parent_);
   return dialog.exec() == QDialog::Accepted;
 }
 

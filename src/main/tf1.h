@@ -397,8 +397,17 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void RtkGoEnd(const RtkRecord& record);
   void RtkGoPrevious(const RtkRecord& record);
   void RtkGoNext(const RtkRecord& record);
-  void PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error);
+  // page: the page of a record the one-page print names in its file (0: a document of one page).
+  void PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error, int page = 0);
   void PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error);
+  // Where the output is a file: the save dialog for the job's file, proposing name (UTF-8) in the
+  // folder of the last print, and a file that exists confirmed before it is replaced. False when
+  // the user cancelled; file stays empty for a printer.
+  bool ChoosePrintFile(const std::string& name, std::filesystem::path& file);
+  // After a job: the status bar names the file written; a failure shows the command's message,
+  // naming the file where there is one.
+  void PrintedInto(const std::filesystem::path& file);
+  void PrintFailed(WindowMessage error, const std::filesystem::path& file);
   void FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count);
   void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind);
   void AddPointLabels(TframePaintBox* frame, double height, TDataKind kind);

@@ -1,7 +1,11 @@
 // Printing the four document pages and the printer setup.
+#include <QDir>
 #include <QLabel>
+#include <QStatusBar>
+#include <system_error>
 
 #include "frame/frame_paint_box.h"
+#include "main/qt_text.h"
 #include "main/tf1.h"
 #include "main/tf1_rtk.h"
 #include "main/wait_guard.h"
@@ -11,46 +15,124 @@
 
 namespace quorvi {
 
-void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error) {
-  WaitCursor wait;
-  try {
-    if (frame == nullptr) throw std::runtime_error("no frame");
-    frame->PrintDrawing(printer_, portrait ? 1 : 0, cp949(title));
-  } catch (...) {
-    // Nothing of a job that failed half-way reaches the printer.
-    if (printer_.Printing()) printer_.Abort();
-    ui_.show_message(window_message(error));
+namespace {
+
+// How long the status bar names the file a print wrote.
+constexpr int kPrintedMessageMs = 20000;
+
+// The file a print proposes (UTF-8): the document's title, and for the page shown its number.
+std::string PrintFileName(const char* title, int page) {
+  std::string name = title;
+  if (page > 0) name += " " + std::to_string(page) + "면";
+  return name + ".pdf";
+}
+
+}  // namespace
+
+bool TF1::ChoosePrintFile(const std::string& name, std::filesystem::path& file) {
+  file.clear();
+  if (!printer_.PrintsToFile()) return true;
+  FileDialogRequest request;
+  request.filter = cp949("PDF 파일(*.pdf)|*.pdf");
+  request.filter_index = 1;
+  request.default_extension = "pdf";
+  // The folder of the last print (or of the file named in the printer setup), else the home folder.
+  const std::filesystem::path last = printer_.OutputFile();
+  request.initial_dir = last.has_parent_path() ? last.parent_path()
+                                               : std::filesystem::path(QDir::homePath().toStdString());
+  request.initial_name = name;
+  for (;;) {
+    const auto chosen = ui_.save_file_dialog(request);
+    if (!chosen) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*chosen, ec))) {
+      file = *chosen;
+      return true;
+    }
+    const std::string question =
+        from_utf8(chosen->filename().string()) + cp949("이(가) 이미 존재합니다.\n바꾸시겠습니까?");
+    if (ui_.ask_yes_no(warning_caption(), question)) {
+      file = *chosen;
+      return true;
+    }
+    // Not replaced: the dialog again, where the user was.
+    request.initial_dir = chosen->parent_path();
+    request.initial_name = chosen->filename();
   }
+}
+
+void TF1::PrintedInto(const std::filesystem::path& file) {
+  if (file.empty()) return;
+  statusBar()->showMessage(qt_text(cp949("인쇄 완료: ") + from_utf8(file.string())), kPrintedMessageMs);
+}
+
+void TF1::PrintFailed(WindowMessage error, const std::filesystem::path& file) {
+  // Nothing of a job that failed half-way reaches the printer, and a file keeps what it held. The
+  // status bar no longer tells of an earlier print, as if it were this one.
+  if (printer_.Printing()) printer_.Abort();
+  statusBar()->clearMessage();
+  if (file.empty()) {
+    ui_.show_message(window_message(error));
+  } else {
+    ui_.show_message(from_utf8(file.string()) + "\n\n" + window_message(error));
+  }
+}
+
+void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error, int page) {
+  // A page without a drawing has nothing to print: no file is asked for.
+  if (frame == nullptr || frame->GetCadImage() == nullptr) {
+    PrintFailed(error, {});
+    return;
+  }
+  std::filesystem::path file;
+  if (!ChoosePrintFile(PrintFileName(title, page), file)) return;
+  if (!file.empty()) printer_.SetOutputFile(file);
+  {
+    WaitCursor wait;
+    try {
+      frame->PrintDrawing(printer_, portrait ? 1 : 0, cp949(title));
+    } catch (...) {
+      PrintFailed(error, file);
+      return;
+    }
+  }
+  PrintedInto(file);
 }
 
 void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error) {
   // Without observations there is no page to print: no job is begun.
   if (Grid1.RowCount() - 1 < 1) return;
-  QWidget* drawing = record.frame == NetworkRtkFrame ? PanelDraw6 : PanelDraw7;
-  WaitGuard wait(PnlMsg, drawing);
-  try {
-    TframePaintBox* frame = record.frame;
-    if (frame == nullptr) throw std::runtime_error("no frame");
-    // The orientation is set before the job begins and stays for all its pages.
-    printer_.SetOrientation(poLandscape);
-    printer_.SetTitle(cp949(title));
-    printer_.BeginDoc();
-    // The count is read again after each page: laying out page 1 computes it anew. Page 1 is
-    // always laid out, so a count never computed (or left from earlier data) cannot leave the job
-    // without pages.
-    for (int i = 1; i == 1 || i <= *record.page_count; ++i) {
-      FillRtkPage(record, i);
-      frame->FitDrawing();
-      // Each page is painted at 1:1 by its own extents, centred on the sheet.
-      frame->DrawPrintPage(printer_);
-      if (i < *record.page_count) printer_.NewPage();
+  std::filesystem::path file;
+  if (!ChoosePrintFile(PrintFileName(title, 0), file)) return;
+  if (!file.empty()) printer_.SetOutputFile(file);
+  {
+    QWidget* drawing = record.frame == NetworkRtkFrame ? PanelDraw6 : PanelDraw7;
+    WaitGuard wait(PnlMsg, drawing);
+    try {
+      TframePaintBox* frame = record.frame;
+      if (frame == nullptr) throw std::runtime_error("no frame");
+      // The orientation is set before the job begins and stays for all its pages.
+      printer_.SetOrientation(poLandscape);
+      printer_.SetTitle(cp949(title));
+      printer_.BeginDoc();
+      // The count is read again after each page: laying out page 1 computes it anew. Page 1 is
+      // always laid out, so a count never computed (or left from earlier data) cannot leave the
+      // job without pages.
+      for (int i = 1; i == 1 || i <= *record.page_count; ++i) {
+        FillRtkPage(record, i);
+        frame->FitDrawing();
+        // Each page is painted at 1:1 by its own extents, centred on the sheet.
+        frame->DrawPrintPage(printer_);
+        if (i < *record.page_count) printer_.NewPage();
+      }
+      printer_.EndDoc();
+      FillRtkPage(record, 1);
+    } catch (...) {
+      PrintFailed(error, file);
+      return;
     }
-    printer_.EndDoc();
-    FillRtkPage(record, 1);
-  } catch (...) {
-    if (printer_.Printing()) printer_.Abort();
-    ui_.show_message(window_message(error));
   }
+  PrintedInto(file);
 }
 
 void TF1::AdvGlowButton11Click() {
@@ -63,13 +145,15 @@ void TF1::AdvGlowButton19Click() {
 
 void TF1::AdvGlowButton12Click() {
   Protect([&] {
-    PrintOnePage(NetworkRtkFrame, false, "VRS 위성측량 관측기록부", WindowMessage::NetworkRtkPagePrintFailed);
+    PrintOnePage(NetworkRtkFrame, false, "VRS 위성측량 관측기록부", WindowMessage::NetworkRtkPagePrintFailed,
+                 ShownPage(NetworkRecord()));
   });
 }
 
 void TF1::AdvGlowButton29Click() {
   Protect([&] {
-    PrintOnePage(SingleBaseRtkFrame, false, "RTK 위성측량 관측기록부", WindowMessage::SingleBaseRtkPagePrintFailed);
+    PrintOnePage(SingleBaseRtkFrame, false, "RTK 위성측량 관측기록부", WindowMessage::SingleBaseRtkPagePrintFailed,
+                 ShownPage(SingleBaseRecord()));
   });
 }
 

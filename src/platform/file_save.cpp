@@ -161,6 +161,31 @@ SaveOutcome save_atomically(const fs::path& requested, std::string_view content)
 }
 
 SaveResult save_atomically_with(const fs::path& requested, const std::function<bool(int fd)>& write) {
+  PendingSave save;
+  const SaveResult begun = save.Begin(requested);
+  if (begun.Outcome != SaveOutcome::Saved) return begun;
+  errno = 0;
+  if (!write(save.fd())) return failed(SaveOutcome::WriteFailed, errno != 0 ? errno : EIO);
+  return save.Commit();
+}
+
+// The folder held open, the target's name in it and the new file.
+struct PendingSave::State {
+  State(const fs::path& folder_path, std::string target_name) : folder(folder_path), name(std::move(target_name)) {}
+  Folder folder;
+  std::string name;
+  std::unique_ptr<TempFile> temp;
+};
+
+PendingSave::PendingSave() = default;
+PendingSave::~PendingSave() = default;
+
+bool PendingSave::Active() const { return state_ != nullptr && state_->temp != nullptr; }
+
+int PendingSave::fd() const { return Active() ? state_->temp->fd() : -1; }
+
+SaveResult PendingSave::Begin(const fs::path& requested) {
+  state_.reset();
   if (requested.empty()) return failed(SaveOutcome::CreateFailed, ENOENT);
   // A link is followed to where it points, existing or not: the file there is replaced or
   // created, and the link keeps pointing at it.
@@ -168,8 +193,10 @@ SaveResult save_atomically_with(const fs::path& requested, const std::function<b
   int error = 0;
   if (!follow_links(target, error)) return failed(SaveOutcome::CreateFailed, error);
   if (!target.has_filename()) return failed(SaveOutcome::CreateFailed, EISDIR);
-  const std::string name = target.filename().string();
-  const Folder folder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+  auto state = std::make_unique<State>(target.has_parent_path() ? target.parent_path() : fs::path("."),
+                                       target.filename().string());
+  const Folder& folder = state->folder;
+  const std::string& name = state->name;
   if (!folder.is_open()) return failed(SaveOutcome::CreateFailed, errno);
 
   // What is in the target's place is looked at, never opened: opening a FIFO waits for a reader,
@@ -188,18 +215,25 @@ SaveResult save_atomically_with(const fs::path& requested, const std::function<b
   std::string temp_name;
   const int fd = create_temporary(folder, name, temp_name);
   if (fd < 0) return failed(SaveOutcome::CreateFailed, errno);
-  TempFile temp(folder, fd, std::move(temp_name));
+  state->temp = std::make_unique<TempFile>(folder, fd, std::move(temp_name));
 
   // A replaced file keeps its permissions. They are set before any byte is written, so the
   // content of a private file is never readable by others on its way.
-  if (exists && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) return failed(SaveOutcome::WriteFailed, errno);
-  errno = 0;
-  if (!write(temp.fd())) return failed(SaveOutcome::WriteFailed, errno != 0 ? errno : EIO);
+  if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return failed(SaveOutcome::WriteFailed, errno);
+  state_ = std::move(state);
+  return SaveResult{};
+}
+
+SaveResult PendingSave::Commit() {
+  if (!Active()) return failed(SaveOutcome::WriteFailed, EBADF);
+  // The save ends here whatever happens; the new file goes unless it was put in place.
+  const std::unique_ptr<State> state = std::move(state_);
+  TempFile& temp = *state->temp;
   if (::fsync(temp.fd()) != 0) return failed(SaveOutcome::WriteFailed, errno);
   if (!temp.close()) return failed(SaveOutcome::WriteFailed, errno);
-  if (!temp.place_as(name)) return failed(SaveOutcome::WriteFailed, errno);
+  if (!temp.place_as(state->name)) return failed(SaveOutcome::WriteFailed, errno);
   // Make the rename itself durable; a failure here no longer endangers either file.
-  ::fsync(folder.fd());
+  ::fsync(state->folder.fd());
   return SaveResult{};
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace quorvi {
@@ -32,5 +33,29 @@ SaveOutcome save_atomically(const std::filesystem::path& target, std::string_vie
 // file (open for writing) and returns false when it could not write everything (WriteFailed,
 // with the errno it left). An exception write throws removes the new file and passes on.
 SaveResult save_atomically_with(const std::filesystem::path& target, const std::function<bool(int fd)>& write);
+
+// The same save for a writer that works over several calls (a print job into a PDF): Begin makes
+// the new file beside the target, with the checks and outcomes of save_atomically_with; the writer
+// fills it through fd(); Commit puts it in place. Until Commit succeeds the target stays as it
+// was, and a save that is dropped (destroyed, or begun anew) removes its new file.
+class PendingSave {
+ public:
+  PendingSave();
+  ~PendingSave();
+  PendingSave(const PendingSave&) = delete;
+  PendingSave& operator=(const PendingSave&) = delete;
+
+  SaveResult Begin(const std::filesystem::path& target);
+  // While begun and not committed: the new file, open for writing (else -1).
+  bool Active() const;
+  int fd() const;
+  // Flushes the new file to the disk, closes it and renames it over the target (WriteFailed, and
+  // the new file removed, when any of it fails). Ends the save either way.
+  SaveResult Commit();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace quorvi

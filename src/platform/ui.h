@@ -29,6 +29,7 @@ struct FileDialogRequest {
   int filter_index = 1;
   std::string default_extension;
   std::filesystem::path initial_dir;   // empty: the dialog's own choice
+  std::filesystem::path initial_name;  // save dialogs: the file name proposed (empty: none)
   bool overwrite_prompt = false;       // save dialogs: ask before replacing an existing file
 };
 

@@ -1,14 +1,22 @@
 #include "view/print_device.h"
 
-#include <cmath>
-#include <cstdio>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <QDir>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QString>
 
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 
 namespace quorvi {
 
@@ -40,6 +48,61 @@ std::unique_ptr<QPrinter> FreshPrinter(const QPrinter& old) {
   return fresh;
 }
 
+// The file of a job as the PDF writer's device: the bytes go through a buffer of its own to the
+// descriptor, and a write that fails is remembered for the end of the job. The writer takes no
+// notice of a failed write, and a file device forgets one at its next call (a file cut short by a
+// full disk or a size limit would look whole).
+class DescriptorSink final : public QIODevice {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) { open(QIODevice::WriteOnly); }
+
+  // Writes what the buffer holds; false when any write of the job failed.
+  bool Finish() {
+    Drain();
+    return !failed_;
+  }
+
+  bool seek(qint64 pos) override {
+    // Where the writer goes back in the file, the descriptor goes too.
+    if (!Drain() || !QIODevice::seek(pos)) return false;
+    if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) != static_cast<off_t>(pos)) failed_ = true;
+    return !failed_;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (failed_) return -1;
+    buffer_.append(data, static_cast<std::size_t>(size));
+    if (buffer_.size() >= kBufferBytes && !Drain()) return -1;
+    return size;
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = 1 << 16;
+
+  bool Drain() {
+    const char* data = buffer_.data();
+    std::size_t left = failed_ ? 0 : buffer_.size();
+    while (left > 0) {
+      const ssize_t written = ::write(fd_, data, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        failed_ = true;
+        break;
+      }
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    buffer_.clear();
+    return !failed_;
+  }
+
+  int fd_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
 // A4 in millimetres.
 constexpr double kA4Width = 210.0;
 constexpr double kA4Height = 297.0;
@@ -48,7 +111,18 @@ constexpr double kA4Height = 297.0;
 
 // --- TQPrinterDevice
 
-TQPrinterDevice::TQPrinterDevice() = default;
+// A job into a file: the save that puts it in place, the file it writes through and the PDF
+// writer. Declared in the order they are made, so that each goes before what it writes into.
+struct TQPrinterDevice::FileJob {
+  PendingSave save;
+  std::unique_ptr<DescriptorSink> sink;
+  std::unique_ptr<QPdfWriter> writer;
+};
+
+bool TQPrinterDevice::SystemHasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+TQPrinterDevice::TQPrinterDevice(PrinterProbe printer_installed)
+    : printer_installed_(printer_installed ? std::move(printer_installed) : PrinterProbe(SystemHasPrinter)) {}
 
 QPrinter& TQPrinterDevice::Made() const {
   if (printer_ == nullptr) {
@@ -64,10 +138,35 @@ TQPrinterDevice::~TQPrinterDevice() {
   if (Printing()) Abort();
 }
 
-void TQPrinterDevice::SetOutputFileName(const std::string& path) {
+QPrinter& TQPrinterDevice::PrinterForSetup() {
   QPrinter& printer = Made();
-  printer.setOutputFileName(QString::fromStdString(path));
-  if (!path.empty()) printer.setOutputFormat(QPrinter::PdfFormat);
+  if (!printer_installed_()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // Each print asks for its own file; the one shown here gives the folder the first is proposed in.
+    if (printer.outputFileName().isEmpty()) {
+      printer.setOutputFileName(QDir(QDir::homePath()).filePath(QString::fromUtf8("인쇄.pdf")));
+    }
+  }
+  return printer;
+}
+
+bool TQPrinterDevice::PrintsToFile() const {
+  return Made().outputFormat() == QPrinter::PdfFormat || !printer_installed_();
+}
+
+std::filesystem::path TQPrinterDevice::OutputFile() const {
+  return std::filesystem::path(Made().outputFileName().toStdString());
+}
+
+void TQPrinterDevice::SetOutputFile(const std::filesystem::path& path) {
+  if (Printing()) return;
+  QPrinter& printer = Made();
+  printer.setOutputFileName(QString::fromStdString(path.string()));
+  if (!path.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  } else if (printer_installed_()) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+  }
 }
 
 void TQPrinterDevice::SetOrientation(TPrinterOrientation orientation) {
@@ -101,6 +200,10 @@ void TQPrinterDevice::SetTitle(const std::string& title) {
 
 void TQPrinterDevice::BeginDoc() {
   if (Printing()) throw EPrintError("A print job is already running");
+  if (PrintsToFile()) {
+    BeginFileJob();
+    return;
+  }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&Made())) {
     painter.reset();
@@ -110,35 +213,82 @@ void TQPrinterDevice::BeginDoc() {
   painter_ = std::move(painter);
 }
 
+void TQPrinterDevice::BeginFileJob() {
+  const QPrinter& printer = Made();
+  const std::filesystem::path target = OutputFile();
+  if (target.empty()) throw EPrintError("No file to print into");
+  auto job = std::make_unique<FileJob>();
+  const SaveResult begun = job->save.Begin(target);
+  if (begun.Outcome != SaveOutcome::Saved) {
+    throw EPrintError("The file " + target.string() + " cannot be made: " + std::strerror(begun.Error));
+  }
+  job->sink = std::make_unique<DescriptorSink>(job->save.fd());
+  // The page as the printer has it, in full-page mode: the sheet's corner is the painter's origin,
+  // as on the printer.
+  QPageLayout layout = printer.pageLayout();
+  layout.setMode(QPageLayout::FullPageMode);
+  job->writer = std::make_unique<QPdfWriter>(job->sink.get());
+  job->writer->setResolution(printer.resolution());
+  job->writer->setPageLayout(layout);
+  job->writer->setTitle(printer.docName());
+  job->writer->setCreator(printer.creator());
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(job->writer.get())) throw EPrintError("The PDF of the print job cannot be started");
+  file_job_ = std::move(job);
+  painter_ = std::move(painter);
+}
+
 void TQPrinterDevice::RecoverAfterFailedBegin() {
   // Qt's printer marks itself active before its output is open, and a start that then fails
-  // leaves it so (a PDF output without a file, for one): every setting and every later job would
-  // be refused for the rest of the session.
+  // leaves it so: every setting and every later job would be refused for the rest of the session.
   if (Made().printerState() != QPrinter::Active) return;
   printer_ = FreshPrinter(*printer_);
 }
 
 void TQPrinterDevice::NewPage() {
   if (!Printing()) throw EPrintError("No print job is running");
-  if (!Made().newPage()) throw EPrintError("The printer cannot start a new page");
+  const bool ok = file_job_ != nullptr ? file_job_->writer->newPage() : Made().newPage();
+  if (!ok) throw EPrintError("The printer cannot start a new page");
 }
 
 void TQPrinterDevice::EndDoc() {
   if (!Printing()) throw EPrintError("No print job is running");
+  if (file_job_ != nullptr) {
+    EndFileJob();
+    return;
+  }
   const bool ok = painter_->end();
   painter_.reset();
   if (!ok) throw EPrintError("The printer cannot finish the print job");
 }
 
+void TQPrinterDevice::EndFileJob() {
+  const bool painted = painter_->end();
+  painter_.reset();
+  // The job ends here whatever follows: unless it is put in place, its file goes with it.
+  const std::unique_ptr<FileJob> job = std::move(file_job_);
+  job->writer.reset();
+  // A PDF cut short by a write that failed must not replace the file printed before.
+  const bool written = job->sink->Finish() && painted;
+  if (!written) throw EPrintError("The file " + OutputFile().string() + " cannot be written");
+  const SaveResult saved = job->save.Commit();
+  if (saved.Outcome != SaveOutcome::Saved) {
+    throw EPrintError("The file " + OutputFile().string() + " cannot be written: " + std::strerror(saved.Error));
+  }
+}
+
 void TQPrinterDevice::Abort() {
   if (!Printing()) return;
-  QPrinter& printer = Made();
-  printer.abort();
+  if (file_job_ != nullptr) {
+    // Only the job's own file goes; the file it was to replace is not touched.
+    painter_->end();
+    painter_.reset();
+    file_job_.reset();
+    return;
+  }
+  Made().abort();
   painter_->end();
   painter_.reset();
-  // A file output keeps nothing of an aborted job.
-  const QString file = printer.outputFileName();
-  if (!file.isEmpty()) std::remove(file.toLocal8Bit().constData());
 }
 
 // --- TImagePrintDevice

@@ -6,10 +6,15 @@
 // printer-setup dialog works on the same QPrinter), and TImagePrintDevice, which keeps every page
 // as a white image of a chosen resolution (tests and benchmarks).
 //
+// A job into a file is written beside the file and takes its place only when it ended whole: a job
+// that fails or is aborted leaves the file as it was, or leaves no file where there was none.
+//
 // Page sizes are those of the whole physical sheet (full-page mode): a drawing centred on the page
 // is centred on the paper, and an A4 drawing printed at 1:1 covers an A4 sheet exactly.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +51,11 @@ class TPrintDevice {
   // The job title (CP949); kept from job to job until changed.
   virtual std::string Title() const = 0;
   virtual void SetTitle(const std::string& title) = 0;
+  // Whether the jobs go into a file (the output chosen, or the machine has no printer) rather than
+  // to a printer; the file is the one set last (empty: none yet).
+  virtual bool PrintsToFile() const = 0;
+  virtual std::filesystem::path OutputFile() const = 0;
+  virtual void SetOutputFile(const std::filesystem::path& path) = 0;
 
   // Starts a job on its first page. Raises EPrintError when it cannot start; never reports a
   // failure as a started job. The orientation is fixed for the job.
@@ -54,7 +64,8 @@ class TPrintDevice {
   virtual void NewPage() = 0;
   // Finishes the job (for a PDF: the file is complete). Raises EPrintError outside a job.
   virtual void EndDoc() = 0;
-  // Drops the job: nothing of it reaches the printer or the file. Nothing outside a job.
+  // Drops the job: nothing of it reaches the printer, and a file printed into stays as it was.
+  // Nothing outside a job.
   virtual void Abort() = 0;
   virtual bool Printing() const = 0;
   // The painter of the current page; none outside a job.
@@ -67,19 +78,31 @@ class TPrintDevice {
 // refused); the device then replaces it by a fresh one with the same settings, so Printer() is to
 // be asked anew each time, never kept.
 //
+// Where the output is a file (chosen in the printer setup, or always on a machine without a
+// printer), a job is a PDF of the printer's page, resolution and title, written beside the output
+// file and put in its place by EndDoc once every byte is on the disk; a write that fails is a job
+// that fails.
+//
 // The QPrinter is made when it is first needed, not with the device: making one loads the print
 // system's plugin and libraries and asks it for its printers, which would hold up the program's
 // start for a printer most sessions never use.
 class TQPrinterDevice final : public TPrintDevice {
  public:
-  TQPrinterDevice();
+  // Whether the machine has a printer; asked whenever a print or the printer setup needs to know,
+  // never at the device's construction.
+  using PrinterProbe = std::function<bool()>;
+  // The print system's answer: at least one printer installed.
+  static bool SystemHasPrinter();
+
+  explicit TQPrinterDevice(PrinterProbe printer_installed = SystemHasPrinter);
   ~TQPrinterDevice() override;
   TQPrinterDevice(const TQPrinterDevice&) = delete;
   TQPrinterDevice& operator=(const TQPrinterDevice&) = delete;
 
   QPrinter& Printer() { return Made(); }
-  // Prints into a PDF file instead of the printer (an empty path: the printer again).
-  void SetOutputFileName(const std::string& path);
+  // The printer as the printer-setup dialog should find it: without a printer on the machine, set
+  // to print into a PDF file (the file printed last, else "인쇄.pdf" in the home folder).
+  QPrinter& PrinterForSetup();
 
   void SetOrientation(TPrinterOrientation orientation) override;
   TPrinterOrientation Orientation() const override;
@@ -89,6 +112,11 @@ class TQPrinterDevice final : public TPrintDevice {
   int LogPixelsY() const override;
   std::string Title() const override;
   void SetTitle(const std::string& title) override;
+  bool PrintsToFile() const override;
+  std::filesystem::path OutputFile() const override;
+  // Prints into this PDF file instead of the printer (an empty path: the printer again, where the
+  // machine has one).
+  void SetOutputFile(const std::filesystem::path& path) override;
   void BeginDoc() override;
   void NewPage() override;
   void EndDoc() override;
@@ -97,12 +125,18 @@ class TQPrinterDevice final : public TPrintDevice {
   QPainter* Canvas() override { return painter_.get(); }
 
  private:
+  struct FileJob;
+
   // The printer, made on first use.
   QPrinter& Made() const;
+  void BeginFileJob();
+  void EndFileJob();
   // After a failed start: a printer that still counts as printing is replaced by a fresh one.
   void RecoverAfterFailedBegin();
 
+  PrinterProbe printer_installed_;
   mutable std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<FileJob> file_job_;  // the job into a file that runs; none for the printer's
   std::unique_ptr<QPainter> painter_;
   std::string title_;
 };
@@ -122,6 +156,10 @@ class TImagePrintDevice final : public TPrintDevice {
   int LogPixelsY() const override { return dpi_; }
   std::string Title() const override { return title_; }
   void SetTitle(const std::string& title) override { title_ = title; }
+  // Always a printer: the file is kept and never written.
+  bool PrintsToFile() const override { return false; }
+  std::filesystem::path OutputFile() const override { return outputFile_; }
+  void SetOutputFile(const std::filesystem::path& path) override { outputFile_ = path; }
   // A new job empties the pages of the previous one. With SetFailBegin(true) it raises instead.
   void BeginDoc() override;
   void NewPage() override;
@@ -147,6 +185,7 @@ class TImagePrintDevice final : public TPrintDevice {
   int dpi_;
   TPrinterOrientation orientation_ = poPortrait;
   std::string title_;
+  std::filesystem::path outputFile_;
   std::vector<QImage> pages_;
   std::unique_ptr<QPainter> painter_;
   int begun_ = 0;

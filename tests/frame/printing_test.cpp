@@ -158,7 +158,7 @@ TEST(Printing, PdfOfARecordPageIsOneA4LandscapePage) {
   fx.frame->FitDrawing();
   const std::string pdf = (fx.folder.dir.path() / "record.pdf").string();
   TQPrinterDevice printer;
-  printer.SetOutputFileName(pdf);
+  printer.SetOutputFile(pdf);
   fx.frame->PrintDrawing(printer, 0, "VRS");
   const std::string info = Output({"/usr/bin/pdfinfo", pdf});
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;

@@ -1,16 +1,27 @@
 // Printing the document pages.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "platform/codepage.h"
 
 namespace quorvi::test {
 namespace {
@@ -143,85 +154,233 @@ TEST_F(PrintingTest, PrinterSetupGoesThroughTheUi) {
   EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::PrinterSetup).size(), 1u);
 }
 
-TEST_F(PrintingTest, AllPagesToPdfAreA4Landscape) {
-  if (QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) < 0) GTEST_SKIP() << "pdfinfo is not installed";
+// The window over the program's own printer on a machine without a printer, as a Linux desktop
+// without a print server is: every print goes into a PDF file the user chooses.
+class PdfPrintingTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    if (QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) < 0) GTEST_SKIP() << "pdfinfo is not installed";
+    window_.reset();
+    window_ = std::make_unique<TF1>(ProgramFolder(), ui_, pdf_, dialogs_);
+    window_->resize(1272, 823);
+    window_->show();
+    ProcessEvents();
+    std::filesystem::create_directory(Work("prints"));
+  }
+
+  std::filesystem::path Prints(const char* name) const { return Work("prints") / name; }
+  std::vector<std::string> PrintsFolder() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Work("prints"))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string StatusMessage() { return F().statusBar()->currentMessage().toStdString(); }
+
+  // The page count pdfinfo reads, or why it reads none.
+  static std::string PdfPages(const std::filesystem::path& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0) return "unreadable";
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    return match.hasMatch() ? match.captured(1).toStdString() : std::string("no page count");
+  }
+  static std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  bool installed_ = false;
+  TQPrinterDevice pdf_{[this] { return installed_; }};
+};
+
+// Each print asks for its file, proposing the document's name (with the page for the page shown)
+// in the folder of the last print; prints one after the other keep every file.
+TEST_F(PdfPrintingTest, EachPrintAsksForItsFileAndKeepsTheFilesBefore) {
+  OpenCadastralObservations(8);
+  ui_.records.clear();
+  ui_.file_requests.clear();
+  const struct {
+    void (TF1::*before)();  // a page turned before the print
+    void (TF1::*command)();
+    const char* name;
+    const char* pages;
+  } cases[] = {
+      {nullptr, &TF1::AdvGlowButton11Click, "위성측량부.pdf", "1"},
+      {nullptr, &TF1::AdvGlowButton19Click, "표고계산부.pdf", "1"},
+      {nullptr, &TF1::AdvGlowButton10Click, "VRS 위성측량 관측기록부.pdf", "2"},
+      {nullptr, &TF1::AdvGlowButton28Click, "RTK 위성측량 관측기록부.pdf", "2"},
+      {nullptr, &TF1::AdvGlowButton12Click, "VRS 위성측량 관측기록부 1면.pdf", "1"},
+      {&TF1::AdvGlowButton22Click, &TF1::AdvGlowButton29Click, "RTK 위성측량 관측기록부 2면.pdf", "1"},
+  };
+  std::filesystem::path folder = QDir::homePath().toStdString();  // before any print
+  std::vector<std::string> written;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.before != nullptr) (F().*c.before)();
+    ui_.save_file_answers.push_back(Prints(c.name));
+    (F().*c.command)();
+    ASSERT_EQ(ui_.file_requests.size(), 1u);
+    const FileDialogRequest& request = ui_.file_requests.back();
+    EXPECT_EQ(request.initial_name, std::filesystem::path(c.name));
+    EXPECT_EQ(request.initial_dir, folder);
+    EXPECT_EQ(request.filter, K("PDF 파일(*.pdf)|*.pdf"));
+    EXPECT_EQ(request.default_extension, "pdf");
+    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+    EXPECT_EQ(PdfPages(Prints(c.name)), c.pages);
+    EXPECT_EQ(StatusMessage(), "인쇄 완료: " + Prints(c.name).string());
+    written.push_back(c.name);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(PrintsFolder(), written);
+    folder = Work("prints");
+    ui_.records.clear();
+    ui_.file_requests.clear();
+  }
+  EXPECT_FALSE(F().PnlMsg->isVisible());
+}
+
+// A file that exists is replaced only when the user says so; otherwise the dialog comes again
+// where the user was, and cancelling it prints nothing and says nothing.
+TEST_F(PdfPrintingTest, AFileThatExistsIsReplacedOnlyWhenConfirmed) {
+  const auto target = Prints("위성측량부.pdf");
+  std::ofstream(target, std::ios::binary) << "the survey book printed before";
+  ui_.save_file_answers = {target, std::nullopt};
+  ui_.yes_no_answers = {false};
+  F().AdvGlowButton11Click();
+  ASSERT_EQ(ui_.records.size(), 3u);
+  EXPECT_EQ(ui_.records[0].kind, ScriptedUi::Kind::SaveFile);
+  EXPECT_EQ(ui_.records[1].kind, ScriptedUi::Kind::Question);
+  EXPECT_EQ(ui_.records[1].caption, K("주의"));
+  EXPECT_EQ(ui_.records[1].text, K("위성측량부.pdf이(가) 이미 존재합니다.\n바꾸시겠습니까?"));
+  EXPECT_EQ(ui_.records[2].kind, ScriptedUi::Kind::SaveFile);
+  EXPECT_EQ(ui_.file_requests[1].initial_dir, Work("prints"));
+  EXPECT_EQ(ui_.file_requests[1].initial_name, std::filesystem::path("위성측량부.pdf"));
+  EXPECT_EQ(Bytes(target), "the survey book printed before");
+  EXPECT_EQ(PrintsFolder(), std::vector<std::string>{"위성측량부.pdf"});
+  EXPECT_EQ(StatusMessage(), "");
+
+  ui_.records.clear();
+  ui_.save_file_answers = {target};
+  ui_.yes_no_answers = {true};
+  F().AdvGlowButton11Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::Question).size(), 1u);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+  EXPECT_EQ(PdfPages(target), "1");
+  EXPECT_EQ(PrintsFolder(), std::vector<std::string>{"위성측량부.pdf"});
+}
+
+// A job that cannot be written fails with the command's message naming the file, and whatever
+// was in the file's place stays: a folder there, or (in a process with a file-size limit, which
+// makes the writes fail half-way for root too) the record printed before, byte for byte.
+TEST_F(PdfPrintingTest, AJobThatFailsLeavesWhatWasThere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto folder = Prints("위성측량부.pdf");
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "inside", std::ios::binary) << "kept";
+  ui_.save_file_answers = {folder};
+  ui_.yes_no_answers = {true};
+  F().AdvGlowButton11Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{from_utf8(folder.string()) + "\n\nError - [A0040]"});
+  EXPECT_EQ(Bytes(folder / "inside"), "kept");
+  EXPECT_EQ(PrintsFolder(), std::vector<std::string>{"위성측량부.pdf"});
+  EXPECT_EQ(StatusMessage(), "");
+
   OpenCadastralObservations(30);
-  TQPrinterDevice pdf;
-  const auto path = Work("record.pdf");
-  pdf.SetOutputFileName(path.string());
-  TF1 window(ProgramFolder(), ui_, pdf, dialogs_);
-  window.resize(1272, 823);
-  window.show();
-  ProcessEvents();
-  window.btnSJClick();
-  window.FillSurveyGrid();
-  window.AdvGlowButton10Click();
+  F().aPager1->setCurrentIndex(pgNetworkRtk);
+  // The size of the whole record, so that the limit cuts its job half-way.
+  ui_.save_file_answers = {Work("whole.pdf")};
+  F().AdvGlowButton10Click();
+  const auto half = static_cast<rlim_t>(std::filesystem::file_size(Work("whole.pdf")) / 2);
+  const auto record = Prints("VRS 위성측량 관측기록부.pdf");
+  const std::string before = "%PDF-1.4 the record printed before";
+  std::ofstream(record, std::ios::binary) << before;
+  ui_.records.clear();
+  ui_.save_file_answers = {record};
+  ui_.yes_no_answers = {true};
+  // Run in a process of its own, which tells what it found by its exit code.
+  const auto child = [&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{half, half};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    F().AdvGlowButton10Click();
+    int code = 0;
+    const auto messages = Texts(ScriptedUi::Kind::PlainMessage);
+    if (messages != std::vector<std::string>{from_utf8(record.string()) + "\n\nError - [A0041]"}) code = 1;
+    if (code == 0 && Bytes(record) != before) code = 2;
+    if (code == 0 && PrintsFolder() != std::vector<std::string>{"VRS 위성측량 관측기록부.pdf", "위성측량부.pdf"}) code = 3;
+    if (code == 0 && (F().PnlMsg->isVisible() || !F().PanelDraw6->isVisible())) code = 4;
+    if (code == 0 && !StatusMessage().empty()) code = 5;
+    std::fprintf(stderr, "code %d\n", code);
+    // The process ends without its destructors: its folders go here.
+    std::error_code ec;
+    std::filesystem::remove_all(Work(""), ec);
+    std::filesystem::remove_all(ProgramFolder(), ec);
+    return code;
+  };
+  EXPECT_EXIT(std::_Exit(child()), ::testing::ExitedWithCode(0), "code 0");
+}
+
+TEST_F(PdfPrintingTest, AllPagesAreA4LandscapeAtOneToOne) {
+  OpenCadastralObservations(30);
+  const auto path = Prints("record.pdf");
+  ui_.save_file_answers = {path};
+  F().AdvGlowButton10Click();
   ASSERT_TRUE(std::filesystem::exists(path));
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path.string())});
   ASSERT_TRUE(info.waitForFinished(30000));
   const QString out = QString::fromUtf8(info.readAllStandardOutput());
   EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << out.toStdString();
-  // The first page carries the drawing.
+  EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+(841.89 x 595.276|842 x 595) pts")))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QRegularExpression(QString::fromUtf8("Title:\\s+VRS 위성측량 관측기록부")))) << out.toStdString();
+  // The first page carries the drawing, its border on the sheet's edges.
   QProcess raster;
   const auto png = Work("record");
-  raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"), QStringLiteral("1"),
+  raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"), QStringLiteral("1"),
                                             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                                             QString::fromStdString(path.string()), QString::fromStdString(png.string())});
   ASSERT_TRUE(raster.waitForFinished(30000));
   const QImage first(QString::fromStdString(png.string() + ".png"));
   ASSERT_FALSE(first.isNull());
-  int dark = 0;
-  for (int y = 0; y < first.height(); ++y) {
-    for (int x = 0; x < first.width(); ++x) dark += qGray(first.pixel(x, y)) < 128 ? 1 : 0;
-  }
-  EXPECT_GT(dark, 500);
-  EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+(841.89 x 595.276|842 x 595) pts")))) << out.toStdString();
+  EXPECT_NEAR(first.width(), 2970, 1);
+  EXPECT_NEAR(first.height(), 2100, 1);
+  EXPECT_GT(DarkInColumn(first, 0), 1500);
+  EXPECT_GT(std::max(DarkInColumn(first, first.width() - 1), DarkInColumn(first, first.width() - 2)), 1500);
 }
 
-// After a print that fails or is refused, the program's one printer takes the next job: a print
-// before any printer was chosen, then one to a PDF in a folder that does not exist, each followed
-// by a print to a PDF the user chose in the printer setup.
-TEST_F(PrintingTest, AFailedPrintLeavesThePrinterReadyForTheNext) {
-  if (QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) < 0) GTEST_SKIP() << "pdfinfo is not installed";
-  TQPrinterDevice device;
-  TF1 window(ProgramFolder(), ui_, device, dialogs_);
-  window.resize(1272, 823);
-  window.show();
-  ProcessEvents();
-  window.btnSJClick();
-  const auto pages = [](const std::filesystem::path& pdf) {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
-    if (!info.waitForFinished(30000) || info.exitCode() != 0) return std::string("unreadable");
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    return match.hasMatch() ? match.captured(1).toStdString() : std::string("no page count");
-  };
-  struct Case {
-    const char* failing;  // the output of the print that fails: none is the printer never chosen
-    const char* then;
-  };
-  std::vector<Case> cases = {{"missing/folder/book.pdf", "after_missing.pdf"}};
-  // With no printer on the machine Qt would write to no file: the path that breaks. Where a real
-  // printer is set up the job would reach it, so that case is left out there.
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) cases.insert(cases.begin(), {nullptr, "after_none.pdf"});
-  for (const Case& c : cases) {
-    ui_.records.clear();
-    device.SetOutputFileName(c.failing != nullptr ? Work(c.failing).string() : std::string());
-    window.AdvGlowButton11Click();
-    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0040]"});
-    EXPECT_FALSE(device.Printing());
+// After a print that fails, the program's one printer takes the next job: a print into a folder
+// that does not exist, then one into a file that can be written.
+TEST_F(PdfPrintingTest, AFailedPrintLeavesThePrinterReadyForTheNext) {
+  const auto missing = Work("missing/folder/book.pdf");
+  ui_.save_file_answers = {missing};
+  F().AdvGlowButton11Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{from_utf8(missing.string()) + "\n\nError - [A0040]"});
+  EXPECT_FALSE(pdf_.Printing());
+  EXPECT_FALSE(std::filesystem::exists(Work("missing")));
 
-    ui_.records.clear();
-    const auto pdf = Work(c.then);
-    device.SetOutputFileName(pdf.string());  // as "Print to File (PDF)" in the printer setup
-    window.AdvGlowButton11Click();
-    EXPECT_TRUE(ui_.records.empty()) << ui_.last_text();
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << c.then;
-    EXPECT_EQ(pages(pdf), "1") << c.then;
-    EXPECT_EQ(device.Printer().docName(), QString::fromUtf8("위성측량부"));
+  ui_.records.clear();
+  const auto pdf = Prints("book.pdf");
+  ui_.save_file_answers = {pdf};
+  F().AdvGlowButton11Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+  EXPECT_EQ(PdfPages(pdf), "1");
+  EXPECT_EQ(pdf_.Printer().docName(), QString::fromUtf8("위성측량부"));
+}
+
+// Without a drawing there is nothing to print and no file is asked for; with a printer (the
+// image printer stands for one) no file is asked for either: the job goes to the printer.
+TEST_F(PdfPrintingTest, NoFileIsAskedForWhereNothingGoesIntoOne) {
+  try {
+    F().NetworkRtkFrame->LoadDrawing(Work("none.dwg").string());
+  } catch (...) {
   }
+  ASSERT_EQ(F().NetworkRtkFrame->GetCadImage(), nullptr);
+  ui_.records.clear();
+  F().AdvGlowButton12Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0044]"});
+  EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::SaveFile).empty());
 }
 
 }  // namespace

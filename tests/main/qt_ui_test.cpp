@@ -6,11 +6,14 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -21,6 +24,7 @@
 
 #include "main_test_support.h"
 #include "platform/codepage.h"
+#include "view/print_device.h"
 
 extern char** environ;
 
@@ -146,6 +150,50 @@ TEST(QtUi, OpenDialogsReturnTheChosenFile) {
   EXPECT_EQ(ui.open_file_dialog(request), std::optional<std::filesystem::path>(dir.path() / "data"));
   answer(QStringLiteral("new"));
   EXPECT_EQ(ui.save_file_dialog(request), std::optional<std::filesystem::path>(dir.path() / "new.ELT"));
+}
+
+// A save dialog opens in the folder asked for with the proposed name filled in: accepted as it
+// opens, it gives that file.
+TEST(QtUi, ASaveDialogProposesTheNameInTheFolder) {
+  test::TempDir dir;
+  QtUi ui;
+  FileDialogRequest request;
+  request.filter = cp949("PDF 파일(*.pdf)|*.pdf");
+  request.default_extension = "pdf";
+  request.initial_dir = dir.path();
+  request.initial_name = "VRS 위성측량 관측기록부 2면.pdf";
+  QString shown_dir;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown_dir = dialog->directory().absolutePath();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  QTimer::singleShot(2000, CancelLeftDialogs);
+  EXPECT_EQ(ui.save_file_dialog(request), std::optional<std::filesystem::path>(dir.path() / "VRS 위성측량 관측기록부 2면.pdf"));
+  EXPECT_EQ(shown_dir.toStdString(), dir.path().string());
+}
+
+// Without a printer on the machine the printer setup opens with printing into a PDF file chosen.
+TEST(QtUi, WithoutAPrinterTheSetupOpensWithTheFileOutputChosen) {
+  TQPrinterDevice device([] { return false; });
+  device.SetTitle(cp949("위성측량부"));
+  QtUi ui(&device);
+  QString chosen;
+  QPrinter::OutputFormat format = QPrinter::NativeFormat;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    format = dialog->printer()->outputFormat();
+    for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+      if (box->findText(QStringLiteral("PDF"), Qt::MatchContains) >= 0) chosen = box->currentText();
+    }
+    dialog->reject();
+  });
+  QTimer::singleShot(5000, CancelLeftDialogs);
+  EXPECT_FALSE(ui.printer_setup_dialog());
+  EXPECT_EQ(format, QPrinter::PdfFormat);
+  EXPECT_TRUE(chosen.contains(QStringLiteral("PDF"))) << chosen.toStdString();
 }
 
 }  // namespace

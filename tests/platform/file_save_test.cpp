@@ -326,5 +326,40 @@ TEST(SaveNames, ALeftoverTemporaryFileIsNeitherReusedNorTouched) {
   }
 }
 
+// A save written over several calls: until it is committed the target is as it was, and a save
+// dropped or begun anew leaves nothing of itself beside it.
+TEST(PendingSave, TakesThePlaceOnlyWhenCommitted) {
+  ScratchDir dir;
+  const fs::path target = dir / "book.pdf";
+  put(target, "printed before");
+  {
+    PendingSave save;
+    ASSERT_EQ(save.Begin(target).Outcome, SaveOutcome::Saved);
+    ASSERT_TRUE(save.Active());
+    ASSERT_EQ(::write(save.fd(), "half", 4), 4);
+    EXPECT_EQ(dir.entries().size(), 2u);
+    ASSERT_EQ(save.Begin(target).Outcome, SaveOutcome::Saved);  // begun anew
+    EXPECT_EQ(dir.entries().size(), 2u);
+    ASSERT_EQ(::write(save.fd(), "dropped", 7), 7);
+  }
+  EXPECT_EQ(get(target), "printed before");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.pdf"});
+
+  PendingSave save;
+  ASSERT_EQ(save.Begin(target).Outcome, SaveOutcome::Saved);
+  ASSERT_EQ(::write(save.fd(), "whole", 5), 5);
+  EXPECT_EQ(save.Commit().Outcome, SaveOutcome::Saved);
+  EXPECT_FALSE(save.Active());
+  EXPECT_EQ(get(target), "whole");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.pdf"});
+  EXPECT_EQ(save.Commit().Outcome, SaveOutcome::WriteFailed) << "nothing begun";
+
+  fs::create_directory(dir / "folder.pdf");
+  const SaveResult refused = save.Begin(dir / "folder.pdf");
+  EXPECT_EQ(refused.Outcome, SaveOutcome::CreateFailed);
+  EXPECT_EQ(refused.Error, EISDIR);
+  EXPECT_FALSE(save.Active());
+}
+
 }  // namespace
 }  // namespace quorvi
