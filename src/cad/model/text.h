@@ -139,7 +139,8 @@ class TsgDXFText : public TsgDXFCustomVertex {
   // justification it is where measuring put the start of the baseline, so that a reader that
   // places the text by this point alone draws it where the view does. A justified text that was
   // not measured (blank, or shown through a multiline text) gives the point it is drawn from
-  // without a width: its alignment point, or the insertion point the multiline text takes.
+  // without a width: its alignment point, or the insertion point the multiline text takes; one
+  // whose alignment point is unset gives its insertion point.
   TFPoint GetStartPoint() const;
   float GetRotation() const { return rotation_; }
   void SetRotation(double degrees);

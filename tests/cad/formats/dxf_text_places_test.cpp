@@ -181,6 +181,39 @@ TEST(DxfTextPlaces, GroupTenIsWhereTheTextIsDrawnFromAndElevenItsAlignmentPoint)
   }
 }
 
+TEST(DxfTextPlaces, TextsNotMeasuredStandWhereTheirPointsAre) {
+  TsgDXFConverter conv;
+  TsgDXFPictureData picture(&conv);
+  TsgCADtoDXF writer(&picture);
+  TsgDXFVectorSink sink;
+  writer.SetOutput(&sink);
+  auto groupTen = [&](TsgDXFText& t) {
+    sink.Clear();
+    writer.DoExport(&t);
+    return PointOf(dxftest::PairsOf(sink), 10);
+  };
+  // Justified, never announced: drawn from its alignment point, having no measured width.
+  TsgDXFText centred;
+  centred.SetHJustification(TsgDXFText::hjCenter);
+  centred.SetPoint1({5, 6, 0});
+  EXPECT_EQ(groupTen(centred), (TFPoint{5, 6, 0}));
+  // Justified with its alignment point unset: its insertion point, never the unset marker.
+  TsgDXFText unset;
+  unset.SetHJustification(TsgDXFText::hjRight);
+  unset.SetPoint({1, 2, 0});
+  unset.SetPoint1(cnstFPointIllegal);
+  EXPECT_EQ(groupTen(unset), (TFPoint{1, 2, 0}));
+  // Blank, announced: no glyphs to measure, so its alignment point.
+  TsgDXFText blank;
+  blank.SetTextValue(" ");
+  blank.SetHeight(2.5);
+  blank.SetHJustification(TsgDXFText::hjCenter);
+  blank.SetVJustification(TsgDXFText::vjMiddle);
+  blank.SetPoint1({7, 8, 0});
+  conv.Loads(&blank);
+  EXPECT_EQ(groupTen(blank), (TFPoint{7, 8, 0}));
+}
+
 TEST(DxfTextPlaces, TheOutsideReaderFindsEveryTextWhereItIsDrawnByEitherPoint) {
   if (::access(dxftest::kPython, X_OK) != 0) GTEST_SKIP() << dxftest::kPython << " is not available";
   dxftest::TempDir dir;
