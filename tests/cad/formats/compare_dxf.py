@@ -100,8 +100,10 @@ def text_place_faults(got, want):
     and only where the export has it, and the same points. A point the text defines is compared to
     1e-9 of its size: group 11, and group 10 of a left-baseline, aligned or fit text. Group 10 of
     any other justification is where the text starts as the CAD program measured it; ours measures
-    with its own fonts (shape fonts are not read), so it may lie up to a quarter of the text's width
-    plus half its height away."""
+    with its own fonts (shape fonts are not read, a TrueType face stands in), whose widths differ
+    by up to about a third: the aligned "xx" of the example drawings spans its two points at height
+    280.7 in the CAD program and at 389.9 here. So it may lie up to 35 % of the text's width plus
+    half its height away."""
     faults = []
     h, v = got.dxf.get("halign", 0), got.dxf.get("valign", 0)
     wh, wv = want.dxf.get("halign", 0), want.dxf.get("valign", 0)
@@ -124,7 +126,7 @@ def text_place_faults(got, want):
         tolerance = exact(want.dxf.insert)
     else:
         width = (want.dxf.align_point - want.dxf.insert).magnitude * (2.0 if wh in (1, 4) else 1.0)
-        tolerance = 0.25 * width + 0.5 * abs(want.dxf.height)
+        tolerance = 0.35 * width + 0.5 * abs(want.dxf.height)
     if not near(got.dxf.insert, want.dxf.insert, tolerance):
         faults.append(f"group 10 {tuple(got.dxf.insert)}, the export has {tuple(want.dxf.insert)} "
                       f"(tolerance {tolerance:g})")
