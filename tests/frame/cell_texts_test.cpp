@@ -146,7 +146,7 @@ TEST_F(CellTexts, EveryFieldOfTheFormsStaysInItsCell) {
     int fitted = 0;
     for (char letter : {'A', 'B'}) {
       for (int i = 0; i <= 42; ++i) {
-        char layer[8];
+        char layer[16];
         std::snprintf(layer, sizeof layer, "%c%03d", letter, i);
         if (TextsOn(conv, layer).empty()) continue;
         fx.frame->ReplaceLayerText(layer, "", longText);

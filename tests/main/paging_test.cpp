@@ -48,7 +48,7 @@ std::vector<float> WidthFactors(TframePaintBox* frame, const std::string& layer)
 }
 
 std::string FieldLayer(char letter, int i) {
-  char layer[8];
+  char layer[16];
   std::snprintf(layer, sizeof layer, "%c%03d", letter, i);
   return layer;
 }
