@@ -172,6 +172,7 @@ void TframePaintBox::LoadDrawing(const std::string& path) {
     TSGDrawingNavigator* view;
     ~ShowAgain() { view->show(); }
   } showAgain{view_};
+  naturalWidthFactors_.clear();
   view_->LoadFromFile(path);
   FitDrawing();
 }
@@ -314,6 +315,66 @@ double TframePaintBox::LayerLineLength(const std::string& layer) {
   for (TsgDXFEntity* e : space->Children())
     if (IsExactly<TsgDXFLine>(e) && OnLayer(e, layer)) return static_cast<TsgDXFLine*>(e)->GetLength();
   return 0.0;
+}
+
+namespace {
+
+// The room a text keeps from each edge of its cell, in text heights.
+constexpr double kCellGap = 0.2;
+
+}  // namespace
+
+bool TframePaintBox::FitTextToCell(TsgDXFConverter* conv, TsgDXFText& text, const std::vector<TCellRule>& rules) {
+  const float before = text.GetXScale();
+  const auto known = naturalWidthFactors_.find(text.GetHandle());
+  const float natural = known != naturalWidthFactors_.end() ? known->second : before;
+  const TFPoint at = text.IsJustified() ? text.GetPoint1() : text.GetPoint();
+  const double room = TextRoom(CellSpanAt(rules, at.X, at.Y), text.GetHJustification(), at.X,
+                               kCellGap * std::fabs(text.GetHeight()));
+  auto drawnWidth = [&] {
+    const TFRect box = text.GetBox();
+    return IsBadRect(box) ? 0.0 : box.Right() - box.Left();
+  };
+  // Measured at the factor it has of its own; then narrowed until it fits (a slanted text's
+  // width is not quite proportional to its factor, so a second step may be needed).
+  if (before != natural) {
+    text.SetXScale(natural);
+    text.Loaded(conv);
+  }
+  if (std::isfinite(room) && room > 0.0) {
+    for (int step = 0; step < 4 && drawnWidth() > room; ++step) {
+      text.SetXScale(text.GetXScale() * room / drawnWidth());
+      text.Loaded(conv);
+    }
+  }
+  if (text.GetXScale() != natural)
+    naturalWidthFactors_.emplace(text.GetHandle(), natural);
+  else
+    naturalWidthFactors_.erase(text.GetHandle());
+  return text.GetXScale() != before;
+}
+
+void TframePaintBox::FitLayerTextsToCells(const std::string& layer) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  TsgDXFConverter* conv = image->Converter();
+  TsgDXFGroup* space = conv->GetSection(csEntities);
+  if (space == nullptr) return;
+  std::vector<TCellRule> rules;
+  bool ruled = false;
+  bool changed = false;
+  for (TsgDXFEntity* e : space->Children()) {
+    if (!IsExactly<TsgDXFText>(e) || !OnLayer(e, layer)) continue;
+    auto* text = static_cast<TsgDXFText*>(e);
+    // The cells of a form stand upright: a turned text is not in one.
+    if (std::remainder(static_cast<double>(text->GetRotation()), 360.0) != 0.0) continue;
+    if (!ruled) {
+      rules = CellRules(*conv);
+      ruled = true;
+    }
+    changed = FitTextToCell(conv, *text, rules) || changed;
+  }
+  if (changed) ModelChanged();
 }
 
 void TframePaintBox::DeleteLayerEntities(const std::string& layer) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "cad/geom/colors.h"
 #include "cad/model/class_tree.h"
 #include "frame/point_symbol.h"
+#include "frame/text_cells.h"
 #include "platform/ui.h"
 #include "view/cad_image.h"
 #include "view/drawing_navigator.h"
@@ -117,6 +119,12 @@ class TframePaintBox : public QWidget {
                      double& height, int& hJust, int& vJust);
   double LayerLineLength(const std::string& layer);
   void DeleteLayerEntities(const std::string& layer);
+  // Draws every upright text on the layer that is wider than the cell it stands in narrower, by
+  // its width factor, so that it stays inside the cell on screen, in print and in DXF. The cell is
+  // the room between the form's upright rules at the text's alignment point, less a fifth of the
+  // text's height at each edge it runs towards. A text that fits again at the factor it had before
+  // the frame narrowed it gets that factor back; texts outside any cell are left as they are.
+  void FitLayerTextsToCells(const std::string& layer);
   // "__ALL" or one layer name; mode 0 hides, 1 shows, anything else changes nothing.
   void SetLayerVisible(const std::string& name, int mode);
   void AddPoint(TColor color, int lineWeight, double x, double y, double z, const std::string& layer);
@@ -170,6 +178,8 @@ class TframePaintBox : public QWidget {
   void FinishAdd(TsgDXFConverter* conv, TsgDXFEntity* entity, const std::string& name, TColor color, int lineWeight);
   // The rectangle of the printer's current orientation.
   QRect PrintRect(TPrintDevice& printer) const;
+  // FitLayerTextsToCells for one text; true when its width factor changed.
+  bool FitTextToCell(TsgDXFConverter* conv, TsgDXFText& text, const std::vector<TCellRule>& rules);
 
   std::string programDir_;
   Ui& ui_;
@@ -180,6 +190,9 @@ class TframePaintBox : public QWidget {
   std::string lastMouseText_;
   std::vector<std::unique_ptr<TTmpEntity>> overlays_;
   std::string initError_;
+  // The width factor each text had before FitLayerTextsToCells narrowed it, by handle; emptied
+  // when a drawing is loaded.
+  std::unordered_map<std::uint64_t, float> naturalWidthFactors_;
 };
 
 }  // namespace quorvi

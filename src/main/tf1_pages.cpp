@@ -78,11 +78,20 @@ void DeletePlaceholders(TframePaintBox& frame) {
   for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.DeleteLayerEntities(LayerName('T', j));
 }
 
+// Texts wider than their cells drawn narrower: the first `headerFields` header fields ("A000" …)
+// and, for a record, every text of the table's columns.
+void FitCellTexts(TframePaintBox& frame, int headerFields, bool table) {
+  for (int i = 0; i < headerFields; ++i) frame.FitLayerTextsToCells(LayerName('A', i));
+  if (!table) return;
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.FitLayerTextsToCells(LayerName('B', j));
+}
+
 }  // namespace
 
 void TF1::FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count) {
   if (frame == nullptr) return;
   for (int i = 0; i < count; ++i) frame->ReplaceLayerText(LayerName('A', i), "", texts[i]);
+  FitCellTexts(*frame, count, false);
   frame->FitDrawing();
 }
 
@@ -164,6 +173,7 @@ void TF1::FillRtkPage(const RtkRecord& record, int page) {
   const std::string font = cp949("맑은 고딕");
   for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, Grid1, row.row, columns, row.y, font);
   *record.page = page;
+  FitCellTexts(*frame, first ? record.text_count : 0, true);
   frame->FitDrawing();
 }
 

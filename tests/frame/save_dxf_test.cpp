@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,8 +15,10 @@
 #include <sstream>
 
 #include "cad/formats/dxf_test_util.h"
+#include "cad/formats/dxf_text_places.h"
 #include "frame/frame_test_support.h"
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace quorvi {
 namespace {
@@ -72,6 +75,41 @@ TEST(SaveAsDxf, TheOutsideReaderAcceptsItAndStylesHaveTheirOwnNames) {
   const auto result = dxftest::RunValidator(path, {"POINT=3", "TEXT=4", "--text", "점1", "--layer", "_PtNo"});
   if (result.status == 77) GTEST_SKIP() << "ezdxf is not installed";
   EXPECT_EQ(result.status, 0) << result.output;
+}
+
+// The labels the program writes: the point names (centred above their points), the header texts
+// written into a template's layers, and table rows added at the prototype texts' alignment. A
+// reader that places a text by either of its points finds it where the frame draws it.
+TEST(SaveAsDxf, EveryLabelStandsWhereItIsDrawnByEitherPoint) {
+  if (::access(dxftest::kPython, X_OK) != 0) GTEST_SKIP() << dxftest::kPython << " is not available";
+  FrameFixture fx;
+  for (const char* file : {"Init.dll", "f4d001.dll", "f6d001.dll"}) {
+    SCOPED_TRACE(file);
+    fx.ui.records.clear();
+    fx.Load(file);
+    for (int i = 0; i < 3; ++i)
+      fx.frame->AddText(cp949("도근") + std::to_string(21 + i), 1, 120.0 + 30 * i, 80.0 + 2.5, 0, 2.5, 0, 0,
+                        cp949("맑은 고딕"), 0, 1, "_PtNo");
+    for (int i = 0; i < 20; ++i) fx.frame->ReplaceLayerText("A" + format_float("000", i), "", cp949("재측 (도근21 확인측량)"));
+    for (int j = 1; j <= 13; ++j) {
+      const std::string layer = "B" + format_float("000", j);
+      double x = std::nan(""), y = 0, h = 0;
+      int hj = 0, vj = 0;
+      fx.frame->FindLayerText(layer, "", x, y, h, hj, vj);
+      if (std::isnan(x)) continue;
+      fx.frame->ReplaceLayerText(layer, "", cp949("확인측량") + std::to_string(j));
+      fx.frame->AddText(cp949("재측 (도근21 확인측량)"), hj, x, y - 8, 0, h, 0, vj, cp949("맑은 고딕"), 0, 0, layer);
+    }
+    fx.frame->FitDrawing();
+    const std::string path = (fx.folder.dir.path() / "labels.dxf").string();
+    fx.frame->SaveAsDxf(path);
+    ASSERT_EQ(fx.ui.records.size(), 1u);
+    EXPECT_EQ(fx.ui.records[0].caption, confirmation_caption());
+    const dxftest::RunResult r =
+        dxftest::RunTextPlaces(*fx.Model(), path, (fx.folder.dir.path() / "boxes.txt").string());
+    if (r.status == 77) GTEST_SKIP() << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+  }
 }
 
 TEST(SaveAsDxf, AFailedSaveKeepsThePreviousFile) {

@@ -1,14 +1,57 @@
 // The document pages: header fills and the two RTK records laid out page by page.
 #include <QLabel>
 #include <QTabBar>
+#include <algorithm>
 #include <map>
 
+#include "cad/model/converter.h"
+#include "cad/model/text.h"
 #include "frame/frame_paint_box.h"
+#include "frame/text_cells.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
+#include "pages/grid1.h"
 
 namespace quorvi::test {
 namespace {
+
+// The texts on a layer that a rule of the form runs through, as "value (left-right)".
+std::vector<std::string> TextsOverARule(TframePaintBox* frame, const std::string& layer) {
+  std::vector<std::string> out;
+  TsgDXFConverter* model = frame->GetCadImage()->Converter();
+  const std::vector<TCellRule> rules = CellRules(*model);
+  for (TsgDXFEntity* e : model->GetSection(csEntities)->Children()) {
+    if (&e->ClassInfo() != &TsgDXFText::StaticClass() || e->GetLayer() == nullptr || e->GetLayer()->GetName() != layer)
+      continue;
+    const TFRect box = e->GetBox();
+    if (IsBadRect(box)) continue;
+    const double middle = (box.Top() + box.Bottom()) / 2.0;
+    for (const TCellRule& r : rules) {
+      if (middle < r.Bottom || middle > r.Top) continue;
+      if (r.X + r.HalfWidth > box.Left() && r.X - r.HalfWidth < box.Right()) {
+        out.push_back(static_cast<TsgDXFText*>(e)->GetText() + " (" + std::to_string(box.Left()) + "-" +
+                      std::to_string(box.Right()) + ")");
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// The width factors of the texts on a layer, in entity order.
+std::vector<float> WidthFactors(TframePaintBox* frame, const std::string& layer) {
+  std::vector<float> out;
+  for (TsgDXFEntity* e : frame->GetCadImage()->Converter()->GetSection(csEntities)->Children())
+    if (&e->ClassInfo() == &TsgDXFText::StaticClass() && e->GetLayer() != nullptr && e->GetLayer()->GetName() == layer)
+      out.push_back(static_cast<TsgDXFText*>(e)->GetXScale());
+  return out;
+}
+
+std::string FieldLayer(char letter, int i) {
+  char layer[16];
+  std::snprintf(layer, sizeof layer, "%c%03d", letter, i);
+  return layer;
+}
 
 // What a test needs of one of the two records.
 struct Record {
@@ -195,6 +238,38 @@ TEST_P(PagingTest, AColumnWithoutItsPrototypeGetsNoTexts) {
   }
 }
 
+TEST_P(PagingTest, ALongRemarkStaysInsideItsCellOnEveryPage) {
+  OpenCadastralObservations(33);
+  // The first row of each page is the prototype text, the others are added: both kinds, on every
+  // page, and every other column as the grid fills it.
+  for (int row : {1, 2, 10, 11, 12, 30, 31, 32}) F().Grid1.SetCell(grid1::kRemark, row, K("재측 (도근21 확인측량)"));
+  // The record's header, typed long.
+  const std::string longHeader = K("사업지구 명칭이 아주 긴 경우의 예시 텍스트");
+  const bool network = R().tab == pgNetworkRtk;
+  const int fields = network ? 8 : 13;
+  for (int i = 0; i < fields; ++i) {
+    if (network)
+      F().NetworkRtkHeader.Texts[static_cast<std::size_t>(i)] = longHeader;
+    else
+      F().SingleBaseRtkHeader.Texts[static_cast<std::size_t>(i)] = longHeader;
+  }
+  (network ? F().NetworkRtkHeader.Count : F().SingleBaseRtkHeader.Count) = fields;
+  ShowTab();
+  ASSERT_EQ(Count(), 3);
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    (F().*R().fill_page)(page);
+    for (int j = 1; j <= 13; ++j) EXPECT_EQ(TextsOverARule(Frame(), FieldLayer('B', j)), std::vector<std::string>{});
+    const std::vector<float> factors = WidthFactors(Frame(), "B013");
+    ASSERT_FALSE(factors.empty());
+    EXPECT_LT(factors.front(), 1.0f) << "the page's first row holds a long remark";
+    EXPECT_EQ(*std::max_element(factors.begin(), factors.end()), 1.0f) << "an empty remark keeps its width";
+    if (page == 1) {
+      for (int i = 0; i < fields; ++i) EXPECT_EQ(TextsOverARule(Frame(), FieldLayer('A', i)), std::vector<std::string>{});
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Records, PagingTest, ::testing::ValuesIn(kRecords),
                          [](const auto& info) { return info.param.name[0] == 'n' ? "Network" : "SingleBase"; });
 
@@ -226,6 +301,35 @@ TEST_F(HeaderPagesTest, HeaderTextsGoToTheirLayers) {
   F().FillSurveyBookPage();
   EXPECT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "again");
   EXPECT_EQ(LayerTexts(F().SurveyBookFrame, "A000").size(), 1u);
+}
+
+TEST_F(HeaderPagesTest, LongHeaderTextsStayInsideTheirBoxes) {
+  const std::string longText = K("경기도 성남시 분당구 정자동 178-1 외 12필지 (도근21 확인측량)");
+  struct Book {
+    TframePaintBox* frame;
+    int fields;
+    void (TF1::*fill)();
+  };
+  F().SurveyBookHeader.Count = 9;
+  for (int i = 0; i < 9; ++i) F().SurveyBookHeader.Texts[static_cast<std::size_t>(i)] = longText;
+  F().ElevationBookHeader.Count = 43;
+  for (int i = 0; i < 43; ++i) F().ElevationBookHeader.Texts[static_cast<std::size_t>(i)] = longText;
+  for (const Book& b : {Book{F().SurveyBookFrame, 9, &TF1::FillSurveyBookPage},
+                        Book{F().ElevationBookFrame, 43, &TF1::FillElevationBookPage}}) {
+    (F().*b.fill)();
+    int narrowed = 0;
+    for (int i = 0; i < b.fields; ++i) {
+      EXPECT_EQ(TextsOverARule(b.frame, FieldLayer('A', i)), std::vector<std::string>{}) << FieldLayer('A', i);
+      for (float f : WidthFactors(b.frame, FieldLayer('A', i))) narrowed += f < 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(narrowed, 0);
+  }
+  // A second apply with short texts draws them at their own width again (the template is not
+  // reloaded between the two).
+  for (int i = 0; i < 43; ++i) F().ElevationBookHeader.Texts[static_cast<std::size_t>(i)] = "1.5";
+  F().FillElevationBookPage();
+  for (int i = 0; i < 43; ++i)
+    EXPECT_EQ(WidthFactors(F().ElevationBookFrame, FieldLayer('A', i)), std::vector<float>{1.0f}) << FieldLayer('A', i);
 }
 
 TEST_F(HeaderPagesTest, TheRtkHeaderIsWrittenOnPageOneOnly) {

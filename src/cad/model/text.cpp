@@ -226,6 +226,13 @@ void TsgDXFText::SetOblique(double degrees) {
 
 bool TsgDXFText::HasSecond() const { return point1_.X != cnstIllegalCoord && point1_.Y != cnstIllegalCoord; }
 
+TFPoint TsgDXFText::GetStartPoint() const {
+  if (!IsJustified() || !HasSecond() || hJust_ == hjAligned || hJust_ == hjFit || mtext_) return point_;
+  if (!matrixComputed_) return point1_;
+  // The alignment offset is the origin of the glyph frame in drawing coordinates.
+  return extrusion_ == cnstExtrusion ? alignOffset_ : DoPreExtrusion(alignOffset_, extrusion_);
+}
+
 void TsgDXFText::SetStyle(TsgDXFStyle* style) {
   if (style != nullptr) style_ = style;
 }

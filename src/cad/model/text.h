@@ -132,6 +132,16 @@ class TsgDXFText : public TsgDXFCustomVertex {
   void SetPoint1(const TFPoint& p) { point1_ = p; }
   // False when the second alignment point carries the unset marker.
   bool HasSecond() const;
+  // True when the text is placed by its second alignment point: either justification byte is set.
+  bool IsJustified() const { return hJust_ != 0 || vJust_ != 0; }
+  // The point the text is drawn from, in the text's own coordinates: the start of its baseline.
+  // That is the insertion point of a left-baseline, aligned or fit text; for any other
+  // justification it is where measuring put the start of the baseline, so that a reader that
+  // places the text by this point alone draws it where the view does. A justified text that was
+  // not measured (blank, or shown through a multiline text) gives the point it is drawn from
+  // without a width: its alignment point, or the insertion point the multiline text takes; one
+  // whose alignment point is unset gives its insertion point.
+  TFPoint GetStartPoint() const;
   float GetRotation() const { return rotation_; }
   void SetRotation(double degrees);
   float GetXScale() const { return xScale_; }

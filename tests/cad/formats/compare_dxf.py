@@ -2,6 +2,7 @@
 same drawing (the oracle), both read by ezdxf.
 
 Usage: compare_dxf.py OURS ORACLE [--held HANDLE=KIND ...]
+       compare_dxf.py OURS ORACLE --texts-only
 
 --held names an entity of the drawing model (its handle, hexadecimal, and the model's kind: PROXY,
 REGION, BODY, 3DSOLID, ACADTABLE) that the writer writes as something else; the table below says
@@ -10,8 +11,12 @@ what and why.
 Checks: the same $DWGCODEPAGE; the same layouts (by name); in every layout, every entity of the
 oracle by handle with the same kind and layer (layer names ASCII case folded, as DXF compares
 them); the same type (group 70) for every dimension; no entity of ours that stands for an object
-of the oracle under another handle. Entities the writer invented (handles the oracle does not use
-as entities) are allowed: they are the pieces of objects the model holds only as their picture.
+of the oracle under another handle; every TEXT, ATTRIB and ATTDEF of the oracle (layouts, blocks,
+attributes of inserts) with the same justification and its points 10 and 11 where the oracle has
+them (see text_place_faults for the tolerance). Entities the writer invented (handles the oracle
+does not use as entities) are allowed: they are the pieces of objects the model holds only as
+their picture. --texts-only makes only the check of the texts, matched by kind, value and order
+instead of handle (an export older than R13 has no handles of the drawing's own).
 Exit codes: 0 same, 1 different, 77 ezdxf is not available.
 
 EXPECTED is the one table of differences that cannot be avoided yet, each with its reason.
@@ -87,9 +92,97 @@ def shown_sheet(doc):
     return None
 
 
+TEXT_KINDS = ("TEXT", "ATTRIB", "ATTDEF")
+
+
+def text_place_faults(got, want):
+    """Where our text stands against the export's: the same justification (72, 73), group 11 where
+    and only where the export has it, and the same points. A point the text defines is compared to
+    1e-9 of its size: group 11, and group 10 of a left-baseline, aligned or fit text. Group 10 of
+    any other justification is where the text starts as the CAD program measured it; ours measures
+    with its own fonts (shape fonts are not read, a TrueType face stands in), whose widths differ
+    by up to about a third: the aligned "xx" of the example drawings spans its two points at height
+    280.7 in the CAD program and at 389.9 here. So it may lie up to 35 % of the text's width plus
+    half its height away."""
+    faults = []
+    h, v = got.dxf.get("halign", 0), got.dxf.get("valign", 0)
+    wh, wv = want.dxf.get("halign", 0), want.dxf.get("valign", 0)
+    if (h, v) != (wh, wv):
+        return [f"justification {h}/{v}, the export has {wh}/{wv}"]
+    if got.dxf.hasattr("align_point") != want.dxf.hasattr("align_point"):
+        faults.append("group 11 " + ("written" if got.dxf.hasattr("align_point") else "missing") +
+                      ", the export " + ("has it" if want.dxf.hasattr("align_point") else "has none"))
+
+    def near(a, b, tolerance):
+        return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+    def exact(p):
+        return 1e-9 * max(1.0, *(abs(c) for c in p))
+
+    if want.dxf.hasattr("align_point") and got.dxf.hasattr("align_point"):
+        if not near(got.dxf.align_point, want.dxf.align_point, exact(want.dxf.align_point)):
+            faults.append(f"group 11 {tuple(got.dxf.align_point)}, the export has {tuple(want.dxf.align_point)}")
+    if (wh, wv) == (0, 0) or wh in (3, 5) or not want.dxf.hasattr("align_point"):
+        tolerance = exact(want.dxf.insert)
+    else:
+        width = (want.dxf.align_point - want.dxf.insert).magnitude * (2.0 if wh in (1, 4) else 1.0)
+        tolerance = 0.35 * width + 0.5 * abs(want.dxf.height)
+    if not near(got.dxf.insert, want.dxf.insert, tolerance):
+        faults.append(f"group 10 {tuple(got.dxf.insert)}, the export has {tuple(want.dxf.insert)} "
+                      f"(tolerance {tolerance:g})")
+    return faults
+
+
+def texts_by_handle(doc):
+    """Every TEXT, ATTRIB and ATTDEF of the file by handle: of the layouts, the blocks and the
+    attributes of inserts."""
+    found = {}
+    for e in doc.entitydb.values():
+        if e.dxftype() in TEXT_KINDS:
+            found[e.dxf.handle.upper()] = e
+        elif e.dxftype() == "INSERT":
+            for a in e.attribs:
+                found[a.dxf.handle.upper()] = a
+    return found
+
+
+def texts_by_value(doc):
+    """Every text of the file by kind, value and its count among the texts of that kind and value:
+    for exports of drawings older than R13, whose handles the reader makes up."""
+    found = {}
+    counts = {}
+    for e in texts_by_handle(doc).values():
+        key = (e.dxftype(), e.dxf.text)
+        counts[key] = counts.get(key, 0) + 1
+        found[(*key, counts[key])] = e
+    return found
+
+
+def text_places_differ(ours, oracle, by_value=False):
+    """Prints where a text of the export stands elsewhere in ours; True when one does."""
+    collect = texts_by_value if by_value else texts_by_handle
+    ours_texts = collect(ours)
+    failed = False
+    for key, want in sorted(collect(oracle).items(), key=lambda kv: str(kv[0])):
+        got = ours_texts.get(key)
+        name = f"{want.dxftype()} {key[2] if by_value else key}"
+        if got is None:
+            print(f"{name}: missing")
+            failed = True
+            continue
+        for fault in text_place_faults(got, want):
+            print(f"{name} {want.dxf.text!r}: {fault}")
+            failed = True
+    return failed
+
+
 def main(argv):
     ours = ezdxf.readfile(argv[1])
     oracle = ezdxf.readfile(argv[2])
+    if "--texts-only" in argv[3:]:
+        failed = text_places_differ(ours, oracle, by_value=True)
+        print(f"{len(texts_by_value(oracle))} texts of the export compared")
+        return 1 if failed else 0
     ours_layers = raw_layers(argv[1], ours.encoding)
     oracle_layers = raw_layers(argv[2], oracle.encoding)
     held = {}
@@ -179,6 +272,10 @@ def main(argv):
             if handle not in entities and handle in oracle_handles:
                 print(f"{layout} {handle} {got.dxftype()}: stands for another entity of the export")
                 failed = True
+
+    # Where every text of the export stands: a reader that places a text by either of its points
+    # finds ours where theirs is.
+    failed = text_places_differ(ours, oracle) or failed
 
     for note in notes:
         print("expected:", note)

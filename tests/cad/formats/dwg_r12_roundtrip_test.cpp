@@ -46,5 +46,40 @@ TEST(Dwg12RoundTrip, SavedDrawingPassesTheOutsideReader) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// Every text of a real R12 drawing saved again stands where the CAD program's own export puts it:
+// the same justification, group 10 and group 11 (compare_dxf.py states the tolerance).
+class Dwg12TextPlaces : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Dwg12TextPlaces, MatchTheCadProgramsExport) {
+  const fs::path base = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg" / GetParam();
+  const fs::path dwg = base.string() + ".dwg";
+  const fs::path oracle = base.string() + ".dxf";
+  if (!fs::exists(dwg) || !fs::exists(oracle)) GTEST_SKIP() << "fixture absent: " << dwg;
+  if (::access(dxftest::kPython, X_OK) != 0) GTEST_SKIP() << dxftest::kPython << " is not available";
+  TsgDWGImage image;
+  image.LoadFromFile(dwg.string());
+  ASSERT_NE(image.Converter(), nullptr);
+  dxftest::TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string out = dir / "saved.dxf";
+  TsgDXFPictureData picture(image.Converter());
+  picture.Extents = image.Extents();
+  TsgCADtoDXF(&picture).SaveToFile(out);
+  const RunResult r = dxftest::RunProgram(
+      {dxftest::kPython, dxftest::ScriptPath("compare_dxf.py"), out, oracle.string(), "--texts-only"});
+  if (r.status == 77) GTEST_SKIP() << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Dwg12TextPlaces,
+                         ::testing::Values("r9/entities", "r10/entities", "r11/entities-2d", "r11/entities-3d",
+                                           "r2.6/entities"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '/' || c == '.' || c == '-') c = '_';
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace quorvi

@@ -235,7 +235,10 @@ void TsgCADtoDXF::ExportText(TsgDXFEntity* entity) {
   auto* text = As<TsgDXFText>(entity);
   if (text == nullptr) return;
   AddCommonEntityGroup(entity);
-  Add3DPoint(10, text->GetPoint());
+  // Group 10 is where the text is drawn from, also for a justified text whose own insertion point
+  // was never set (the frame places such texts by their alignment point alone): readers that
+  // ignore the justification take it, and it must not put the text at the origin.
+  Add3DPoint(10, text->GetStartPoint());
   AddFloat(40, text->GetHeight());
   AddString(1, GetEntityStringValue(entity));
   AddFloat(50, text->GetRotation());
@@ -244,7 +247,9 @@ void TsgCADtoDXF::ExportText(TsgDXFEntity* entity) {
   if (text->GetStyle() != nullptr) AddString(7, text->GetStyle()->GetName());
   AddInt(71, text->GetGeneration() & 0xFF);
   AddInt(72, text->GetHJustification());
-  if (text->HasSecond()) Add3DPoint(11, text->GetPoint1());
+  // The alignment point means something only to a justified text; CAD programs leave it out of
+  // a left-baseline one, where an unset (0, 0, 0) would mislead a reader that takes it.
+  if (text->IsJustified() && text->HasSecond()) Add3DPoint(11, text->GetPoint1());
   AddExtrusion(text->GetExtrusion());
   switch (entity->GetEntType()) {
     case ceAttrib: {
