@@ -12,6 +12,7 @@
 #include "main/tf1_data.h"
 #include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
+#include "pages/checklist.h"
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
 #include "survey/data_sets.h"
@@ -79,7 +80,9 @@ constexpr auto kTypedHeaderEdits = [] {
 }  // namespace
 
 void TF1::ClearDataSets(TDataKind kind) {
-  DataModified = 0;
+  // What the cleared kind had unsaved is gone with its data; another kind's stays unsaved.
+  if (kind == dkSharedPages || kind == modified_kind_) DataModified = 0;
+  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) kept_modified_[kind - 1] = 0;
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
   SetText(StatusPanel1, "");
@@ -127,9 +130,26 @@ void TF1::ShowTypedHeader(TDataKind kind) {
   header_kind_ = kind;
 }
 
+void TF1::KeepDataModified() { kept_modified_[modified_kind_ - 1] = DataModified; }
+
+void TF1::ShowDataModified(TDataKind kind) {
+  DataModified = kept_modified_[kind - 1];
+  modified_kind_ = kind;
+}
+
+bool TF1::WorkUnsaved() const {
+  if (DataModified != 0) return true;
+  for (TDataKind kind : {dkControlPoint, dkStatus, dkCadastral}) {
+    if (kind != modified_kind_ && kept_modified_[kind - 1] != 0) return true;
+  }
+  const TCPTail* point = ShownChecklistPoint();
+  return point != nullptr && ChecklistDiffers(GridCL, *point);
+}
+
 void TF1::SwitchToPublicKind(TDataKind kind) {
   WaitGuard wait(PnlMsg);
   KeepTypedHeader();
+  KeepDataModified();
   ClearDataSets(dkSharedPages);
   const bool control_point = kind == dkControlPoint;
   SetKindButtons(kind);
@@ -148,6 +168,7 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
     btn_chk_Pnl_6Click();
   }
   ShowTypedHeader(kind);
+  ShowDataModified(kind);
 }
 
 void TF1::ForgetFailedRead(TDataKind kind) {
@@ -157,7 +178,16 @@ void TF1::ForgetFailedRead(TDataKind kind) {
     case dkStatus: StatusPath.clear(); break;
     default: return;
   }
+  // A read takes nothing of what the user typed: the header of the VRS record stays (the cadastral
+  // header records are not the clear's), and so does its need of a save.
+  const int modified = DataModified;
+  KeepTypedHeader();
+  const TypedHeader typed = TypedHeaderOf(header_kind_);
   ClearDataSets(kind);
+  DataModified = modified;
+  if (kind == header_kind_) TypedHeaderOf(kind) = typed;
+  ShowTypedHeader(header_kind_);
+  if (kind == dkCadastral) ShowCadastralHeaders();
 }
 
 void TF1::btnSGClick() {
@@ -171,6 +201,8 @@ void TF1::btnSHClick() {
 void TF1::btnSJClick() {
   Protect([&] {
     WaitGuard wait(PnlMsg);
+    KeepDataModified();
+    ShowDataModified(dkCadastral);
     SetKindButtons(dkCadastral);
     btn_PrtSetting->setVisible(true);
     ShowTabs({pgSurveyData, pgSurveyBook, pgNetworkRtk, pgSingleBaseRtk, pgElevationBook}, pgSurveyData);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QToolButton>
 #include <QWidget>
@@ -71,6 +73,17 @@ std::string Fixed(double value, int decimals) { return format_fixed(value, decim
 }  // namespace
 
 std::string K(const char* utf8) { return cp949(utf8); }
+
+void TypeInto(QLineEdit* edit, const char* utf8) {
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  for (const QChar c : QString::fromUtf8(utf8)) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &release);
+  }
+}
 
 std::filesystem::path BuiltProgramDir() { return QUORVI_PROGRAM_DIR; }
 
@@ -309,6 +322,15 @@ void MainWindowTest::Start(Settings settings) {
   window_->resize(1272, 823);
   window_->show();
   ProcessEvents();
+}
+
+void MainWindowTest::Restart() {
+  std::filesystem::copy_file(BuiltProgramDir() / "Quorvi.cfg", program_.path() / "Quorvi.cfg",
+                             std::filesystem::copy_options::overwrite_existing);
+  CadastralSet.Clear();
+  StatusSet.Clear();
+  ControlPointSet.Clear();
+  Start();
 }
 
 void MainWindowTest::ProcessEvents() {

@@ -20,6 +20,8 @@
 #include "tools/scratch_dir.h"
 #include "view/print_device.h"
 
+class QLineEdit;
+
 namespace quorvi::test {
 
 // The folder the build lays the program into (templates, settings file).
@@ -150,6 +152,8 @@ class MainWindowTest : public ::testing::Test {
 
   // Builds the window (SetUp builds one with the shipped settings; call again to rebuild).
   void Start(Settings settings = Settings::Shipped);
+  // A new window as at the program's start: the shipped settings and no data of any kind.
+  void Restart();
   // Writes the settings file of the program folder before Start (UTF-8 text, written as CP949).
   void WriteSettings(const std::string& utf8);
 
@@ -183,5 +187,9 @@ class MainWindowTest : public ::testing::Test {
 
 // UTF-8 literal as CP949.
 std::string K(const char* utf8);
+
+// UTF-8 text typed into an edit key by key, as the keyboard delivers it (the edit tells it as
+// edited by the user).
+void TypeInto(QLineEdit* edit, const char* utf8);
 
 }  // namespace quorvi::test
