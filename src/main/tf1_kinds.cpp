@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -72,10 +73,13 @@ constexpr auto kTypedHeaderEdits = [] {
   std::array<QLineEdit* TF1::*, std::tuple_size_v<TF1::TypedHeader>> edits{};
   std::size_t n = 0;
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
-    if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;
+    if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;  // more than the array holds: no constant
   }
   return edits;
 }();
+// Fewer typed entries in the table would leave members of no edit here.
+static_assert(std::all_of(kTypedHeaderEdits.begin(), kTypedHeaderEdits.end(), [](auto edit) { return edit != nullptr; }),
+              "the header table has fewer typed edits than TF1::TypedHeader holds");
 
 }  // namespace
 
