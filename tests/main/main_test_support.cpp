@@ -26,9 +26,15 @@ extern char** environ;
 
 namespace quorvi::test {
 
-std::vector<std::string>& EnvironmentBeforeStart() {
-  static std::vector<std::string> variables;
-  return variables;
+EnvironmentSnapshot TakeEnvironment() {
+  EnvironmentSnapshot snapshot{environ, {}};
+  for (char** v = environ; *v != nullptr; ++v) snapshot.entries.push_back(*v);
+  return snapshot;
+}
+
+EnvironmentSnapshot& EnvironmentBeforeStart() {
+  static EnvironmentSnapshot snapshot;
+  return snapshot;
 }
 
 namespace {
@@ -51,13 +57,8 @@ class QtEnvironment final : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     g_previous_handler = qInstallMessageHandler(QuietHandler);
     // Made as the program makes its application, whatever the environment of the test run.
-    for (char** v = environ; *v != nullptr; ++v) EnvironmentBeforeStart().emplace_back(*v);
-    if (QApplication::instance() == nullptr) {
-      KoreanDatesWhileQtStarts korean_dates;
-      app_ = std::make_unique<QApplication>(argc, argv);
-      korean_dates.Restore();
-    }
-    UseKoreanLocale();
+    EnvironmentBeforeStart() = TakeEnvironment();
+    if (QApplication::instance() == nullptr) app_ = MakeKoreanApplication(argc, argv);
   }
   void TearDown() override { app_.reset(); }
 

@@ -28,8 +28,16 @@ namespace quorvi::test {
 std::filesystem::path BuiltProgramDir();
 // tests/data.
 std::filesystem::path TestData();
-// The process environment ("NAME=value") as it was before the test program made its application.
-std::vector<std::string>& EnvironmentBeforeStart();
+// The process environment as the C library holds it: its list and the list's entries
+// ("NAME=value"). Setting a variable replaces its entry or moves the list, unsetting one drops it.
+struct EnvironmentSnapshot {
+  char** list = nullptr;
+  std::vector<const char*> entries;
+  bool operator==(const EnvironmentSnapshot&) const = default;
+};
+EnvironmentSnapshot TakeEnvironment();
+// The environment as it was before the test program made its application.
+EnvironmentSnapshot& EnvironmentBeforeStart();
 
 // A folder removed with everything in it when the object goes.
 using TempDir = ScratchDir;
