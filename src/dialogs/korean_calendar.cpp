@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QSpinBox>
 #include <QToolButton>
 
 namespace quorvi {
@@ -13,13 +12,12 @@ namespace {
 const QString kNavigationBar = QStringLiteral("qt_calendar_navigationbar");
 const QString kMonthButton = QStringLiteral("qt_calendar_monthbutton");
 const QString kYearButton = QStringLiteral("qt_calendar_yearbutton");
-const QString kYearEdit = QStringLiteral("qt_calendar_yearedit");
 
 }  // namespace
 
 KoreanCalendar::KoreanCalendar(QWidget* parent) : QCalendarWidget(parent) {
+  // The year typed in place keeps the bare number: the calendar reads the edit's text as the year.
   OrderYearFirst();
-  if (auto* edit = findChild<QSpinBox*>(kYearEdit)) edit->setSuffix(QString::fromUtf8("년"));
   connect(this, &QCalendarWidget::currentPageChanged, this, [this] { SayYear(); });
   SayYear();
 }

@@ -2,7 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
+#include <algorithm>
 
 namespace quorvi {
 
@@ -41,6 +45,20 @@ QVariant KoreanFileListModel::data(const QModelIndex& index, int role) const {
 void UseKoreanFileList(QFileDialog& dialog) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setProxyModel(new KoreanFileListModel(&dialog));
+  // The Korean sizes and dates are longer than the columns Qt's list gives them: each column wide
+  // enough for its widest text.
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    const QFontMetrics metrics(view->font());
+    const QLocale korean = Korean();
+    const auto fit = [&](int column, const QStringList& widest) {
+      int width = 0;
+      for (const QString& text : widest) width = std::max(width, metrics.horizontalAdvance(text));
+      width += 4 * metrics.averageCharWidth();
+      if (view->header()->sectionSize(column) < width) view->header()->resizeSection(column, width);
+    };
+    fit(kSize, {korean.formattedDataSize(1023), korean.formattedDataSize(1023 * 1024 + 1000)});
+    fit(kModified, {korean.toString(QDateTime(QDate(2028, 12, 28), QTime(12, 58)), QLocale::ShortFormat)});
+  }
 }
 
 }  // namespace quorvi

@@ -61,10 +61,20 @@ TEST_F(DatePicker, TheCalendarIsHeadedYearThenMonth) {
   EXPECT_EQ(Header(*calendar), "1999년 4월");
   calendar->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));  // the calendar writes its header again
   EXPECT_EQ(Header(*calendar), "1999년 4월");
-  // The year typed in place reads the same way.
+  // A year typed in place turns to that year.
+  auto* year_button = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
   auto* year_edit = calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+  ASSERT_NE(year_button, nullptr);
   ASSERT_NE(year_edit, nullptr);
-  EXPECT_EQ(year_edit->suffix().toStdString(), "년");
+  year_button->click();
+  year_edit->selectAll();
+  for (const char* key : {"2", "0", "3", "0"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(key));
+    QApplication::sendEvent(year_edit, &press);
+  }
+  test::press_key(year_edit, Qt::Key_Return);
+  EXPECT_EQ(calendar->yearShown(), 2030);
+  EXPECT_EQ(Header(*calendar), "2030년 4월");
 }
 
 // Every picker of the header dialogs has that calendar.
