@@ -58,6 +58,11 @@ void UseKoreanFileList(QFileDialog& dialog) {
     };
     fit(kSize, {korean.formattedDataSize(1023), korean.formattedDataSize(1023 * 1024 + 1000)});
     fit(kModified, {korean.toString(QDateTime(QDate(2028, 12, 28), QTime(12, 58)), QLocale::ShortFormat)});
+    // Wide enough that the four columns show beside the folders without scrolling.
+    int columns = 0;
+    for (int c = kName; c <= kModified; ++c) columns += view->header()->sectionSize(c);
+    const int wanted = dialog.sizeHint().width() - view->sizeHint().width() + columns + 2 * metrics.averageCharWidth();
+    dialog.resize(std::max(dialog.sizeHint().width(), wanted), std::max(dialog.sizeHint().height(), 30 * metrics.height()));
   }
 }
 
