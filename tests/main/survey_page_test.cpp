@@ -211,6 +211,19 @@ class FailedReadTest : public MainWindowTest {
     std::ofstream(path, std::ios::binary) << "Dear surveyor,\r\nthis is no measurement.\r\n";
     return path;
   }
+  // Files the cadastral kind fails to read: a time of no such second, no observation ("none.ELT"),
+  // a letter, and a project file of which nothing can be read (as a measurement file fails).
+  std::vector<std::filesystem::path> FailingCadastralFiles() {
+    const auto bad_second = Work("bad.ELT");
+    std::vector<EltObservation> obs = NumberedObservations(2);
+    obs[1].start = "2023-05-01 10:21:60";
+    WriteElt(bad_second, obs);
+    const auto none = Work("none.ELT");
+    WriteElt(none, {});
+    const auto project = Work("letter.ZQJ");
+    std::filesystem::copy_file(Letter(), project, std::filesystem::copy_options::overwrite_existing);
+    return {bad_second, none, Letter(), project};
+  }
 };
 
 // After a read that fails or brings no data, the kind is as at the start with nothing loaded: no
@@ -218,16 +231,8 @@ class FailedReadTest : public MainWindowTest {
 TEST_F(FailedReadTest, TheCadastralKindIsAsAtTheStart) {
   F().btnSJClick();
   const std::vector<std::string> start = Cadastral();
-  const auto bad_second = Work("bad.ELT");
-  std::vector<EltObservation> obs = NumberedObservations(2);
-  obs[1].start = "2023-05-01 10:21:60";  // no such second
-  WriteElt(bad_second, obs);
   const auto none = Work("none.ELT");
-  WriteElt(none, {});
-  // A project file of which nothing can be read fails as a measurement file does.
-  const auto project = Work("letter.ZQJ");
-  std::filesystem::copy_file(Letter(), project);
-  for (const auto& path : {bad_second, none, Letter(), project}) {
+  for (const auto& path : FailingCadastralFiles()) {
     // Two pages of a network-RTK record, the second shown, a point chosen, the cursor over it.
     OpenCadastralObservations(12);
     dialogs_.fi6.push_back([](DiF6&, int&, std::optional<TDateTime>) { return true; });
@@ -377,15 +382,7 @@ TEST_F(FailedReadTest, WhatTheUserTypedInThePublicKindsStays) {
 // that reads (a measurement file clears them, a project file brings its own), never by one that
 // fails: the pages keep showing them and they still need saving.
 TEST_F(FailedReadTest, CadastralHeadersStayThroughAReadThatFails) {
-  const auto bad_second = Work("bad.ELT");
-  std::vector<EltObservation> obs = NumberedObservations(2);
-  obs[1].start = "2023-05-01 10:21:60";
-  WriteElt(bad_second, obs);
-  const auto none = Work("none.ELT");
-  WriteElt(none, {});
-  const auto project = Work("letter.ZQJ");
-  std::filesystem::copy_file(Letter(), project);
-  for (const auto& path : {bad_second, none, Letter(), project}) {
+  for (const auto& path : FailingCadastralFiles()) {
     SCOPED_TRACE(path.filename().string());
     Restart();
     F().btnSJClick();
