@@ -434,6 +434,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // the shown kind's flag aside and takes up the flag of the kind that comes.
   void KeepDataModified();
   void ShowDataModified(TDataKind kind);
+  // The flag of a kind: DataModified while the kind shows, else the one set aside.
+  int& DataModifiedOf(TDataKind kind);
   // Changes the project file would keep that are not saved, of any kind, or checklist answers
   // changed on page 7 and not applied.
   bool WorkUnsaved() const;

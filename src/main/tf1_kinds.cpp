@@ -85,8 +85,11 @@ static_assert(std::all_of(kTypedHeaderEdits.begin(), kTypedHeaderEdits.end(), []
 
 void TF1::ClearDataSets(TDataKind kind) {
   // What the cleared kind had unsaved is gone with its data; another kind's stays unsaved.
-  if (kind == dkSharedPages || kind == modified_kind_) DataModified = 0;
-  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) kept_modified_[kind - 1] = 0;
+  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) {
+    DataModifiedOf(kind) = 0;
+  } else {
+    DataModified = 0;
+  }
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
   SetText(StatusPanel1, "");
@@ -141,6 +144,8 @@ void TF1::ShowDataModified(TDataKind kind) {
   modified_kind_ = kind;
 }
 
+int& TF1::DataModifiedOf(TDataKind kind) { return kind == modified_kind_ ? DataModified : kept_modified_[kind - 1]; }
+
 bool TF1::WorkUnsaved() const {
   if (DataModified != 0) return true;
   for (TDataKind kind : {dkControlPoint, dkStatus, dkCadastral}) {
@@ -151,6 +156,9 @@ bool TF1::WorkUnsaved() const {
 }
 
 void TF1::SwitchToPublicKind(TDataKind kind) {
+  // The checklist page is filled anew: what was changed there and not applied is asked about
+  // first, as leaving the point does.
+  ConfirmChecklistChanges();
   WaitGuard wait(PnlMsg);
   KeepTypedHeader();
   KeepDataModified();
