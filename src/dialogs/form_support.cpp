@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/korean_calendar.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -30,6 +31,7 @@ QDateEdit* make_date_edit(const char* name, QWidget* parent) {
   auto* edit = new QDateEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setCalendarPopup(true);
+  edit->setCalendarWidget(new KoreanCalendar(edit));
   edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   edit->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
   edit->setMinimumWidth(130);

@@ -9,7 +9,9 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <string_view>
 
@@ -27,6 +29,9 @@ using B = CommandButton;
 constexpr const char* kPageCaptions[kPageCount] = {
     "측량자료", "위성측량부",   "네트워크 RTK", "단일기준국 RTK", "표고계산부", "네트워크 RTK(VRS) 관측기록부",
     "성과표",   "네트워크 RTK 체크리스트", "도면"};
+// A page left out of the list would have no caption.
+static_assert(std::all_of(std::begin(kPageCaptions), std::end(kPageCaptions), [](const char* c) { return c != nullptr; }),
+              "every page has its tab caption");
 
 // clang-format off
 constexpr CommandButton kButtons[] = {

@@ -83,9 +83,10 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
   std::string text = cp949_text(value.toString());
   const std::size_t max = roles_.max_bytes ? roles_.max_bytes(col, row) : 0;
   if (max > 0 && text.size() > max) text = cut_text(text, max);
+  const bool changed = grid_.Cell(col, row) != text;
   if (!grid_.SetCell(col, row, text)) return false;
   emit dataChanged(index, index);
-  if (roles_.edited) roles_.edited(col, row);
+  if (changed && roles_.edited) roles_.edited(col, row);
   return true;
 }
 

@@ -29,7 +29,7 @@ struct GridRoles {
   std::function<QStringList(int col, int row)> combo_items;
   // The most CP949 bytes a typed text of the cell may hold (0: no limit).
   std::function<std::size_t(int col, int row)> max_bytes;
-  // Called after the user changed a cell.
+  // Called after the user changed the text of a cell (not when an edit ends on the same text).
   std::function<void(int col, int row)> edited;
   // Another grid the colours are read from (the marks of a check): a mark at (column, row) colours
   // the grid's cell (column, row), so a changed mark refreshes that cell. Not owned, and watched

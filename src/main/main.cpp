@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "main/qt_dialog_runner.h"
 #include "main/qt_text.h"
@@ -20,11 +21,7 @@
 int main(int argc, char** argv) {
   quorvi::prepare_process();
   // Qt's own dialogs, buttons, calendars and file lists in Korean, whatever the desktop's language.
-  quorvi::KoreanDatesWhileQtStarts korean_dates;
-  QApplication app(argc, argv);
-  korean_dates.Restore();
-  quorvi::InstallQtTranslations(app);
-  quorvi::UseKoreanLocale();
+  const std::unique_ptr<QApplication> app = quorvi::MakeKoreanApplication(argc, argv);
   QApplication::setApplicationName(quorvi::ProgramTitle());
   QApplication::setApplicationDisplayName(quorvi::ProgramTitle());
   const std::filesystem::path program_dir(QCoreApplication::applicationDirPath().toStdString());
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
     ui.SetParent(&window);
     dialogs.SetOwner(&window);
     window.show();
-    app.exec();
+    app->exec();
   } catch (const std::exception& e) {
     quorvi::QtUi ui;
     ui.show_message(e.what());

@@ -1,11 +1,10 @@
 #include "main/qt_translations.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <clocale>
-#include <cstdlib>
 
 namespace quorvi {
 
@@ -22,32 +21,11 @@ QTranslator* InstallQtTranslations(QCoreApplication& app) {
 
 void UseKoreanLocale() { QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea)); }
 
-KoreanDatesWhileQtStarts::KoreanDatesWhileQtStarts() {
-  for (Variable& v : saved_) {
-    if (const char* value = std::getenv(v.name)) v.value = value;
-  }
-  // LC_ALL would override the time category: its locale stands in LANG for the other categories
-  // meanwhile.
-  if (saved_[0].value) {
-    ::setenv("LANG", saved_[0].value->c_str(), 1);
-    ::unsetenv("LC_ALL");
-  }
-  ::setenv("LC_TIME", "ko_KR.UTF-8", 1);
-}
-
-KoreanDatesWhileQtStarts::~KoreanDatesWhileQtStarts() { Restore(); }
-
-void KoreanDatesWhileQtStarts::Restore() {
-  if (restored_) return;
-  restored_ = true;
-  for (const Variable& v : saved_) {
-    if (v.value) {
-      ::setenv(v.name, v.value->c_str(), 1);
-    } else {
-      ::unsetenv(v.name);
-    }
-  }
-  std::setlocale(LC_ALL, "");
+std::unique_ptr<QApplication> MakeKoreanApplication(int& argc, char** argv) {
+  UseKoreanLocale();
+  auto app = std::make_unique<QApplication>(argc, argv);
+  InstallQtTranslations(*app);
+  return app;
 }
 
 }  // namespace quorvi

@@ -4,9 +4,9 @@
 // desktop has; the program's own texts are Korean already.
 #pragma once
 
-#include <optional>
-#include <string>
+#include <memory>
 
+class QApplication;
 class QCoreApplication;
 class QTranslator;
 
@@ -18,37 +18,16 @@ namespace quorvi {
 QTranslator* InstallQtTranslations(QCoreApplication& app);
 
 // Makes Korean (South Korea) the locale of Qt's widgets: month and day names, the first day of
-// the week, the languages of file-type names. Call before the first widget is made. Numbers the
-// program reads and writes never go through a locale, so they are not touched.
+// the week, the languages of file-type names. Call before the application is made, so that no
+// thread of Qt's runs while the default changes. Numbers the program reads and writes never go
+// through a locale, so they are not touched. The environment and the C library's locale are not
+// touched either: the file dialogs' lists take Korean through their own model (korean_file_list.h).
 void UseKoreanLocale();
 
-// Qt takes the date formats of its file lists from the environment's time category (LC_TIME,
-// overridden by LC_ALL) once, while the application is made. This says Korean there for that
-// moment only:
-//
-//   KoreanDatesWhileQtStarts korean;
-//   QApplication app(argc, argv);
-//   korean.Restore();
-//
-// Restore gives the environment back as it was and has the C library read its locale from it
-// again, so that everything else (the keyboard's input method among them) keeps the desktop's
-// locale. The destructor restores too, when Restore was not called.
-class KoreanDatesWhileQtStarts {
- public:
-  KoreanDatesWhileQtStarts();
-  ~KoreanDatesWhileQtStarts();
-  KoreanDatesWhileQtStarts(const KoreanDatesWhileQtStarts&) = delete;
-  KoreanDatesWhileQtStarts& operator=(const KoreanDatesWhileQtStarts&) = delete;
-
-  void Restore();
-
- private:
-  struct Variable {
-    const char* name;
-    std::optional<std::string> value;  // none: not set
-  };
-  Variable saved_[3] = {{"LC_ALL", {}}, {"LC_TIME", {}}, {"LANG", {}}};
-  bool restored_ = false;
-};
+// The program's application, made as the program starts: Qt's widgets in Korean (UseKoreanLocale)
+// before the application starts Qt's threads, then the application, then Qt's Korean texts. The
+// environment and the C library's locale stay the desktop's, from start to end. argc and argv
+// must outlive the application.
+std::unique_ptr<QApplication> MakeKoreanApplication(int& argc, char** argv);
 
 }  // namespace quorvi

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include "main/korean_file_list.h"
 #include "main/qt_text.h"
 #include "view/print_device.h"
 
@@ -72,6 +73,7 @@ void QtUi::show_message(std::string_view text) {
 
 std::optional<std::filesystem::path> QtUi::FileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(parent_);
+  UseKoreanFileList(dialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = QtNameFilters(request.filter);

@@ -202,7 +202,11 @@ void TF1::LayOutHiddenPages() {
   }
 }
 
-void TF1::FormCloseQuery() {
+bool TF1::FormCloseQuery() {
+  if (WorkUnsaved() &&
+      !ui_.ask_yes_no(warning_caption(), cp949("저장하지 않은 자료가 있습니다.\n\n저장하지 않고 종료하시겠습니까?"))) {
+    return false;
+  }
   for (TframePaintBox** frame : {&SurveyFrame, &ControlPointDrawingFrame, &StatusDrawingFrame}) {
     if (*frame == nullptr) continue;
     (*frame)->SetNotifyWindow(nullptr);
@@ -210,6 +214,7 @@ void TF1::FormCloseQuery() {
     delete *frame;
     *frame = nullptr;
   }
+  return true;
 }
 
 void TF1::showEvent(QShowEvent* event) {
@@ -223,8 +228,14 @@ void TF1::resizeEvent(QResizeEvent* event) {
 }
 
 void TF1::closeEvent(QCloseEvent* event) {
-  Protect([this] { FormCloseQuery(); });
-  event->accept();
+  // Anything that goes wrong before the user's answer keeps the window and the work in it.
+  bool may_close = false;
+  Protect([&] { may_close = FormCloseQuery(); });
+  if (may_close) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 // ---- the frames' messages --------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,6 +46,7 @@ class QToolButton;
 namespace quorvi {
 
 class DialogRunner;
+struct TCPTail;
 enum class WindowMessage;
 struct UnsavedReceiverValues;
 namespace reports {
@@ -114,7 +116,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   std::string CadastralPath;
   std::string ControlPointPath;
   std::string StatusPath;
-  int DataModified = 0;
+  int DataModified = 0;  // 1: the kind shown has changes its project file would keep, not saved
   int DecimalIndex = 3;
   TframePaintBox* SurveyFrame = nullptr;
   TframePaintBox* SurveyBookFrame = nullptr;
@@ -222,7 +224,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void FormCreate();
   void FormShow();
   void FormResize();
-  void FormCloseQuery();
+  // Whether the window may close: where work the project files would keep is not saved, only
+  // the user's Yes to closing without it. Frees the point drawings when it may.
+  bool FormCloseQuery();
   void Dispatch(int message, const std::string& text);
   void WMFrameMouseMove(int message, const std::string& text);
   void WMFrameMouseDown(int message, const std::string& text);
@@ -425,11 +429,27 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void ForgetFailedRead(TDataKind kind);
   // A point drawing without its points, labels and markers, and its label height empty.
   void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
+  // The cadastral documents whose header was entered, laid out from their header records.
+  void ShowCadastralHeaders();
+  // Runs a cadastral reader on copies of the four header records, which it may clear or fill, and
+  // takes them over only when it tells success: a file that does not read leaves the user's.
+  bool ReadCadastralHeaders(const std::function<bool(const HeaderRecords&)>& read);
   // Each public kind keeps its typed header while the other kind shows: kept when page 5 is
   // cleared for a switch, shown again when its kind comes back, emptied with its data.
   TypedHeader& TypedHeaderOf(TDataKind kind);
   void KeepTypedHeader();
   void ShowTypedHeader(TDataKind kind);
+  // DataModified belongs to the kind shown; each kind has its own project file, so a switch sets
+  // the shown kind's flag aside and takes up the flag of the kind that comes.
+  void KeepDataModified();
+  void ShowDataModified(TDataKind kind);
+  // The flag of a kind: DataModified while the kind shows, else the one set aside.
+  int& DataModifiedOf(TDataKind kind);
+  // Changes the project file would keep that are not saved, of any kind, or checklist answers
+  // changed on page 7 and not applied.
+  bool WorkUnsaved() const;
+  // The checklist point page 7 shows, when there is one.
+  const TCPTail* ShownChecklistPoint() const;
 
   Ui& ui_;
   TPrintDevice& printer_;
@@ -438,6 +458,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   QStackedWidget* page_tools_ = nullptr;  // the command buttons of each page, one page shown
   std::array<TypedHeader, 2> typed_headers_{};  // control point, status
   TDataKind header_kind_ = dkControlPoint;      // the public kind whose typed header page 5 shows
+  std::array<int, 3> kept_modified_{};           // DataModified of control point, status, cadastral
+  TDataKind modified_kind_ = dkControlPoint;     // the kind whose flag DataModified holds
   // What to tell of a drawing's load (CP949, naming the file), or nothing: a file that failed or
   // left objects out is told once, until it loads whole again.
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,

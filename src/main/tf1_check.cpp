@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/receiver_editor.h"
@@ -25,6 +26,15 @@ namespace {
 
 // The limits row holds the settings file's limits, in their order.
 static_assert(settings::kLimitKeys.size() == grid_chk::kLimitCount);
+
+// What the receiver dialogs give goes by its settings key: each key has its header edit.
+static_assert(std::all_of(kReceiverFieldKeys.begin(), kReceiverFieldKeys.end(),
+                          [](const char* key) { return VrsHeaderFieldOfKey(key).has_value(); }),
+              "a receiver field whose key no header edit is read from");
+static_assert(VrsHeaderFieldOfKey(settings::kAntennaHeightKey).has_value());
+
+// The edit read from a key the checks above found.
+QLineEdit* TF1::*EditOfKey(std::string_view key) { return VrsHeaderEditOf(*VrsHeaderFieldOfKey(key)).edit; }
 
 }  // namespace
 
@@ -53,18 +63,10 @@ void TF1::ReadVrsHeadSettings() {
 
 void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   ReadVrsHeadSettings();
-  for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
-    if (h.settings_key == nullptr) continue;
-    if (unsaved.fields) {
-      // The dialogs' fields go by their settings keys.
-      for (std::size_t i = 0; i < kReceiverFields; ++i) {
-        if (std::string_view(kReceiverFieldKeys[i]) == h.settings_key) SetText(this->*h.edit, (*unsaved.fields)[i]);
-      }
-    }
-    if (unsaved.antenna_height && std::string_view(h.settings_key) == settings::kAntennaHeightKey) {
-      SetText(this->*h.edit, *unsaved.antenna_height);
-    }
+  if (unsaved.fields) {
+    for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(this->*EditOfKey(kReceiverFieldKeys[i]), (*unsaved.fields)[i]);
   }
+  if (unsaved.antenna_height) SetText(this->*EditOfKey(settings::kAntennaHeightKey), *unsaved.antenna_height);
 }
 
 bool TF1::SaveRegulationLimits() {

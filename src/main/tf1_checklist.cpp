@@ -43,16 +43,21 @@ void TF1::btn_pnl_8_applyClick() {
     if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return;
     ApplyChecklistAnswers(GridCL, points[static_cast<std::size_t>(idx)]);
     ui_.confirm(Text(Pnl_8_PtNo) + cp949(" 적용 완료!"));
-    DataModified = 1;
+    DataModifiedOf(dkControlPoint) = 1;  // asked at a switch, the kind shown may already be another
   });
+}
+
+const TCPTail* TF1::ShownChecklistPoint() const {
+  const int idx = read_int(Text(lbl_c_pnl_8)) - 1;
+  const auto points = Points(ControlPointSet);
+  if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return nullptr;
+  return &points[static_cast<std::size_t>(idx)];
 }
 
 void TF1::ConfirmChecklistChanges() {
   Protect([&] {
-    const int idx = read_int(Text(lbl_c_pnl_8)) - 1;
-    const auto points = Points(ControlPointSet);
-    if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return;
-    if (!ChecklistDiffers(GridCL, points[static_cast<std::size_t>(idx)])) return;
+    const TCPTail* point = ShownChecklistPoint();
+    if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return;
     if (ui_.ask_yes_no(warning_caption(), cp949("자료가 변경되었습니다.\n\n적용하시겠습니까?"))) {
       btn_pnl_8_applyClick();
     }

@@ -86,12 +86,15 @@ void TF1::AdvGlowButton20Click() {
 
     if (kind == dkCadastral) {
       // Every page starts again from its template: the file brings its own header records.
+      const int modified = DataModified;
       ClearDataSets(dkCadastral);
       btnSJClick();
       WaitGuard wait(PnlMsg, Pnl0);
-      const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
-      if (LoadCadastralFile(*path, ui_, headers) != SurveyStatus::Ok) {
+      if (!ReadCadastralHeaders([&](const HeaderRecords& headers) {
+            return LoadCadastralFile(*path, ui_, headers) == SurveyStatus::Ok;
+          })) {
         ForgetFailedRead(dkCadastral);
+        DataModified = modified;  // the header records it was for are still unsaved
         return;
       }
       CadastralPath = path->string();
@@ -181,16 +184,21 @@ void TF1::AdvGlowButton13Click() {
 
 void TF1::btn_Pnl_6_Save_DefClick() {
   Protect([&] {
+    const VrsHeaderTexts before = CurrentHeaderTexts();
     const auto set_height = [this](const std::string& height) { SetText(Edit11, height); };
     UnsavedReceiverValues unsaved;
     if (dialogs_.RunFivrs(ConfigPath, set_height, unsaved)) ShowReceiverChoice(unsaved);
+    // The project files keep the receiver beside the settings file: a new one needs a save.
+    if (CurrentHeaderTexts() != before) DataModified = 1;
   });
 }
 
 void TF1::Panel27Click() {
   Protect([&] {
+    const VrsHeaderTexts before = CurrentHeaderTexts();
     UnsavedReceiverValues unsaved;
     if (dialogs_.RunFiRS(ConfigPath, unsaved)) ShowReceiverChoice(unsaved);
+    if (CurrentHeaderTexts() != before) DataModified = 1;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "main/tf1_data.h"
 #include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
+#include "pages/checklist.h"
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
 #include "survey/data_sets.h"
@@ -71,15 +73,23 @@ constexpr auto kTypedHeaderEdits = [] {
   std::array<QLineEdit* TF1::*, std::tuple_size_v<TF1::TypedHeader>> edits{};
   std::size_t n = 0;
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
-    if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;
+    if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;  // more than the array holds: no constant
   }
   return edits;
 }();
+// Fewer typed entries in the table would leave members of no edit here.
+static_assert(std::all_of(kTypedHeaderEdits.begin(), kTypedHeaderEdits.end(), [](auto edit) { return edit != nullptr; }),
+              "the header table has fewer typed edits than TF1::TypedHeader holds");
 
 }  // namespace
 
 void TF1::ClearDataSets(TDataKind kind) {
-  DataModified = 0;
+  // What the cleared kind had unsaved is gone with its data; another kind's stays unsaved.
+  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) {
+    DataModifiedOf(kind) = 0;
+  } else {
+    DataModified = 0;
+  }
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
   SetText(StatusPanel1, "");
@@ -127,9 +137,31 @@ void TF1::ShowTypedHeader(TDataKind kind) {
   header_kind_ = kind;
 }
 
+void TF1::KeepDataModified() { kept_modified_[modified_kind_ - 1] = DataModified; }
+
+void TF1::ShowDataModified(TDataKind kind) {
+  DataModified = kept_modified_[kind - 1];
+  modified_kind_ = kind;
+}
+
+int& TF1::DataModifiedOf(TDataKind kind) { return kind == modified_kind_ ? DataModified : kept_modified_[kind - 1]; }
+
+bool TF1::WorkUnsaved() const {
+  if (DataModified != 0) return true;
+  for (TDataKind kind : {dkControlPoint, dkStatus, dkCadastral}) {
+    if (kind != modified_kind_ && kept_modified_[kind - 1] != 0) return true;
+  }
+  const TCPTail* point = ShownChecklistPoint();
+  return point != nullptr && ChecklistDiffers(GridCL, *point);
+}
+
 void TF1::SwitchToPublicKind(TDataKind kind) {
+  // The checklist page is filled anew: what was changed there and not applied is asked about
+  // first, as leaving the point does.
+  ConfirmChecklistChanges();
   WaitGuard wait(PnlMsg);
   KeepTypedHeader();
+  KeepDataModified();
   ClearDataSets(dkSharedPages);
   const bool control_point = kind == dkControlPoint;
   SetKindButtons(kind);
@@ -148,6 +180,7 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
     btn_chk_Pnl_6Click();
   }
   ShowTypedHeader(kind);
+  ShowDataModified(kind);
 }
 
 void TF1::ForgetFailedRead(TDataKind kind) {
@@ -157,7 +190,16 @@ void TF1::ForgetFailedRead(TDataKind kind) {
     case dkStatus: StatusPath.clear(); break;
     default: return;
   }
+  // A read takes nothing of what the user typed: the header of the VRS record stays (the cadastral
+  // header records are not the clear's), and so does its need of a save.
+  const int modified = DataModified;
+  KeepTypedHeader();
+  const TypedHeader typed = TypedHeaderOf(header_kind_);
   ClearDataSets(kind);
+  DataModified = modified;
+  if (kind == header_kind_) TypedHeaderOf(kind) = typed;
+  ShowTypedHeader(header_kind_);
+  if (kind == dkCadastral) ShowCadastralHeaders();
 }
 
 void TF1::btnSGClick() {
@@ -171,6 +213,8 @@ void TF1::btnSHClick() {
 void TF1::btnSJClick() {
   Protect([&] {
     WaitGuard wait(PnlMsg);
+    KeepDataModified();
+    ShowDataModified(dkCadastral);
     SetKindButtons(dkCadastral);
     btn_PrtSetting->setVisible(true);
     ShowTabs({pgSurveyData, pgSurveyBook, pgNetworkRtk, pgSingleBaseRtk, pgElevationBook}, pgSurveyData);

@@ -195,19 +195,22 @@ void TF1::AdvGlowButton1Click() {
     if (!path) return;
     // Every page starts again from its template, so no header typed for earlier data stays
     // printed once the reader has cleared the header records.
+    const int modified = DataModified;
     ClearDataSets(dkCadastral);
 
     SetActivePage(pgSurveyData);
     WaitGuard wait(PnlMsg, Pnl0);
-    const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
-    const SurveyStatus read = ReadMeasurementFile(*path, ui_, headers);
-    // A file that holds no observation (empty, or another file under a measurement name) is a
-    // failed read, not an empty survey.
-    if (read == SurveyStatus::Ok && Observations(CadastralSet).empty()) {
-      ui_.warn(status_message(SurveyStatus::CadastralMeasurementReadFailed));
-    }
-    if (read != SurveyStatus::Ok || Observations(CadastralSet).empty()) {
+    const bool read = ReadCadastralHeaders([&](const HeaderRecords& headers) {
+      const SurveyStatus status = ReadMeasurementFile(*path, ui_, headers);
+      // A file that holds no observation (empty, or another file under a measurement name) is a
+      // failed read, not an empty survey.
+      const bool empty = Observations(CadastralSet).empty();
+      if (status == SurveyStatus::Ok && empty) ui_.warn(status_message(SurveyStatus::CadastralMeasurementReadFailed));
+      return status == SurveyStatus::Ok && !empty;
+    });
+    if (!read) {
       ForgetFailedRead(dkCadastral);
+      DataModified = modified;  // the header records it was for are still unsaved
       return;
     }
     CadastralPath = path->string();
@@ -219,6 +222,23 @@ void TF1::ShowCadastralData() {
   DrawMeasuredPoints();
   FillSurveyGrid();
   // Each document whose header was entered is laid out again for the data.
+  ShowCadastralHeaders();
+}
+
+bool TF1::ReadCadastralHeaders(const std::function<bool(const HeaderRecords&)>& read) {
+  DiF4 f4 = SurveyBookHeader;
+  DiF6 f6 = NetworkRtkHeader;
+  DiF7 f7 = SingleBaseRtkHeader;
+  DiF14 f14 = ElevationBookHeader;
+  if (!read(HeaderRecords{f4, f6, f7, f14})) return false;
+  SurveyBookHeader = std::move(f4);
+  NetworkRtkHeader = std::move(f6);
+  SingleBaseRtkHeader = std::move(f7);
+  ElevationBookHeader = std::move(f14);
+  return true;
+}
+
+void TF1::ShowCadastralHeaders() {
   if (SurveyBookHeader.Count > 0) FillSurveyBookPage();
   if (NetworkRtkHeader.Count > 0) FillNetworkRtkFirstPage();
   if (SingleBaseRtkHeader.Count > 0) FillSingleBaseRtkFirstPage();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
+#include <string_view>
 
 #include "main/tf1.h"
 #include "survey/project_texts.h"
@@ -61,6 +63,14 @@ static_assert([] {
 // The entry of a field.
 constexpr const VrsHeaderEdit& VrsHeaderEditOf(VrsHeaderField field) {
   return kVrsHeaderEdits[static_cast<int>(field)];
+}
+
+// The field read from a "VRS_HEAD" key of the settings file; none for a key no edit is read from.
+constexpr std::optional<VrsHeaderField> VrsHeaderFieldOfKey(std::string_view key) {
+  for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+    if (h.settings_key != nullptr && std::string_view(h.settings_key) == key) return h.field;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvi

@@ -343,9 +343,26 @@ std::string format_int(std::int64_t value) {
   return std::string(buf, res.ptr);
 }
 
+namespace {
+
+// The formats by their number of decimals.
+constexpr std::array<std::string_view, kDecimalFormatCount> kDecimalFormatTexts = {
+    "0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000"};
+// Entry i has i decimals: a format left out would leave an empty entry, one in the wrong place the
+// wrong count.
+static_assert([] {
+  for (std::size_t i = 0; i < kDecimalFormatTexts.size(); ++i) {
+    const std::string_view f = kDecimalFormatTexts[i];
+    if (f.size() != (i == 0 ? 1 : i + 2) || f[0] != '0') return false;
+    if (i > 0 && (f[1] != '.' || f.find_first_not_of('0', 2) != std::string_view::npos)) return false;
+  }
+  return true;
+}());
+
+}  // namespace
+
 std::string_view decimal_format_text(int decimals) {
-  static constexpr std::array<std::string_view, kDecimalFormatCount> kTexts = {
-      "0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000"};
+  const auto& kTexts = kDecimalFormatTexts;
   if (decimals < 0) decimals = 0;
   if (decimals >= kDecimalFormatCount) decimals = kDecimalFormatCount - 1;
   return kTexts[static_cast<std::size_t>(decimals)];

@@ -110,6 +110,29 @@ TEST_F(ChecklistTest, LeavingWithChangesAsks) {
   EXPECT_EQ(Questions(), 2u);
 }
 
+// A switch to a public kind fills the checklist page anew: answers changed there and not applied
+// are asked about first, as leaving the point does. The cadastral kind's tabs leave the page as it is.
+TEST_F(ChecklistTest, SwitchingKindsWithChangesAsks) {
+  F().GridCLDblClickCell(4, grid_cl::kAnswer);
+  F().btnSJClick();
+  EXPECT_EQ(Questions(), 0u);
+  ui_.yes_no_answers.push_back(true);
+  F().btnSGClick();
+  EXPECT_EQ(Questions(), 1u);
+  EXPECT_EQ(ControlPointSet.Points[0].Answers[3], 0);
+  EXPECT_EQ(F().DataModified, 1);
+  // No leaves the point as stored.
+  F().GridCLDblClickCell(6, grid_cl::kAnswer);
+  ui_.yes_no_answers.push_back(false);
+  F().btnSHClick();
+  EXPECT_EQ(Questions(), 2u);
+  EXPECT_EQ(ControlPointSet.Points[0].Answers[5], 1);
+  EXPECT_EQ(F().DataModified, 0);  // the status kind's; the applied change waits with its kind
+  F().btnSGClick();
+  EXPECT_EQ(Questions(), 2u);
+  EXPECT_EQ(F().DataModified, 1);
+}
+
 TEST_F(ChecklistTest, ALongRemarkIsCutOnAWholeCharacter) {
   const std::string remark = K("가나다라마바사아자차카타파하가나다라마바");  // 20 syllables, 40 bytes
   ASSERT_EQ(remark.size(), 40u);

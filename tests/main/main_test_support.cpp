@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QToolButton>
 #include <QWidget>
@@ -24,9 +26,15 @@ extern char** environ;
 
 namespace quorvi::test {
 
-std::vector<std::string>& EnvironmentBeforeStart() {
-  static std::vector<std::string> variables;
-  return variables;
+EnvironmentSnapshot TakeEnvironment() {
+  EnvironmentSnapshot snapshot{environ, {}};
+  for (char** v = environ; *v != nullptr; ++v) snapshot.entries.push_back(*v);
+  return snapshot;
+}
+
+EnvironmentSnapshot& EnvironmentBeforeStart() {
+  static EnvironmentSnapshot snapshot;
+  return snapshot;
 }
 
 namespace {
@@ -49,13 +57,8 @@ class QtEnvironment final : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     g_previous_handler = qInstallMessageHandler(QuietHandler);
     // Made as the program makes its application, whatever the environment of the test run.
-    for (char** v = environ; *v != nullptr; ++v) EnvironmentBeforeStart().emplace_back(*v);
-    if (QApplication::instance() == nullptr) {
-      KoreanDatesWhileQtStarts korean_dates;
-      app_ = std::make_unique<QApplication>(argc, argv);
-      korean_dates.Restore();
-    }
-    UseKoreanLocale();
+    EnvironmentBeforeStart() = TakeEnvironment();
+    if (QApplication::instance() == nullptr) app_ = MakeKoreanApplication(argc, argv);
   }
   void TearDown() override { app_.reset(); }
 
@@ -71,6 +74,17 @@ std::string Fixed(double value, int decimals) { return format_fixed(value, decim
 }  // namespace
 
 std::string K(const char* utf8) { return cp949(utf8); }
+
+void TypeInto(QLineEdit* edit, const char* utf8) {
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  for (const QChar c : QString::fromUtf8(utf8)) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &release);
+  }
+}
 
 std::filesystem::path BuiltProgramDir() { return QUORVI_PROGRAM_DIR; }
 
@@ -309,6 +323,15 @@ void MainWindowTest::Start(Settings settings) {
   window_->resize(1272, 823);
   window_->show();
   ProcessEvents();
+}
+
+void MainWindowTest::Restart() {
+  std::filesystem::copy_file(BuiltProgramDir() / "Quorvi.cfg", program_.path() / "Quorvi.cfg",
+                             std::filesystem::copy_options::overwrite_existing);
+  CadastralSet.Clear();
+  StatusSet.Clear();
+  ControlPointSet.Clear();
+  Start();
 }
 
 void MainWindowTest::ProcessEvents() {

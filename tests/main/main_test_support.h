@@ -20,14 +20,24 @@
 #include "tools/scratch_dir.h"
 #include "view/print_device.h"
 
+class QLineEdit;
+
 namespace quorvi::test {
 
 // The folder the build lays the program into (templates, settings file).
 std::filesystem::path BuiltProgramDir();
 // tests/data.
 std::filesystem::path TestData();
-// The process environment ("NAME=value") as it was before the test program made its application.
-std::vector<std::string>& EnvironmentBeforeStart();
+// The process environment as the C library holds it: its list and the list's entries
+// ("NAME=value"). Setting a variable replaces its entry or moves the list, unsetting one drops it.
+struct EnvironmentSnapshot {
+  char** list = nullptr;
+  std::vector<const char*> entries;
+  bool operator==(const EnvironmentSnapshot&) const = default;
+};
+EnvironmentSnapshot TakeEnvironment();
+// The environment as it was before the test program made its application.
+EnvironmentSnapshot& EnvironmentBeforeStart();
 
 // A folder removed with everything in it when the object goes.
 using TempDir = ScratchDir;
@@ -150,6 +160,8 @@ class MainWindowTest : public ::testing::Test {
 
   // Builds the window (SetUp builds one with the shipped settings; call again to rebuild).
   void Start(Settings settings = Settings::Shipped);
+  // A new window as at the program's start: the shipped settings and no data of any kind.
+  void Restart();
   // Writes the settings file of the program folder before Start (UTF-8 text, written as CP949).
   void WriteSettings(const std::string& utf8);
 
@@ -183,5 +195,9 @@ class MainWindowTest : public ::testing::Test {
 
 // UTF-8 literal as CP949.
 std::string K(const char* utf8);
+
+// UTF-8 text typed into an edit key by key, as the keyboard delivers it (the edit tells it as
+// edited by the user).
+void TypeInto(QLineEdit* edit, const char* utf8);
 
 }  // namespace quorvi::test

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -16,9 +17,13 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "main/qt_translations.h"
 
@@ -107,21 +112,73 @@ TEST(QtUi, QtsWidgetsUseKoreanFormatsWhateverTheDesktopsLocale) {
   EXPECT_TRUE(type.contains(QString::fromUtf8("텍스트"))) << type.toStdString();
 }
 
-// The file dialogs' lists date their files from the system locale's time category, which Qt
-// reads as the application is made: Korean whatever the test run's environment says, and the
-// environment and the C library's locale afterwards as they were.
-TEST(QtUi, TheFileListsDateTheirFilesInKorean) {
-  const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
-  EXPECT_TRUE(date.startsWith(QStringLiteral("26. 12. 14"))) << date.toStdString();
-  std::vector<std::string> now;
-  for (char** v = environ; *v != nullptr; ++v) now.emplace_back(*v);
-  std::vector<std::string> before = test::EnvironmentBeforeStart();
-  std::sort(now.begin(), now.end());  // a variable set again moves to the end
-  std::sort(before.begin(), before.end());
-  EXPECT_EQ(now, before);
+// The program's start changes neither the environment nor the C library's locale: from the moment
+// the application exists Qt's threads run, and a change of either under running threads is
+// undefined. So the start neither sets nor unsets a variable, not even for a moment.
+TEST(QtUi, TheStartLeavesTheEnvironmentAndTheCLibrarysLocale) {
+  EXPECT_TRUE(test::TakeEnvironment() == test::EnvironmentBeforeStart());
   const char* time = std::setlocale(LC_TIME, nullptr);
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(std::string(time).find("ko_KR"), std::string::npos) << time;
+}
+
+// The file dialogs' list says dates, folder types and sizes in Korean whatever locales the machine
+// has (this test also runs under LANG=C on a machine without any Korean locale).
+TEST(QtUi, TheFileListSaysDatesTypesAndSizesInKorean) {
+  test::TempDir dir;
+  const QString root = QString::fromStdString(dir.path().string());
+  std::filesystem::create_directory(dir.path() / "sub");
+  std::ofstream(dir.path() / "small.ELT", std::ios::binary) << std::string(100, 'x');
+  std::ofstream(dir.path() / "large.ELT", std::ios::binary) << std::string(5000, 'x');
+  const QDateTime stamp(QDate(2025, 3, 4), QTime(15, 7));
+  for (const char* name : {"sub", "small.ELT", "large.ELT"}) {
+    const timespec times[2] = {{stamp.toSecsSinceEpoch(), 0}, {stamp.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / name).c_str(), times, 0), 0) << name;
+  }
+  struct Row {
+    std::string name, size, type, date;  // UTF-8
+  };
+  std::vector<Row> rows;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    // What the dialog's detail view shows, filled by Qt's own thread: wait for it.
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    const auto shown = [&] { return view->model()->rowCount(view->rootIndex()); };
+    while (waited.elapsed() < 10000 &&
+           (shown() != 3 || view->model()->index(0, 3, view->rootIndex()).data().toString().isEmpty())) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    for (int r = 0; r < shown(); ++r) {
+      auto text = [&](int column) {
+        return view->model()->index(r, column, view->rootIndex()).data().toString().toStdString();
+      };
+      rows.push_back({text(0), text(1), text(2), text(3)});
+    }
+    dialog->reject();
+  });
+  QTimer::singleShot(15000, CancelLeftDialogs);
+  QtUi ui;
+  FileDialogRequest request;
+  request.filter = cp949("모든 파일|*");
+  request.initial_dir = dir.path();
+  EXPECT_EQ(ui.open_file_dialog(request), std::nullopt);
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string date = "25. 3. 4. 오후 3:07";
+  EXPECT_EQ(rows[0].name, "large.ELT");
+  EXPECT_EQ(rows[0].size, "4.88 KiB");
+  EXPECT_EQ(rows[0].date, date);
+  EXPECT_EQ(rows[1].name, "small.ELT");
+  EXPECT_EQ(rows[1].size, "100 바이트");
+  EXPECT_EQ(rows[1].date, date);
+  EXPECT_EQ(rows[2].name, "sub");
+  EXPECT_EQ(rows[2].size, "");
+  EXPECT_EQ(rows[2].type, "폴더");
+  EXPECT_EQ(rows[2].date, date);
 }
 
 // An open dialog returns the file the user chose as it is called: "data" is not "data.ELT",

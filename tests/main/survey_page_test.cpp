@@ -211,6 +211,19 @@ class FailedReadTest : public MainWindowTest {
     std::ofstream(path, std::ios::binary) << "Dear surveyor,\r\nthis is no measurement.\r\n";
     return path;
   }
+  // Files the cadastral kind fails to read: a time of no such second, no observation ("none.ELT"),
+  // a letter, and a project file of which nothing can be read (as a measurement file fails).
+  std::vector<std::filesystem::path> FailingCadastralFiles() {
+    const auto bad_second = Work("bad.ELT");
+    std::vector<EltObservation> obs = NumberedObservations(2);
+    obs[1].start = "2023-05-01 10:21:60";
+    WriteElt(bad_second, obs);
+    const auto none = Work("none.ELT");
+    WriteElt(none, {});
+    const auto project = Work("letter.ZQJ");
+    std::filesystem::copy_file(Letter(), project, std::filesystem::copy_options::overwrite_existing);
+    return {bad_second, none, Letter(), project};
+  }
 };
 
 // After a read that fails or brings no data, the kind is as at the start with nothing loaded: no
@@ -218,16 +231,8 @@ class FailedReadTest : public MainWindowTest {
 TEST_F(FailedReadTest, TheCadastralKindIsAsAtTheStart) {
   F().btnSJClick();
   const std::vector<std::string> start = Cadastral();
-  const auto bad_second = Work("bad.ELT");
-  std::vector<EltObservation> obs = NumberedObservations(2);
-  obs[1].start = "2023-05-01 10:21:60";  // no such second
-  WriteElt(bad_second, obs);
   const auto none = Work("none.ELT");
-  WriteElt(none, {});
-  // A project file of which nothing can be read fails as a measurement file does.
-  const auto project = Work("letter.ZQJ");
-  std::filesystem::copy_file(Letter(), project);
-  for (const auto& path : {bad_second, none, Letter(), project}) {
+  for (const auto& path : FailingCadastralFiles()) {
     // Two pages of a network-RTK record, the second shown, a point chosen, the cursor over it.
     OpenCadastralObservations(12);
     dialogs_.fi6.push_back([](DiF6&, int&, std::optional<TDateTime>) { return true; });
@@ -309,6 +314,99 @@ TEST_F(FailedReadTest, ThePublicKindsAreAsAtTheStart) {
     F().btnSJClick();
     (F().*c.kind)();
     EXPECT_EQ(Public(), start) << c.bad;
+  }
+}
+
+// A read never empties what the user typed. In the public kinds the typed header of the VRS record
+// (and the receiver typed beside it) stays through any measurement file that reads, fails or holds
+// no data, and through a project file that does not read; it still needs saving. Only the user's
+// Yes to clearing the kind's data, or a project file's own header texts, replace it.
+TEST_F(FailedReadTest, WhatTheUserTypedInThePublicKindsStays) {
+  const auto no_sessions = Work("no_sessions.CDF");
+  WriteCdf(no_sessions, {}, {});
+  const auto no_observations = Work("none.ELT");
+  WriteElt(no_observations, {});
+  const auto status_elt = Work("status.ELT");
+  WriteElt(status_elt, NumberedObservations(4));
+  const auto zqg = Work("letter.ZQG");
+  std::filesystem::copy_file(Letter(), zqg);
+  const auto zqh = Work("letter.ZQH");
+  std::filesystem::copy_file(Letter(), zqh);
+  struct Case {
+    void (TF1::*kind)();
+    std::filesystem::path file;
+    bool project;
+  };
+  const Case cases[] = {
+      {&TF1::btnSGClick, no_sessions, false},
+      {&TF1::btnSGClick, Letter(), false},
+      {&TF1::btnSGClick, Work("missing.CDF"), false},
+      {&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", false},
+      {&TF1::btnSGClick, zqg, true},
+      {&TF1::btnSHClick, no_observations, false},
+      {&TF1::btnSHClick, Letter(), false},
+      {&TF1::btnSHClick, status_elt, false},
+      {&TF1::btnSHClick, zqh, true},
+  };
+  const auto typed = [&] {
+    std::vector<std::string> out;
+    for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13, F().Edit7}) out.push_back(TF1::Text(e));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    Restart();
+    (F().*c.kind)();
+    for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13, F().Edit7}) {
+      e->clear();
+      TypeInto(e, "측량 ");
+      TypeInto(e, e->objectName().toUtf8().constData());
+    }
+    const auto before = typed();
+    ui_.open_file_answers.push_back(c.file);
+    if (c.project) {
+      F().AdvGlowButton20Click();
+    } else {
+      F().AdvGlowButton25Click();
+    }
+    EXPECT_EQ(typed(), before);
+    EXPECT_EQ(F().DataModified, 1);
+    // The kind shown again keeps it too.
+    F().btnSJClick();
+    (F().*c.kind)();
+    EXPECT_EQ(typed(), before);
+  }
+}
+
+// The header records of the cadastral documents, typed in their dialogs, are replaced by a file
+// that reads (a measurement file clears them, a project file brings its own), never by one that
+// fails: the pages keep showing them and they still need saving.
+TEST_F(FailedReadTest, CadastralHeadersStayThroughAReadThatFails) {
+  for (const auto& path : FailingCadastralFiles()) {
+    SCOPED_TRACE(path.filename().string());
+    Restart();
+    F().btnSJClick();
+    dialogs_.fi4.push_back([](DiF4& record, int& modified, std::optional<TDateTime>) {
+      record.Count = 9;
+      record.Texts[0] = "typed";
+      record.Inputs[0] = "input";
+      modified = 1;
+      return true;
+    });
+    F().AdvGlowButton6Click();
+    ASSERT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "typed");
+    ui_.open_file_answers.push_back(path);
+    if (path.extension() == ".ZQJ") {
+      F().AdvGlowButton20Click();
+    } else {
+      F().AdvGlowButton1Click();
+    }
+    EXPECT_TRUE(F().CadastralPath.empty());
+    EXPECT_EQ(F().SurveyBookHeader.Count, 9);
+    EXPECT_EQ(F().SurveyBookHeader.Texts[0], "typed");
+    EXPECT_EQ(F().SurveyBookHeader.Inputs[0], "input");
+    EXPECT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "typed");
+    EXPECT_EQ(F().DataModified, 1);
   }
 }
 
