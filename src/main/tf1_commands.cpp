@@ -146,11 +146,14 @@ void TF1::AdvGlowButton5Click() {
 
 namespace {
 
-// The start of the first cadastral observation, which the header dialogs take as their date.
+// The start of the first cadastral observation, which the header dialogs take as their date. An
+// observation the file gave no time is passed over: its zero is no day of the survey. Without any
+// time the dialogs keep their own date.
 std::optional<TDateTime> FirstObservationStart() {
-  const auto observations = Observations(CadastralSet);
-  if (observations.empty()) return std::nullopt;
-  return observations.front().Start;
+  for (const TGPSData& d : Observations(CadastralSet)) {
+    if (HoldsTime(d.Start)) return d.Start;
+  }
+  return std::nullopt;
 }
 
 }  // namespace

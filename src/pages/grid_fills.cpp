@@ -66,7 +66,12 @@ class WorkTimesOfRows {
   std::optional<Stamp> latest_end_;
 };
 
-std::string Time(TDateTime value) { return format_date_time("HH:NN:SS", value); }
+// A start or end as "HH:NN:SS"; empty for a time the file did not give, which is no midnight.
+std::string Time(TDateTime value) { return HoldsTime(value) ? format_date_time("HH:NN:SS", value) : std::string(); }
+
+// The end shown beside a start: only a time of its own that is later than the start (a single
+// epoch ends where it starts).
+std::string EndTime(TDateTime start, TDateTime end) { return end > start ? Time(end) : std::string(); }
 
 }  // namespace
 
@@ -83,7 +88,7 @@ void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_v
     grid1.SetCell(kRowNumber, row, format_int(row));
     grid1.SetCell(kPointName, row, text_of(d.PointName));
     grid1.SetCell(kStart, row, Time(d.Start));
-    grid1.SetCell(kEnd, row, d.End > d.Start ? Time(d.End) : std::string());
+    grid1.SetCell(kEnd, row, EndTime(d.Start, d.End));
     grid1.SetCell(kEpochs, row, format_int(d.Epochs));
     grid1.SetCell(kHorizontalPrecision, row, decimal(std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE)));
     grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH));
@@ -143,7 +148,7 @@ std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set) {
     row.name = text_of(d.PointName);
     row.session = "1";
     row.start = Time(d.Start);
-    row.end = d.End > d.Start ? Time(d.End) : std::string();
+    row.end = EndTime(d.Start, d.End);
     row.pdop = d.PDOP;
     row.epochs = d.Epochs;
     row.satellites = d.Satellites;
@@ -158,7 +163,7 @@ std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set) {
     row.vdop = d.VDOP;
     // An observation without its times (no HDOP line) has none to give: its zero would count as
     // the earliest start, 1899-12-30 00:00:00.
-    row.timed = d.Start != TDateTime{};
+    row.timed = HoldsTime(d.Start);
     if (row.timed) {
       row.date = format_date_time("YYYY-MM-DD", d.Start);
       row.end_date = format_date_time("YYYY-MM-DD", d.End);
