@@ -135,6 +135,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- grids (Qt-free text grids; the views show them) -----------------------------------
   StringGrid Grid1;    // survey data list
+  StringGrid RtkRows;  // rows of the two RTK records: Grid1 with the precisions in centimetres, never shown
   StringGrid Grid2;    // VRS record rows
   StringGrid Grid2X;   // marks of the regulation check
   StringGrid Grid3;    // results table

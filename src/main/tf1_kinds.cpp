@@ -85,8 +85,10 @@ void TF1::ClearDataSets(TDataKind kind) {
   SetText(StatusPanel1, "");
   if (kind == dkCadastral) {
     CadastralSet.Clear();
-    Grid1.ClearRowsFrom(1);
-    Grid1.SetRowCount(1);
+    for (StringGrid* grid : {&Grid1, &RtkRows}) {
+      grid->ClearRowsFrom(1);
+      grid->SetRowCount(1);
+    }
     ClearPointDrawing(SurveyFrame, edTextHt);
     LoadDocumentTemplates();
     return;

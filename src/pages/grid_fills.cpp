@@ -75,9 +75,13 @@ std::string EndTime(TDateTime start, TDateTime end) { return end > start ? Time(
 
 }  // namespace
 
-// ---- Grid1 ---------------------------------------------------------------------------------------
+// ---- Grid1 and the rows of the RTK records -------------------------------------------------------
 
-void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format) {
+namespace {
+
+// One row per observation in Grid1's columns, the precisions (metres) multiplied by precision_scale.
+void FillObservationRows(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format,
+                         double precision_scale) {
   using namespace grid1;
   auto decimal = [&](double value) { return format_float(decimal_format, value); };
   grid1.ClearRowsFrom(1);
@@ -85,13 +89,14 @@ void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_v
   grid1.SetRowCount(static_cast<int>(observations.size()) + 1);
   int row = 1;
   for (const TGPSData& d : observations) {
+    const double horizontal = std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE);
     grid1.SetCell(kRowNumber, row, format_int(row));
     grid1.SetCell(kPointName, row, text_of(d.PointName));
     grid1.SetCell(kStart, row, Time(d.Start));
     grid1.SetCell(kEnd, row, EndTime(d.Start, d.End));
     grid1.SetCell(kEpochs, row, format_int(d.Epochs));
-    grid1.SetCell(kHorizontalPrecision, row, decimal(std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE)));
-    grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH));
+    grid1.SetCell(kHorizontalPrecision, row, decimal(horizontal * precision_scale));
+    grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH * precision_scale));
     grid1.SetCell(kX, row, decimal(d.N));
     grid1.SetCell(kY, row, decimal(d.E));
     grid1.SetCell(kH, row, decimal(d.H));
@@ -101,6 +106,16 @@ void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_v
     grid1.SetCell(kRemark, row, text_of(d.Remark));
     ++row;
   }
+}
+
+}  // namespace
+
+void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format) {
+  FillObservationRows(grid1, set, decimal_format, 1);
+}
+
+void FillRtkRecordRows(StringGrid& rows, const TMeasurementSet& set, std::string_view decimal_format) {
+  FillObservationRows(rows, set, decimal_format, 100);  // centimetres
 }
 
 // ---- Grid2 ---------------------------------------------------------------------------------------

@@ -87,8 +87,11 @@ TEST_F(UntimedObservationTest, TheCadastralGridPagesWorkbooksAndDialogsShowNoTim
   F().AdvGlowButton4Click();
   const XlsDump d = dump_xls(list.string());
   ASSERT_EQ(d.error, "") << d.output.substr(0, 2000);
-  ASSERT_NE(d.cell(0, 1, grid1::kStart), nullptr);
-  EXPECT_EQ(d.cell(0, 1, grid1::kStart)->text, "");
+  // The list leaves out Grid1's row numbers: its columns start at the point name.
+  constexpr int kListStart = grid1::kStart - grid1::kPointName;
+  ASSERT_NE(d.cell(0, 1, kListStart), nullptr);
+  EXPECT_EQ(d.cell(0, 1, kListStart)->text, "");
+  EXPECT_EQ(d.cell(0, 2, kListStart)->text, "23:59:50");
 }
 
 TEST_F(UntimedObservationTest, TheStatusRecordItsWorkbookAndTheWorkTimesShowNoTimeTheFileLacks) {

@@ -346,5 +346,49 @@ TEST(ObservationTimes, OnlyTimesTheFileGaveAreShown) {
   }
 }
 
+// The RTK records head their precisions "정밀도(cm)": their rows are Grid1's, with the two
+// precisions in centimetres computed from the metres held (not from Grid1's rounded texts), in the
+// same decimal format as the VRS record's.
+TEST(RtkRecordRows, GridOneWithThePrecisionsInCentimetres) {
+  TMeasurementSet set;
+  TGPSData d;
+  set_text(d.PointName, cp949("경계1"));
+  d.Start = At(2023, 5, 1, 10, 40, 0);
+  d.End = At(2023, 5, 1, 10, 41, 0);
+  d.Epochs = 60;
+  d.PrecN = 0.008;
+  d.PrecE = 0.007;
+  d.PrecH = 0.015;
+  d.N = 453230;
+  d.PDOP = 1.7;
+  set_text(d.Remark, cp949("비고"));
+  set.Observations = {d, d};
+  set.Observations[1].PrecN = 0.0004;  // 0.0004 m: 0.000 in Grid1, 0.040 cm in the record
+  set.Observations[1].PrecE = 0;
+  set.Observations[1].PrecH = 0.1234;
+  set.ObservationCount = 2;
+  StringGrid g1 = grid1::Make();
+  StringGrid rows = grid1::Make();
+  FillSurveyGrid(g1, set, "0.000");
+  FillRtkRecordRows(rows, set, "0.000");
+  ASSERT_EQ(rows.RowCount(), 3);
+  const char* const expected[2][4] = {{"0.011", "0.015", "1.063", "1.500"}, {"0.000", "0.123", "0.040", "12.340"}};
+  for (int r = 1; r <= 2; ++r) {
+    const auto& e = expected[r - 1];
+    EXPECT_EQ(g1.Cell(grid1::kHorizontalPrecision, r), e[0]) << r;
+    EXPECT_EQ(g1.Cell(grid1::kVerticalPrecision, r), e[1]) << r;
+    EXPECT_EQ(rows.Cell(grid1::kHorizontalPrecision, r), e[2]) << r;
+    EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, r), e[3]) << r;
+    for (int c = 0; c < grid1::kColumnCount; ++c) {
+      if (c == grid1::kHorizontalPrecision || c == grid1::kVerticalPrecision) continue;
+      EXPECT_EQ(rows.Cell(c, r), g1.Cell(c, r)) << "column " << c << " row " << r;
+    }
+  }
+  // A later fill of fewer observations leaves none of the earlier rows.
+  set.ObservationCount = 1;  // the fill goes by the stored count
+  FillRtkRecordRows(rows, set, "0.000");
+  EXPECT_EQ(rows.RowCount(), 2);
+}
+
 }  // namespace
 }  // namespace quorvi
