@@ -19,7 +19,7 @@ using namespace quorvi;
 
 class BenchSource : public reports::ReportSource {
  public:
-  StringGrid grid1{14, 1}, grid2{23, 1}, grid2x{23, 1}, grid3{7, 1}, gridcl{4, 13};
+  StringGrid grid1{14, 1}, rtk_rows{14, 1}, grid2{23, 1}, grid2x{23, 1}, grid3{7, 1}, gridcl{4, 13};
   DiF4 dif4;
   DiF6 dif6;
   DiF7 dif7;
@@ -27,6 +27,7 @@ class BenchSource : public reports::ReportSource {
   std::vector<TCPTail> points;
 
   const StringGrid& Grid1() const override { return grid1; }
+  const StringGrid& RtkRecordRows() const override { return rtk_rows; }
   const StringGrid& Grid2() const override { return grid2; }
   const StringGrid& Grid2X() const override { return grid2x; }
   const StringGrid& Grid3() const override { return grid3; }
@@ -43,17 +44,19 @@ class BenchSource : public reports::ReportSource {
   std::string ProgramDir() const override { return "."; }
 };
 
-// Grid1 as the survey data page fills it: names, times and numbers of three decimals.
+// The RTK record rows as the main window fills them (Grid1's columns): names, times and numbers of
+// three decimals.
 BenchSource network_source(int observations) {
   BenchSource s;
-  s.grid1.SetRowCount(observations + 1);
+  StringGrid& rows = s.rtk_rows;
+  rows.SetRowCount(observations + 1);
   for (int r = 1; r <= observations; ++r) {
-    s.grid1.SetCell(0, r, format_int(r));
-    s.grid1.SetCell(1, r, cp949("경계") + format_int(r));
-    s.grid1.SetCell(2, r, "10:21:07");
-    s.grid1.SetCell(3, r, "10:24:07");
-    s.grid1.SetCell(4, r, "180");
-    for (int c = 5; c <= 12; ++c) s.grid1.SetCell(c, r, format_fixed(1000.0 * c + r * 0.001, 3));
+    rows.SetCell(0, r, format_int(r));
+    rows.SetCell(1, r, cp949("경계") + format_int(r));
+    rows.SetCell(2, r, "10:21:07");
+    rows.SetCell(3, r, "10:24:07");
+    rows.SetCell(4, r, "180");
+    for (int c = 5; c <= 12; ++c) rows.SetCell(c, r, format_fixed(1000.0 * c + r * 0.001, 3));
   }
   for (std::size_t i = 0; i < s.dif6.Texts.size(); ++i) s.dif6.Texts[i] = cp949("문서") + format_int(static_cast<int>(i));
   return s;

@@ -137,6 +137,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- grids (Qt-free text grids; the views show them) -----------------------------------
   StringGrid Grid1;    // survey data list
+  StringGrid RtkRows;  // rows of the two RTK records: Grid1 with the precisions in centimetres, never shown
   StringGrid Grid2;    // VRS record rows
   StringGrid Grid2X;   // marks of the regulation check
   StringGrid Grid3;    // results table
@@ -291,6 +292,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void AdvGlowButton25Click();  // 네트워크 RTK(VRS) 관측기록부: "측량파일 열기"
   bool Grid2SelectCell(int col, int row);  // 네트워크 RTK(VRS) 관측기록부: a cell of Grid2 chosen
   void Grid2Exit();  // 네트워크 RTK(VRS) 관측기록부: Grid2 left
+  // 네트워크 RTK(VRS) 관측기록부: the user chose "수직" (rb1) or "사거리" (rb2); the project file keeps it.
+  void HeightMethodChanged();
   Qt::Alignment Grid2GetAlignment(int col, int row) const;
   Qt::Alignment Grid3GetAlignment(int col, int row) const;
 
@@ -336,9 +339,12 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- data kinds --------------------------------------------------------------------------
   void ClearDataSets(TDataKind kind);
-  // What the user typed into the VRS record's header for one public kind: work name, observer,
-  // site, remark.
-  using TypedHeader = std::array<std::string, 4>;
+  // What the user entered in the VRS record's header for one public kind: work name, observer,
+  // site, remark, and how the antenna height was measured.
+  struct TypedHeader {
+    std::array<std::string, 4> texts;
+    AntennaHeightMethod height_method = AntennaHeightMethod::kVertical;
+  };
   void btnSGClick();  // beside the tabs: "공공 기준점 성과"
   void btnSHClick();  // beside the tabs: "공공 현황 성과"
   void btnSJClick();  // beside the tabs: "지적 성과"
@@ -354,6 +360,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // The limit and header texts of page 5 as the project files carry them.
   LimitTexts CurrentLimitTexts() const;
   VrsHeaderTexts CurrentHeaderTexts() const;
+  // rb1 "수직" or rb2 "사거리", and setting them (not a change of the user's: DataModified stays).
+  AntennaHeightMethod CurrentHeightMethod() const;
+  void SetHeightMethod(AntennaHeightMethod method);
   void SetLimitTexts(const LimitTexts& limits);
   void SetHeaderTexts(const VrsHeaderTexts& headers);
   // Brings every grid view up to date at once (they also follow by themselves).

@@ -1,6 +1,8 @@
 // The project-file commands of the toolbar and the commands that open the dialogs.
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "main/dialog_runner.h"
@@ -61,6 +63,19 @@ VrsHeaderTexts TF1::CurrentHeaderTexts() const {
   return headers;
 }
 
+AntennaHeightMethod TF1::CurrentHeightMethod() const {
+  return rb2 != nullptr && rb2->isChecked() ? AntennaHeightMethod::kSlant : AntennaHeightMethod::kVertical;
+}
+
+void TF1::SetHeightMethod(AntennaHeightMethod method) {
+  if (rb1 == nullptr || rb2 == nullptr) return;
+  // Only the user's choice is a change of the project: rb2 tells of every change of the pair.
+  const QSignalBlocker quiet(rb2);
+  (method == AntennaHeightMethod::kSlant ? rb2 : rb1)->setChecked(true);
+}
+
+void TF1::HeightMethodChanged() { DataModified = 1; }
+
 void TF1::SetLimitTexts(const LimitTexts& limits) {
   for (int i = 0; i < kLimitTextCount; ++i) {
     GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow, limits[static_cast<std::size_t>(i)]);
@@ -119,7 +134,12 @@ void TF1::AdvGlowButton20Click() {
       return;
     }
     if (result.limits) SetLimitTexts(*result.limits);
-    if (result.headers) SetHeaderTexts(*result.headers);
+    // The file's antenna-height method comes with its header texts: vertical when it names none,
+    // never the one of the project shown before.
+    if (result.headers) {
+      SetHeaderTexts(*result.headers);
+      SetHeightMethod(result.height_method);
+    }
     (kind == dkControlPoint ? ControlPointPath : StatusPath) = path->string();
     ShowPublicData(kind);
     btn_chk_Pnl_6Click();
@@ -134,9 +154,9 @@ void TF1::AdvGlowButton5Click() {
     if (!path) return;
     SurveyStatus status = SurveyStatus::Ok;
     if (kind == dkControlPoint) {
-      status = SaveControlPointFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts());
+      status = SaveControlPointFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts(), CurrentHeightMethod());
     } else if (kind == dkStatus) {
-      status = SaveStatusFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts());
+      status = SaveStatusFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts(), CurrentHeightMethod());
     } else {
       const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
       status = SaveCadastralFile(*path, ui_, headers);
@@ -149,11 +169,14 @@ void TF1::AdvGlowButton5Click() {
 
 namespace {
 
-// The start of the first cadastral observation, which the header dialogs take as their date.
+// The start of the first cadastral observation, which the header dialogs take as their date. An
+// observation the file gave no time is passed over: its zero is no day of the survey. Without any
+// time the dialogs keep their own date.
 std::optional<TDateTime> FirstObservationStart() {
-  const auto observations = Observations(CadastralSet);
-  if (observations.empty()) return std::nullopt;
-  return observations.front().Start;
+  for (const TGPSData& d : Observations(CadastralSet)) {
+    if (HoldsTime(d.Start)) return d.Start;
+  }
+  return std::nullopt;
 }
 
 }  // namespace

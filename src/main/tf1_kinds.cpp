@@ -70,7 +70,7 @@ namespace {
 
 // The header edits of page 5 that the user types for the data shown, in the table's order.
 constexpr auto kTypedHeaderEdits = [] {
-  std::array<QLineEdit* TF1::*, std::tuple_size_v<TF1::TypedHeader>> edits{};
+  std::array<QLineEdit* TF1::*, std::tuple_size_v<decltype(TF1::TypedHeader::texts)>> edits{};
   std::size_t n = 0;
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
     if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;  // more than the array holds: no constant
@@ -95,8 +95,10 @@ void TF1::ClearDataSets(TDataKind kind) {
   SetText(StatusPanel1, "");
   if (kind == dkCadastral) {
     CadastralSet.Clear();
-    Grid1.ClearRowsFrom(1);
-    Grid1.SetRowCount(1);
+    for (StringGrid* grid : {&Grid1, &RtkRows}) {
+      grid->ClearRowsFrom(1);
+      grid->SetRowCount(1);
+    }
     ClearPointDrawing(SurveyFrame, edTextHt);
     LoadDocumentTemplates();
     return;
@@ -112,6 +114,7 @@ void TF1::ClearDataSets(TDataKind kind) {
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
     if (h.role != VrsHeaderRole::kReceiver) SetText(this->*h.edit, "");
   }
+  SetHeightMethod(AntennaHeightMethod::kVertical);
   // The grids go back to their header rows, as at the start: no empty rows of earlier data stay.
   for (StringGrid* grid : {&Grid2, &Grid2X, &Grid3}) {
     grid->ClearRowsFrom(1);
@@ -128,12 +131,14 @@ TF1::TypedHeader& TF1::TypedHeaderOf(TDataKind kind) { return typed_headers_[kin
 
 void TF1::KeepTypedHeader() {
   TypedHeader& kept = TypedHeaderOf(header_kind_);
-  for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = Text(this->*kTypedHeaderEdits[i]);
+  for (std::size_t i = 0; i < kept.texts.size(); ++i) kept.texts[i] = Text(this->*kTypedHeaderEdits[i]);
+  kept.height_method = CurrentHeightMethod();
 }
 
 void TF1::ShowTypedHeader(TDataKind kind) {
   const TypedHeader& kept = TypedHeaderOf(kind);
-  for (std::size_t i = 0; i < kept.size(); ++i) SetText(this->*kTypedHeaderEdits[i], kept[i]);
+  for (std::size_t i = 0; i < kept.texts.size(); ++i) SetText(this->*kTypedHeaderEdits[i], kept.texts[i]);
+  SetHeightMethod(kept.height_method);
   header_kind_ = kind;
 }
 

@@ -24,8 +24,8 @@ namespace {
 // "A000", "B013", …: a letter and the index in three digits.
 std::string LayerName(char letter, int index) { return std::string(1, letter) + format_float("000", index); }
 
-// The table of a record shows Grid1's columns kPointName to kRemark, column j in the texts of
-// layer "B" + j (its prototype) and its placeholder in layer "T" + j.
+// The table of a record shows the record rows' columns (Grid1's) kPointName to kRemark, column j
+// in the texts of layer "B" + j (its prototype) and its placeholder in layer "T" + j.
 constexpr int kFirstColumn = grid1::kPointName;
 constexpr int kLastColumn = grid1::kRemark;
 
@@ -132,7 +132,7 @@ TF1::RtkRecord TF1::SingleBaseRecord() {
 }
 
 void TF1::FillRtkPage(const RtkRecord& record, int page) {
-  const int n = Grid1.RowCount() - 1;
+  const int n = RtkRows.RowCount() - 1;
   if (n < 1 || page < 1) return;
   const bool first = page == 1;
   // The further pages go by the count that laying out page 1 found.
@@ -168,10 +168,10 @@ void TF1::FillRtkPage(const RtkRecord& record, int page) {
   }
   frame->FitDrawing();
   frame->ReplaceLayerText("P000", "", plan.page_text);
-  WritePrototypeRow(*frame, Grid1, plan.prototype_row);
+  WritePrototypeRow(*frame, RtkRows, plan.prototype_row);
   DeletePlaceholders(*frame);
   const std::string font = cp949("맑은 고딕");
-  for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, Grid1, row.row, columns, row.y, font);
+  for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, RtkRows, row.row, columns, row.y, font);
   *record.page = page;
   FitCellTexts(*frame, first ? record.text_count : 0, true);
   frame->FitDrawing();

@@ -101,7 +101,7 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
 
 void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error) {
   // Without observations there is no page to print: no job is begun.
-  if (Grid1.RowCount() - 1 < 1) return;
+  if (RtkRows.RowCount() - 1 < 1) return;
   std::filesystem::path file;
   if (!ChoosePrintFile(PrintFileName(title, 0), file)) return;
   if (!file.empty()) printer_.SetOutputFile(file);

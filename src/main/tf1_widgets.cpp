@@ -87,6 +87,7 @@ void TF1::BuildWidgets() {
 
   // ---- grids ------------------------------------------------------------------------------
   Grid1 = grid1::Make();
+  RtkRows = grid1::Make();
   Grid2 = grid2::Make();
   Grid2X = grid2::MakeMarks();
   Grid3 = grid3::Make();
@@ -358,6 +359,7 @@ void TF1::BuildWidgets() {
   Grid2View->on_select = [this](int col, int row) { Grid2SelectCell(col, row); };
   Grid2View->on_exit = [this] { Grid2Exit(); };
   GridCLView->on_double_click = [this](int col, int row) { GridCLDblClickCell(row, col); };
+  QObject::connect(rb2, &QRadioButton::toggled, this, [this](bool) { HeightMethodChanged(); });
 
   page_tools_ = tools;
   QObject::connect(aPager1, &QTabBar::currentChanged, this, [this](int index) { PageChosen(index); });

@@ -66,13 +66,22 @@ class WorkTimesOfRows {
   std::optional<Stamp> latest_end_;
 };
 
-std::string Time(TDateTime value) { return format_date_time("HH:NN:SS", value); }
+// A start or end as "HH:NN:SS"; empty for a time the file did not give, which is no midnight.
+std::string Time(TDateTime value) { return HoldsTime(value) ? format_date_time("HH:NN:SS", value) : std::string(); }
+
+// The end shown beside a start: only a time of its own that is later than the start (a single
+// epoch ends where it starts).
+std::string EndTime(TDateTime start, TDateTime end) { return end > start ? Time(end) : std::string(); }
 
 }  // namespace
 
-// ---- Grid1 ---------------------------------------------------------------------------------------
+// ---- Grid1 and the rows of the RTK records -------------------------------------------------------
 
-void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format) {
+namespace {
+
+// One row per observation in Grid1's columns, the precisions (metres) multiplied by precision_scale.
+void FillObservationRows(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format,
+                         double precision_scale) {
   using namespace grid1;
   auto decimal = [&](double value) { return format_float(decimal_format, value); };
   grid1.ClearRowsFrom(1);
@@ -80,13 +89,14 @@ void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_v
   grid1.SetRowCount(static_cast<int>(observations.size()) + 1);
   int row = 1;
   for (const TGPSData& d : observations) {
+    const double horizontal = std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE);
     grid1.SetCell(kRowNumber, row, format_int(row));
     grid1.SetCell(kPointName, row, text_of(d.PointName));
     grid1.SetCell(kStart, row, Time(d.Start));
-    grid1.SetCell(kEnd, row, d.End > d.Start ? Time(d.End) : std::string());
+    grid1.SetCell(kEnd, row, EndTime(d.Start, d.End));
     grid1.SetCell(kEpochs, row, format_int(d.Epochs));
-    grid1.SetCell(kHorizontalPrecision, row, decimal(std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE)));
-    grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH));
+    grid1.SetCell(kHorizontalPrecision, row, decimal(horizontal * precision_scale));
+    grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH * precision_scale));
     grid1.SetCell(kX, row, decimal(d.N));
     grid1.SetCell(kY, row, decimal(d.E));
     grid1.SetCell(kH, row, decimal(d.H));
@@ -96,6 +106,16 @@ void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_v
     grid1.SetCell(kRemark, row, text_of(d.Remark));
     ++row;
   }
+}
+
+}  // namespace
+
+void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format) {
+  FillObservationRows(grid1, set, decimal_format, 1);
+}
+
+void FillRtkRecordRows(StringGrid& rows, const TMeasurementSet& set, std::string_view decimal_format) {
+  FillObservationRows(rows, set, decimal_format, 100);  // centimetres
 }
 
 // ---- Grid2 ---------------------------------------------------------------------------------------
@@ -143,7 +163,7 @@ std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set) {
     row.name = text_of(d.PointName);
     row.session = "1";
     row.start = Time(d.Start);
-    row.end = d.End > d.Start ? Time(d.End) : std::string();
+    row.end = EndTime(d.Start, d.End);
     row.pdop = d.PDOP;
     row.epochs = d.Epochs;
     row.satellites = d.Satellites;
@@ -158,7 +178,7 @@ std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set) {
     row.vdop = d.VDOP;
     // An observation without its times (no HDOP line) has none to give: its zero would count as
     // the earliest start, 1899-12-30 00:00:00.
-    row.timed = d.Start != TDateTime{};
+    row.timed = HoldsTime(d.Start);
     if (row.timed) {
       row.date = format_date_time("YYYY-MM-DD", d.Start);
       row.end_date = format_date_time("YYYY-MM-DD", d.End);

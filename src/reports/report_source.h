@@ -1,7 +1,8 @@
-// What the seven workbook writers read: the main window's grids, the thirteen header edits of the
-// VRS record page with its antenna-height choice, the four document header records, the control
-// points of the control-point data set and the program folder. The main window implements it;
-// tests fill an in-memory one. Nothing here knows Qt.
+// What the seven workbook writers read: the main window's grids (and the rows of the RTK records
+// made beside Grid1), the thirteen header edits of the VRS record page with its antenna-height
+// choice, the four document header records, the control points of the control-point data set and
+// the program folder. The main window implements it; tests fill an in-memory one. Nothing here
+// knows Qt.
 //
 // Every text is CP949, as the main window holds it. A grid is read by (column, row) with row 0 the
 // header row; a cell outside the grid reads "" (StringGrid), so a writer never needs to test a
@@ -26,6 +27,9 @@ class ReportSource {
   // Survey data page: one row per cadastral observation, the columns of pages/grid1.h, row 0 the
   // header texts.
   virtual const StringGrid& Grid1() const = 0;
+  // The rows of the two RTK observation records: Grid1's rows and columns, but the horizontal and
+  // vertical precision in centimetres, as the records head them (Grid1 shows metres).
+  virtual const StringGrid& RtkRecordRows() const = 0;
   // VRS record page: the observation grid, its hidden twin with the regulation check's "X" marks
   // (pages/grid2.h), and the results table of page 6 (pages/grid3.h).
   virtual const StringGrid& Grid2() const = 0;

@@ -1,6 +1,7 @@
 // The network-RTK and single-base-RTK observation records of the cadastral kind: a landscape
 // sheet with the observation environment from the record's header, a two-row table head printed
-// on every page, one row per observation of Grid1 and four footnotes.
+// on every page, one row per observation (the record rows: Grid1's, the precisions in
+// centimetres) and four footnotes.
 #include "pages/grid1.h"
 #include "platform/codepage.h"
 #include "reports/reports.h"
@@ -126,7 +127,7 @@ int WriteNetworkRtkRecordXls(const ReportSource& form, const std::string& path) 
     sheet.SetRowHeight(7, 22.5);
     put(sheet, 7, 0, 19, cp949("2.측량성과"), f.heading);
     table_head(sheet, f, 8);
-    observations_and_notes(sheet, f, form.Grid1(), 8);
+    observations_and_notes(sheet, f, form.RtkRecordRows(), 8);
   });
 }
 
@@ -165,7 +166,7 @@ int WriteSingleBaseRtkRecordXls(const ReportSource& form, const std::string& pat
     sheet.SetRowHeight(8, 22.5);
     put(sheet, 8, 0, 19, cp949("2.측량성과"), f.heading);
     table_head(sheet, f, 9);
-    observations_and_notes(sheet, f, form.Grid1(), 9);
+    observations_and_notes(sheet, f, form.RtkRecordRows(), 9);
   });
 }
 

@@ -73,6 +73,7 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   // A file cut inside its last header text is no whole file: the texts are not handed back.
   if (!read_end(reader)) return SurveyStatus::ControlPointLoadNoHIn;
   result.headers = std::move(headers);
+  result.height_method = read_height_method(reader);
   return SurveyStatus::Ok;
 }
 
@@ -92,7 +93,7 @@ bool keeps_what_was_read(SurveyStatus status) {
 }  // namespace
 
 std::string control_point_file_text(const TControlPointSet& set, const LimitTexts& limits,
-                                    const VrsHeaderTexts& headers) {
+                                    const VrsHeaderTexts& headers, AntennaHeightMethod method) {
   const std::size_t points = std::min(static_cast<std::size_t>(std::max(set.PointCount, 0)), set.Points.size());
   const std::size_t sessions =
       std::min(static_cast<std::size_t>(std::max(set.SessionCount, 0)), set.Sessions.size());
@@ -111,7 +112,7 @@ std::string control_point_file_text(const TControlPointSet& set, const LimitText
   for (std::size_t i = 0; i < sessions; ++i) {
     for (const LineDef& line : session_lines()) write_line(out, &set.Sessions[i], line);
   }
-  write_vrs_texts(out, limits, headers);
+  write_vrs_texts(out, limits, headers, method);
   return out;
 }
 
@@ -139,8 +140,8 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
 }
 
 SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, const LimitTexts& limits,
-                                  const VrsHeaderTexts& headers) {
-  return save_project(path, ui, control_point_file_text(ControlPointSet, limits, headers),
+                                  const VrsHeaderTexts& headers, AntennaHeightMethod method) {
+  return save_project(path, ui, control_point_file_text(ControlPointSet, limits, headers, method),
                       SurveyStatus::ControlPointSaveCreateFailed, SurveyStatus::ControlPointSaveWriteFailed);
 }
 

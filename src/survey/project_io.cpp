@@ -100,7 +100,20 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   return SectionsRead::Ok;
 }
 
-void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers) {
+namespace {
+
+constexpr std::string_view kHeightMethodMarker = "ANT_HT";
+
+// The word of the slant method, as the page's radio button names it.
+const std::string& slant_word() {
+  static const std::string word = cp949("사거리");
+  return word;
+}
+
+}  // namespace
+
+void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers,
+                     AntennaHeightMethod method) {
   out += "CHK\r\n";
   for (std::size_t i = 0; i < limits.size(); ++i) {
     if (i > 0) out += '|';
@@ -109,6 +122,12 @@ void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeader
   out += "\r\nH_IN\r\n";
   for (const std::string& text : headers) write_text_line(out, text);
   out += "END\r\n";
+  if (method == AntennaHeightMethod::kSlant) {
+    out += kHeightMethodMarker;
+    out += "\r\n";
+    out += slant_word();
+    out += "\r\n";
+  }
 }
 
 bool read_limit_texts(ProjectReader& reader, LimitTexts& limits) {
@@ -128,6 +147,13 @@ bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
 bool read_end(ProjectReader& reader) {
   std::string line;
   return reader.take(line) && is_marker(line, "END");
+}
+
+AntennaHeightMethod read_height_method(ProjectReader& reader) {
+  std::string line;
+  if (!reader.take(line) || !is_marker(line, kHeightMethodMarker)) return AntennaHeightMethod::kVertical;
+  if (!reader.take(line) || line != slant_word()) return AntennaHeightMethod::kVertical;
+  return AntennaHeightMethod::kSlant;
 }
 
 }  // namespace quorvi::survey_detail

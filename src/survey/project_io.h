@@ -74,8 +74,13 @@ enum class SectionsRead {
 // head in the set.
 SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& set);
 
-// "CHK", the limit texts joined with '|', "H_IN", the header texts one per line, "END".
-void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers);
+// "CHK", the limit texts joined with '|', "H_IN", the header texts one per line, "END"; then, for a
+// slant antenna height, the lines "ANT_HT" and "사거리". Those two come after "END", where a reader
+// of the files' layout has stopped (it reads the thirteen header texts and closes the file), so
+// such a reader reads every file the same whatever its method; a vertical height adds nothing and
+// its file is laid out as before.
+void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers,
+                     AntennaHeightMethod method);
 
 // True when line equals word with ASCII letters folded.
 bool is_marker(std::string_view line, std::string_view word);
@@ -87,5 +92,8 @@ bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers);
 // Reads the "END" line that closes the file. Without it the file was cut off, perhaps inside the
 // last header text.
 bool read_end(ProjectReader& reader);
+// Reads what may follow "END": slant when the lines "ANT_HT" (case folded) and "사거리" come next;
+// vertical for anything else, nothing included.
+AntennaHeightMethod read_height_method(ProjectReader& reader);
 
 }  // namespace quorvi::survey_detail

@@ -1,5 +1,6 @@
 // The texts of the VRS record page that the control-point and status project files carry besides
-// their data set: the seven limit texts of the regulation row and the thirteen header texts.
+// their data set: the seven limit texts of the regulation row, the thirteen header texts and the
+// way the antenna height was measured.
 #pragma once
 
 #include <array>
@@ -38,6 +39,12 @@ enum class VrsHeaderField : int {
 };
 static_assert(static_cast<int>(VrsHeaderField::kFirmware) + 1 == kVrsHeaderTextCount);
 
+// How the antenna height (header text kAntennaHeight) was measured: the radio buttons rb1 "수직"
+// (vertical) and rb2 "사거리" (slant) of the VRS record page. A project file keeps it after its
+// header texts; a file that does not name it, as every file written before it was kept, is
+// vertical.
+enum class AntennaHeightMethod { kVertical, kSlant };
+
 // The outcome of loading a control-point or status project file. The lists are handed back when
 // they were read; a list that is absent leaves the caller's texts as they are.
 struct ProjectLoadResult {
@@ -45,6 +52,7 @@ struct ProjectLoadResult {
   int line = 0;  // where a failure was found; 0 when no single line is to blame
   std::optional<LimitTexts> limits;
   std::optional<VrsHeaderTexts> headers;
+  AntennaHeightMethod height_method = AntennaHeightMethod::kVertical;  // read with the header texts
 
   bool ok() const { return status == SurveyStatus::Ok; }
 };

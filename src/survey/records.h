@@ -42,13 +42,19 @@ struct TGPSData {
   double VDOP = 0;
   double PDOP = 0;
   std::int32_t Satellites = 0;
-  TDateTime Start = 0;
-  TDateTime End = 0;  // 0 for an observation of fewer than 2 epochs
+  TDateTime Start = 0;  // 0 when the file gives no time (see HoldsTime)
+  TDateTime End = 0;    // 0 for an observation of fewer than 2 epochs
   double HdopLineValue = 0;
   char Remark[256] = {};
 
   bool operator==(const TGPSData&) const = default;
 };
+
+// Whether a start or end of an observation is a time the file gave. The readers leave 0 (day 0,
+// 1899-12-30 00:00) where a file gives none: an observation without its HDOP line has neither, one
+// of a single epoch has no end. A time read from a file always carries its date, so a real
+// midnight (of any day a survey is made) is never 0.
+constexpr bool HoldsTime(TDateTime value) { return value != TDateTime{}; }
 
 inline constexpr int kChecklistItems = 12;
 

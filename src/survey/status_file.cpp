@@ -10,7 +10,8 @@ using namespace survey_detail;
 
 constexpr std::string_view kMagic = "QUORVI H 1.1";
 
-SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& limits, VrsHeaderTexts& headers) {
+SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& limits, VrsHeaderTexts& headers,
+                       AntennaHeightMethod& method) {
   std::string line;
   if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::StatusLoadBadMagic;
   if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::StatusLoadBadSecondLine;
@@ -29,17 +30,19 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& 
   if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
   // A file cut inside its last header text is no whole file.
   if (!read_end(reader)) return SurveyStatus::StatusLoadNoHIn;
+  method = read_height_method(reader);
   return SurveyStatus::Ok;
 }
 
 }  // namespace
 
-std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limits, const VrsHeaderTexts& headers) {
+std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limits, const VrsHeaderTexts& headers,
+                             AntennaHeightMethod method) {
   std::string out;
   out += kMagic;
   out += "\r\n0\r\n";
   write_measurement_sections(out, set);
-  write_vrs_texts(out, limits, headers);
+  write_vrs_texts(out, limits, headers, method);
   return out;
 }
 
@@ -50,7 +53,7 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
   LimitTexts limits;
   VrsHeaderTexts headers;
   try {
-    result.status = load_body(reader, set, limits, headers);
+    result.status = load_body(reader, set, limits, headers, result.height_method);
     if (result.status == SurveyStatus::Ok && in.bad()) result.status = SurveyStatus::StatusLoadBadContent;
   } catch (const std::bad_alloc&) {
     result.status = SurveyStatus::StatusLoadBadContent;
@@ -68,9 +71,9 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
 }
 
 SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const LimitTexts& limits,
-                            const VrsHeaderTexts& headers) {
-  return save_project(path, ui, status_file_text(StatusSet, limits, headers), SurveyStatus::StatusSaveCreateFailed,
-                      SurveyStatus::StatusSaveWriteFailed);
+                            const VrsHeaderTexts& headers, AntennaHeightMethod method) {
+  return save_project(path, ui, status_file_text(StatusSet, limits, headers, method),
+                      SurveyStatus::StatusSaveCreateFailed, SurveyStatus::StatusSaveWriteFailed);
 }
 
 ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {

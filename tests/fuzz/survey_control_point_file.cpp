@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!result.ok()) return 0;
   if (!result.limits || !result.headers) std::abort();
-  std::istringstream again(control_point_file_text(set, *result.limits, *result.headers));
+  std::istringstream again(control_point_file_text(set, *result.limits, *result.headers, result.height_method));
   TControlPointSet reread;
   const ProjectLoadResult second = load_control_point(again, reread);
   if (!second.ok()) std::abort();
   if (reread.PointCount != set.PointCount || reread.SessionCount != set.SessionCount) std::abort();
+  if (second.height_method != result.height_method) std::abort();
   return 0;
 }

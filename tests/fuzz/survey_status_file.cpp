@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!result.ok()) return 0;
   if (!result.limits || !result.headers) std::abort();
-  std::istringstream again(status_file_text(set, *result.limits, *result.headers));
+  std::istringstream again(status_file_text(set, *result.limits, *result.headers, result.height_method));
   TMeasurementSet reread;
-  if (!load_status(again, reread).ok()) std::abort();
+  const ProjectLoadResult second = load_status(again, reread);
+  if (!second.ok()) std::abort();
   if (reread.ObservationCount != set.ObservationCount) std::abort();
+  if (second.height_method != result.height_method) std::abort();
   return 0;
 }

@@ -148,6 +148,7 @@ void WriteElt(const std::filesystem::path& path, const std::vector<EltObservatio
     text += ";LLH " + Fixed(o.lat, 7) + " " + Fixed(o.lon, 7) + " " + Fixed(o.ell_height, 4) + " 0 " +
             Fixed(o.prec_n, 4) + " " + Fixed(o.prec_e, 4) + " " + Fixed(o.prec_h, 4) + " " + std::to_string(o.mode) +
             " " + std::to_string(o.epochs) + "\n";
+    if (!o.timed) continue;
     text += ";HDOP 0.8 1.2 " + Fixed(o.pdop, 2) + " " + std::to_string(o.satellites) + " " + o.start;
     if (o.epochs >= 2) text += " - " + o.end;
     text += " 0\n";

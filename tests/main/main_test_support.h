@@ -90,6 +90,7 @@ struct EltObservation {
   double lat = 3730.45;  // DDMM.mmmm
   double lon = 12700.12;
   double ell_height = 70;
+  bool timed = true;  // false: the LLH line has no HDOP line, so the file gives no DOPs and no times
 };
 
 // Writes a CP949 measurement file with CR LF line ends.

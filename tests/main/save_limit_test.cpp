@@ -136,12 +136,14 @@ std::vector<Saver> savers() {
       {"control-point project (ZQG)", "points.ZQG", "the previous ZQG\r\n",
        [](const fs::path& p) {
          ScriptedUi ui;
-         return SaveControlPointFile(p, ui, LimitTexts{}, VrsHeaderTexts{}) == SurveyStatus::Ok;
+         return SaveControlPointFile(p, ui, LimitTexts{}, VrsHeaderTexts{}, AntennaHeightMethod::kVertical) ==
+                SurveyStatus::Ok;
        }},
       {"status project (ZQH)", "status.ZQH", "the previous ZQH\r\n",
        [](const fs::path& p) {
          ScriptedUi ui;
-         return SaveStatusFile(p, ui, LimitTexts{}, VrsHeaderTexts{}) == SurveyStatus::Ok;
+         return SaveStatusFile(p, ui, LimitTexts{}, VrsHeaderTexts{}, AntennaHeightMethod::kVertical) ==
+                SurveyStatus::Ok;
        }},
       {"receiver list", "Quorvi.RCV", "QUORVI Reciever LIST 1.1\r\n0\r\nEND\r\n", save_receivers},
       {"settings", "Quorvi.cfg", settings,

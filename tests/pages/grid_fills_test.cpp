@@ -203,8 +203,8 @@ TEST(VrsGrid, WorkTimes) {
   }
 }
 
-// An observation without an HDOP line has zero times: it shows 00:00:00 but gives the work times
-// nothing, and its end is no end.
+// An observation without an HDOP line has zero times: it shows none and gives the work times
+// nothing.
 TEST(VrsGrid, AnObservationWithoutTimesGivesNone) {
   TMeasurementSet status;
   TGPSData timed;
@@ -215,7 +215,7 @@ TEST(VrsGrid, AnObservationWithoutTimesGivesNone) {
   status.ObservationCount = 2;
   StringGrid g = grid2::Make();
   const WorkTimes times = FillVrsGrid(g, StatusVrsRows(status), "0.000");
-  EXPECT_EQ(g.Cell(grid2::kStart, 1), "00:00:00");
+  EXPECT_EQ(g.Cell(grid2::kStart, 1), "");
   EXPECT_EQ(g.Cell(grid2::kEnd, 1), "");
   EXPECT_EQ(times.date, "2023-05-01");
   EXPECT_EQ(times.start, "22:00:00");
@@ -308,6 +308,86 @@ TEST(SurveyGrid, OneRowPerCadastralObservation) {
                                         "453230.000", "198780.000", "47.000", "1.700", "1.000", "1.400", ""};
   for (int c = 0; c < grid1::kColumnCount; ++c) EXPECT_EQ(g.Cell(c, 1), row[static_cast<std::size_t>(c)]) << c;
   EXPECT_EQ(g.Cell(grid1::kRemark, 0), cp949("비고"));
+}
+
+// The start and end of an observation as Grid1 and the status rows of Grid2 show them. The zero
+// the readers leave where a file gives no time is no midnight: it shows nothing. A real midnight
+// and an observation across midnight keep their times; a single epoch has no end.
+TEST(ObservationTimes, OnlyTimesTheFileGaveAreShown) {
+  struct Case {
+    const char* name;
+    TDateTime start;
+    TDateTime end;
+    const char* shown_start;
+    const char* shown_end;
+  };
+  const Case cases[] = {
+      {"no HDOP line: no times", 0, 0, "", ""},
+      {"a single epoch", At(2023, 5, 1, 10, 30, 0), 0, "10:30:00", ""},
+      {"from a real midnight", At(2023, 5, 2, 0, 0, 0), At(2023, 5, 2, 0, 0, 30), "00:00:00", "00:00:30"},
+      {"across midnight", At(2023, 5, 1, 23, 59, 50), At(2023, 5, 2, 0, 0, 10), "23:59:50", "00:00:10"},
+      {"to a real midnight", At(2023, 5, 1, 23, 59, 0), At(2023, 5, 2, 0, 0, 0), "23:59:00", "00:00:00"},
+  };
+  for (const Case& c : cases) {
+    TMeasurementSet set;
+    TGPSData d;
+    d.Start = c.start;
+    d.End = c.end;
+    set.Observations.push_back(d);
+    set.ObservationCount = 1;
+    StringGrid g1 = grid1::Make();
+    FillSurveyGrid(g1, set, "0.000");
+    EXPECT_EQ(g1.Cell(grid1::kStart, 1), c.shown_start) << c.name;
+    EXPECT_EQ(g1.Cell(grid1::kEnd, 1), c.shown_end) << c.name;
+    StringGrid g2 = grid2::Make();
+    FillVrsGrid(g2, StatusVrsRows(set), "0.000");
+    EXPECT_EQ(g2.Cell(grid2::kStart, 1), c.shown_start) << c.name;
+    EXPECT_EQ(g2.Cell(grid2::kEnd, 1), c.shown_end) << c.name;
+  }
+}
+
+// The RTK records head their precisions "정밀도(cm)": their rows are Grid1's, with the two
+// precisions in centimetres computed from the metres held (not from Grid1's rounded texts), in the
+// same decimal format as the VRS record's.
+TEST(RtkRecordRows, GridOneWithThePrecisionsInCentimetres) {
+  TMeasurementSet set;
+  TGPSData d;
+  set_text(d.PointName, cp949("경계1"));
+  d.Start = At(2023, 5, 1, 10, 40, 0);
+  d.End = At(2023, 5, 1, 10, 41, 0);
+  d.Epochs = 60;
+  d.PrecN = 0.008;
+  d.PrecE = 0.007;
+  d.PrecH = 0.015;
+  d.N = 453230;
+  d.PDOP = 1.7;
+  set_text(d.Remark, cp949("비고"));
+  set.Observations = {d, d};
+  set.Observations[1].PrecN = 0.0004;  // 0.0004 m: 0.000 in Grid1, 0.040 cm in the record
+  set.Observations[1].PrecE = 0;
+  set.Observations[1].PrecH = 0.1234;
+  set.ObservationCount = 2;
+  StringGrid g1 = grid1::Make();
+  StringGrid rows = grid1::Make();
+  FillSurveyGrid(g1, set, "0.000");
+  FillRtkRecordRows(rows, set, "0.000");
+  ASSERT_EQ(rows.RowCount(), 3);
+  const char* const expected[2][4] = {{"0.011", "0.015", "1.063", "1.500"}, {"0.000", "0.123", "0.040", "12.340"}};
+  for (int r = 1; r <= 2; ++r) {
+    const auto& e = expected[r - 1];
+    EXPECT_EQ(g1.Cell(grid1::kHorizontalPrecision, r), e[0]) << r;
+    EXPECT_EQ(g1.Cell(grid1::kVerticalPrecision, r), e[1]) << r;
+    EXPECT_EQ(rows.Cell(grid1::kHorizontalPrecision, r), e[2]) << r;
+    EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, r), e[3]) << r;
+    for (int c = 0; c < grid1::kColumnCount; ++c) {
+      if (c == grid1::kHorizontalPrecision || c == grid1::kVerticalPrecision) continue;
+      EXPECT_EQ(rows.Cell(c, r), g1.Cell(c, r)) << "column " << c << " row " << r;
+    }
+  }
+  // A later fill of fewer observations leaves none of the earlier rows.
+  set.ObservationCount = 1;  // the fill goes by the stored count
+  FillRtkRecordRows(rows, set, "0.000");
+  EXPECT_EQ(rows.RowCount(), 2);
 }
 
 }  // namespace

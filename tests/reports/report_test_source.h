@@ -22,8 +22,8 @@ namespace quorvi::test {
 
 class FakeForm : public reports::ReportSource {
  public:
-  StringGrid grid1{grid1::kColumnCount, 1}, grid2{grid2::kColumnCount, 1}, grid2x{grid2::kColumnCount, 1},
-      grid3{grid3::kColumnCount, 1}, gridcl{grid_cl::kColumnCount, 13};
+  StringGrid grid1{grid1::kColumnCount, 1}, rtk_rows{grid1::kColumnCount, 1}, grid2{grid2::kColumnCount, 1},
+      grid2x{grid2::kColumnCount, 1}, grid3{grid3::kColumnCount, 1}, gridcl{grid_cl::kColumnCount, 13};
   std::string edits[14];
   bool rb1 = true;
   DiF4 dif4;
@@ -32,11 +32,15 @@ class FakeForm : public reports::ReportSource {
   DiF14 dif14;
   std::vector<TCPTail> points;
   std::string program_dir = QUORVI_PROGRAM_DIR;
-  bool throw_on_grid1 = false;
+  bool throw_on_rows = false;  // Grid1 and the RTK record rows throw
 
   const StringGrid& Grid1() const override {
-    if (throw_on_grid1) throw std::runtime_error("the source failed");
+    if (throw_on_rows) throw std::runtime_error("the source failed");
     return grid1;
+  }
+  const StringGrid& RtkRecordRows() const override {
+    if (throw_on_rows) throw std::runtime_error("the source failed");
+    return rtk_rows;
   }
   const StringGrid& Grid2() const override { return grid2; }
   const StringGrid& Grid2X() const override { return grid2x; }
@@ -64,7 +68,8 @@ void fill_texts(std::array<std::string, N>& texts, std::size_t count) {
   for (std::size_t i = 0; i < count && i < N; ++i) texts[i] = cp949(doc_text(static_cast<int>(i)));
 }
 
-// Grid1 with n observations: header texts and rows of Korean point names and numbers.
+// Grid1 (or the RTK record rows, which have its columns) with n observations: header texts and
+// rows of Korean point names and numbers.
 inline void fill_grid1(StringGrid& g, int n) {
   g.SetRowCount(n + 1);
   const char* heads[] = {"", "번호", "시작시간", "종료시간", "에포크", "수평정밀도", "수직정밀도", "X", "Y", "H",
@@ -227,6 +232,7 @@ inline void fill_all(FakeForm& form) {
   form.dif14.Count = 43;
   fill_texts(form.dif14.Texts, 43);
   fill_grid1(form.grid1, 3);
+  fill_grid1(form.rtk_rows, 3);
   fill_sessions(form);
   fill_vrs_header(form);
   for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(grid_cl::kItem, n, cp949("점검 항목 " + std::to_string(n)));

@@ -91,7 +91,7 @@ std::vector<Put> table_head(int h) {
   };
 }
 
-// Observation g of fill_grid1 at sheet row `row`.
+// Observation g of fill_grid1 (the RTK record rows) at sheet row `row`.
 std::vector<Put> data_row(int row, int g) {
   const int cols[][3] = {{0, 0, 1},   {1, 2, 2},   {3, 4, 3},   {5, 5, 4},    {6, 7, 5},    {8, 8, 6},   {9, 10, 7},
                          {11, 12, 8}, {13, 14, 9}, {15, 15, 10}, {16, 17, 11}, {18, 18, 12}, {19, 19, 13}};
@@ -151,7 +151,8 @@ TEST(NetworkRtkRecord, ThreeObservations) {
   FakeForm form;
   form.dif6.Count = 8;
   fill_texts(form.dif6.Texts, 8);
-  fill_grid1(form.grid1, 3);
+  fill_grid1(form.rtk_rows, 3);
+  fill_grid1(form.grid1, 5);  // the survey list (metres) is not what the record shows
   ASSERT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("network.xls")), 1);
   const auto d = dump_xls(dir.file("network.xls"));
   check_network(d, 3, true);
@@ -163,7 +164,7 @@ TEST(NetworkRtkRecord, ThreeObservations) {
 TEST(NetworkRtkRecord, NoObservationsAndAHeaderNeverEntered) {
   ScratchDir dir;
   FakeForm form;
-  fill_grid1(form.grid1, 0);
+  fill_grid1(form.rtk_rows, 0);
   ASSERT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("network.xls")), 1);
   const auto d = dump_xls(dir.file("network.xls"));
   check_network(d, 0, false);  // footnotes at rows 10 to 13
@@ -179,7 +180,7 @@ TEST(SingleBaseRtkRecord, ThreeObservations) {
   FakeForm form;
   form.dif7.Count = 13;
   fill_texts(form.dif7.Texts, 13);
-  fill_grid1(form.grid1, 3);
+  fill_grid1(form.rtk_rows, 3);
   ASSERT_EQ(reports::WriteSingleBaseRtkRecordXls(form, dir.file("single.xls")), 1);
   check_single_base(dump_xls(dir.file("single.xls")), 3, true);
 }
@@ -187,7 +188,7 @@ TEST(SingleBaseRtkRecord, ThreeObservations) {
 TEST(SingleBaseRtkRecord, NoObservationsAndAHeaderNeverEntered) {
   ScratchDir dir;
   FakeForm form;
-  fill_grid1(form.grid1, 0);
+  fill_grid1(form.rtk_rows, 0);
   ASSERT_EQ(reports::WriteSingleBaseRtkRecordXls(form, dir.file("single.xls")), 1);
   check_single_base(dump_xls(dir.file("single.xls")), 0, false);  // footnotes at rows 11 to 14
 }
@@ -198,7 +199,7 @@ TEST(SingleBaseRtkRecord, NoObservationsAndAHeaderNeverEntered) {
 TEST(NetworkRtkRecord, CapOfTheSheetInALargeWorkbook) {
   ScratchDir dir;
   FakeForm form;
-  fill_grid1(form.grid1, 65491);
+  fill_grid1(form.rtk_rows, 65491);
   ASSERT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("large.xls")), 1);
   EXPECT_GT(std::filesystem::file_size(dir.file("large.xls")), 7u << 20);
   const auto d = dump_xls(dir.file("large.xls"), "0-11,65498-65535");

@@ -336,7 +336,7 @@ TEST(ControlPointFile, VariancesSurviveASaveAndReopen) {
   ScriptedUi ui;
   const auto path = dir / "variances.ZQG";
   ControlPointSet = written;
-  ASSERT_EQ(SaveControlPointFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  ASSERT_EQ(SaveControlPointFile(path, ui, limits(), headers(), AntennaHeightMethod::kVertical), SurveyStatus::Ok);
   ControlPointSet.Clear();
   ASSERT_TRUE(LoadControlPointFile(path, ui).ok());
   ASSERT_EQ(ControlPointSet.PointCount, written.PointCount);
@@ -356,7 +356,7 @@ TEST(ControlPointFile, SavesAndLoadsThroughTheUi) {
   ScriptedUi ui;
   ControlPointSet = sample_set();
   const auto path = dir / "work.ZQG";
-  ASSERT_EQ(SaveControlPointFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  ASSERT_EQ(SaveControlPointFile(path, ui, limits(), headers(), AntennaHeightMethod::kVertical), SurveyStatus::Ok);
   EXPECT_EQ(ui.last_text(), path.string() + cp949("\n\n자료 파일 저장 완료!"));
   EXPECT_EQ(ui.records.back().caption, cp949("확인"));
 

@@ -44,10 +44,15 @@ std::vector<SaveKind> kinds() {
        SurveyStatus::CadastralSaveCreateFailed, SurveyStatus::CadastralSaveWriteFailed, "데이터 파일 실패 [A0009]",
        "데이터 파일 쓰기 실패 [A0010]"},
       {"control point",
-       [](const std::filesystem::path& p, Ui& ui) { return SaveControlPointFile(p, ui, LimitTexts{}, VrsHeaderTexts{}); },
+       [](const std::filesystem::path& p, Ui& ui) {
+         return SaveControlPointFile(p, ui, LimitTexts{}, VrsHeaderTexts{}, AntennaHeightMethod::kVertical);
+       },
        SurveyStatus::ControlPointSaveCreateFailed, SurveyStatus::ControlPointSaveWriteFailed,
        "데이터 파일 실패 [A0011]", "데이터 파일 쓰기 실패 [A0012]"},
-      {"status", [](const std::filesystem::path& p, Ui& ui) { return SaveStatusFile(p, ui, LimitTexts{}, VrsHeaderTexts{}); },
+      {"status",
+       [](const std::filesystem::path& p, Ui& ui) {
+         return SaveStatusFile(p, ui, LimitTexts{}, VrsHeaderTexts{}, AntennaHeightMethod::kVertical);
+       },
        SurveyStatus::StatusSaveCreateFailed, SurveyStatus::StatusSaveWriteFailed, "데이터 파일 실패 [A0013]",
        "데이터 파일 쓰기 실패 [A0014]"},
   };

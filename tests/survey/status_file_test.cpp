@@ -165,7 +165,7 @@ TEST(StatusFile, SavesAndLoadsThroughTheUi) {
   StatusSet = sample_set();
   // Paths are UTF-8 on this system; the message shows them in CP949 like every other text.
   const auto path = dir / "현황.ZQH";
-  ASSERT_EQ(SaveStatusFile(path, ui, limits(), headers()), SurveyStatus::Ok);
+  ASSERT_EQ(SaveStatusFile(path, ui, limits(), headers(), AntennaHeightMethod::kVertical), SurveyStatus::Ok);
   EXPECT_EQ(ui.last_text(), cp949(path.string() + "\n\n자료 파일 저장 완료!"));
   StatusSet.Clear();
   ProjectLoadResult result = LoadStatusFile(path, ui);
