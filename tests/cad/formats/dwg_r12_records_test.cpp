@@ -469,7 +469,7 @@ TEST(Dwg12Damaged, ARecordLengthThatLeadsAstray) {
     std::vector<Bytes> r = {
         Record(7, 0, 0, 0, P().d(0).d(0).d(2.5).text("TEXT")), Line2D(0x04, P(), 0, 0, 1, 1),
         Record(19, 0, 0, 1, P().u8(1)),                        Record(20, 0, 0, 0, P().d(0).d(0)),
-        Record(20, 0, 0, 0, P().d(5).d(5)),                    Record(17, 0, 0, 0, P()),
+        Record(20, 0, 0, 0, P().d(5).d(5)),                    Record(17, 0, 0, 0, P().u32(0)),
         Line2D(0x04, P(), 2, 2, 3, 3),
     };
     for (Bytes& b : r) {
