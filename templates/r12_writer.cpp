@@ -1,5 +1,6 @@
 #include "r12_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,8 +17,14 @@ constexpr std::uint8_t kText = 7;
 constexpr std::uint8_t kSeqend = 17;
 constexpr std::uint8_t kPolyline = 19;
 constexpr std::uint8_t kVertex = 20;
+// Header flags: none of colour, line type, elevation, thickness or handle is given; a POLYLINE
+// says that its vertices follow.
+constexpr std::uint8_t kNoFlags = 0x00;
+constexpr std::uint8_t kEntitiesFollow = 0x80;
 
 constexpr std::size_t kNameSize = 32;
+// The width of the active viewport over its height.
+constexpr double kViewAspect = 1.38;
 
 class Bytes {
  public:
@@ -90,9 +97,10 @@ class Bytes {
 // counts the CRC, is patched in before the CRC is taken over the record.
 class Record {
  public:
-  Record(Bytes& out, std::uint8_t kind, int layer, std::uint16_t options) : out_(out), start_(out.Size()) {
+  Record(Bytes& out, std::uint8_t kind, std::uint8_t flags, int layer, std::uint16_t options)
+      : out_(out), start_(out.Size()) {
     out_.Byte(kind);
-    out_.Byte(0);  // header flags: no colour, line type, elevation, thickness or handle
+    out_.Byte(flags);
     out_.Word(0);  // length, patched
     out_.Word(static_cast<std::uint16_t>(layer));
     out_.Word(options);
@@ -111,7 +119,7 @@ class Record {
 };
 
 void WriteLine(Bytes& out, const R12Line& line) {
-  Record r(out, kLine, line.Layer, 0);
+  Record r(out, kLine, kNoFlags, line.Layer, 0);
   for (const R12Point& p : {line.From, line.To}) {
     out.Point(p);
     out.Double(0.0);  // Z: the points are 3D
@@ -124,7 +132,7 @@ void WriteText(Bytes& out, const R12Text& text) {
   if (text.HJust != 0) options |= 0x20;
   if (aligned) options |= 0x40;
   if (text.VJust != 0) options |= 0x100;
-  Record r(out, kText, text.Layer, options);
+  Record r(out, kText, kNoFlags, text.Layer, options);
   out.Point(text.At);
   out.Double(text.Height);
   out.Text(text.Value);
@@ -133,21 +141,29 @@ void WriteText(Bytes& out, const R12Text& text) {
   if (text.VJust != 0) out.Byte(static_cast<std::uint8_t>(text.VJust));
 }
 
+std::uint32_t U32(std::size_t v) {
+  if (v > 0x3FFFFFFF) throw std::runtime_error("drawing too large for an R12 file");
+  return static_cast<std::uint32_t>(v);
+}
+
 void WritePolyline(Bytes& out, const R12Polyline& pl) {
+  const std::size_t first = out.Size();
   {
-    Record r(out, kPolyline, pl.Layer, 0x01);
+    Record r(out, kPolyline, kEntitiesFollow, pl.Layer, 0x01);
     out.Byte(pl.Closed ? 1 : 0);
   }
   for (const R12Point& p : pl.Points) {
     const bool wide = pl.Width > 0.0;
-    Record r(out, kVertex, pl.Layer, wide ? 0x03 : 0x00);
+    Record r(out, kVertex, kNoFlags, pl.Layer, wide ? 0x03 : 0x00);
     out.Point(p);
     if (wide) {
       out.Double(pl.Width);
       out.Double(pl.Width);
     }
   }
-  Record r(out, kSeqend, pl.Layer, 0);
+  // A SEQEND gives the file offset of the record that begins its sequence.
+  Record r(out, kSeqend, kNoFlags, pl.Layer, 0);
+  out.Long(U32(first));
 }
 
 // The fixed fields of an AC1009 file header before the section offsets: a byte 1, the number of
@@ -162,11 +178,6 @@ constexpr std::uint32_t kBlocksSizeFlag = 0x40000000;
 constexpr std::uint32_t kExtrasSizeFlag = 0x80000000;
 // The second header: its number of fields, then its size (from that number to its CRC included).
 constexpr std::uint16_t kSecondHeaderFields = 16;
-
-std::uint32_t U32(std::size_t v) {
-  if (v > 0x3FFFFFFF) throw std::runtime_error("drawing too large for an R12 file");
-  return static_cast<std::uint32_t>(v);
-}
 
 // A section of entity records between its sentinels: [Start, End) holds the records.
 struct SectionBounds {
@@ -231,20 +242,68 @@ void WriteLTypeRecord(Bytes& out) {
   const std::size_t at = out.Size();
   out.Byte(0);
   out.Name("CONTINUOUS", kNameSize);
+  out.Short(-1);
   out.Name("Solid line", 48);
   out.Byte('A');  // alignment
   out.PadTo(at + 84);
   out.Byte(0);  // no dashes
 }
 
-void WriteVPortRecord(Bytes& out) {
+// What the active viewport shows: the box around the drawing's points.
+struct View {
+  R12Point Center{6.0, 4.5};
+  double Height = 9.0;
+};
+
+View ViewOf(const R12Drawing& d) {
+  bool any = false;
+  R12Point lo, hi;
+  auto add = [&](const R12Point& p) {
+    if (!any) lo = hi = p;
+    lo = {std::min(lo.X, p.X), std::min(lo.Y, p.Y)};
+    hi = {std::max(hi.X, p.X), std::max(hi.Y, p.Y)};
+    any = true;
+  };
+  for (const R12Entity& e : d.Entities) {
+    switch (e.Type) {
+      case R12Entity::Kind::Line: add(e.Line.From), add(e.Line.To); break;
+      case R12Entity::Kind::Text: add(e.Text.At); break;
+      case R12Entity::Kind::Polyline:
+        for (const R12Point& p : e.Polyline.Points) add(p);
+        break;
+    }
+  }
+  View v;
+  if (!any) return v;
+  v.Center = {(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2};
+  v.Height = std::max({hi.Y - lo.Y, (hi.X - lo.X) / kViewAspect, 1.0}) * 1.05;
+  return v;
+}
+
+// The active viewport, with the fields the CAD program writes for a new drawing's single view.
+void WriteVPortRecord(Bytes& out, const View& view) {
   const std::size_t at = out.Size();
   out.Byte(0);
   out.Name("*ACTIVE", kNameSize);
-  out.PadTo(at + 91);
+  out.Short(-1);
+  out.Point({0.0, 0.0});  // the viewport's corners on the screen
+  out.Point({1.0, 1.0});
+  out.Zeros(3 * 8);       // target
+  out.Double(0.0);        // view direction
   out.Double(0.0);
-  out.Double(0.0);
-  out.Double(1.0);  // view direction
+  out.Double(1.0);
+  out.Double(0.0);  // twist
+  out.Double(view.Height);
+  out.Point(view.Center);
+  out.Double(kViewAspect);
+  out.Double(50.0);  // lens length
+  out.Zeros(2 * 8);  // front and back clipping
+  out.Short(0);      // view mode
+  out.Short(100);    // circle zoom percent
+  out.Short(1);      // fast zoom
+  out.Short(1);      // UCS icon
+  out.PadTo(at + 219);
+  out.Point({1.0, 1.0});  // snap spacing
 }
 
 // The second header at the end of the file: the section offsets and the table headers again,
@@ -321,7 +380,9 @@ std::vector<std::uint8_t> WriteR12(const R12Drawing& drawing) {
         break;
       case Dwg12Part::StyleTable: WriteTable(out, slot, 1, [&](std::size_t) { WriteStyleRecord(out); }); break;
       case Dwg12Part::LTypeTable: WriteTable(out, slot, 1, [&](std::size_t) { WriteLTypeRecord(out); }); break;
-      case Dwg12Part::VPortTable: WriteTable(out, slot, 1, [&](std::size_t) { WriteVPortRecord(out); }); break;
+      case Dwg12Part::VPortTable:
+        WriteTable(out, slot, 1, [&](std::size_t) { WriteVPortRecord(out, ViewOf(drawing)); });
+        break;
       default: WriteTable(out, slot, 0, [](std::size_t) {}); break;
     }
   }

@@ -60,4 +60,29 @@ inline bool ReadsAsErased(const std::string& bytes, std::size_t record, std::uin
          !CarriesCheckValue(bytes, record, Le(bytes, record + 2, 2));
 }
 
+// The CRC-16 of the bytes [from, to) of an AC1009 drawing, written at `to`: after an edit, the
+// record, table record or header that ends there checks again.
+inline void RedoCrc(std::string& bytes, std::size_t from, std::size_t to) {
+  const std::uint16_t crc = DwgCrc16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + from, to - from);
+  bytes.at(to) = static_cast<char>(crc & 0xFF);
+  bytes.at(to + 1) = static_cast<char>(crc >> 8);
+}
+
+// Where the body of the second header of an AC1009 drawing of the CAD program begins (the file
+// ends with it: 16 bytes of sentinel, 138 of body ending in its CRC, 16 of sentinel), and the
+// offset of its entry for the table of the given number (1 blocks, 2 layers, 5 line types, 8 view
+// ports): RS number, RS record size, RS count, RL start.
+inline std::size_t SecondHeaderBody(const std::string& bytes) { return bytes.size() - 16 - 138; }
+inline std::size_t SecondHeaderTable(const std::string& bytes, int number) {
+  const std::size_t body = SecondHeaderBody(bytes);
+  for (std::size_t i = 0; i < Le(bytes, body + 30, 2); ++i) {
+    if (Le(bytes, body + 32 + 10 * i, 2) == static_cast<std::uint32_t>(number)) return body + 32 + 10 * i;
+  }
+  return 0;
+}
+inline void RedoSecondHeaderCrc(std::string& bytes) {
+  const std::size_t body = SecondHeaderBody(bytes);
+  RedoCrc(bytes, body, body + 136);
+}
+
 }  // namespace quorvi::dwgtest

@@ -456,6 +456,31 @@ TEST(Dwg12Entities, InsertsWithAttributesAndDefinitions) {
   EXPECT_EQ(As<TsgDXFInsert>(l.Ent(1))->GetBlock(), nullptr);
 }
 
+// A block-table entry the user deleted keeps its index, by which inserts name blocks, but places no
+// block: its offset may be that of any record since, here a line of the live block before it. An
+// erased BLOCK record begins a run that belongs to no block, wherever the table puts it.
+TEST(Dwg12Tables, ADeletedBlockEntryPlacesNoBlock) {
+  auto line = [](double x) { return Line2D(0x04, P(), x, 0, x, 1); };
+  auto block = [] { return Record(12, 0, 0, 0, P().d(0).d(0)); };
+  auto endblk = [] { return Record(13, 0, 0, 0, P()); };
+  Bytes erasedBlock = block(), erasedLine = line(9);
+  erasedBlock[0] |= 0x80;
+  erasedLine[0] |= 0x80;
+  Plan s;
+  s.blockRecs = {block(), line(0), line(1), endblk(), erasedBlock, erasedLine, endblk(), block(), line(2), endblk()};
+  s.blocks = {{0, "A", 0}, {0x80, "OLD", 2}, {0, "B", 7}, {0x80, "GONE", 4}};
+  s.entityRecs = {Record(14, 0, 0, 0, P().u16(2).d(0).d(0))};  // an insert of "B", by its index
+  Loaded l = Load(Build(s));
+  ASSERT_NE(l.conv->BlockByName("A"), nullptr);
+  ASSERT_NE(l.conv->BlockByName("B"), nullptr);
+  EXPECT_EQ(l.conv->BlockByName("A")->GetCount(), 2);
+  EXPECT_EQ(l.conv->BlockByName("B")->GetCount(), 1);
+  EXPECT_EQ(l.conv->BlockByName("OLD"), nullptr);
+  EXPECT_EQ(l.skipped, 0);
+  ASSERT_EQ(l.Model()->GetCount(), 1);
+  EXPECT_EQ(As<TsgDXFInsert>(l.Ent(0))->GetBlock(), l.conv->BlockByName("B"));
+}
+
 // --- damaged files, stop and progress
 
 // The length of one record of a section made wrong. Where the record's own fields end and the
@@ -469,7 +494,7 @@ TEST(Dwg12Damaged, ARecordLengthThatLeadsAstray) {
     std::vector<Bytes> r = {
         Record(7, 0, 0, 0, P().d(0).d(0).d(2.5).text("TEXT")), Line2D(0x04, P(), 0, 0, 1, 1),
         Record(19, 0, 0, 1, P().u8(1)),                        Record(20, 0, 0, 0, P().d(0).d(0)),
-        Record(20, 0, 0, 0, P().d(5).d(5)),                    Record(17, 0, 0, 0, P()),
+        Record(20, 0, 0, 0, P().d(5).d(5)),                    Record(17, 0, 0, 0, P().u32(0)),
         Line2D(0x04, P(), 2, 2, 3, 3),
     };
     for (Bytes& b : r) {
@@ -882,6 +907,35 @@ TEST(Dwg12Damaged, VersionsOutsideR12AndOlderAreRefused) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+// A load runs no byte of a sound drawing through the CRC twice, and refuses a length that would end
+// past its section before any CRC. Here one line holds, after its fields, bytes that read as a record
+// of 65,535 bytes: from there, that length would reach past the entity section into the large block
+// section, and the reader looks there for where the line ends.
+TEST(Dwg12Loading, EachByteGoesThroughTheCrcAtMostOnce) {
+  auto line = [](double x) { return Checked(Line2D(0x04, P(), x, 0, x, 1)); };
+  Plan s;
+  for (int i = 0; i < 20; ++i) s.entityRecs.push_back(line(i));
+  s.entityRecs.push_back(Checked(Record(1, 0x04, 0, 0, P().d(0).d(0).d(1).d(1).u16(0).u16(0xFFFF))));
+  for (int i = 0; i < 20; ++i) s.entityRecs.push_back(line(i));
+  s.blocks = {{0, "A", 0}};
+  s.blockRecs.push_back(Checked(Record(12, 0, 0, 0, P().d(0).d(0))));
+  for (int i = 0; i < 1700; ++i) s.blockRecs.push_back(line(i));
+  s.blockRecs.push_back(Checked(Record(13, 0, 0, 0, P())));
+  const Bytes f = Build(s);
+  TsgDXFConverter conv;
+  conv.InitializeSections();
+  conv.SetLoading(true, nullptr);
+  Tdwg12Reader reader(&conv, f.data(), f.size());
+  reader.SetVersion(acR12);
+  reader.ReadFile();
+  conv.SetLoading(false, nullptr);
+  EXPECT_EQ(reader.SkippedRecords(), 0);
+  EXPECT_EQ(conv.GetLayout(0)->GetPaperSpaceBlock()->GetCount(), 41);
+  ASSERT_NE(conv.BlockByName("A"), nullptr);
+  EXPECT_EQ(conv.BlockByName("A")->GetCount(), 1700);
+  EXPECT_LE(reader.CrcBytes(), f.size());
 }
 
 TEST(Dwg12Loading, StopEndsTheLoopsAndProgressCoversTheBytes) {

@@ -138,7 +138,8 @@ void Tdwg12Shape::ReadData() {
   shape->SetHeight(reader_->ReadDouble());
   shape->SetShapeNumber(reader_->ReadByte());
   if (O1() & 0x01) shape->SetRotation(reader_->ReadAngle());
-  // What follows (the shape font's style) is passed over with the record.
+  // The style of the shape's font, not used: the shape is found by its number alone.
+  if (O1() & 0x02) reader_->ReadByte();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,6 +241,12 @@ TsgDXFEntity* Tdwg12Seqend::GetOwner() {
   // The run has ended: vertices or attributes after it belong to no entity read so far.
   reader_->SetLastMainEntity(nullptr);
   return nullptr;
+}
+
+void Tdwg12Seqend::ReadData() {
+  // The file offset of the POLYLINE or INSERT that begins the sequence: the records are read in
+  // order, so the run being closed is already known.
+  reader_->ReadLong();
 }
 
 void Tdwg12PLine::ReadData() {

@@ -32,6 +32,8 @@ class Tdwg12Object {
   static constexpr std::uint8_t kSeqendKind = 17;
   static constexpr std::uint8_t kPolylineKind = 19;
   static constexpr std::uint8_t kVertexKind = 20;
+  // A paper-space viewport of R11 and R12 drawings: not read into the model.
+  static constexpr std::uint8_t kViewportKind = 24;
   // Set in the kind of a record the user erased.
   static constexpr std::uint8_t kErasedBit = 0x80;
 
@@ -176,6 +178,8 @@ class Tdwg12Seqend : public Tdwg12Object {
  public:
   using Tdwg12Object::Tdwg12Object;
   TsgDXFEntity* GetOwner() override;
+  // The address of the record that begins the sequence.
+  void ReadData() override;
 };
 
 // POLYLINE (kind 19) and the closed polyline of the oldest drawings (kind 18).

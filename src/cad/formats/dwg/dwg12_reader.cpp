@@ -34,6 +34,8 @@ constexpr std::size_t kMaxText = 256;
 constexpr int kMaxDashes = 12;
 constexpr std::uint32_t kBlockOffsetMask = 0x3FFFFFFF;
 constexpr std::uint32_t kBlockSizeGiven = 0x40000000;
+// The flags bit of a table record the user deleted.
+constexpr std::uint8_t kDeletedEntry = 0x80;
 constexpr std::size_t kRecordHeader = 8;
 // R11 and later drawings (the program's own templates among them) end every entity record with a
 // two-byte CRC after its fields (dwg12_checks.h); older drawings end a record with its fields.
@@ -75,6 +77,11 @@ Tdwg12Reader::Tdwg12Reader(TsgDXFConverter* converter, const std::uint8_t* data,
 Tdwg12Reader::~Tdwg12Reader() = default;
 
 // --- primitive reads
+
+std::uint16_t Tdwg12Reader::Crc(const std::uint8_t* p, std::size_t n, std::uint16_t seed) const {
+  crcBytes_ += n;
+  return DwgCrc16(p, n, seed);
+}
 
 void Tdwg12Reader::Need(std::size_t n) const {
   if (pos_ > size_ || n > size_ - pos_) throw EdwgError(kDwg12ReadError);
@@ -185,6 +192,7 @@ void Tdwg12Reader::ReadHeader() {
   ReadTableHeader(0x36, header_.Layers);
   ReadTableHeader(0x40, header_.Styles);
   ReadTableHeader(0x4A, header_.LTypes);
+  if (version_ == acR12) ReadTableHeader(kVPortTableOffset, header_.VPorts);
   if (header_.BlocksEnd == 0) header_.BlocksEnd = static_cast<std::uint32_t>(std::min<std::size_t>(size_, 0xFFFFFFFFu));
   // Where the block section's size is given, it ends there: R11 and R12 drawings keep 32 more
   // bytes between the block section and the part of the file the end field points to.
@@ -192,29 +200,169 @@ void Tdwg12Reader::ReadHeader() {
     const std::uint64_t end = std::uint64_t{header_.BlocksStart} + (header_.BlocksSize & kBlockOffsetMask);
     if (end <= header_.BlocksEnd) header_.BlocksEnd = static_cast<std::uint32_t>(end);
   }
+  if (version_ == acR12) CheckHeader();
 
+  // A header that failed its check value gave its addresses up to the second header; its view is
+  // not taken either (the active viewport's record, which carries its own check value, gives the
+  // view direction of an R12 drawing).
   Seek(kViewDirectionOffset);
-  converter_->SetVPort(Read3DPoint());
+  const TFPoint direction = Read3DPoint();
+  if (headerSound_) converter_->SetVPort(direction);
   if (version_ > acR10) {
     Seek(kViewTwistOffset);
-    converter_->SetAngle(static_cast<float>(ReadAngle()));
+    const double twist = ReadAngle();
+    if (headerSound_) converter_->SetAngle(static_cast<float>(twist));
   }
 }
 
-void Tdwg12Reader::CheckTable(const Tdwg12Table& t, std::size_t smallest) const {
+namespace {
+
+std::uint16_t WordAt(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t LongAt(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(WordAt(p)) | static_cast<std::uint32_t>(WordAt(p + 2)) << 16;
+}
+
+bool SameTable(const Tdwg12Table& a, const Tdwg12Table& b) {
+  return a.RecordSize == b.RecordSize && a.Count == b.Count && a.Start == b.Start;
+}
+
+// The second header: 16 bytes of sentinel, then an RS field count and an RS size (from the count
+// to the CRC, included), the entity section's start and end, the block section's start, the
+// extra section's start (RL each), 10 bytes of handle settings, an RS table count and per table
+// its RS number, RS record size, RS count and RL start, then its own file offset (RL) and its CRC.
+constexpr std::size_t kSecondTablesAt = 30;
+constexpr std::size_t kSecondTableEntry = 10;
+// The second header lies within this many bytes of the end of the file.
+constexpr std::size_t kSecondHeaderReach = 4096;
+
+}  // namespace
+
+void Tdwg12Reader::NeedBracketed(Dwg12Part part, std::size_t start, std::size_t end) const {
+  if (start < kDwg12SentinelSize || start > end) throw EdwgError(kDwg12HeaderError);
+  // A part whose end sentinel lies past the end belongs to a file cut short.
+  if (end > size_ || size_ - end < kDwg12SentinelSize) throw EdwgError(kDwg12ReadError);
+  const Dwg12Sentinel& begin = Dwg12SentinelBegin(part);
+  const Dwg12Sentinel finish = Dwg12SentinelEnd(part);
+  if (!std::equal(begin.begin(), begin.end(), data_ + start - kDwg12SentinelSize) ||
+      !std::equal(finish.begin(), finish.end(), data_ + end))
+    throw EdwgError(kDwg12HeaderError);
+}
+
+bool Tdwg12Reader::ReadSecondHeader(Tdwg12Header& second) const {
+  constexpr std::size_t kS = kDwg12SentinelSize;
+  const Dwg12Sentinel& begin = Dwg12SentinelBegin(Dwg12Part::SecondHeader);
+  const Dwg12Sentinel end = Dwg12SentinelEnd(Dwg12Part::SecondHeader);
+  if (size_ < 2 * kS + kSecondTablesAt || !std::equal(end.begin(), end.end(), data_ + size_ - kS)) return false;
+  // Its begin sentinel, searched back from the end: the size in the body must lead from there to
+  // the end sentinel.
+  const std::size_t bodyEnd = size_ - kS;
+  const std::size_t lowest = bodyEnd > kSecondHeaderReach ? bodyEnd - kSecondHeaderReach : 0;
+  std::size_t body = 0;
+  for (std::size_t at = bodyEnd - kS - kSecondTablesAt;; --at) {
+    if (std::equal(begin.begin(), begin.end(), data_ + at) && WordAt(data_ + at + kS + 2) == bodyEnd - at - kS) {
+      body = at + kS;
+      break;
+    }
+    if (at == lowest) return false;
+  }
+  const std::uint8_t* b = data_ + body;
+  const std::size_t n = bodyEnd - body;
+  if (Crc(b, n - 2) != WordAt(b + n - 2)) return false;
+  const std::size_t tables = WordAt(b + kSecondTablesAt);
+  if (kSecondTablesAt + 2 + tables * kSecondTableEntry + 4 + 2 > n) return false;
+  const std::size_t ownAt = kSecondTablesAt + 2 + tables * kSecondTableEntry;
+  if (LongAt(b + ownAt) != body - kS) return false;
+  second.EntitiesStart = LongAt(b + 4);
+  second.EntitiesEnd = LongAt(b + 8);
+  second.BlocksStart = LongAt(b + 12);
+  // The block section ends where its end sentinel and the extra section's begin sentinel end.
+  const std::uint32_t extras = LongAt(b + 16);
+  if (extras < 2 * kS) return false;
+  second.BlocksEnd = extras - 2 * kS;
+  int found = 0;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::uint8_t* e = b + kSecondTablesAt + 2 + i * kSecondTableEntry;
+    Tdwg12Table t;
+    t.RecordSize = WordAt(e + 2);
+    t.Count = WordAt(e + 4);
+    t.Start = LongAt(e + 6);
+    for (const Dwg12TableSlot& slot : kDwg12Tables) {
+      if (slot.Number != WordAt(e)) continue;
+      Tdwg12Table* into = slot.Part == Dwg12Part::BlockTable   ? &second.Blocks
+                          : slot.Part == Dwg12Part::LayerTable ? &second.Layers
+                          : slot.Part == Dwg12Part::StyleTable ? &second.Styles
+                          : slot.Part == Dwg12Part::LTypeTable ? &second.LTypes
+                          : slot.Part == Dwg12Part::VPortTable ? &second.VPorts
+                                                               : nullptr;
+      if (into == nullptr) continue;
+      *into = t;
+      if (slot.Part != Dwg12Part::StyleTable) ++found;
+    }
+  }
+  // The tables the reader reads must all be there.
+  return found == 4;
+}
+
+void Tdwg12Reader::CheckHeader() {
+  const bool crcHolds = size_ >= kDwg12HeaderCrcAt + 2 &&
+                        Crc(data_, kDwg12HeaderCrcAt) == WordAt(data_ + kDwg12HeaderCrcAt);
+  Tdwg12Header second;
+  const bool secondSound = ReadSecondHeader(second);
+  const Dwg12Sentinel& entitiesBegin = Dwg12SentinelBegin(Dwg12Part::Entities);
+  const Dwg12Sentinel secondEnd = Dwg12SentinelEnd(Dwg12Part::SecondHeader);
+  // Any one of the three marks the file as one that carries them all: a single damaged byte can
+  // take away only one.
+  fileChecks_ = crcHolds || secondSound ||
+                (size_ >= kDwg12EntitiesStart &&
+                 std::equal(entitiesBegin.begin(), entitiesBegin.end(), data_ + kDwg12HeaderCrcAt + 2)) ||
+                (size_ >= kDwg12SentinelSize &&
+                 std::equal(secondEnd.begin(), secondEnd.end(), data_ + size_ - kDwg12SentinelSize));
+  if (!fileChecks_) return;
+  if (!crcHolds) {
+    if (!secondSound) throw EdwgError(kDwg12HeaderError);
+    header_.EntitiesStart = second.EntitiesStart;
+    header_.EntitiesEnd = second.EntitiesEnd;
+    header_.BlocksStart = second.BlocksStart;
+    header_.BlocksEnd = second.BlocksEnd;
+    header_.BlocksSize = (second.BlocksEnd - std::min(second.BlocksEnd, second.BlocksStart)) | kBlockSizeGiven;
+    header_.Blocks = second.Blocks;
+    header_.Layers = second.Layers;
+    header_.Styles = second.Styles;
+    header_.LTypes = second.LTypes;
+    header_.VPorts = second.VPorts;
+    headerSound_ = false;
+  } else if (secondSound) {
+    // Both sound: they must give the same drawing.
+    if (header_.EntitiesStart != second.EntitiesStart || header_.EntitiesEnd != second.EntitiesEnd ||
+        header_.BlocksStart != second.BlocksStart || header_.BlocksEnd != second.BlocksEnd ||
+        !SameTable(header_.Blocks, second.Blocks) || !SameTable(header_.Layers, second.Layers) ||
+        !SameTable(header_.LTypes, second.LTypes) || !SameTable(header_.VPorts, second.VPorts))
+      throw EdwgError(kDwg12HeaderError);
+  }
+  NeedBracketed(Dwg12Part::Entities, header_.EntitiesStart, header_.EntitiesEnd);
+  NeedBracketed(Dwg12Part::Blocks, header_.BlocksStart, header_.BlocksEnd);
+}
+
+void Tdwg12Reader::CheckTable(const Tdwg12Table& t, std::size_t smallest, Dwg12Part part) const {
   if (t.Count == 0) return;
   // Records smaller than their fields would read over one another, and a record size of 0 would
   // make every record of a count of thousands the same record.
   if (t.RecordSize < smallest) throw EdwgError(kDwg12TableError);
   const std::uint64_t bytes = std::uint64_t{t.Count} * t.RecordSize;
   if (t.Start > size_ || bytes > size_ - t.Start) throw EdwgError(kDwg12ReadError);
+  if (!fileChecks_) return;
+  NeedBracketed(part, t.Start, t.Start + static_cast<std::size_t>(bytes));
+  for (std::size_t i = 0; i < t.Count; ++i) {
+    const std::uint8_t* record = data_ + t.Start + i * t.RecordSize;
+    if (Crc(record, t.RecordSize - 2u) != WordAt(record + t.RecordSize - 2)) throw EdwgError(kDwg12TableError);
+  }
 }
 
 void Tdwg12Reader::ReadBlks() {
   blockNames_.clear();
   blockByOffset_.clear();
   const Tdwg12Table& t = header_.Blocks;
-  CheckTable(t, OldVer() ? kBlockRecordOld : kBlockRecord);
+  CheckTable(t, OldVer() ? kBlockRecordOld : kBlockRecord, Dwg12Part::BlockTable);
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
     const std::uint8_t flags = ReadByte();
@@ -224,19 +372,22 @@ void Tdwg12Reader::ReadBlks() {
     if (!OldVer()) Skip(2);
     const std::uint32_t offset = ReadLong() & kBlockOffsetMask;
     if (flags & 1) name += std::to_string(i);
-    blockByOffset_.emplace(offset, blockNames_.size());  // the first block of an offset names it
+    // A deleted entry keeps its index, which inserts name, but places no block: its offset may
+    // be that of any record since. The first live block of an offset names it.
+    if ((flags & kDeletedEntry) == 0) blockByOffset_.emplace(offset, blockNames_.size());
     blockNames_.emplace_back(std::move(name), offset);
   }
 }
 
 void Tdwg12Reader::ReadVPorts() {
-  Tdwg12Table t;
-  ReadTableHeader(kVPortTableOffset, t);
-  CheckTable(t, kVPortRecord);
+  const Tdwg12Table& t = header_.VPorts;
+  CheckTable(t, kVPortRecord, Dwg12Part::VPortTable);
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     if (Stopped()) return;
     const std::size_t record = static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize;
-    Seek(record + 1);
+    // A deleted "*ACTIVE" is the view the drawing had before.
+    Seek(record);
+    if ((ReadByte() & kDeletedEntry) != 0) continue;
     Need(kNameSize);
     if (FieldName(data_ + pos_, kNameSize) != "*ACTIVE") continue;
     Seek(record + 91);
@@ -306,9 +457,9 @@ TsgDXFLineType* Tdwg12Reader::ByBlockLineType() {
 }
 
 template <class Item>
-void Tdwg12Reader::ReadTable(const Tdwg12Table& t, std::size_t smallest, TsgDXFGroup* group,
+void Tdwg12Reader::ReadTable(const Tdwg12Table& t, std::size_t smallest, Dwg12Part part, TsgDXFGroup* group,
                              Item* (Tdwg12Reader::*readRecord)()) {
-  CheckTable(t, smallest);
+  CheckTable(t, smallest, part);
   for (std::uint32_t i = 0; i < t.Count; ++i) {
     Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
     progressDone_ += t.RecordSize;
@@ -401,11 +552,14 @@ std::size_t Tdwg12Reader::ReadEntity(std::size_t to) {
   const std::uint16_t options = ReadWord();
   bool drop = false;
 
-  // Where the block table puts a block, its BLOCK record must be: any other record there would
-  // hand the block's entities to the block before it. An erased block keeps its place; what
-  // follows it up to its ENDBLK belongs to no block, and a live entity there fails the load.
-  if (inBlocks_ && kind != O::kBlockKind && blockByOffset_.count(start - header_.BlocksStart) != 0) {
-    if (kind != (O::kBlockKind | O::kErasedBit)) throw EdwgError(kDwg12RecordError);
+  // Where the block table puts a live block, its BLOCK record must be: any other record there would
+  // hand the block's entities to the block before it. An erased block may keep its place. What
+  // follows an erased BLOCK record up to its ENDBLK belongs to no block, wherever it lies, and a
+  // live entity there fails the load.
+  if (inBlocks_ && kind != O::kBlockKind && blockByOffset_.count(start - header_.BlocksStart) != 0 &&
+      kind != (O::kBlockKind | O::kErasedBit))
+    throw EdwgError(kDwg12RecordError);
+  if (inBlocks_ && kind == (O::kBlockKind | O::kErasedBit)) {
     const std::size_t next = RecordEnd(start, length, 0, to, drop);
     if (checked_ && !RecordChecks(start, next)) throw EdwgError(kDwg12RecordError);
     SetCurrentBlock(nullptr, false);
@@ -514,9 +668,10 @@ void Tdwg12Reader::PassOver(std::uint8_t kind, Tdwg12Object* obj, std::size_t st
     obj->GetOwner();
     return;
   }
-  // A record the user erased is no entity of the drawing; one whose check value does not match
-  // may have been a live record with its kind damaged.
-  if ((kind & O::kErasedBit) != 0) {
+  // A record the user erased is no entity of the drawing, and a paper-space viewport of an R11 or
+  // R12 drawing is not read by design; either one whose check value does not match may have been
+  // another live record with its kind damaged.
+  if ((kind & O::kErasedBit) != 0 || (kind == O::kViewportKind && version_ == acR12)) {
     if (!intact) ++skipped_;
     return;
   }
@@ -531,7 +686,16 @@ bool PlausibleKind(std::uint8_t kind) { return (kind >= 1 && kind <= 23) || (kin
 
 }  // namespace
 
-bool Tdwg12Reader::RecordChecks(std::size_t start, std::size_t end) const {
+bool Tdwg12Reader::RecordChecks(std::size_t start, std::size_t end) {
+  const auto walked = std::lower_bound(walked_.begin(), walked_.end(), start,
+                                       [](const KnownCheck& k, std::size_t at) { return k.Start < at; });
+  if (walked != walked_.end() && walked->Start == start && walked->End == end) return walked->Matches;
+  if (const auto probed = probed_.find(start); probed != probed_.end() && probed->second.End == end)
+    return probed->second.Matches;
+  return WorkOutCheck(start, end);
+}
+
+bool Tdwg12Reader::WorkOutCheck(std::size_t start, std::size_t end) const {
   if (end > size_ || end < start || end - start < kRecordHeader + kRecordTail) return false;
   const std::size_t n = end - start;
   // The length field as it should be: a record whose length alone was damaged and mended from its
@@ -540,30 +704,51 @@ bool Tdwg12Reader::RecordChecks(std::size_t start, std::size_t end) const {
                                             static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
                                             data_[start + 4], data_[start + 5], data_[start + 6], data_[start + 7]};
   const std::uint16_t crc =
-      DwgCrc16(data_ + start + kRecordHeader, n - kRecordHeader - kRecordTail, DwgCrc16(head, kRecordHeader));
+      Crc(data_ + start + kRecordHeader, n - kRecordHeader - kRecordTail, Crc(head, kRecordHeader));
   return crc == (data_[end - 2] | data_[end - 1] << 8);
 }
 
-bool Tdwg12Reader::FindCheckValues() const {
-  std::size_t records = 0, checked = 0;
-  for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{header_.EntitiesStart, header_.EntitiesEnd},
-                                 std::pair<std::size_t, std::size_t>{header_.BlocksStart, header_.BlocksEnd}}) {
-    const std::size_t end = std::min(to, size_);
-    for (std::size_t p = from; p < end && end - p >= kRecordHeader;) {
-      const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
-      if (length < kRecordHeader || length > end - p) break;
-      ++records;
-      if (RecordChecks(p, p + length)) ++checked;
-      p += length;
-    }
-  }
-  return checked * 2 > records;
+bool Tdwg12Reader::RecordChecksKept(std::size_t start, std::size_t end) {
+  const bool matches = RecordChecks(start, end);
+  probed_.insert_or_assign(start, KnownCheck{start, end, matches});
+  return matches;
 }
 
-bool Tdwg12Reader::PlausibleRecord(std::size_t p) const {
+bool Tdwg12Reader::FindCheckValues() {
+  // The records of the two sections by their lengths, each given to `visit` until it says stop.
+  auto walk = [&](const auto& visit) {
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{header_.EntitiesStart, header_.EntitiesEnd},
+                                   std::pair<std::size_t, std::size_t>{header_.BlocksStart, header_.BlocksEnd}}) {
+      const std::size_t end = std::min(to, size_);
+      for (std::size_t p = from; p < end && end - p >= kRecordHeader;) {
+        const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
+        if (length < kRecordHeader || length > end - p) break;
+        if (!visit(p, p + length)) return;
+        p += length;
+      }
+    }
+  };
+  std::size_t records = 0;
+  walk([&](std::size_t, std::size_t) { return ++records, true; });
+  // Check values are worked out only until the answer is known, and kept for the reading.
+  std::size_t matching = 0, failing = 0;
+  walk([&](std::size_t start, std::size_t end) {
+    const bool matches = WorkOutCheck(start, end);
+    walked_.push_back({start, end, matches});
+    ++(matches ? matching : failing);
+    return matching * 2 <= records && failing * 2 < records;
+  });
+  std::sort(walked_.begin(), walked_.end(),
+            [](const KnownCheck& a, const KnownCheck& b) { return a.Start < b.Start; });
+  return matching * 2 > records;
+}
+
+bool Tdwg12Reader::PlausibleRecord(std::size_t p, std::size_t to) {
   if (!checked_) return PlausibleKind(data_[p]);
   const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
-  return length <= size_ - p && RecordChecks(p, p + length);
+  // A record that would end past the section is no record of it, whatever its bytes check to.
+  if (length < kRecordHeader + kRecordTail || p > to || length > to - p) return false;
+  return RecordChecksKept(p, p + length);
 }
 
 bool Tdwg12Reader::LengthsLead(std::size_t from, std::size_t to) const {
@@ -595,17 +780,17 @@ bool Tdwg12Reader::LeadsTo(std::size_t at, std::size_t to) {
     }
     path.push_back(p);
     const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
-    if (length < kRecordHeader || !PlausibleRecord(p)) break;
+    if (length < kRecordHeader || !PlausibleRecord(p, to)) break;
     p += length;
   }
   for (const std::size_t q : path) leads_[q - sectionStart_] = leads ? 1 : 2;
   return leads;
 }
 
-bool Tdwg12Reader::Reaches(std::size_t from, std::size_t to) const {
+bool Tdwg12Reader::Reaches(std::size_t from, std::size_t to) {
   std::size_t p = from;
   while (p < to) {
-    if (to - p < kRecordHeader || !PlausibleRecord(p)) return false;
+    if (to - p < kRecordHeader || !PlausibleRecord(p, to)) return false;
     const std::size_t length = static_cast<std::size_t>(data_[p + 2] | (data_[p + 3] << 8));
     if (length < kRecordHeader) return false;
     p += length;
@@ -685,11 +870,12 @@ void Tdwg12Reader::ReadObjects() {
   ReadBlks();
   if (version_ == acR12) ReadVPorts();
   DoProgress(0);
-  ReadTable(header_.LTypes, OldVer() ? kLTypeRecordOld : kLTypeRecord, converter_->GetSection(csLTypes),
-            &Tdwg12Reader::ReadLType);
-  ReadTable(header_.Layers, OldVer() ? kLayerRecordOld : kLayerRecord, converter_->GetSection(csLayers),
-            &Tdwg12Reader::ReadLayer);
-  checked_ = FindCheckValues();
+  ReadTable(header_.LTypes, OldVer() ? kLTypeRecordOld : kLTypeRecord, Dwg12Part::LTypeTable,
+            converter_->GetSection(csLTypes), &Tdwg12Reader::ReadLType);
+  ReadTable(header_.Layers, OldVer() ? kLayerRecordOld : kLayerRecord, Dwg12Part::LayerTable,
+            converter_->GetSection(csLayers), &Tdwg12Reader::ReadLayer);
+  // A file that carries its structure's checks carries them in every record.
+  checked_ = fileChecks_ || FindCheckValues();
   inBlocks_ = true;
   if (!Stopped()) ReadEntities(header_.BlocksStart, header_.BlocksEnd);
   inBlocks_ = false;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "cad/formats/dwg/dwg12_checks.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/geom/point.h"
 #include "cad/model/converter.h"
 
@@ -26,8 +28,13 @@ namespace quorvi {
 inline constexpr const char* kDwg12ReadError = "Stream read error";
 // The fixed message of an entity record whose length cannot lead to the next record.
 inline constexpr const char* kDwg12RecordError = "DWG entity record is corrupted";
-// The fixed message of a table whose record size is below the smallest record of its kind.
+// The fixed message of a table whose record size is below the smallest record of its kind, or
+// whose record does not match its check value.
 inline constexpr const char* kDwg12TableError = "DWG table is corrupted";
+// The fixed message of an R11/R12 file header that fails its check value with no sound second
+// header to take the addresses from, of two headers that disagree, and of a section or table whose
+// sentinels are not where the header puts them.
+inline constexpr const char* kDwg12HeaderError = "DWG header is corrupted";
 
 class Tdwg12Object;
 
@@ -39,7 +46,7 @@ struct Tdwg12Table {
   std::uint32_t Start = 0;
 };
 
-// The 84-byte file header.
+// The 84-byte file header, with the VPORT table's header that lies further on.
 struct Tdwg12Header {
   char Version[7] = {};          // the six-character version text
   std::uint32_t EntitiesStart = 0;
@@ -53,6 +60,7 @@ struct Tdwg12Header {
   Tdwg12Table Layers;
   Tdwg12Table Styles;            // not read
   Tdwg12Table LTypes;
+  Tdwg12Table VPorts;            // R12
 };
 
 // The progress event: stage (0 starting, 1 running, 2 ending), bytes done and bytes in all.
@@ -82,11 +90,14 @@ class Tdwg12Reader {
   void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
   // R12 and older drawings carry no measurement setting.
   std::uint8_t GetMeasurement() const { return 0; }
-  // Entity records left out of the drawing: records of a kind no entity is read from, records whose
+  // Entity records left out of the drawing: records of a kind no entity is read from (but for the
+  // paper-space viewports of R11 and R12 drawings, which are passed over by design), records whose
   // fields run past their own length in a section whose records otherwise lead from one to the
   // next up to its end, records whose check value does not match, vertices and attributes that
   // have no polyline or insert to go to, and ends of sequences or blocks that close nothing.
   std::int64_t SkippedRecords() const { return skipped_; }
+  // The bytes the load ran through the CRC: each byte of a sound drawing at most once.
+  std::size_t CrcBytes() const { return crcBytes_; }
 
   // --- services of the entity readers
   TsgDXFConverter* Converter() const { return converter_; }
@@ -134,10 +145,17 @@ class Tdwg12Reader {
  protected:
   void ReadBlks();
   void ReadVPorts();
+  // R11 and R12 drawings (AC1009) of the CAD program carry three checks on their structure: the
+  // header's CRC, a second header at the end of the file with the same addresses and its own CRC,
+  // and the sentinels around each section and table. Where the file carries them, a header that
+  // fails its CRC gives way to the second header (its variables are then not read), two sound
+  // headers must agree, and every section and table read must lie between its sentinels; anything
+  // else fails the load with kDwg12HeaderError. Other drawings are read as their header says.
+  void CheckHeader();
   // Every record of the table read by the record reader, added to the group and announced; the
   // table is checked first (CheckTable) with the size of the fields read from each record.
   template <class Item>
-  void ReadTable(const Tdwg12Table& table, std::size_t smallest, TsgDXFGroup* group,
+  void ReadTable(const Tdwg12Table& table, std::size_t smallest, Dwg12Part part, TsgDXFGroup* group,
                  Item* (Tdwg12Reader::*readRecord)());
   TsgDXFLineType* ReadLType();
   TsgDXFLayer* ReadLayer();
@@ -154,10 +172,22 @@ class Tdwg12Reader {
 
  private:
   void Need(std::size_t n) const;
+  // DwgCrc16, counted in CrcBytes.
+  std::uint16_t Crc(const std::uint8_t* p, std::size_t n, std::uint16_t seed = kDwgCrcSeed) const;
   void ReadTableHeader(std::size_t offset, Tdwg12Table& table);
   // A table's records must lie in the file (kDwg12ReadError) and be at least `smallest` bytes
-  // each, the fields read from every record (kDwg12TableError). An empty table is not looked at.
-  void CheckTable(const Tdwg12Table& table, std::size_t smallest) const;
+  // each, the fields read from every record (kDwg12TableError). Where the file carries its
+  // checks, every record must match the CRC in its last two bytes (kDwg12TableError): entities
+  // name layers and line types by their index, so a record cannot be left out. An empty table is
+  // not looked at.
+  void CheckTable(const Tdwg12Table& table, std::size_t smallest, Dwg12Part part) const;
+  // The second header at the end of an AC1009 file, when it is there whole and matches its CRC:
+  // the section addresses (the block section ending where the extra section's sentinels begin)
+  // and the tables' headers.
+  bool ReadSecondHeader(Tdwg12Header& second) const;
+  // The part's begin sentinel must end at `start` and its end sentinel begin at `end`
+  // (kDwg12HeaderError; kDwg12ReadError when the end sentinel would lie past the end of the file).
+  void NeedBracketed(Dwg12Part part, std::size_t start, std::size_t end) const;
   // Reads the entity record at the current position and places its entity; returns where the
   // next record starts (see ReadEntities).
   std::size_t ReadEntity(std::size_t to);
@@ -166,14 +196,18 @@ class Tdwg12Reader {
   void PassOver(std::uint8_t kind, Tdwg12Object* obj, std::size_t start, std::size_t next);
   // Whether the drawing's records end with check values: most records of its two sections, by
   // their lengths, do (R11 and later drawings of the CAD program; older ones and other writers'
-  // have none).
-  bool FindCheckValues() const;
+  // have none). The values worked out on the way are kept for the records' reading.
+  bool FindCheckValues();
   // Whether the record [start, end) ends with the check value of its bytes, its length field taken
-  // as end - start.
-  bool RecordChecks(std::size_t start, std::size_t end) const;
-  // Whether a record may start at p: with check values, its own check value matches; without, its
-  // kind is one a drawing holds.
-  bool PlausibleRecord(std::size_t p) const;
+  // as end - start. A record whose value was found before is not worked out again.
+  bool RecordChecks(std::size_t start, std::size_t end);
+  // The same, kept for the records read later.
+  bool RecordChecksKept(std::size_t start, std::size_t end);
+  // The same, worked out from the bytes.
+  bool WorkOutCheck(std::size_t start, std::size_t end) const;
+  // Whether a record may start at p and end by `to`: with check values, its own check value
+  // matches; without, its kind is one a drawing holds. A length past `to` is refused first.
+  bool PlausibleRecord(std::size_t p, std::size_t to);
   // Where the record at `start` ends: by its length, or by the end of its fields (0 when the kind's
   // fields are not known) when the length cannot be right. `drop` is set for a record whose fields
   // run past its length in a section that leads to its end: its entity is left out.
@@ -182,7 +216,7 @@ class Tdwg12Reader {
   // lengths exactly to `to` (found once per position of the section).
   bool LeadsTo(std::size_t at, std::size_t to);
   // Whether the records from `from`, each one that may start there, lead exactly to `to`.
-  bool Reaches(std::size_t from, std::size_t to) const;
+  bool Reaches(std::size_t from, std::size_t to);
   // Whether the records' lengths alone lead from `from` exactly to `to`, whatever their kinds: a
   // record of a kind no drawing holds is a damaged record on the way, not the end of the way.
   bool LengthsLead(std::size_t from, std::size_t to) const;
@@ -205,7 +239,20 @@ class Tdwg12Reader {
   std::int64_t progressDone_ = 0;
   std::int64_t progressTotal_ = 0;
   std::int64_t skipped_ = 0;
+  mutable std::size_t crcBytes_ = 0;
   bool checked_ = false;      // the records end with check values
+  bool fileChecks_ = false;   // the file carries the header CRC, sentinels and second header
+  bool headerSound_ = true;   // the header's own variables may be read
+  // Check values worked out before a record is read, so that no record's bytes go through the CRC
+  // twice: by the walk that finds whether the drawing has them (by offset), and by the search for
+  // a way through a damaged section.
+  struct KnownCheck {
+    std::size_t Start;
+    std::size_t End;
+    bool Matches;
+  };
+  std::vector<KnownCheck> walked_;
+  std::unordered_map<std::size_t, KnownCheck> probed_;
   bool inBlocks_ = false;     // the block section is being read
   bool blockOpen_ = false;    // a BLOCK was read and its ENDBLK not yet
   bool sequenceOpen_ = false;  // a POLYLINE, or an INSERT with attributes, waits for its SEQEND
