@@ -203,7 +203,7 @@ SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const 
 }
 
 SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::CadastralLoadOpenFailed));
     return SurveyStatus::CadastralLoadOpenFailed;

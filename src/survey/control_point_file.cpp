@@ -145,7 +145,7 @@ SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, con
 }
 
 ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::ControlPointLoadOpenFailed));
     return ProjectLoadResult{SurveyStatus::ControlPointLoadOpenFailed, 0, {}, {}};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -368,7 +367,7 @@ SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
   ControlPointSet.Sessions.clear();
   ControlPointSet.PointCount = 0;
   ControlPointSet.SessionCount = 0;
-  std::ifstream in;
+  RegularFileStream in;
   if (!survey_detail::open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::ControlPointOpenFailed));
     return SurveyStatus::ControlPointOpenFailed;

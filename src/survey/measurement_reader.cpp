@@ -1,7 +1,6 @@
 #include "survey/measurement_reader.h"
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -242,7 +241,7 @@ SurveyStatus read_failure(MeasurementKind kind) {
 
 SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set, MeasurementKind kind,
                        const HeaderRecords* headers) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!survey_detail::open_input(path, in)) {
     const SurveyStatus status = kind == MeasurementKind::Cadastral ? SurveyStatus::CadastralMeasurementOpenFailed
                                                                    : SurveyStatus::StatusMeasurementOpenFailed;

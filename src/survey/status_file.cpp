@@ -74,7 +74,7 @@ SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const Lim
 }
 
 ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::StatusLoadOpenFailed));
     return ProjectLoadResult{SurveyStatus::StatusLoadOpenFailed, 0, {}, {}};
