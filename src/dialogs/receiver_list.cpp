@@ -129,11 +129,13 @@ std::string receiver_list_text(const ReceiverList& list) {
   return out;
 }
 
-std::string receiver_list_write_failed_message() { return cp949("수신기 정보 파일 쓰기 실패 [B0001]"); }
+std::string receiver_list_write_failed_message(const fs::path& path) {
+  return from_utf8(path.string()) + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+}
 
 bool WriteReceiverList(const fs::path& path, const ReceiverList& list, Ui& ui) {
   if (save_atomically(path, receiver_list_text(list)) == SaveOutcome::Saved) return true;
-  ui.warn(receiver_list_write_failed_message());
+  ui.warn(receiver_list_write_failed_message(path));
   return false;
 }
 

@@ -20,7 +20,8 @@
 
 namespace quorvi::survey_detail {
 
-// Saves content to path and reports on ui: the failure code of the outcome, or the saved message.
+// Saves content to path and reports on ui: the saved message, or the failure code of the outcome,
+// each after the path.
 SurveyStatus save_project(const std::filesystem::path& path, Ui& ui, std::string_view content,
                           SurveyStatus create_failed, SurveyStatus write_failed);
 

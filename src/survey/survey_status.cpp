@@ -90,4 +90,11 @@ std::string saved_message(std::string_view path_text) {
   return text;
 }
 
+std::string save_failed_message(std::string_view path_text, SurveyStatus status) {
+  std::string text(path_text);
+  text += "\n\n";
+  text += status_message(status);
+  return text;
+}
+
 }  // namespace quorvi

@@ -58,6 +58,8 @@ std::string status_message(SurveyStatus status);
 
 // The confirmation shown after a successful save: the path, a blank line, "자료 파일 저장 완료!".
 std::string saved_message(std::string_view path_text);
+// The warning shown after a failed save: the path, a blank line, the status's message.
+std::string save_failed_message(std::string_view path_text, SurveyStatus status);
 
 }  // namespace quorvi
 

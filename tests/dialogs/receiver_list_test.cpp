@@ -363,7 +363,10 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
   ScratchDir dir;
   ReceiverList list;
   list.Receivers = {receiver("A", "1")};
-  const std::string write_failed = cp949("수신기 정보 파일 쓰기 실패 [B0001]");
+  // The message names the file, as the settings file's do.
+  auto write_failed = [](const std::filesystem::path& path) {
+    return path.string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+  };
 
   // The path is a folder, or its folder is missing.
   for (const std::filesystem::path& path : {dir.path(), dir / "missing" / "Quorvi.RCV"}) {
@@ -371,7 +374,7 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
     EXPECT_FALSE(WriteReceiverList(path, list, ui)) << path;
     ASSERT_EQ(ui.records.size(), 1u);
     EXPECT_EQ(ui.records[0].caption, warning_caption());
-    EXPECT_EQ(ui.records[0].text, write_failed);
+    EXPECT_EQ(ui.records[0].text, write_failed(path));
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
@@ -393,7 +396,7 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_FALSE(written);
-  EXPECT_EQ(ui.last_text(), write_failed);
+  EXPECT_EQ(ui.last_text(), write_failed(path));
   EXPECT_EQ(read_bytes(path), old_bytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
