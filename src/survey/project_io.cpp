@@ -36,7 +36,7 @@ bool ProjectReader::record(void* record, std::span<const LineDef> lines) {
       at_end_ = true;
       return false;
     }
-    if (!read_line(line_, record, line, scratch_)) return false;
+    if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) return false;
   }
   return true;
 }

@@ -45,6 +45,7 @@ struct ProjectLoadResult {
   int line = 0;  // where a failure was found; 0 when no single line is to blame
   std::optional<LimitTexts> limits;
   std::optional<VrsHeaderTexts> headers;
+  std::optional<TextCut> cut;  // the first text cut to its field, of what the load kept
 
   bool ok() const { return status == SurveyStatus::Ok; }
 };

@@ -10,13 +10,8 @@
 #include <vector>
 
 #include "support/scripted_ui.h"
-#include "survey/cadastral_file.h"
-#include "survey/control_point_file.h"
-#include "survey/control_point_reader.h"
 #include "survey/data_sets.h"
-#include "survey/header_records.h"
-#include "survey/measurement_reader.h"
-#include "survey/status_file.h"
+#include "survey_readers.h"
 #include "survey_test_support.h"
 #include "tools/special_files.h"
 
@@ -24,36 +19,8 @@ namespace quorvi {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One reader of a survey file, with a file it reads and the message it shows when it cannot open.
-struct SurveyReader {
-  const char* name;
-  const char* sample;  // in tests/data/survey
-  SurveyStatus open_failed;
-  std::function<SurveyStatus(const fs::path&, Ui&)> read;
-};
-
-std::vector<SurveyReader> survey_readers() {
-  static DiF4 f4;
-  static DiF6 f6;
-  static DiF7 f7;
-  static DiF14 f14;
-  static const HeaderRecords headers{f4, f6, f7, f14};
-  return {
-      {"ReadMeasurementFile", "sample.ELT", SurveyStatus::CadastralMeasurementOpenFailed,
-       [](const fs::path& p, Ui& ui) { return ReadMeasurementFile(p, ui, headers); }},
-      {"ReadStatusMeasurementFile", "sample.ELT", SurveyStatus::StatusMeasurementOpenFailed,
-       [](const fs::path& p, Ui& ui) { return ReadStatusMeasurementFile(p, ui); }},
-      {"ReadControlPointFile", "sample.CDF", SurveyStatus::ControlPointOpenFailed,
-       [](const fs::path& p, Ui& ui) { return ReadControlPointFile(p, ui); }},
-      {"LoadCadastralFile", "legacy.ZQJ", SurveyStatus::CadastralLoadOpenFailed,
-       [](const fs::path& p, Ui& ui) { return LoadCadastralFile(p, ui, headers); }},
-      {"LoadControlPointFile", "sample_v11.ZQG", SurveyStatus::ControlPointLoadOpenFailed,
-       [](const fs::path& p, Ui& ui) { return LoadControlPointFile(p, ui).status; }},
-      {"LoadStatusFile", "legacy.ZQH", SurveyStatus::StatusLoadOpenFailed,
-       [](const fs::path& p, Ui& ui) { return LoadStatusFile(p, ui).status; }},
-  };
-}
+using test::survey_readers;
+using test::SurveyReader;
 
 // The number of records in the three data sets.
 std::size_t records_held() {
