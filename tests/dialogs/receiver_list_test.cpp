@@ -302,7 +302,7 @@ TEST(ReceiverList, WhatIsNoRegularFileIsRefusedAtOnce) {
 
   const std::filesystem::path path = dir / "Quorvi.RCV";
   write_bytes(path, join(file_lines("1", {receiver("A", "1")})));
-  const test::SwappedReads reads = test::read_while_swapped(path, [&] {
+  const test::AlternatedReads reads = test::read_while_alternating(path, [&] {
     ScriptedUi ui;
     ReceiverList list;
     const ReceiverListRead result = ReadReceiverList(path, list, ui);

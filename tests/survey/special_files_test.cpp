@@ -71,7 +71,7 @@ TEST(SurveyReaderPaths, APathThatTurnsIntoAFifoNeverHoldsTheReader) {
     test::ScratchDir dir;
     const fs::path path = dir / reader.sample;
     fs::copy_file(test::survey_data(reader.sample), path);
-    const test::SwappedReads reads = test::read_while_swapped(path, [&] {
+    const test::AlternatedReads reads = test::read_while_alternating(path, [&] {
       ScriptedUi ui;
       const SurveyStatus status = reader.read(path, ui);
       if (status != SurveyStatus::Ok) {

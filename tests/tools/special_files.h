@@ -1,11 +1,10 @@
 // What the tests of the file readers share to put something other than a regular file where a
 // reader expects one: a FIFO, a folder, a device, nothing; a guard that lets a reader waiting on a
-// FIFO go (so that such a reader fails its test instead of hanging it); and a swapper that turns a
-// path from a regular file into a FIFO and back, again and again, while a reader looks at it.
+// FIFO go (so that such a reader fails its test instead of hanging it); and an alternator that
+// turns a path from a regular file into a FIFO and back, again and again, while a reader looks.
 #pragma once
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,49 +57,56 @@ auto run_released(Work work, const std::vector<std::filesystem::path>& fifos,
   return std::pair{done.get(), released};
 }
 
-// Exchanges what two paths name, again and again on a thread of its own, until it is destroyed.
-// With a regular file at one and a FIFO at the other, a reader of either meets one or the other,
-// and the kind can change between two looks of the reader at the same path.
-class PathSwapper {
+// Turns a path from a regular file into a FIFO and back, again and again on a thread of its own,
+// until it is destroyed: a reader of the path meets one or the other, and the kind can change
+// between two looks of the reader at the same path. Each change puts a new hard link of the file
+// or of the FIFO over the path with one rename, so the path always names one of the two.
+class PathAlternator {
  public:
-  PathSwapper(std::filesystem::path a, std::filesystem::path b)
-      : a_(std::move(a)), b_(std::move(b)), thread_([this] {
-          while (!stop_.load()) {
-            if (::renameat2(AT_FDCWD, a_.c_str(), AT_FDCWD, b_.c_str(), RENAME_EXCHANGE) == 0) ++swaps_;
+  PathAlternator(std::filesystem::path path, std::filesystem::path fifo)
+      : path_(std::move(path)),
+        fifo_(std::move(fifo)),
+        file_(path_.string() + ".file"),
+        next_(path_.string() + ".next"),
+        thread_([this] {
+          if (::link(path_.c_str(), file_.c_str()) != 0) return;
+          for (bool to_fifo = true; !stop_.load(); to_fifo = !to_fifo) {
+            const std::filesystem::path& source = to_fifo ? fifo_ : file_;
+            if (::link(source.c_str(), next_.c_str()) == 0 && ::rename(next_.c_str(), path_.c_str()) == 0) ++changes_;
           }
         }) {}
-  ~PathSwapper() {
+  ~PathAlternator() {
     stop_.store(true);
     thread_.join();
   }
-  PathSwapper(const PathSwapper&) = delete;
-  PathSwapper& operator=(const PathSwapper&) = delete;
+  PathAlternator(const PathAlternator&) = delete;
+  PathAlternator& operator=(const PathAlternator&) = delete;
 
-  long swaps() const { return swaps_.load(); }
+  long changes() const { return changes_.load(); }
 
  private:
-  std::filesystem::path a_, b_;
+  std::filesystem::path path_, fifo_, file_, next_;
   std::atomic<bool> stop_{false};
-  std::atomic<long> swaps_{0};
+  std::atomic<long> changes_{0};
   std::thread thread_;
 };
 
 // How reads of a path that changes between a regular file and a FIFO ended.
-struct SwappedReads {
+struct AlternatedReads {
   int whole = 0;    // read the regular file
   int refused = 0;  // met the FIFO and failed at once
   int held = -1;    // the first read that waited on the FIFO and had to be let go; -1 for none
 };
 
-// Makes a FIFO beside path (a regular file) and reads path the number of times given while the two
-// are exchanged again and again; read returns true when it read the file whole, false when it was
-// refused. Stops at the first read that waits on the FIFO.
+// Makes a FIFO beside path (a regular file) and reads path the number of times given while the path
+// turns from the one into the other and back; read returns true when it read the file whole, false
+// when it was refused. Stops at the first read that waits on the FIFO.
 template <class Read>
-SwappedReads read_while_swapped(const std::filesystem::path& path, Read read, int reads = 400) {
-  SwappedReads result;
+AlternatedReads read_while_alternating(const std::filesystem::path& path, Read read, int reads = 400) {
+  AlternatedReads result;
   const std::filesystem::path fifo = path.parent_path() / (path.filename().string() + ".fifo");
   if (::mkfifo(fifo.c_str(), 0644) != 0) return result;
-  PathSwapper swapper(path, fifo);
+  PathAlternator alternator(path, fifo);
   for (int i = 0; i < reads; ++i) {
     const auto [whole, released] = run_released(read, {path, fifo}, std::chrono::seconds(2));
     if (released) {

@@ -128,8 +128,8 @@ TEST(Bitmap, WhatIsNoRegularFileGivesNoPictureAtOnce) {
   }
   const std::filesystem::path path = dir / "P1.bmp";
   std::filesystem::copy_file(data_file("bits24.bmp"), path);
-  const test::SwappedReads reads =
-      test::read_while_swapped(path, [&] { return read_bitmap_file(path.string()).has_value(); });
+  const test::AlternatedReads reads =
+      test::read_while_alternating(path, [&] { return read_bitmap_file(path.string()).has_value(); });
   EXPECT_EQ(reads.held, -1) << "a read waited on the FIFO";
   EXPECT_GT(reads.whole, 0);
   EXPECT_GT(reads.refused, 0);
