@@ -108,7 +108,7 @@ AlternatedReads read_while_alternating(const std::filesystem::path& path, Read r
   if (::mkfifo(fifo.c_str(), 0644) != 0) return result;
   PathAlternator alternator(path, fifo);
   for (int i = 0; i < reads; ++i) {
-    const auto [whole, released] = run_released(read, {path, fifo}, std::chrono::seconds(2));
+    const auto [whole, released] = run_released(read, {path, fifo});
     if (released) {
       result.held = i;
       break;
