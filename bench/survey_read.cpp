@@ -29,6 +29,7 @@
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/regular_file.h"
 #include "survey/control_point_reader.h"
 #include "survey/measurement_reader.h"
 
@@ -170,7 +171,9 @@ void time_measurement_reads(benchmark::State& state, const std::filesystem::path
     const std::size_t live_before = g_live.load();
     g_peak.store(live_before);
     {
-      std::ifstream in(path, std::ios::binary);
+      // Through the stream the program reads every survey file with.
+      RegularFileStream in;
+      if (in.open(path) != RegularFileOpen::Opened) state.SkipWithError("open failed");
       TMeasurementSet set;
       const ReadResult result = read_measurement(in, set, MeasurementKind::Cadastral);
       if (!result.ok() || set.ObservationCount != observations || (heads > 0 && set.HeadCount != heads)) {
@@ -256,7 +259,8 @@ void BM_ReadControlPointFile(benchmark::State& state) {
     const std::size_t live_before = g_live.load();
     g_peak.store(live_before);
     {
-      std::ifstream in(path, std::ios::binary);
+      RegularFileStream in;
+      if (in.open(path) != RegularFileOpen::Opened) state.SkipWithError("open failed");
       TControlPointSet set;
       const ReadResult result = read_control_points(in, set);
       if (!result.ok() || set.SessionCount != kSessions || set.PointCount != kControlPoints) {

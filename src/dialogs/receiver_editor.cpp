@@ -129,7 +129,7 @@ void ReceiverEditor::rewrite() {
   // A file the program could not read still holds the user's list: writing the entries in memory
   // over it would replace that list by the few typed since. It stays for the user to mend.
   if (read_failed(last_read_)) {
-    ui_.warn(receiver_list_write_failed_message());
+    ui_.warn(receiver_list_write_failed_message(receiver_list_path(program_dir_)));
     return;
   }
   (void)WriteReceiverList(receiver_list_path(program_dir_), list_, ui_);

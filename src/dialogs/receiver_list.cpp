@@ -1,11 +1,9 @@
 #include "dialogs/receiver_list.h"
 
-#include <fstream>
-#include <system_error>
-
 #include "platform/codepage.h"
 #include "platform/file_save.h"
 #include "platform/numbers.h"
+#include "platform/regular_file.h"
 #include "survey/survey_status.h"
 
 namespace quorvi {
@@ -88,14 +86,18 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
 
 ReceiverListRead ReadReceiverList(const fs::path& path, ReceiverList& list, Ui& ui) {
   list.Clear();
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return ReceiverListRead::Missing;
-
+  RegularFileStream in;
   ReceiverListRead result = ReceiverListRead::OpenFailed;
-  std::ifstream in;
-  if (status.type() == fs::file_type::regular) in.open(path, std::ios::binary);
-  if (in.is_open()) result = read_receiver_list(in, list);
+  switch (in.open(path)) {
+    case RegularFileOpen::Opened:
+      result = read_receiver_list(in, list);
+      break;
+    case RegularFileOpen::Missing:
+      return ReceiverListRead::Missing;
+    case RegularFileOpen::NotRegular:
+    case RegularFileOpen::Failed:
+      break;
+  }
 
   switch (result) {
     case ReceiverListRead::Ok:
@@ -127,11 +129,13 @@ std::string receiver_list_text(const ReceiverList& list) {
   return out;
 }
 
-std::string receiver_list_write_failed_message() { return cp949("수신기 정보 파일 쓰기 실패 [B0001]"); }
+std::string receiver_list_write_failed_message(const fs::path& path) {
+  return from_utf8(path.string()) + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+}
 
 bool WriteReceiverList(const fs::path& path, const ReceiverList& list, Ui& ui) {
   if (save_atomically(path, receiver_list_text(list)) == SaveOutcome::Saved) return true;
-  ui.warn(receiver_list_write_failed_message());
+  ui.warn(receiver_list_write_failed_message(path));
   return false;
 }
 

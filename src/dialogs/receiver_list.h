@@ -81,12 +81,13 @@ std::string receiver_list_text(const ReceiverList& list);
 
 // WriteReceiverList: replaces the file at path with the live entries, through a temporary file
 // beside it renamed over it once complete, so a failure leaves the previous file as it was. On
-// failure shows "수신기 정보 파일 쓰기 실패 [B0001]" (caption "주의") and returns false; nothing is
+// failure shows receiver_list_write_failed_message (caption "주의") and returns false; nothing is
 // shown on success.
 bool WriteReceiverList(const std::filesystem::path& path, const ReceiverList& list, Ui& ui);
 
-// The message shown when the file cannot be written.
-std::string receiver_list_write_failed_message();
+// The message shown when the file at path cannot be written: the path, a blank line and
+// "수신기 정보 파일 쓰기 실패 [B0001]", as the settings file's failed saves name that file.
+std::string receiver_list_write_failed_message(const std::filesystem::path& path);
 
 // The list-box view of an entry: text 0 + " [ " + text 1 + " ]".
 std::string receiver_view(const DiReciever& entry);

@@ -228,7 +228,7 @@ void TframePaintBox::SaveAsDxf(const std::string& path) {
     writer.SaveToFile(path);
     ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
   } catch (...) {
-    ui_.message_box(warning_caption(), cp949("DXF 저장 실패"));
+    ui_.message_box(warning_caption(), from_utf8(path) + "\n\n" + cp949("DXF 저장 실패"));
   }
 }
 

@@ -22,7 +22,7 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&)
   if (result > 0) {
     ui_.confirm(from_utf8(path->string()) + cp949("\n\n엑셀 파일 생성 완료!"));
   } else {
-    ui_.warn(window_message(failure));
+    ui_.warn(from_utf8(path->string()) + "\n\n" + window_message(failure));
   }
 }
 

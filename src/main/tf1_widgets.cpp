@@ -12,8 +12,10 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -332,6 +334,20 @@ void TF1::BuildWidgets() {
   }
 
   for (QWidget* panel : {Pnl0, Pnl4, Pnl6, Pnl7, Pnl14, Pnl_6, Pnl_7, Pnl_8, Pnl_9}) stack->addWidget(panel, 0, 0);
+
+  // One minimum size for the window, that of its largest page in its fullest row of buttons: the
+  // hidden pages, the printer button of the cadastral kind and the page groups of the records
+  // keep their room while hidden. Otherwise the minimum changes with the page and the kind, and a
+  // window made small on one page leaves the next with less than it needs: its panel is squeezed
+  // and the tab strip slides under the buttons beside it. The hidden button and groups stand next
+  // to their row's stretch, so their kept room only widens the empty space there.
+  const std::initializer_list<QWidget*> kept_room = {Pnl0,  Pnl4,  Pnl6,  Pnl7, Pnl14,          Pnl_6,
+                                                     Pnl_7, Pnl_8, Pnl_9, btn_PrtSetting, gPGP6, gPGP7};
+  for (QWidget* kept : kept_room) {
+    QSizePolicy policy = kept->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    kept->setSizePolicy(policy);
+  }
 
   PnlMsg = new QLabel(Utf8("잠시 기다려 주세요!"), area);
   PnlMsg->setObjectName(QStringLiteral("PnlMsg"));

@@ -1,15 +1,11 @@
 #include "platform/ini.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/file_save.h"
+#include "platform/regular_file.h"
 
 namespace quorvi {
 namespace {
@@ -29,28 +25,9 @@ std::string_view trim(std::string_view s) {
 // The lines of a file without their line ends (LF or CR LF). No value when the path is not a
 // regular file that can be read.
 std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& file) {
-  // Opened without waiting: a FIFO in the file's place would otherwise block the open until some
-  // other program writes to it. Reads of a regular file never wait either way.
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
+  const std::optional<std::string> read = read_regular_file(file);
+  if (!read) return std::nullopt;
+  const std::string& bytes = *read;
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {

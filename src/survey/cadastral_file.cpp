@@ -192,9 +192,9 @@ ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRe
   if (status != SurveyStatus::Ok) {
     set.Clear();
     headers.Clear();
-    return ReadResult{status, reader.at_end() ? 0 : reader.line_number()};
+    return ReadResult{status, reader.at_end() ? 0 : reader.line_number(), {}};
   }
-  return ReadResult{};
+  return ReadResult{SurveyStatus::Ok, 0, reader.first_cut()};
 }
 
 SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
@@ -203,13 +203,14 @@ SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const 
 }
 
 SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::CadastralLoadOpenFailed));
     return SurveyStatus::CadastralLoadOpenFailed;
   }
   const ReadResult result = load_cadastral(in, CadastralSet, headers);
   if (!result.ok()) ui.warn(status_message(result.status));
+  if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result.status;
 }
 

@@ -31,9 +31,9 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   if (!reader.take(line) || !is_marker(line, "HEAD")) return SurveyStatus::ControlPointLoadNoHead;
   std::vector<std::string_view> fields;
   if (!reader.fields(fields) || fields.size() < 3) return SurveyStatus::ControlPointLoadBadContent;
-  set_text(set.Ellipsoid, fields[0]);
-  set_text(set.Projection, fields[1]);
-  set_text(set.Origin, fields[2]);
+  reader.store(set.Ellipsoid, fields[0]);
+  reader.store(set.Projection, fields[1]);
+  reader.store(set.Origin, fields[2]);
 
   if (!reader.take(line) || !is_marker(line, "TAIL")) return SurveyStatus::ControlPointLoadNoTail;
   // A file that ends where a count is due was cut off between sections: it lacks the next marker.
@@ -126,12 +126,14 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
   } catch (const std::bad_alloc&) {
     result.status = SurveyStatus::ControlPointLoadBadContent;
   }
+  result.cut = reader.first_cut();
   if (!result.ok()) {
     result.line = reader.at_end() ? 0 : reader.line_number();
     if (!keeps_what_was_read(result.status)) {
       set.Clear();
       result.limits.reset();
       result.headers.reset();
+      result.cut.reset();
     }
   }
   set.PointCount = static_cast<std::int32_t>(set.Points.size());
@@ -146,13 +148,16 @@ SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, con
 }
 
 ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::ControlPointLoadOpenFailed));
-    return ProjectLoadResult{SurveyStatus::ControlPointLoadOpenFailed, 0, {}, {}};
+    ProjectLoadResult failed;
+    failed.status = SurveyStatus::ControlPointLoadOpenFailed;
+    return failed;
   }
   ProjectLoadResult result = load_control_point(in, ControlPointSet);
   if (!result.ok()) ui.warn(status_message(result.status));
+  if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
 }
 

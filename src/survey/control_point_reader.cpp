@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -89,10 +88,10 @@ bool whole_point_line(std::string_view line) {
   return tokens >= kRequiredPointTokens;
 }
 
-void session_from_fields(const std::vector<std::string_view>& f, TCPData2& s) {
-  set_text(s.ObsId, f[0]);
-  set_text(s.Start, f[1]);
-  set_text(s.End, f[2]);
+void session_from_fields(const std::vector<std::string_view>& f, TCPData2& s, TextCuts& cuts, int line) {
+  cuts.store(s.ObsId, f[0], line);
+  cuts.store(s.Start, f[1], line);
+  cuts.store(s.End, f[2], line);
   s.PDOP = read_double(f[3]);
   s.Epochs = read_int(f[4]);
   s.Satellites = read_int(f[5]);
@@ -108,14 +107,14 @@ void session_from_fields(const std::vector<std::string_view>& f, TCPData2& s) {
   s.Field16 = read_double(f[15]);
   s.Field17 = read_double(f[16]);
   s.Mode = read_int(f[17]);
-  set_text(s.Field19, f[18]);
+  cuts.store(s.Field19, f[18], line);
   s.Field20 = read_int(f[19]);
   s.HDOP = f.size() > 20 ? read_double(f[20]) : -1.0;
   s.VDOP = f.size() > 21 ? read_double(f[21]) : -1.0;
 }
 
-void point_from_tokens(const std::vector<std::string_view>& t, TCPTail& p) {
-  set_text(p.PointName, t[0]);
+void point_from_tokens(const std::vector<std::string_view>& t, TCPTail& p, TextCuts& cuts, int line) {
+  cuts.store(p.PointName, t[0], line);
   p.Lat = read_double(t[1]);
   p.Lon = read_double(t[2]);
   p.EllHeight = read_double(t[3]);
@@ -179,6 +178,7 @@ class Reader {
   // nor ordered). False on a block line that is not whole.
   bool run();
   int failed_line() const { return failed_line_; }
+  const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
 
  private:
   bool session_line(const std::string& line);
@@ -188,6 +188,7 @@ class Reader {
   TControlPointSet& set_;
   std::vector<std::string_view> fields_;
   int failed_line_ = 0;
+  TextCuts cuts_;
 };
 
 bool Reader::run() {
@@ -196,9 +197,10 @@ bool Reader::run() {
   while (lines_.next(line)) {
     if (is_semicolon_line(line)) {
       const SemicolonLine kind = kind_of(line);
-      if (kind == SemicolonLine::Ellipsoid) set_text(set_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
-      if (kind == SemicolonLine::Projection) set_text(set_.Projection, tail_from(line, kProjectionValueAt));
-      if (kind == SemicolonLine::Origin) set_text(set_.Origin, tail_from(line, kOriginValueAt));
+      const int at = lines_.line_number();
+      if (kind == SemicolonLine::Ellipsoid) cuts_.store(set_.Ellipsoid, tail_from(line, kEllipsoidValueAt), at);
+      if (kind == SemicolonLine::Projection) cuts_.store(set_.Projection, tail_from(line, kProjectionValueAt), at);
+      if (kind == SemicolonLine::Origin) cuts_.store(set_.Origin, tail_from(line, kOriginValueAt), at);
       block = block_after(kind);
     } else if (block == Block::Sessions) {
       if (!session_line(line)) return false;
@@ -219,7 +221,7 @@ bool Reader::session_line(const std::string& line) {
     return false;
   }
   // Built where it stays: a file may hold hundreds of thousands of sessions of 568 bytes.
-  session_from_fields(fields_, set_.Sessions.emplace_back());
+  session_from_fields(fields_, set_.Sessions.emplace_back(), cuts_, lines_.line_number());
   return true;
 }
 
@@ -229,7 +231,7 @@ bool Reader::point_line(const std::string& line) {
     failed_line_ = lines_.line_number();
     return false;
   }
-  point_from_tokens(fields_, set_.Points.emplace_back());
+  point_from_tokens(fields_, set_.Points.emplace_back(), cuts_, lines_.line_number());
   return true;
 }
 
@@ -358,9 +360,9 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   }
   if (!ok) {
     set.Clear();
-    return ReadResult{SurveyStatus::ControlPointReadFailed, reader.failed_line()};
+    return ReadResult{SurveyStatus::ControlPointReadFailed, reader.failed_line(), {}};
   }
-  return ReadResult{};
+  return ReadResult{SurveyStatus::Ok, 0, reader.first_cut()};
 }
 
 SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
@@ -368,13 +370,14 @@ SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
   ControlPointSet.Sessions.clear();
   ControlPointSet.PointCount = 0;
   ControlPointSet.SessionCount = 0;
-  std::ifstream in;
+  RegularFileStream in;
   if (!survey_detail::open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::ControlPointOpenFailed));
     return SurveyStatus::ControlPointOpenFailed;
   }
   const ReadResult result = read_control_points(in, ControlPointSet);
   if (!result.ok()) ui.warn(status_message(result.status));
+  if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
 }
 

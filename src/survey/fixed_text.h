@@ -17,22 +17,21 @@ std::string_view text_of(const char (&field)[N]) {
   return std::string_view(field, end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : N);
 }
 
-// Stores a text in a fixed field. A text longer than the field holds is cut on a whole-character
-// boundary, so a Hangul syllable is never split in half; the rest of the array is zeroed so that
-// records compare and save the same whatever they held before.
-template <std::size_t N>
-void set_text(char (&field)[N], std::string_view text) {
-  static_assert(N > 0);
-  const std::size_t n = cut_length(text, N - 1);
-  if (n > 0) std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, N - n);
-}
-
-// The same on a raw field of the given size (used by the record layout tables).
-inline void set_text(char* field, std::size_t size, std::string_view text) {
+// Stores a text in a fixed field of the given size. A text longer than the field holds is cut on a
+// whole-character boundary, so a Hangul syllable is never split in half; the rest of the array is
+// zeroed so that records compare and save the same whatever they held before. True when the whole
+// text was kept.
+inline bool set_text(char* field, std::size_t size, std::string_view text) {
   const std::size_t n = cut_length(text, size - 1);
   if (n > 0) std::memcpy(field, text.data(), n);
   std::memset(field + n, 0, size - n);
+  return n == text.size();
+}
+
+template <std::size_t N>
+bool set_text(char (&field)[N], std::string_view text) {
+  static_assert(N > 0);
+  return set_text(field, N, text);
 }
 
 inline std::string_view text_of(const char* field, std::size_t size) {

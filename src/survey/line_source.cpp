@@ -19,13 +19,6 @@ bool LineSource::next(std::string& line) {
   return true;
 }
 
-bool open_input(const std::filesystem::path& path, std::ifstream& in) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  in.open(path, std::ios::binary);
-  return static_cast<bool>(in);
-}
-
 namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace

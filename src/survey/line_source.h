@@ -3,11 +3,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace quorvi::survey_detail {
 
@@ -46,9 +47,11 @@ class LineSource {
   bool has_held_ = false;
 };
 
-// Opens a file for reading; false when it cannot be opened or is not a regular file (a folder
-// would otherwise read as an empty file).
-bool open_input(const std::filesystem::path& path, std::ifstream& in);
+// Opens a survey file for reading; false when it cannot be opened or is no regular file (refused
+// at once, see platform/regular_file.h).
+inline bool open_input(const std::filesystem::path& path, RegularFileStream& in) {
+  return in.open(path) == RegularFileOpen::Opened;
+}
 
 // Tokens separated by runs of blanks (space or tab); none for a blank line.
 void split_blanks(std::string_view line, std::vector<std::string_view>& tokens);

@@ -1,7 +1,6 @@
 #include "survey/measurement_reader.h"
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +68,7 @@ class Reader {
   // False on a failure while reading; failed_line_ tells where.
   bool run();
   int failed_line() const { return failed_line_; }
+  const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
 
  private:
   void header_line(const std::string& line);
@@ -82,6 +82,7 @@ class Reader {
   HeadLookup heads_;  // the set's heads change only through it
   MeasurementKind kind_;
   int failed_line_ = 0;
+  TextCuts cuts_;
   std::vector<std::string_view> tokens_;
 
   TGPSHead head_;  // the current head values (connection flag, TH, texts)
@@ -116,14 +117,15 @@ bool Reader::run() {
 void Reader::header_line(const std::string& line) {
   const HeaderKeys& keys = header_keys();
   head_changed_ = true;
+  const int at = lines_.line_number();
   if (contains(line, keys.ellipsoid)) {
-    set_text(head_.Ellipsoid, tail_from(line, kEllipsoidValueAt));
+    cuts_.store(head_.Ellipsoid, tail_from(line, kEllipsoidValueAt), at);
   } else if (contains(line, keys.projection)) {
-    set_text(head_.Projection, tail_from(line, kProjectionValueAt));
+    cuts_.store(head_.Projection, tail_from(line, kProjectionValueAt), at);
   } else if (contains(line, keys.origin)) {
-    set_text(head_.Origin, tail_from(line, kOriginValueAt));
+    cuts_.store(head_.Origin, tail_from(line, kOriginValueAt), at);
   } else if (contains(line, keys.connection)) {
-    set_text(head_.ConnectionId, tail_from(line, kConnectionValueAt));
+    cuts_.store(head_.ConnectionId, tail_from(line, kConnectionValueAt), at);
     head_.Connected = 1;
   } else {
     // TH is taken as an integer: "1.75" is 1.
@@ -226,7 +228,7 @@ void Reader::plain_line(const std::string& line) {
     h_ = read_double(tokens_[2]);
     value4_ = tokens_.size() >= 4 ? read_double(tokens_[3]) : 0.0;
   } else {
-    set_text(point_name_, tokens_[0]);
+    cuts_.store(point_name_, tokens_[0], lines_.line_number());
   }
 }
 
@@ -242,7 +244,7 @@ SurveyStatus read_failure(MeasurementKind kind) {
 
 SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set, MeasurementKind kind,
                        const HeaderRecords* headers) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!survey_detail::open_input(path, in)) {
     const SurveyStatus status = kind == MeasurementKind::Cadastral ? SurveyStatus::CadastralMeasurementOpenFailed
                                                                    : SurveyStatus::StatusMeasurementOpenFailed;
@@ -252,6 +254,7 @@ SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSe
   if (headers) headers->Clear();
   const ReadResult result = read_measurement(in, set, kind);
   if (!result.ok()) ui.warn(status_message(result.status));
+  if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
 }
 
@@ -268,10 +271,11 @@ ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementK
   }
   if (!ok) {
     set.Clear();
-    return ReadResult{read_failure(kind), reader.failed_line()};
+    return ReadResult{read_failure(kind), reader.failed_line(), {}};
   }
   store_counts(set);
-  return ReadResult{};
+  // A file without observations loads nothing: no text of it was kept, cut or whole.
+  return ReadResult{SurveyStatus::Ok, 0, set.Observations.empty() ? std::nullopt : reader.first_cut()};
 }
 
 SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {

@@ -24,10 +24,13 @@ enum class MeasurementKind {
 
 // Reads a measurement text into set. The set is cleared first and, when the read fails, cleared
 // again (both counts 0); the result then carries the read-failure code of the kind and the line.
+// A good read names the first text it cut to its field (a point name of 36 bytes or more, a head
+// text of 30 or more).
 ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind);
 
 // Reads the file into CadastralSet and clears the four header records. Shows its failure
-// ([A0003] open, [A0004] read) on ui and returns it; an open failure changes nothing.
+// ([A0003] open, [A0004] read) on ui and returns it; an open failure changes nothing. A good read
+// that cut texts says so once (text_cut_message).
 SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers);
 // Reads the file into StatusSet; the header records are not touched. [A0007] open, [A0008] read.
 SurveyStatus ReadStatusMeasurementFile(const std::filesystem::path& path, Ui& ui);

@@ -21,12 +21,12 @@ SurveyStatus save_project(const fs::path& path, Ui& ui, std::string_view content
       ui.confirm(saved_message(path_text(path)));
       return SurveyStatus::Ok;
     case SaveOutcome::CreateFailed:
-      ui.warn(status_message(create_failed));
+      ui.warn(save_failed_message(path_text(path), create_failed));
       return create_failed;
     case SaveOutcome::WriteFailed:
       break;
   }
-  ui.warn(status_message(write_failed));
+  ui.warn(save_failed_message(path_text(path), write_failed));
   return write_failed;
 }
 
@@ -36,7 +36,7 @@ bool ProjectReader::record(void* record, std::span<const LineDef> lines) {
       at_end_ = true;
       return false;
     }
-    if (!read_line(line_, record, line, scratch_)) return false;
+    if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) return false;
   }
   return true;
 }

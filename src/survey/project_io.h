@@ -20,7 +20,8 @@
 
 namespace quorvi::survey_detail {
 
-// Saves content to path and reports on ui: the failure code of the outcome, or the saved message.
+// Saves content to path and reports on ui: the saved message, or the failure code of the outcome,
+// each after the path.
 SurveyStatus save_project(const std::filesystem::path& path, Ui& ui, std::string_view content,
                           SurveyStatus create_failed, SurveyStatus write_failed);
 
@@ -48,11 +49,19 @@ class ProjectReader {
   bool at_end() const { return at_end_; }
   // Whether the last line taken ended with its line end (see LineSource::line_ended).
   bool line_ended() const { return lines_.line_ended(); }
+  // Stores a text of the line last taken into a fixed field of a record, noting a cut.
+  template <std::size_t N>
+  void store(char (&field)[N], std::string_view text) {
+    cuts_.store(field, text, lines_.line_number());
+  }
+  // The first text the records read so far keep cut to their fields.
+  const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
 
  private:
   LineSource lines_;
   std::string line_;
   std::vector<std::string_view> scratch_;
+  TextCuts cuts_;
   bool at_end_ = false;
 };
 

@@ -53,6 +53,7 @@ struct ProjectLoadResult {
   std::optional<LimitTexts> limits;
   std::optional<VrsHeaderTexts> headers;
   AntennaHeightMethod height_method = AntennaHeightMethod::kVertical;  // read with the header texts
+  std::optional<TextCut> cut;  // the first text cut to its field, of what the load kept
 
   bool ok() const { return status == SurveyStatus::Ok; }
 };

@@ -60,10 +60,11 @@ void write_line(std::string& out, const void* record, LineDef line) {
   out += "\r\n";
 }
 
-bool read_line(std::string_view text, void* record, LineDef line, std::vector<std::string_view>& scratch) {
+bool read_line(std::string_view text, void* record, LineDef line, std::vector<std::string_view>& scratch,
+               TextCuts& cuts, int line_number) {
   auto* base = static_cast<unsigned char*>(record);
   if (whole_line(line)) {
-    set_text(reinterpret_cast<char*>(base + line[0].offset), line[0].width, text);
+    cuts.store(reinterpret_cast<char*>(base + line[0].offset), line[0].width, text, line_number);
     return true;
   }
   split_every(text, '|', scratch);
@@ -83,7 +84,7 @@ bool read_line(std::string_view text, void* record, LineDef line, std::vector<st
         break;
       }
       case FieldKind::Text:
-        set_text(reinterpret_cast<char*>(at), field.width, scratch[i]);
+        cuts.store(reinterpret_cast<char*>(at), field.width, scratch[i], line_number);
         break;
     }
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "survey/text_cuts.h"
+
 namespace quorvi::survey_detail {
 
 enum class FieldKind : std::uint8_t { Int32, Double, Text };
@@ -52,8 +54,10 @@ void write_line(std::string& out, const void* record, LineDef line);
 
 // Fills the fields of record described by line from the text of one line split at every '|'.
 // False when the line has fewer fields than the layout; extra fields are ignored. A layout of a
-// single text field takes the whole line. Texts are cut to their field on a whole character.
-bool read_line(std::string_view text, void* record, LineDef line, std::vector<std::string_view>& scratch);
+// single text field takes the whole line. Texts are cut to their field on a whole character, and
+// cuts notes each text cut, as of the file's line line_number.
+bool read_line(std::string_view text, void* record, LineDef line, std::vector<std::string_view>& scratch,
+               TextCuts& cuts, int line_number);
 
 // Appends text and CR LF.
 void write_text_line(std::string& out, std::string_view text);

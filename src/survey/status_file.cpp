@@ -58,13 +58,17 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
   } catch (const std::bad_alloc&) {
     result.status = SurveyStatus::StatusLoadBadContent;
   }
+  result.cut = reader.first_cut();
   if (result.ok()) {
     result.limits = std::move(limits);
     result.headers = std::move(headers);
     return result;
   }
   result.line = reader.at_end() ? 0 : reader.line_number();
-  if (result.status != SurveyStatus::StatusLoadNoChk && result.status != SurveyStatus::StatusLoadNoHIn) set.Clear();
+  if (result.status != SurveyStatus::StatusLoadNoChk && result.status != SurveyStatus::StatusLoadNoHIn) {
+    set.Clear();
+    result.cut.reset();
+  }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
   set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
   return result;
@@ -77,13 +81,16 @@ SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const Lim
 }
 
 ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
-  std::ifstream in;
+  RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::StatusLoadOpenFailed));
-    return ProjectLoadResult{SurveyStatus::StatusLoadOpenFailed, 0, {}, {}};
+    ProjectLoadResult failed;
+    failed.status = SurveyStatus::StatusLoadOpenFailed;
+    return failed;
   }
   ProjectLoadResult result = load_status(in, StatusSet);
   if (!result.ok()) ui.warn(status_message(result.status));
+  if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
 }
 

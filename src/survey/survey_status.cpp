@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace quorvi {
 namespace {
@@ -87,6 +88,33 @@ std::string status_message(SurveyStatus status) {
 std::string saved_message(std::string_view path_text) {
   std::string text(path_text);
   text += cp949("\n\n자료 파일 저장 완료!");
+  return text;
+}
+
+std::string text_cut_message(std::string_view path_text, const TextCut& cut) {
+  std::string text(path_text);
+  text += cp949("\n\n저장할 수 있는 길이보다 긴 글자를 잘라서 읽었습니다.\n처음 잘린 글자: ");
+  text += format_int(cut.line);
+  text += cp949("번째 줄 \"");
+  text += cut.shown;
+  if (cut.shown.size() < cut.length) text += cp949("…");
+  text += cp949("\"\n(");
+  text += format_int(static_cast<std::int64_t>(cut.length));
+  text += cp949("바이트 중 앞의 ");
+  text += format_int(static_cast<std::int64_t>(cut.kept));
+  text += cp949("바이트만 남았습니다.)");
+  if (cut.count > 1) {
+    text += cp949("\n잘린 글자는 모두 ");
+    text += format_int(cut.count);
+    text += cp949("개입니다.");
+  }
+  return text;
+}
+
+std::string save_failed_message(std::string_view path_text, SurveyStatus status) {
+  std::string text(path_text);
+  text += "\n\n";
+  text += status_message(status);
   return text;
 }
 

@@ -2,8 +2,11 @@
 // brackets ("[A0004]"); status_message gives the whole message text in CP949.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "survey/text_cuts.h"
 
 namespace quorvi {
 
@@ -58,16 +61,24 @@ std::string status_message(SurveyStatus status);
 
 // The confirmation shown after a successful save: the path, a blank line, "자료 파일 저장 완료!".
 std::string saved_message(std::string_view path_text);
+// The warning shown after a failed save: the path, a blank line, the status's message.
+std::string save_failed_message(std::string_view path_text, SurveyStatus status);
+// The warning shown once after a read that cut texts to their fields: the path, a blank line, and
+// the first text cut with its line, its length and what its field kept (and how many were cut,
+// when more than one).
+std::string text_cut_message(std::string_view path_text, const TextCut& cut);
 
 }  // namespace quorvi
 
 namespace quorvi {
 
 // The outcome of a reader: the status, and for a failure inside the file the 1-based number of the
-// line where it was found (0 when no line is to blame: open failures, a file that ends early).
+// line where it was found (0 when no line is to blame: open failures, a file that ends early); for
+// a read whose records keep texts cut to their fields, the first of them.
 struct ReadResult {
   SurveyStatus status = SurveyStatus::Ok;
   int line = 0;
+  std::optional<TextCut> cut;
 
   bool ok() const { return status == SurveyStatus::Ok; }
 };

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include <QHideEvent>
 #include <QImage>
@@ -16,6 +19,7 @@
 
 #include "cad/geom/picture.h"
 #include "cad/model/text_measuring.h"
+#include "platform/regular_file.h"
 
 namespace quorvi {
 
@@ -29,9 +33,18 @@ constexpr int kWheelScrollPixels = 40;
 // A dragged box smaller than this (pixels, each side) is a click, not a zoom.
 constexpr int kMinZoomBox = 4;
 
+// A picture file larger than this is not read: Qt refuses to decode an image of more than 256 MB
+// anyway, and a compressed file is smaller than what it decodes to.
+constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
+
 bool LoadQtPicture(const std::string& path, TsgBitmap& out) {
+  // Read as a regular file first: a FIFO named by a drawing must not hold the window.
+  const std::optional<std::string> bytes = read_regular_file(path, nullptr, kMaxPictureFileBytes);
+  if (!bytes || bytes->size() > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) return false;
   QImage image;
-  if (!image.load(QString::fromLocal8Bit(path.c_str()))) return false;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<qsizetype>(bytes->size()))) {
+    return false;
+  }
   const int depth = image.depth();
   image = image.convertToFormat(QImage::Format_ARGB32);
   if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;

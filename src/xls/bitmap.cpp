@@ -1,9 +1,9 @@
 #include "xls/bitmap.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
+#include "platform/regular_file.h"
 #include "xls/byte_sink.h"
 
 namespace quorvi::xls {
@@ -86,16 +86,9 @@ std::optional<Bitmap> parse_bitmap(std::span<const std::uint8_t> file) {
 }
 
 std::optional<Bitmap> read_bitmap_file(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxBitmapFileBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-  return parse_bitmap(bytes);
+  const std::optional<std::string> file = read_regular_file(path, nullptr, kMaxBitmapFileBytes);
+  if (!file) return std::nullopt;
+  return parse_bitmap({reinterpret_cast<const std::uint8_t*>(file->data()), file->size()});
 }
 
 }  // namespace quorvi::xls

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "support/scripted_ui.h"
 #include "survey/survey_test_support.h"
+#include "tools/special_files.h"
 
 namespace quorvi {
 namespace {
@@ -282,6 +283,39 @@ TEST(ReceiverList, FileOutcomesAndTheirMessages) {
   EXPECT_EQ(ui.last_text(), read_failed);
 }
 
+// A FIFO, a folder or a device in the list's place is refused at once with the open message, a
+// FIFO without a writer included; nothing there is a missing list, shown as nothing. Also when the
+// list turns into a FIFO between two looks at its path, as long as the dialog is open.
+TEST(ReceiverList, WhatIsNoRegularFileIsRefusedAtOnce) {
+  ScratchDir dir;
+  for (const test::SpecialFile& special : test::special_files(dir.path(), ".RCV")) {
+    SCOPED_TRACE(special.what);
+    ScriptedUi ui;
+    ReceiverList list;
+    const auto [result, released] =
+        test::run_released([&] { return ReadReceiverList(special.path, list, ui); }, {special.path});
+    EXPECT_FALSE(released) << "the read waited for a writer";
+    const bool missing = special.what == "nothing";
+    EXPECT_EQ(result, missing ? ReceiverListRead::Missing : ReceiverListRead::OpenFailed);
+    EXPECT_EQ(ui.last_text(), missing ? "" : cp949("수신기 정보 파일 읽기 실패 [B0001]"));
+  }
+
+  const std::filesystem::path path = dir / "Quorvi.RCV";
+  write_bytes(path, join(file_lines("1", {receiver("A", "1")})));
+  const test::AlternatedReads reads = test::read_while_alternating(path, [&] {
+    ScriptedUi ui;
+    ReceiverList list;
+    const ReceiverListRead result = ReadReceiverList(path, list, ui);
+    if (result != ReceiverListRead::Ok) {
+      EXPECT_EQ(result, ReceiverListRead::OpenFailed);
+    }
+    return result == ReceiverListRead::Ok && list.ReceiverCount == 1;
+  });
+  EXPECT_EQ(reads.held, -1) << "a read waited on the FIFO";
+  EXPECT_GT(reads.whole, 0);
+  EXPECT_GT(reads.refused, 0);
+}
+
 // A model or serial that is, or begins with, "END" is a text of its entry: the entries after it
 // keep their places.
 TEST(ReceiverList, EndInsideAnEntryIsText) {
@@ -329,7 +363,10 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
   ScratchDir dir;
   ReceiverList list;
   list.Receivers = {receiver("A", "1")};
-  const std::string write_failed = cp949("수신기 정보 파일 쓰기 실패 [B0001]");
+  // The message names the file, as the settings file's do.
+  auto write_failed = [](const std::filesystem::path& path) {
+    return path.string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+  };
 
   // The path is a folder, or its folder is missing.
   for (const std::filesystem::path& path : {dir.path(), dir / "missing" / "Quorvi.RCV"}) {
@@ -337,7 +374,7 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
     EXPECT_FALSE(WriteReceiverList(path, list, ui)) << path;
     ASSERT_EQ(ui.records.size(), 1u);
     EXPECT_EQ(ui.records[0].caption, warning_caption());
-    EXPECT_EQ(ui.records[0].text, write_failed);
+    EXPECT_EQ(ui.records[0].text, write_failed(path));
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
@@ -359,7 +396,7 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_FALSE(written);
-  EXPECT_EQ(ui.last_text(), write_failed);
+  EXPECT_EQ(ui.last_text(), write_failed(path));
   EXPECT_EQ(read_bytes(path), old_bytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }

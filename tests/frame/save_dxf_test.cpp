@@ -142,7 +142,7 @@ TEST(SaveAsDxf, AFailedSaveKeepsThePreviousFile) {
 
   ASSERT_EQ(fx.ui.records.size(), 1u);
   EXPECT_EQ(fx.ui.records[0].caption, warning_caption());
-  EXPECT_EQ(fx.ui.records[0].text, cp949("DXF 저장 실패"));
+  EXPECT_EQ(fx.ui.records[0].text, target.string() + cp949("\n\nDXF 저장 실패"));  // names the file
   EXPECT_EQ(ReadFile(target), before);
   // Nothing half written is left beside it.
   int files = 0;

@@ -264,8 +264,9 @@ TEST_F(CommandsTest, ExportResultsBecomeTheirMessages) {
   const auto path = Work("out.xls");
   const Case cases[] = {
       {1, "확인", path.string() + K("\n\n엑셀 파일 생성 완료!")},
-      {0, "주의", K("엑셀 파일 쓰기 실패 [A0038]")},
-      {-9, "주의", K("엑셀 파일 쓰기 실패 [A0038]")},
+      // A failure names the file as the confirmation does.
+      {0, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]")},
+      {-9, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]")},
   };
   for (const Case& c : cases) {
     ui_.records.clear();
@@ -294,16 +295,16 @@ TEST_F(CommandsTest, TheSurveyListExportsThroughItsWriter) {
   // A folder that does not exist: the writer's failure and its code.
   ui_.save_file_answers.push_back(Work("missing") / "list.xls");
   F().AdvGlowButton4Click();
-  EXPECT_EQ(ui_.records.back().text, K("엑셀 파일 쓰기 실패 [A0038]"));
+  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "list.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]"));
   // The VRS record's code depends on the kind.
   F().btnSHClick();
   ui_.save_file_answers.push_back(Work("missing") / "vrs.xls");
   F().AdvGlowButton30Click();
-  EXPECT_EQ(ui_.records.back().text, K("엑셀 파일 쓰기 실패 [A0051]"));
+  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "vrs.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0051]"));
   F().btnSGClick();
   ui_.save_file_answers.push_back(Work("missing") / "vrs.xls");
   F().AdvGlowButton30Click();
-  EXPECT_EQ(ui_.records.back().text, K("엑셀 파일 쓰기 실패 [A0050]"));
+  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "vrs.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0050]"));
 }
 
 TEST_F(CommandsTest, DxfSavesGoThroughTheFrames) {

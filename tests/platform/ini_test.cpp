@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "tools/special_files.h"
 
 namespace quorvi {
 namespace {
@@ -243,6 +244,18 @@ TEST_F(ProfileFile, AFifoIsRefusedWithoutWaiting) {
   ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(files_in_dir(), 1u);
+}
+
+// Whatever stands in the settings file's place that is no regular file reads as a missing file,
+// at once: every key gives its default.
+TEST_F(ProfileFile, WhatIsNoRegularFileReadsAsMissing) {
+  for (const test::SpecialFile& special : test::special_files(dir_, ".cfg")) {
+    SCOPED_TRACE(special.what);
+    const auto [value, released] =
+        test::run_released([&] { return read_profile_string(special.path, "A", "K", "DEF"); }, {special.path});
+    EXPECT_FALSE(released) << "the read waited for a writer";
+    EXPECT_EQ(value, "DEF");
+  }
 }
 
 // A rewritten settings file keeps its permissions; a new one gets the usual ones.

@@ -105,7 +105,9 @@ TEST(ProjectSave, AFileThatCannotBeCreatedReportsTheCreateCode) {
     test::ScratchDir dir;
     ScriptedUi ui;
     EXPECT_EQ(kind.save(dir / "no such folder" / "x.ZQJ", ui), kind.create_failed) << kind.name;
-    EXPECT_EQ(ui.last_text(), cp949(kind.create_message)) << kind.name;
+    // The warning names the file, as the confirmation of a save does.
+    EXPECT_EQ(ui.last_text(), (dir / "no such folder" / "x.ZQJ").string() + "\n\n" + cp949(kind.create_message))
+        << kind.name;
     EXPECT_EQ(ui.records.back().caption, cp949("주의")) << kind.name;
     // A folder in the way is not replaced.
     std::filesystem::create_directory(dir / "folder");
@@ -137,7 +139,7 @@ TEST(ProjectSave, AFailedWriteKeepsThePreviousFile) {
     SurveyStatus status = SurveyStatus::Ok;
     with_file_size_limit(4096, [&] { status = kind.save(path, ui); });
     EXPECT_EQ(status, kind.write_failed) << kind.name;
-    EXPECT_EQ(ui.last_text(), cp949(kind.write_message)) << kind.name;
+    EXPECT_EQ(ui.last_text(), path.string() + "\n\n" + cp949(kind.write_message)) << kind.name;
     EXPECT_EQ(test::read_bytes(path), "the previous save") << kind.name;
     EXPECT_EQ(entries(dir.path()), 1u) << kind.name;
   }
@@ -186,7 +188,7 @@ TEST(ProjectSave, LongNamesLinksToNowhereAndFifos) {
 
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     EXPECT_EQ(kind.save(dir / "pipe", ui), kind.create_failed) << kind.name;
-    EXPECT_EQ(ui.last_text(), cp949(kind.create_message)) << kind.name;
+    EXPECT_EQ(ui.last_text(), (dir / "pipe").string() + "\n\n" + cp949(kind.create_message)) << kind.name;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe")) << kind.name;
     EXPECT_EQ(entries(dir.path()), 3u) << kind.name;  // the folder, the link, the FIFO
   }

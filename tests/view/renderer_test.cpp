@@ -16,6 +16,8 @@
 #include "cad/model/lines_points.h"
 #include "cad/model/polylines.h"
 #include "cad/model/text.h"
+#include "tools/scratch_dir.h"
+#include "tools/special_files.h"
 #include "view/view_test_support.h"
 
 namespace quorvi {
@@ -226,6 +228,18 @@ TEST(Renderer, PicturesLoadThroughTheViewsLoaders) {
   TsgPicture bad;
   EXPECT_FALSE(bad.LoadFromFile((dir.path() / "bad.png").string()));
   EXPECT_FALSE(bad.HasGraphic());
+  // What a drawing names may be no regular file at all: refused at once, a FIFO without a writer
+  // included, and the picture stays empty.
+  test::ScratchDir special_dir;
+  for (const test::SpecialFile& special : test::special_files(special_dir.path(), ".png")) {
+    SCOPED_TRACE(special.what);
+    TsgPicture none;
+    const auto [loaded, released] = test::run_released([&] { return none.LoadFromFile(special.path.string()); },
+                                                       {special.path});
+    EXPECT_FALSE(released) << "the load waited for a writer";
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(none.HasGraphic());
+  }
 }
 
 // Damaged or extreme content: the renderer paints what it can and returns.

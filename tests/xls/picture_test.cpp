@@ -12,6 +12,7 @@
 #include "xls/book_data.h"
 #include "xls/picture_anchor.h"
 #include "xls/xls.h"
+#include "tools/special_files.h"
 #include "xls_test_support.h"
 
 namespace quorvi::xls {
@@ -112,6 +113,26 @@ TEST(Bitmap, MissingOrOddFilesGiveNoPicture) {
   EXPECT_EQ(book.AddPicture(dir.file("text.bmp")), -1);
   EXPECT_EQ(book.AddPicture(data_file("bits24.bmp")), 0);
   EXPECT_EQ(book.error(), Error::None);  // a picture that is not there is no fault of the book
+}
+
+// A FIFO or a device in the picture's place gives no picture at once, also when the picture turns
+// into a FIFO between two looks at its path.
+TEST(Bitmap, WhatIsNoRegularFileGivesNoPictureAtOnce) {
+  test::ScratchDir dir;
+  for (const test::SpecialFile& special : test::special_files(dir.path(), ".bmp")) {
+    SCOPED_TRACE(special.what);
+    const auto [bitmap, released] =
+        test::run_released([&] { return read_bitmap_file(special.path.string()); }, {special.path});
+    EXPECT_FALSE(released) << "the read waited for a writer";
+    EXPECT_FALSE(bitmap.has_value());
+  }
+  const std::filesystem::path path = dir / "P1.bmp";
+  std::filesystem::copy_file(data_file("bits24.bmp"), path);
+  const test::AlternatedReads reads =
+      test::read_while_alternating(path, [&] { return read_bitmap_file(path.string()).has_value(); });
+  EXPECT_EQ(reads.held, -1) << "a read waited on the FIFO";
+  EXPECT_GT(reads.whole, 0);
+  EXPECT_GT(reads.refused, 0);
 }
 
 TEST(PictureAnchor, CornersFromTheSheetsWidthsAndHeights) {

@@ -1,10 +1,5 @@
 #include "cad/formats/dwg/dwg_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <ext/stdio_filebuf.h>
 #include <istream>
 #include <iterator>
 
@@ -13,6 +8,7 @@
 #include "cad/formats/dwg/dwg_reader.h"
 #include "cad/model/layouts.h"
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
 
 namespace quorvi {
 
@@ -89,21 +85,13 @@ void TsgDWGImage::GetExtents() {
 }
 
 void TsgDWGImage::LoadFromFile(const std::string& path) {
-  // Opened without waiting (a FIFO in the drawing's place would hold the open until some other
-  // program writes to it) and judged by what the descriptor names: only a regular file with bytes
-  // in it holds a drawing. An empty file or a device such as /dev/zero would otherwise read as an
-  // empty drawing, shown as if it were the drawing asked for.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) throw EdwgError(kDwgHeaderCorrupted);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-    ::close(fd);
-    throw EdwgError(kDwgHeaderCorrupted);
-  }
-  // The stream reads through the descriptor just judged (and closes it), not through the name,
-  // which may name something else by now.
-  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
-  std::istream file(&buffer);
+  // Only a regular file with bytes in it holds a drawing. What else may stand at the path is
+  // refused at once (a FIFO would hold the open until some other program writes to it); an empty
+  // file or a device such as /dev/zero would otherwise read as an empty drawing, shown as if it
+  // were the drawing asked for. The stream reads the file that was judged, not a name looked up
+  // again.
+  RegularFileStream file;
+  if (file.open(path) != RegularFileOpen::Opened || file.size() == 0) throw EdwgError(kDwgHeaderCorrupted);
   LoadFromStream(file);
 }
 
