@@ -16,8 +16,7 @@ namespace quorvi {
 namespace {
 
 std::string LoadBytes(const char* name) {
-  std::ifstream in(std::filesystem::path(QUORVI_PROGRAM_DIR) / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return dwg12test::FileBytes(std::filesystem::path(QUORVI_PROGRAM_DIR) / name);
 }
 
 struct CountCase {

@@ -20,11 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kDwgDir = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
 
-std::string LoadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct CountCase {
   const char* file;
   dwg12test::LoadCounts counts;
@@ -46,7 +41,7 @@ TEST(Dwg12SoundLoads, EveryRealDrawingLoadsAsBefore) {
   for (const CountCase& c : kRealDrawings) {
     const fs::path path = kDwgDir / c.file;
     if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
-    EXPECT_EQ(dwg12test::CountLoad(LoadBytes(path)), c.counts) << c.file;
+    EXPECT_EQ(dwg12test::CountLoad(dwg12test::FileBytes(path)), c.counts) << c.file;
   }
 }
 
@@ -58,7 +53,7 @@ TEST(Dwg12SoundLoads, EachByteGoesThroughTheCrcAtMostOnce) {
   for (const CountCase& c : kRealDrawings) {
     const fs::path path = kDwgDir / c.file;
     if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
-    const std::string bytes = LoadBytes(path);
+    const std::string bytes = dwg12test::FileBytes(path);
     const bool r11 = bytes.compare(0, 6, "AC1009") == 0;
     TsgDXFConverter conv;
     conv.InitializeSections();
@@ -107,7 +102,7 @@ TEST(Dwg12SoundLoads, AViewportRecordThatChecksIsNoLoss) {
   for (const Case& c : cases) {
     const fs::path path = kDwgDir / c.file;
     if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
-    std::string bytes = LoadBytes(path);
+    std::string bytes = dwg12test::FileBytes(path);
     const dwg12test::LoadCounts whole = dwg12test::CountLoad(bytes);
     const std::size_t p = FirstLiveEntity(bytes);
     ASSERT_NE(p, 0u) << c.what;
@@ -125,7 +120,7 @@ TEST(Dwg12SoundLoads, AViewportRecordThatChecksIsNoLoss) {
 TEST(Dwg12SoundLoads, ADeletedActiveViewportGivesNoView) {
   const fs::path path = kDwgDir / "r11/entities-2d.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
-  std::string bytes = LoadBytes(path);
+  std::string bytes = dwg12test::FileBytes(path);
   const std::size_t size = dwgtest::Le(bytes, 0x500, 2), start = dwgtest::Le(bytes, 0x506, 4);
   ASSERT_EQ(dwgtest::Le(bytes, 0x502, 2), 2u);
   ASSERT_EQ(static_cast<std::uint8_t>(bytes[start]), 0x80) << "the first viewport record is a deleted one";

@@ -29,11 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kR11 = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg" / "r11" / "entities-2d.dwg";
 
-std::string LoadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every bit of the bytes [from, to) flipped in turn.
 dwg12test::Tally Sweep(const std::string& bytes, std::size_t from, std::size_t to, const dwg12test::R12Load& whole,
                        const char* what) {
@@ -53,7 +48,7 @@ dwg12test::Tally Sweep(const std::string& bytes, std::size_t from, std::size_t t
 // The bytes up to 0x60: the version, the section addresses and the first tables' headers.
 TEST(Dwg12Structure, FlipsOfTheHeaderFailOrLoadWhole) {
   if (!fs::exists(kR11)) GTEST_SKIP() << "fixture absent: " << kR11;
-  const std::string bytes = LoadBytes(kR11);
+  const std::string bytes = dwg12test::FileBytes(kR11);
   const dwg12test::R12Load whole = dwg12test::LoadR12(bytes);
   ASSERT_TRUE(whole.Counts.Loaded);
   const dwg12test::Tally t = Sweep(bytes, 0, 0x60, whole, "header");
@@ -68,7 +63,7 @@ TEST(Dwg12Structure, FlipsOfTheHeaderFailOrLoadWhole) {
 // in the file header and in the second header.
 TEST(Dwg12Structure, FlipsOfTheTablesFailOrLoadWhole) {
   if (!fs::exists(kR11)) GTEST_SKIP() << "fixture absent: " << kR11;
-  const std::string bytes = LoadBytes(kR11);
+  const std::string bytes = dwg12test::FileBytes(kR11);
   const dwg12test::R12Load whole = dwg12test::LoadR12(bytes);
   ASSERT_TRUE(whole.Counts.Loaded);
   struct Table {
@@ -126,7 +121,7 @@ void PutWord(std::string& b, std::size_t at, std::uint16_t v) {
 // only when it checks itself.
 TEST(Dwg12Structure, HeadersAndSentinelsThatDisagreeFailTheLoad) {
   if (!fs::exists(kR11)) GTEST_SKIP() << "fixture absent: " << kR11;
-  const std::string bytes = LoadBytes(kR11);
+  const std::string bytes = dwg12test::FileBytes(kR11);
   const std::size_t body = dwgtest::SecondHeaderBody(bytes), layers = dwgtest::SecondHeaderTable(bytes, 2);
   const std::uint32_t entitiesEnd = dwgtest::Le(bytes, 0x18, 4);
   // The entity section's last record: the section ending before it ends on a record boundary.
