@@ -1,29 +1,69 @@
 #include "cad/formats/dwg/dwg_crc16.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace quorvi {
 
 namespace {
 
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-  std::array<std::uint16_t, 256> table{};
+// Sixteen bytes are taken in at once: table k holds for each byte b the CRC, from a zero register,
+// of b followed by k zero bytes. The register is folded into the first two bytes of each group, and the
+// group's CRC is the exclusive or of one entry per byte, so the steps no longer wait on one another
+// byte by byte.
+constexpr std::size_t kSlices = 16;
+
+// The tables one after another: entry b of table k at k * 256 + b.
+using CrcTables = std::array<std::uint16_t, kSlices * 256>;
+
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
   for (unsigned i = 0; i < 256; ++i) {
     unsigned c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? (c >> 1) ^ 0xA001u : c >> 1;
-    table[i] = static_cast<std::uint16_t>(c);
+    tables[i] = static_cast<std::uint16_t>(c);
   }
-  return table;
+  for (std::size_t k = 1; k < kSlices; ++k) {
+    for (unsigned i = 0; i < 256; ++i) {
+      const unsigned c = tables[(k - 1) * 256 + i];
+      tables[k * 256 + i] = static_cast<std::uint16_t>((c >> 8) ^ tables[c & 0xFFu]);
+    }
+  }
+  return tables;
 }
 
-constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
+
+// Eight bytes as a number whose lowest byte is the first, whatever the machine's byte order.
+inline std::uint64_t LoadBytes8(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  } else {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+  }
+}
 
 }  // namespace
 
 std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
-  const std::uint16_t* table = kCrcTable.data();  // a plain pointer: cheaper in unoptimised builds
-  unsigned crc = seed;
-  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFFu];
+  const std::uint16_t* t = kCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
+  std::uint32_t crc = seed;
+  for (; size >= kSlices; size -= kSlices, data += kSlices) {
+    const std::uint64_t a = LoadBytes8(data) ^ crc;
+    const std::uint64_t b = LoadBytes8(data + 8);
+    crc = t[15 * 256 + (a & 0xFF)] ^ t[14 * 256 + ((a >> 8) & 0xFF)] ^ t[13 * 256 + ((a >> 16) & 0xFF)] ^
+          t[12 * 256 + ((a >> 24) & 0xFF)] ^ t[11 * 256 + ((a >> 32) & 0xFF)] ^ t[10 * 256 + ((a >> 40) & 0xFF)] ^
+          t[9 * 256 + ((a >> 48) & 0xFF)] ^ t[8 * 256 + (a >> 56)] ^ t[7 * 256 + (b & 0xFF)] ^
+          t[6 * 256 + ((b >> 8) & 0xFF)] ^ t[5 * 256 + ((b >> 16) & 0xFF)] ^ t[4 * 256 + ((b >> 24) & 0xFF)] ^
+          t[3 * 256 + ((b >> 32) & 0xFF)] ^ t[2 * 256 + ((b >> 40) & 0xFF)] ^ t[1 * 256 + ((b >> 48) & 0xFF)] ^
+          t[b >> 56];
+  }
+  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ t[(crc ^ data[i]) & 0xFFu];
   return static_cast<std::uint16_t>(crc);
 }
 
