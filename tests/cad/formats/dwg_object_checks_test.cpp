@@ -265,8 +265,31 @@ TEST_P(DwgObjectChecksSweep, FlippedMapBitsFailOrLoadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgObjectChecksSweep, ::testing::ValuesIn(Sweeps()), SweepName);
 
-// The drawings made in memory carry no check values, as a writer may leave them out: their objects
-// are read as they are.
+// A drawing whose objects carry check values: a record the model does not keep, or the line, with
+// one damaged byte is left out and counted; the sound drawing loads whole without a word.
+TEST(DwgObjectChecks, AnObjectThatFailsItsCheckValueIsLeftOutAndCounted) {
+  const std::string sound = dwgsample::LargeRecordsDrawing(3, 200);
+  const auto objects = dwgtest::ObjectMap(sound);
+  ASSERT_EQ(objects.size(), 4u);
+  const struct {
+    const char* what;
+    std::size_t at;  // a byte 20 bytes into this object's data is damaged; none for the sound drawing
+    std::int32_t lines;
+  } cases[] = {{"sound", 0, 1}, {"a record", objects[2].second, 1}, {"the line", objects[0].second, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = sound;
+    if (c.at != 0) bytes[dwgtest::ObjectData(bytes, c.at) + 20] ^= 0x10;
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    image.LoadFromStream(in);
+    EXPECT_EQ(image.SkippedObjects(), c.at != 0 ? 1 : 0);
+    EXPECT_EQ(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount(), c.lines);
+  }
+}
+
+// The drawings made in memory carry no check values unless asked to, as a writer may leave them
+// out: their objects are read as they are.
 TEST(DwgObjectChecks, ADrawingWithoutCheckValuesIsReadWithoutThem) {
   const std::string file = dwgsample::HatchesDrawing(3, 10.0, 1.0);
   TsgDWGImage image;

@@ -4,14 +4,19 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUORVI_DWG_CRC_CLMUL 1
+#endif
+
 namespace quorvi {
 
 namespace {
 
 // Sixteen bytes are taken in at once: table k holds for each byte b the CRC, from a zero register,
-// of b followed by k zero bytes. The register is folded into the first two bytes of each group, and the
-// group's CRC is the exclusive or of one entry per byte, so the steps no longer wait on one another
-// byte by byte.
+// of b followed by k zero bytes. The register is folded into the first two bytes of each group, and
+// the group's CRC is the exclusive or of one entry per byte, so the steps no longer wait on one
+// another byte by byte.
 constexpr std::size_t kSlices = 16;
 
 // The tables one after another: entry b of table k at k * 256 + b.
@@ -48,9 +53,7 @@ inline std::uint64_t LoadBytes8(const std::uint8_t* p) {
   }
 }
 
-}  // namespace
-
-std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
+std::uint16_t SlicedCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
   const std::uint16_t* t = kCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
   std::uint32_t crc = seed;
   for (; size >= kSlices; size -= kSlices, data += kSlices) {
@@ -65,6 +68,91 @@ std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t
   }
   for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ t[(crc ^ data[i]) & 0xFFu];
   return static_cast<std::uint16_t>(crc);
+}
+
+#ifdef QUORVI_DWG_CRC_CLMUL
+
+// Longer runs are folded with carry-less multiplication. The CRC is the remainder of the message
+// (the seed added into its first two bytes, each byte's lowest bit first) times x^16, modulo the
+// polynomial P = x^16 + x^15 + x^2 + 1. Sixteen bytes loaded as they lie hold the polynomial of
+// degree below 128 with its bits in reverse order; a 128-bit part A followed by d bits is congruent
+// to A·x^d, which two products by constants reduce below degree 128 again, so the whole run folds
+// into one 128-bit value that is the same modulo P: its CRC from a zero register, taken on with the
+// bytes after the run, is the run's CRC.
+
+// x^n modulo P, as a polynomial of degree below 16 (bit k the coefficient of x^k).
+constexpr std::uint64_t PowerModP(unsigned n) {
+  std::uint64_t r = 1;
+  for (unsigned i = 0; i < n; ++i) {
+    r <<= 1;
+    if ((r & 0x10000u) != 0) r ^= 0x18005u;
+  }
+  return r;
+}
+
+// The constant that multiplies a 64-bit half in reversed bit order: the product of two reversed
+// 64-bit polynomials is their reversed product times x, so the power is one lower.
+constexpr std::uint64_t Reversed64(std::uint64_t p) {
+  std::uint64_t r = 0;
+  for (int i = 0; i < 64; ++i) r |= ((p >> i) & 1u) << (63 - i);
+  return r;
+}
+
+// The constants that move a 128-bit part d bits on: its first half (the low quadword) by d + 64,
+// its second half by d.
+struct FoldConstants {
+  std::uint64_t first;
+  std::uint64_t second;
+};
+
+constexpr FoldConstants Fold(unsigned d) { return {Reversed64(PowerModP(d + 63)), Reversed64(PowerModP(d - 1))}; }
+
+constexpr FoldConstants kFold128 = Fold(128);
+constexpr FoldConstants kFold512 = Fold(512);
+
+__attribute__((target("pclmul,sse2"))) inline __m128i FoldBy(__m128i x, __m128i k, __m128i next) {
+  const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
+  const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
+  return _mm_xor_si128(_mm_xor_si128(lo, hi), next);
+}
+
+__attribute__((target("pclmul,sse2"))) std::uint16_t FoldedCrc16(const std::uint8_t* data, std::size_t size,
+                                                                 std::uint16_t seed) {
+  const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  // Four lanes of sixteen bytes, each moved on by 512 bits a step, so that the products of one
+  // lane do not wait for another's.
+  __m128i x0 = _mm_xor_si128(load(data), _mm_cvtsi32_si128(seed));
+  __m128i x1 = load(data + 16);
+  __m128i x2 = load(data + 32);
+  __m128i x3 = load(data + 48);
+  data += 64;
+  size -= 64;
+  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512.second), static_cast<long long>(kFold512.first));
+  for (; size >= 64; size -= 64, data += 64) {
+    x0 = FoldBy(x0, k512, load(data));
+    x1 = FoldBy(x1, k512, load(data + 16));
+    x2 = FoldBy(x2, k512, load(data + 32));
+    x3 = FoldBy(x3, k512, load(data + 48));
+  }
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.second), static_cast<long long>(kFold128.first));
+  __m128i x = FoldBy(FoldBy(FoldBy(x0, k128, x1), k128, x2), k128, x3);
+  for (; size >= 16; size -= 16, data += 16) x = FoldBy(x, k128, load(data));
+  alignas(16) std::uint8_t folded[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(folded), x);
+  return SlicedCrc16(data, size, SlicedCrc16(folded, sizeof folded, 0));
+}
+
+bool HasCarryLessMultiply() { return __builtin_cpu_supports("pclmul") != 0; }
+
+#endif
+
+}  // namespace
+
+std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
+#ifdef QUORVI_DWG_CRC_CLMUL
+  if (size >= 64 && HasCarryLessMultiply()) return FoldedCrc16(data, size, seed);
+#endif
+  return SlicedCrc16(data, size, seed);
 }
 
 }  // namespace quorvi
