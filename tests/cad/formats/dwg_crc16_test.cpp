@@ -1,6 +1,6 @@
 // The CRC-16 of DWG files against its definition, one bit at a time: the fast forms take bytes in
-// groups of sixteen, and longer runs in lanes of 64 bytes folded together, so every length around
-// those sizes, every start alignment and every seed must agree.
+// groups of sixteen, and longer runs in one lane or eight lanes of sixteen bytes folded together, so
+// every length around those sizes, every start alignment and every seed must agree.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,9 +29,9 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, std::mt19937& random) {
 
 TEST(DwgCrc16, AgreesWithTheBitwiseDefinitionForEveryLengthAlignmentAndSeed) {
   std::mt19937 random(31);
-  const std::vector<std::uint8_t> bytes = RandomBytes(200 + 16, random);
+  const std::vector<std::uint8_t> bytes = RandomBytes(300 + 16, random);
   for (std::size_t start = 0; start < 16; ++start) {
-    for (std::size_t length = 0; length <= 200; ++length) {
+    for (std::size_t length = 0; length <= 300; ++length) {
       for (const std::uint16_t seed : {std::uint16_t{0}, kDwgCrcSeed, std::uint16_t{0xFFFF},
                                        static_cast<std::uint16_t>(random())}) {
         ASSERT_EQ(DwgCrc16(bytes.data() + start, length, seed), BitwiseCrc(bytes.data() + start, length, seed))
@@ -39,8 +39,8 @@ TEST(DwgCrc16, AgreesWithTheBitwiseDefinitionForEveryLengthAlignmentAndSeed) {
       }
     }
   }
-  // Every seed, over a length that takes two groups and a tail, and over one that takes the lanes,
-  // a group and a tail.
+  // Every seed, over a length that takes two groups and a tail, and over one that takes a folded
+  // lane and a tail.
   for (unsigned seed = 0; seed <= 0xFFFF; ++seed) {
     const auto s = static_cast<std::uint16_t>(seed);
     ASSERT_EQ(DwgCrc16(bytes.data() + 3, 37, s), BitwiseCrc(bytes.data() + 3, 37, s)) << "seed " << seed;

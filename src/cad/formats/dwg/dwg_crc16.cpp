@@ -108,41 +108,50 @@ struct FoldConstants {
 constexpr FoldConstants Fold(unsigned d) { return {Reversed64(PowerModP(d + 63)), Reversed64(PowerModP(d - 1))}; }
 
 constexpr FoldConstants kFold128 = Fold(128);
-constexpr FoldConstants kFold512 = Fold(512);
+constexpr FoldConstants kFold1024 = Fold(1024);
 
-__attribute__((target("pclmul,sse2"))) inline __m128i FoldBy(__m128i x, __m128i k, __m128i next) {
+constexpr std::size_t kLanes = 8;
+
+__attribute__((target("pclmul,avx"))) inline __m128i FoldBy(__m128i x, __m128i k, __m128i next) {
   const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
   const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
   return _mm_xor_si128(_mm_xor_si128(lo, hi), next);
 }
 
-__attribute__((target("pclmul,sse2"))) std::uint16_t FoldedCrc16(const std::uint8_t* data, std::size_t size,
-                                                                 std::uint16_t seed) {
+__attribute__((target("pclmul,avx"))) std::uint16_t FoldedCrc16(const std::uint8_t* data, std::size_t size,
+                                                                std::uint16_t seed) {
   const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  // Four lanes of sixteen bytes, each moved on by 512 bits a step, so that the products of one
-  // lane do not wait for another's.
-  __m128i x0 = _mm_xor_si128(load(data), _mm_cvtsi32_si128(seed));
-  __m128i x1 = load(data + 16);
-  __m128i x2 = load(data + 32);
-  __m128i x3 = load(data + 48);
-  data += 64;
-  size -= 64;
-  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512.second), static_cast<long long>(kFold512.first));
-  for (; size >= 64; size -= 64, data += 64) {
-    x0 = FoldBy(x0, k512, load(data));
-    x1 = FoldBy(x1, k512, load(data + 16));
-    x2 = FoldBy(x2, k512, load(data + 32));
-    x3 = FoldBy(x3, k512, load(data + 48));
+  const auto constants = [](const FoldConstants& k) {
+    return _mm_set_epi64x(static_cast<long long>(k.second), static_cast<long long>(k.first));
+  };
+  const __m128i k128 = constants(kFold128);
+  const __m128i first = _mm_cvtsi32_si128(seed);
+  __m128i x;
+  if (size >= kLanes * 16) {
+    // Eight lanes of sixteen bytes, each moved on by 1024 bits a step, so that the products of one
+    // lane do not wait for another's; then the lanes are folded into one.
+    const __m128i k1024 = constants(kFold1024);
+    __m128i lanes[kLanes];
+    for (std::size_t l = 0; l < kLanes; ++l) lanes[l] = load(data + 16 * l);
+    lanes[0] = _mm_xor_si128(lanes[0], first);
+    for (data += kLanes * 16, size -= kLanes * 16; size >= kLanes * 16; data += kLanes * 16, size -= kLanes * 16) {
+      for (std::size_t l = 0; l < kLanes; ++l) lanes[l] = FoldBy(lanes[l], k1024, load(data + 16 * l));
+    }
+    x = lanes[0];
+    for (std::size_t l = 1; l < kLanes; ++l) x = FoldBy(x, k128, lanes[l]);
+  } else {
+    x = _mm_xor_si128(load(data), first);
+    data += 16;
+    size -= 16;
   }
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.second), static_cast<long long>(kFold128.first));
-  __m128i x = FoldBy(FoldBy(FoldBy(x0, k128, x1), k128, x2), k128, x3);
   for (; size >= 16; size -= 16, data += 16) x = FoldBy(x, k128, load(data));
   alignas(16) std::uint8_t folded[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(folded), x);
   return SlicedCrc16(data, size, SlicedCrc16(folded, sizeof folded, 0));
 }
 
-bool HasCarryLessMultiply() { return __builtin_cpu_supports("pclmul") != 0; }
+// The products in the three-operand form, which spares the copies the two-operand form needs.
+bool HasCarryLessMultiply() { return __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("avx") != 0; }
 
 #endif
 

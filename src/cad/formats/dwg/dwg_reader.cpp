@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "cad/formats/dwg/dwg_converter.h"
 #include "cad/formats/dwg/dwg_crc16.h"
@@ -346,15 +347,15 @@ std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_
 void TdwgReader::CheckObjects() {
   // In file order, so that each object's check covers bytes up to the next object only: a damaged
   // size cannot make one object's check run over the others, and no byte is taken twice.
-  std::vector<std::size_t> order(map_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return map_[a].Offset < map_[b].Offset; });
+  std::vector<std::pair<std::int64_t, std::size_t>> order(map_.size());  // offset, map index
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = {map_[i].Offset, i};
+  std::sort(order.begin(), order.end());
   std::size_t sound = 0;
   for (std::size_t k = 0; k < order.size();) {
-    const std::int64_t offset = map_[order[k]].Offset;
+    const std::int64_t offset = order[k].first;
     std::size_t next = k + 1;
-    while (next < order.size() && map_[order[next]].Offset == offset) ++next;
-    const std::uint64_t limit = next < order.size() ? static_cast<std::uint64_t>(map_[order[next]].Offset) : imageSize_;
+    while (next < order.size() && order[next].first == offset) ++next;
+    const std::uint64_t limit = next < order.size() ? static_cast<std::uint64_t>(order[next].first) : imageSize_;
     bool ok = false;
     if (const std::optional<ObjectExtent> extent = FindObjectExtent(offset); extent && extent->End + 2 <= limit &&
                                                                              extent->End + 2 <= imageSize_) {
@@ -363,7 +364,7 @@ void TdwgReader::CheckObjects() {
       const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
       ok = DwgCrc16(image_ + first, last - first) == stored;
     }
-    for (std::size_t i = k; i < next; ++i) map_[order[i]].Sound = ok;
+    for (std::size_t i = k; i < next; ++i) map_[order[i].second].Sound = ok;
     if (ok) sound += next - k;
     k = next;
   }
