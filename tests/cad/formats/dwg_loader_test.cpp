@@ -370,7 +370,8 @@ TEST(DwgReaderMap, EveryBlockIsCheckedUnlessTheMapCarriesNoCheckValues) {
       {"the closing block's CRC", Joined({first, second, endDamaged}), true},
       {"a block's size", Joined({sizeDamaged, second, end}), true},
       {"a block's size made 0, ending the map early", Joined({{0x00, 0x00}, {first.begin() + 2, first.end()}, second, end}), true},
-      {"the closing block's CRC cut off", Joined({first, second, {0x00, 0x02}}), true},
+      {"a block's CRC cut off", Joined({first, {second.begin(), second.end() - 2}}), true},
+      {"the closing block's CRC cut off: nothing lost", Joined({first, second, {0x00, 0x02}}), false},
       {"no check values", Joined({MapBlock({{1, 30}, {2, 5}, {1, -3}}, 0), MapBlock({{7, 40}}, 0), MapBlock({}, 0)}), false},
   };
   for (const auto& c : cases) {

@@ -10,14 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_image.h"
+#include "cad/formats/dwg/dwg_reader.h"
 #include "cad/formats/dwg_model_walk.h"
 #include "cad/model/table_items.h"
 #include "tools/dwg_small_drawing.h"
@@ -81,6 +84,26 @@ constexpr FixtureLoad kFixtureLoads[] = {
     {"example_r13.dwg", 5434, 5334, 0, 0xe38556fef56d3651},  {"example_r14.dwg", 4146, 324, 0, 0xc34dbdfafeb4c627},
 };
 
+// The objects of a drawing's map whose bytes match their check values, and all of them.
+std::pair<std::size_t, std::size_t> SoundObjects(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string version(6, '\0');
+  in.read(version.data(), 6);
+  in.seekg(0);
+  TsgDWGConverter converter;
+  TsgDWGVersion v = acR2000;
+  converter.GetDWGVersion(version, v);
+  converter.SetLoading(true, nullptr);
+  TdwgReader reader(converter, in);
+  reader.SetVersion(v);
+  reader.ReadFile();
+  converter.SetLoading(false, nullptr);
+  return {reader.SoundObjects(), reader.MapCount()};
+}
+
+// Each drawing also carries a matching check value on every object, as the reader finds its
+// objects' extents in each version (the handle stream's size first in 2010, the rebuilt image of
+// 2004 and later).
 TEST(DwgObjectChecks, EveryRealDrawingLoadsAsBeforeTheChecksWereRead) {
   if (!fs::exists(kDwgDir)) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
   std::size_t listed = 0;
@@ -99,6 +122,8 @@ TEST(DwgObjectChecks, EveryRealDrawingLoadsAsBeforeTheChecksWereRead) {
     EXPECT_EQ(handles.size(), f.handles);
     EXPECT_EQ(image.SkippedObjects(), f.skipped);
     EXPECT_EQ(ModelDigest(handles), f.digest);
+    const auto [sound, mapped] = SoundObjects(kDwgDir / f.file);
+    EXPECT_EQ(sound, mapped);
   }
 }
 

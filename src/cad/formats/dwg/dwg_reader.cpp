@@ -223,7 +223,7 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
   // Each block ends with the CRC of its bytes, size included, most significant byte first; so does
   // the closing block of size 2. A damaged block would move or drop objects, so it fails the load,
   // unless the map carries no check values at all (every one stored as 0: a writer that leaves
-  // them out).
+  // them out). A block of objects cut off before its CRC is damaged; the closing block holds none.
   bool damaged = false;
   bool checked = false;
   while (end - p >= 2) {
@@ -235,7 +235,7 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
       const std::uint16_t stored = static_cast<std::uint16_t>(blockEnd[0] << 8 | blockEnd[1]);
       checked = checked || stored != 0;
       damaged = damaged || DwgCrc16(p, counted) != stored;
-    } else {
+    } else if (blockSize > 2) {
       damaged = true;
     }
     if (blockSize <= 2) break;
@@ -383,14 +383,17 @@ void TdwgReader::ReadObjects() {
   // A sheet that holds nothing while an object the file puts on it was left out lost what it held;
   // the model drops an empty sheet (other than the model's) at the end of the load, so the sheet
   // is counted too.
-  for (std::int32_t i = 1; i < converter_->GetLayoutsCount(); ++i) {
+  std::unordered_set<const TsgDXFEntity*> lostContent;
+  for (const SheetContent& c : sheetContents_) {
+    const std::optional<std::size_t> slot = FindLocation(c.Handle);
+    if (slot && map_[*slot].LeftOut) lostContent.insert(c.Sheet);
+  }
+  for (std::int32_t i = 1; i < converter_->GetLayoutsCount() && !lostContent.empty(); ++i) {
     TsgDXFLayout* layout = converter_->GetLayout(i);
-    if (layout == nullptr || !layout->GetEmpty()) continue;
-    const bool emptied = std::any_of(sheetContents_.begin(), sheetContents_.end(), [&](const SheetContent& c) {
-      const std::optional<std::size_t> slot = FindLocation(c.Handle);
-      return (c.Sheet == layout || c.Sheet == layout->SpaceBlockIfAny()) && slot && map_[*slot].LeftOut;
-    });
-    if (emptied) ++skipped_;
+    if (layout != nullptr && layout->GetEmpty() &&
+        (lostContent.count(layout) != 0 || lostContent.count(layout->SpaceBlockIfAny()) != 0)) {
+      ++skipped_;
+    }
   }
   DoProgress(2);
 }

@@ -5,6 +5,7 @@
 // It is also the base of the R12 reader, which overrides ReadHeader, ReadObjects and ReadImage.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,10 @@ class TdwgReader {
   std::int32_t MeasurementFlag() const { return converter_->HeadVar().Measurement; }
   // The objects of the map whose data could not be read (damaged or cut off) and were left out.
   std::int64_t SkippedObjects() const { return skipped_; }
+  // The objects of the map whose bytes match their check values (known once the objects are read).
+  std::size_t SoundObjects() const {
+    return static_cast<std::size_t>(std::count_if(map_.begin(), map_.end(), [](const MapItem& m) { return m.Sound; }));
+  }
   // Whether the object of a handle failed its check value in a drawing whose objects carry them.
   bool FailedCheck(std::uint64_t handle) const {
     const std::optional<std::size_t> slot = FindLocation(handle);
