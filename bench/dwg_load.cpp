@@ -2,7 +2,9 @@
 // benchmark of its own; rebuilding the 2007 drawing's sections alone (Reed-Solomon decoding and
 // decompression of its pages, the part of its load the older versions do not have); loading the
 // 2000 drawing and saving it as DXF; loading a drawing of one
-// polyline of 20,000 vertices with and without bulges, and flattening such a polyline alone.
+// polyline of 20,000 vertices with and without bulges, and flattening such a polyline alone;
+// loading drawings of 1, 4 and 16 MB of records the model does not keep (their check values are
+// worked out all the same), and the check value alone over a megabyte.
 // Peak memory is the process's: run one benchmark at a time (--benchmark_filter) to read it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg/dwg_image.h"
 #include "cad/formats/dwg/sections_2007.h"
 #include "cad/formats/dxf/dxf_picture.h"
@@ -32,6 +35,7 @@
 namespace {
 
 using namespace quorvi;
+using dwgsample::LargeRecordsDrawing;
 using dwgsample::PolylineDrawing;
 
 // The shared fixtures sit beside the project folder, which holds this file's folder.
@@ -162,5 +166,36 @@ void FlattenPolyline(benchmark::State& state) {
 }
 
 BENCHMARK(FlattenPolyline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A drawing of one line beside 16 records of 64 KB per megabyte of state.range(0): the load's cost
+// beyond the line is finding each object and working out its check value, and grows with the
+// drawing's size.
+void LoadLargeRecordsDrawing(benchmark::State& state) {
+  const std::string file = LargeRecordsDrawing(static_cast<int>(state.range(0)) * 16, 65536);
+  std::int32_t entities = 0;
+  for (auto _ : state) {
+    std::istringstream in(file);
+    TsgDWGImage image;
+    image.LoadFromStream(in);
+    entities = image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount();
+    benchmark::DoNotOptimize(entities);
+  }
+  state.counters["entities"] = static_cast<double>(entities);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+}
+
+BENCHMARK(LoadLargeRecordsDrawing)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The CRC of DWG objects over state.range(0) bytes, at an odd address.
+void Crc16(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(0)) + 1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DwgCrc16(bytes.data() + 1, bytes.size() - 1));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+BENCHMARK(Crc16)->Arg(64)->Arg(1 << 20);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Drawings made in memory: 2000 files with the three sections the reader needs (header variables
-// without content, the classes, the object map) and their objects: one lightweight polyline, or
-// hatches side by side. The benchmarks load large ones; the fuzz script seeds the whole-file
-// target with small ones, which cost the fuzzer milliseconds where a real drawing costs a tenth of
-// a second.
+// without content, the classes, the object map) and their objects: one lightweight polyline,
+// hatches side by side, or large records the model does not keep beside a line. The benchmarks
+// load large ones; the fuzz script seeds the whole-file target with small ones, which cost the
+// fuzzer milliseconds where a real drawing costs a tenth of a second. They carry no check values
+// unless asked to, as a writer may leave them out.
 #pragma once
 
 #include <cmath>
@@ -43,9 +44,23 @@ inline void EntityStart(Bits& e, int type, std::uint64_t handle) {
   e.rc(29);
 }
 
+// The CRC of DWG objects and object map blocks (reflected polynomial 0xA001, from 0xC0C1), one bit
+// at a time.
+inline std::uint16_t Crc(const std::string& bytes, std::size_t from, std::size_t to) {
+  unsigned crc = 0xC0C1;
+  for (std::size_t i = from; i < to; ++i) {
+    crc ^= static_cast<std::uint8_t>(bytes[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001u : crc >> 1;
+  }
+  return static_cast<std::uint16_t>(crc);
+}
+
 // A 2000 file of the header variables without content, the class section (`classData`: the
 // classes' bit data, empty for none) and the objects with handles 0x10, 0x11, … in the object map.
-inline std::string Drawing(const std::string& classData, const std::vector<std::string>& objects) {
+// With `checks`, each object and each block of the map ends with its CRC, as the CAD program
+// writes them; otherwise objects have none and the map's are 0.
+inline std::string Drawing(const std::string& classData, const std::vector<std::string>& objects,
+                           bool checks = false) {
   static const char kSentinel[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
   std::string classes(kSentinel, 16);
   const std::uint32_t s = static_cast<std::uint32_t>(classData.size() + 3);
@@ -81,6 +96,11 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
       n >>= 15;
     } while (n != 0);
     file += object;
+    if (checks) {
+      const std::uint16_t crc = Crc(file, at.back(), file.size());
+      file.push_back(static_cast<char>(crc));
+      file.push_back(static_cast<char>(crc >> 8));
+    }
   }
   // The object map: blocks of (handle step, offset step) pairs, each block starting from handle 0
   // and offset 0, then the end block.
@@ -104,13 +124,19 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
       }
       offset = at[i];
     }
+    const std::size_t block = map.size();
     map.push_back(static_cast<char>((pairs.size() + 2) >> 8));
     map.push_back(static_cast<char>(pairs.size() + 2));
     map += pairs;
-    map += std::string("\0\0", 2);  // the block's CRC, not checked
+    const std::uint16_t crc = checks ? Crc(map, block, map.size()) : 0;
+    map.push_back(static_cast<char>(crc >> 8));
+    map.push_back(static_cast<char>(crc));
     first = i;
   }
-  map += std::string("\0\x02\0\0", 4);
+  map += std::string("\0\x02", 2);
+  const std::uint16_t end = checks ? Crc(map, map.size() - 2, map.size()) : 0;
+  map.push_back(static_cast<char>(end >> 8));
+  map.push_back(static_cast<char>(end));
   locator(2, file.size(), map.size());
   file += map;
   return file;
@@ -176,6 +202,26 @@ inline std::string HatchesDrawing(int count, double side, double spacing, const 
     objects.push_back(e.Bytes());
   }
   return Drawing(std::string(), objects);
+}
+
+// A drawing of one line beside `records` records of `bytes` bytes each that the model does not keep
+// (XRECORD objects, as applications store their data), with check values.
+inline std::string LargeRecordsDrawing(int records, std::size_t bytes) {
+  std::vector<std::string> objects;
+  Bits line;
+  EntityStart(line, 19, 0x10);
+  line.b(1).rd(0.0).dd(10.0, 0.0).rd(0.0).dd(10.0, 0.0);  // 2D, start and end x and y
+  line.b(1).b(1);                                          // thickness 0, extrusion (0, 0, 1)
+  line.h(3, 0).h(5, 0);                                    // extension dictionary, layer: none
+  objects.push_back(line.Bytes());
+  for (int r = 0; r < records; ++r) {
+    Bits x;
+    x.bs(79).rl(0).h(0, 0x11 + static_cast<std::uint64_t>(r)).bs(0);  // type, bit size, handle, no extended data
+    std::string object = x.Bytes();
+    for (std::size_t i = object.size(); i < bytes; ++i) object.push_back(static_cast<char>(i * 131 + r));
+    objects.push_back(object);
+  }
+  return Drawing(std::string(), objects, true);
 }
 
 }  // namespace quorvi::dwgsample

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cad/formats/dwg12_test_bits.h"
+#include "cad/formats/dwg_model_walk.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_image.h"
 #include "cad/model/blocks.h"
@@ -30,12 +31,8 @@ namespace quorvi {
 namespace {
 
 namespace fs = std::filesystem;
+using dwgtest::LoadBytes;
 const fs::path kDwgDir = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
-
-std::string LoadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The entities of every space block and block definition (a layout's space block may be in the
 // blocks section as well; each entity counts once), with their vertices and attributes when asked.
@@ -226,53 +223,8 @@ TEST(DwgDamagedFiles, R12DamagedKindBytesFailOrSayWhatTheyLost) {
   }
 }
 
-// The object map of an R13-to-2000 drawing: each handle with the file offset of its object.
-std::vector<std::pair<std::uint64_t, std::size_t>> ObjectMap(const std::string& file) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> objects;
-  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(file.at(at)); };
-  const auto le32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24);
-  };
-  for (std::uint32_t i = 0; i < le32(0x15); ++i) {
-    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
-    if (byte(loc) != 2) continue;
-    std::size_t p = le32(loc + 1);
-    for (;;) {
-      const std::size_t size = static_cast<std::size_t>(byte(p)) << 8 | byte(p + 1);
-      if (size <= 2) return objects;
-      const std::size_t end = p + size;
-      p += 2;
-      std::uint64_t handle = 0;
-      std::int64_t offset = 0;
-      while (p < end) {
-        std::uint64_t dh = 0;
-        for (int shift = 0;; shift += 7) {
-          const std::uint8_t c = byte(p++);
-          dh |= static_cast<std::uint64_t>(c & 0x7F) << shift;
-          if ((c & 0x80) == 0) break;
-        }
-        std::int64_t dl = 0;
-        for (int shift = 0;; shift += 7) {
-          const std::uint8_t c = byte(p++);
-          if ((c & 0x80) == 0) {
-            dl |= static_cast<std::int64_t>(c & 0x3F) << shift;
-            if ((c & 0x40) != 0) dl = -dl;
-            break;
-          }
-          dl |= static_cast<std::int64_t>(c & 0x7F) << shift;
-        }
-        handle += dh;
-        offset += dl;
-        objects.emplace_back(handle, static_cast<std::size_t>(offset));
-      }
-      p = end + 2;
-    }
-  }
-  return objects;
-}
-
 std::uint64_t ObjectOffset(const std::string& file, std::uint64_t wanted) {
-  for (const auto& [handle, offset] : ObjectMap(file)) {
+  for (const auto& [handle, offset] : dwgtest::ObjectMap(file)) {
     if (handle == wanted) return offset;
   }
   return 0;
@@ -306,118 +258,6 @@ TEST(DwgDamagedFiles, DamagedObjectIsLeftOutAndCounted) {
   EXPECT_EQ(image.SkippedObjects(), 1);
   EXPECT_EQ(ModelEntity(*image.Converter(), kLine), nullptr);
   EXPECT_EQ(EntityCount(*image.Converter()), whole - 1);
-}
-
-// The handles of what a load brought into the model: every table item, block, layout and entity
-// reachable from the model's sections and layouts, inside blocks, polylines and inserts too (only
-// those of class `only` when it is given).
-std::set<std::uint64_t> ModelHandles(TsgDWGConverter& conv, const TsgClassInfo* only = nullptr) {
-  std::set<std::uint64_t> handles;
-  std::set<TsgDXFEntity*> seen;
-  std::vector<TsgDXFEntity*> open;
-  const auto visit = [&](TsgDXFEntity* e) {
-    if (e != nullptr && seen.insert(e).second) open.push_back(e);
-  };
-  for (int s = csTables; s <= csImageDefs; ++s) visit(conv.GetSection(s));
-  for (std::int32_t i = 0; i < conv.GetLayoutsCount(); ++i) {
-    visit(conv.GetLayout(i));
-    if (conv.GetLayout(i) != nullptr) visit(conv.GetLayout(i)->SpaceBlockIfAny());
-  }
-  while (!open.empty()) {
-    TsgDXFEntity* e = open.back();
-    open.pop_back();
-    if (e->GetHandle() != 0 && (only == nullptr || &e->ClassInfo() == only)) handles.insert(e->GetHandle());
-    for (std::int32_t i = 0; i < e->GetCount(); ++i) visit(e->GetEntity(i));
-    if (auto* polyline = As<TsgDXFPolyline>(e)) {
-      for (int i = 0; i < polyline->VertexCount(); ++i) visit(polyline->GetVertex(i));
-    }
-  }
-  return handles;
-}
-
-// Flips every bit of the type field (the bit short that opens an object's data) of each object of
-// an R13-to-2000 drawing, one at a time, and loads each copy from memory against the intact load.
-// An object is lost when the intact load brings it into the model and the damaged one does not;
-// each load must fail, lose nothing, or count what it left out. Only the objects of class `only`
-// in the intact load are damaged when it is given. Returns the number of loads of each outcome.
-std::array<int, 4> FlipTypeBits(const fs::path& path, const TsgClassInfo* only = nullptr) {
-  std::array<int, 4> outcomes{};
-  std::string bytes = LoadBytes(path);
-  const std::vector<std::pair<std::uint64_t, std::size_t>> objects = ObjectMap(bytes);
-  std::set<std::uint64_t> whole, damaged;
-  {
-    TsgDWGImage image;
-    std::istringstream in(bytes);
-    image.LoadFromStream(in);
-    EXPECT_EQ(image.SkippedObjects(), 0);
-    const std::set<std::uint64_t> loaded = ModelHandles(*image.Converter());
-    for (const auto& object : objects) {
-      if (loaded.count(object.first) != 0) whole.insert(object.first);
-    }
-    if (only != nullptr) damaged = ModelHandles(*image.Converter(), only);
-  }
-  EXPECT_FALSE(whole.empty());
-  for (const auto& [handle, offset] : objects) {
-    if (only != nullptr && damaged.count(handle) == 0) continue;
-    // The object's size, a modular short, then its data: two bits of code, and a byte (01) or a
-    // word (00) of value after them.
-    std::size_t data = offset;
-    while ((static_cast<std::uint8_t>(bytes.at(data + 1)) & 0x80) != 0) data += 2;
-    data += 2;
-    const int code = static_cast<std::uint8_t>(bytes.at(data)) >> 6;
-    const int bits = 2 + (code == 0 ? 16 : code == 1 ? 8 : 0);
-    for (int bit = 0; bit < bits; ++bit) {
-      char& at = bytes[data + static_cast<std::size_t>(bit / 8)];
-      const char mask = static_cast<char>(0x80 >> (bit % 8));
-      at ^= mask;
-      Outcome o = Outcome::Failed;
-      TsgDWGImage image;
-      std::istringstream in(bytes);
-      try {
-        image.LoadFromStream(in);
-        const std::set<std::uint64_t> loaded = ModelHandles(*image.Converter());
-        std::vector<std::uint64_t> lost;
-        std::set_difference(whole.begin(), whole.end(), loaded.begin(), loaded.end(), std::back_inserter(lost));
-        o = image.SkippedObjects() > 0 ? Outcome::Reported : lost.empty() ? Outcome::Whole : Outcome::Quiet;
-        EXPECT_TRUE(o != Outcome::Quiet) << "object " << std::hex << handle << ", bit " << std::dec << bit << ": "
-                                         << lost.size() << " lost without a word, the first " << std::hex
-                                         << (lost.empty() ? 0 : lost.front());
-      } catch (const EdwgError&) {
-      }
-      at ^= mask;
-      ++outcomes[static_cast<std::size_t>(o)];
-    }
-  }
-  return outcomes;
-}
-
-// Every bit of the type field of every object of two real drawings: a type read as a kind the
-// model does not hold (a dictionary, an application id, a control object) or as no kind at all
-// must not take an entity or a table item out of the drawing without a word.
-TEST(DwgDamagedFiles, FlippedTypeBitsNeverLoseObjectsQuietly) {
-  for (const char* name : {"2000/Text.dwg", "2000/Polyline.dwg"}) {
-    const fs::path path = kDwgDir / name;
-    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
-    SCOPED_TRACE(name);
-    const std::array<int, 4> n = FlipTypeBits(path);
-    std::printf("%s, flipped type bits: %d failed, %d whole, %d reported\n", name, n[0], n[1], n[2]);
-  }
-}
-
-// The kinds whose damaged type was seen to lose an entity without a word, in the larger drawings
-// of R14 and 2000: every bit of the type field of each attribute definition and of each wipeout
-// (an image entity of a class the drawing defines).
-TEST(DwgDamagedFiles, FlippedTypeBitsOfAttributeDefinitionsAndWipeouts) {
-  for (const char* name : {"example_r14.dwg", "example_2000.dwg"}) {
-    const fs::path path = kDwgDir / name;
-    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
-    for (const TsgClassInfo* kind : {&TsgDXFAttdef::StaticClass(), &TsgCADWipeout::StaticClass()}) {
-      SCOPED_TRACE(std::string(name) + ", " + kind->name);
-      const std::array<int, 4> n = FlipTypeBits(path, kind);
-      EXPECT_GT(n[0] + n[1] + n[2] + n[3], 0) << "none in the drawing";
-      std::printf("%s, %s, flipped type bits: %d failed, %d whole, %d reported\n", name, kind->name, n[0], n[1], n[2]);
-    }
-  }
 }
 
 }  // namespace

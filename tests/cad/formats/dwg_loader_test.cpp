@@ -11,10 +11,12 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg/dwg_entity.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_header_vars.h"
@@ -303,34 +305,83 @@ TEST(DwgReaderHeader, LocatorsBeyondTheFileAreCorrupt) {
 
 // --- object map
 
-std::vector<std::uint8_t> MapBlock(const std::vector<std::pair<std::uint8_t, std::int8_t>>& pairs) {
-  std::vector<std::uint8_t> body;
+// One block of the object map: its size, the pairs (one byte of handle increment, one of offset
+// increment), and the CRC of both, most significant byte first (`crc` replaces it when given).
+std::vector<std::uint8_t> MapBlock(const std::vector<std::pair<std::uint8_t, std::int8_t>>& pairs,
+                                   std::optional<std::uint16_t> crc = std::nullopt) {
+  std::vector<std::uint8_t> out(2);
   for (const auto& [dh, dl] : pairs) {
-    body.push_back(dh);  // handle increment, one byte
-    body.push_back(static_cast<std::uint8_t>(dl < 0 ? ((-dl) & 0x3F) | 0x40 : dl & 0x3F));
+    out.push_back(dh);
+    out.push_back(static_cast<std::uint8_t>(dl < 0 ? ((-dl) & 0x3F) | 0x40 : dl & 0x3F));
   }
-  const std::size_t size = body.size() + 2;
-  std::vector<std::uint8_t> out;
-  out.push_back(static_cast<std::uint8_t>(size >> 8));
-  out.push_back(static_cast<std::uint8_t>(size));
-  for (const std::uint8_t byte : body) out.push_back(byte);
-  out.push_back(0xDE);  // a CRC that is never checked
-  out.push_back(0xAD);
+  out[0] = static_cast<std::uint8_t>(out.size() >> 8);
+  out[1] = static_cast<std::uint8_t>(out.size());
+  const std::uint16_t check = crc.value_or(DwgCrc16(out.data(), out.size()));
+  out.push_back(static_cast<std::uint8_t>(check >> 8));
+  out.push_back(static_cast<std::uint8_t>(check));
   return out;
 }
 
-TEST(DwgReaderMap, BlockOfSizeTwoEndsTheMap) {
-  std::vector<std::uint8_t> section = MapBlock({{1, 30}, {2, 5}, {1, -3}});
-  const std::vector<std::uint8_t> second = MapBlock({{7, 40}});
-  section.insert(section.end(), second.begin(), second.end());
-  section.insert(section.end(), {0x00, 0x02, 0x00, 0x00});  // the end block
-  section.insert(section.end(), {0x00, 0x06, 0x05, 0x05, 0x01, 0x01});  // after the end: ignored
+std::vector<std::uint8_t> Joined(const std::vector<std::vector<std::uint8_t>>& parts) {
+  std::vector<std::uint8_t> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+std::size_t MapCountOf(const std::vector<std::uint8_t>& section) {
   std::istringstream in(Bytes(section));
   TsgDWGConverter conv;
   TdwgReader reader(conv, in);
   reader.SetVersion(acR2000);
   reader.ReadObjMap(0, static_cast<std::int64_t>(section.size()));
-  EXPECT_EQ(reader.MapCount(), 4u);
+  return reader.MapCount();
+}
+
+TEST(DwgReaderMap, BlockOfSizeTwoEndsTheMap) {
+  const std::vector<std::uint8_t> section =
+      Joined({MapBlock({{1, 30}, {2, 5}, {1, -3}}), MapBlock({{7, 40}}), MapBlock({}),
+              {0x00, 0x06, 0x05, 0x05, 0x01, 0x01}});  // after the end: ignored
+  EXPECT_EQ(MapCountOf(section), 4u);
+}
+
+// Each block's CRC covers its size and its pairs; a damaged block would move or drop objects, so
+// it fails the load. A map that stores every CRC as 0 carries none and is read as it is.
+TEST(DwgReaderMap, EveryBlockIsCheckedUnlessTheMapCarriesNoCheckValues) {
+  const std::vector<std::uint8_t> first = MapBlock({{1, 30}, {2, 5}, {1, -3}});
+  const std::vector<std::uint8_t> second = MapBlock({{7, 40}});
+  const std::vector<std::uint8_t> end = MapBlock({});
+  std::vector<std::uint8_t> pairDamaged = first;
+  pairDamaged[3] ^= 0x04;
+  std::vector<std::uint8_t> crcDamaged = second;
+  crcDamaged.back() ^= 0x80;
+  std::vector<std::uint8_t> endDamaged = end;
+  endDamaged[2] ^= 0x01;
+  const std::vector<std::uint8_t> shortened = MapBlock({{1, 30}, {2, 5}});  // its size ends a pair early
+  std::vector<std::uint8_t> sizeDamaged = first;
+  sizeDamaged[1] = shortened[1];
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> section;
+    bool fails;
+  } cases[] = {
+      {"sound", Joined({first, second, end}), false},
+      {"a pair's byte", Joined({pairDamaged, second, end}), true},
+      {"a block's CRC", Joined({first, crcDamaged, end}), true},
+      {"the closing block's CRC", Joined({first, second, endDamaged}), true},
+      {"a block's size", Joined({sizeDamaged, second, end}), true},
+      {"a block's size made 0, ending the map early", Joined({{0x00, 0x00}, {first.begin() + 2, first.end()}, second, end}), true},
+      {"a block's CRC cut off", Joined({first, {second.begin(), second.end() - 2}}), true},
+      {"the closing block's CRC cut off: nothing lost", Joined({first, second, {0x00, 0x02}}), false},
+      {"no check values", Joined({MapBlock({{1, 30}, {2, 5}, {1, -3}}, 0), MapBlock({{7, 40}}, 0), MapBlock({}, 0)}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fails) {
+      EXPECT_THROW(MapCountOf(c.section), EdwgError);
+    } else {
+      EXPECT_EQ(MapCountOf(c.section), 4u);
+    }
+  }
 }
 
 TEST(DwgReaderMap, BlockLargerThanTheSectionIsCorrupt) {

@@ -33,4 +33,18 @@ int DwgClassCode(const std::string& dxf_name, int item_class_id) {
   return item_class_id == kDwgEntityClassId ? kDwgProxyCode : 0;
 }
 
+bool DwgTableKind(int code) {
+  switch (code) {
+    case 49:  // BLOCK_HEADER
+    case 51:  // LAYER
+    case 53:  // STYLE
+    case 56:  // LTYPE_CONTROL
+    case 57:  // LTYPE
+    case 65:  // VPORT
+    case 69:  // DIMSTYLE
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace quorvi

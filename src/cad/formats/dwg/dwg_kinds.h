@@ -49,6 +49,11 @@ class TdwgKindTable {
 // ignored), the proxy code for any other entity class (item class id 498), else 0 (not read).
 int DwgClassCode(const std::string& dxf_name, int item_class_id);
 
+// Whether a type code names a table entry or a block header (or the line-type table's control
+// object, which lists line types by index): other objects find these by handle, so a drawing in
+// which one of them is damaged cannot be read without changing what those objects resolve to.
+bool DwgTableKind(int code);
+
 // Every group's registration, called by the object loop on a fresh table.
 void RegisterAllDwgReaders(TdwgKindTable& table);
 

@@ -71,6 +71,8 @@ void TdwgBlock::References(TdwgReader& reader) {
 
 TsgDXFEntity* TdwgBlockRecord::GetOwner(TdwgReader& reader) {
   reader.SetNextHandle(NextHandle);
+  // The BLOCK entity of a block header left out for damage belongs to no block: it goes too.
+  if (OwnerHandle != 0 && reader.FailedCheck(OwnerHandle)) return nullptr;
   return reader.Converter().GetSection(csBlockRecords);
 }
 

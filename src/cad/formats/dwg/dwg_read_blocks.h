@@ -31,7 +31,8 @@ class TdwgBlock : public TdwgObject {
 class TdwgBlockRecord : public TdwgEntity {
  public:
   using TdwgEntity::TdwgEntity;
-  // The BLOCK_RECORD table (the entity chain is still followed).
+  // The BLOCK_RECORD table (the entity chain is still followed); none when the block header that
+  // owns the BLOCK entity failed its check value.
   TsgDXFEntity* GetOwner(TdwgReader& reader) override;
   void ReadEntityData(TdwgBitCursor& cursor) override;
 };

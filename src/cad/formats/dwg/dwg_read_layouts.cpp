@@ -103,6 +103,7 @@ void TdwgLayout::ReadData(TdwgBitCursor& cursor) {
       found = h == 0 && code == 4;
     }
     if (found && HandlesRemain(*this, cursor)) SpaceBlockHandle = ReadHandle(cursor, code, this, Handle);
+    if (SpaceBlockHandle != 0 && HandlesRemain(*this, cursor)) ViewportHandle = ReadHandle(cursor, code, this, Handle);
     return;
   }
   bool found = false;
@@ -114,6 +115,7 @@ void TdwgLayout::ReadData(TdwgBitCursor& cursor) {
   bool blockFound = false;
   const std::uint64_t h = ReadHandlesThroughCode(*this, cursor, 4, &blockFound);
   if (blockFound) SpaceBlockHandle = h;
+  if (blockFound && HandlesRemain(*this, cursor)) ViewportHandle = ReadHandle(cursor, code, this, Handle);
 }
 
 void TdwgLayout::References(TdwgReader& reader) {
@@ -140,6 +142,7 @@ void TdwgLayout::References(TdwgReader& reader) {
     conv.AddACADLayout(layout);
   }
   Filed = true;
+  reader.NoteSheetContent(layout, ViewportHandle);
   TdwgEntity::References(reader);
 }
 

@@ -24,6 +24,8 @@ class TdwgLayout : public TdwgEntity {
 
   TsgPlotSettings PlotSettings{0, 0, 0, 0.0, 0.0};  // only the paper units are kept
   std::uint64_t SpaceBlockHandle = 0;
+  // The viewport the sheet was last shown through (none when the object does not name one).
+  std::uint64_t ViewportHandle = 0;
   // Filed with the drawing's layouts by References; a layout that names no block as its space
   // block record is not.
   bool Filed = false;

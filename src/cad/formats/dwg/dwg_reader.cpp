@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "cad/formats/dwg/dwg_converter.h"
 #include "cad/formats/dwg/dwg_crc16.h"
@@ -14,12 +15,15 @@
 #include "cad/formats/dwg/dwg_read_layouts.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/section_rebuild.h"
+#include "cad/model/blocks.h"
+#include "cad/model/dimension_style.h"
 #include "cad/model/images.h"
 #include "cad/model/layouts.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/polylines.h"
 #include "cad/model/proxy.h"
 #include "cad/model/table_items.h"
+#include "cad/model/text_style.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -34,6 +38,16 @@ constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB
 constexpr int kMaxObjectDepth = 400;
 
 bool IsExactly(TsgDXFEntity* entity, const TsgClassInfo& cls) { return &entity->ClassInfo() == &cls; }
+
+// The model classes of table entries and blocks, as other objects ask for them by handle.
+bool IsTableClass(const TsgClassInfo& cls) {
+  for (const TsgClassInfo* table : {&TsgDXFLayer::StaticClass(), &TsgDXFLineType::StaticClass(),
+                                    &TsgDXFStyle::StaticClass(), &TsgDXFDimensionStyle::StaticClass(),
+                                    &TsgDXFBlock::StaticClass(), &TsgDXFBlockRecord::StaticClass()}) {
+    if (&cls == table) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -206,11 +220,25 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
   const std::uint8_t* p = data;
   const std::uint8_t* end = data + size;
   std::vector<MapItem> items;
+  // Each block ends with the CRC of its bytes, size included, most significant byte first; so does
+  // the closing block of size 2. A damaged block would move or drop objects, so it fails the load,
+  // unless the map carries no check values at all (every one stored as 0: a writer that leaves
+  // them out). A block of objects cut off before its CRC is damaged; the closing block holds none.
+  bool damaged = false;
+  bool checked = false;
   while (end - p >= 2) {
     const std::size_t blockSize = static_cast<std::size_t>(p[0]) << 8 | p[1];
+    const std::size_t counted = std::max<std::size_t>(blockSize, 2);
+    if (counted > static_cast<std::size_t>(end - p)) throw EdwgError(kDwgHeaderCorrupted);
+    const std::uint8_t* blockEnd = p + counted;
+    if (end - blockEnd >= 2) {
+      const std::uint16_t stored = static_cast<std::uint16_t>(blockEnd[0] << 8 | blockEnd[1]);
+      checked = checked || stored != 0;
+      damaged = damaged || DwgCrc16(p, counted) != stored;
+    } else if (blockSize > 2) {
+      damaged = true;
+    }
     if (blockSize <= 2) break;
-    if (blockSize > static_cast<std::size_t>(end - p)) throw EdwgError(kDwgHeaderCorrupted);
-    const std::uint8_t* blockEnd = p + blockSize;
     p += 2;
     std::uint64_t handle = 0;
     std::int64_t location = version_ >= acR2004 ? offset + size : 0;
@@ -219,8 +247,9 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
       location += ReadModularChar(p, blockEnd);
       items.push_back(MapItem{handle, location, nullptr, false});
     }
-    p = blockEnd + std::min<std::ptrdiff_t>(2, end - blockEnd);  // the CRC, not checked
+    p = blockEnd + std::min<std::ptrdiff_t>(2, end - blockEnd);
   }
+  if (damaged && checked) throw EdwgError(kDwgHeaderCorrupted);
   // Sorted by handle; of two pairs for one handle the later one counts.
   std::stable_sort(items.begin(), items.end(), [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
   std::vector<MapItem> merged;
@@ -275,7 +304,14 @@ TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t han
   if (!slot) return nullptr;
   if (!map_[*slot].Read) ReadObject(*slot);
   TsgDXFEntity* entity = map_[*slot].Read && !map_[*slot].Busy ? map_[*slot].Entity : nullptr;
-  if (entity == nullptr) return nullptr;
+  if (entity == nullptr) {
+    // A table entry or block asked for by handle whose object failed its check value: whatever
+    // its damaged type reads as, the object that asks for it cannot be read as it was.
+    if (cls != nullptr && checkObjects_ && !map_[*slot].Sound && IsTableClass(*cls)) {
+      throw EdwgError(kDwgHeaderCorrupted);
+    }
+    return nullptr;
+  }
   if (cls != nullptr && !entity->ClassInfo().InheritsFrom(*cls)) return nullptr;
   return entity;
 }
@@ -285,14 +321,80 @@ TsgDXFLineType* TdwgReader::LTypeByIndex(std::int64_t index) {
   return ObjByHandle<TsgDXFLineType>(ltypeHandles_[static_cast<std::size_t>(index)]);
 }
 
+std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_t offset) const {
+  if (offset <= 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return std::nullopt;
+  try {
+    const std::uint8_t* p = image_ + offset;
+    ObjectExtent extent;
+    extent.Size = ReadModularShort(p, image_ + imageSize_);
+    extent.SizeEnd = static_cast<std::uint64_t>(p - image_) * 8;
+    extent.DataStart = extent.SizeEnd;
+    if (version_ >= acR2010) {
+      TdwgBitCursor cursor(image_, imageSize_, extent.SizeEnd);
+      extent.HandleBits = ReadBitModularUnsigned(cursor);
+      extent.DataStart = cursor.Position();
+    }
+    extent.End = extent.DataStart / 8 + extent.Size;
+    // An object without any data, cut off by the end of the file, or whose handle stream is larger
+    // than the object, is damaged.
+    if (extent.Size == 0 || extent.End > imageSize_ || extent.HandleBits > extent.Size * 8) return std::nullopt;
+    return extent;
+  } catch (const EdwgError&) {
+    return std::nullopt;
+  }
+}
+
+void TdwgReader::CheckObjects() {
+  // In file order, so that each object's check covers bytes up to the next object only: a damaged
+  // size cannot make one object's check run over the others, and no byte is taken twice.
+  std::vector<std::pair<std::int64_t, std::size_t>> order(map_.size());  // offset, map index
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = {map_[i].Offset, i};
+  std::sort(order.begin(), order.end());
+  std::size_t sound = 0;
+  for (std::size_t k = 0; k < order.size();) {
+    const std::int64_t offset = order[k].first;
+    std::size_t next = k + 1;
+    while (next < order.size() && order[next].first == offset) ++next;
+    const std::uint64_t limit = next < order.size() ? static_cast<std::uint64_t>(order[next].first) : imageSize_;
+    bool ok = false;
+    if (const std::optional<ObjectExtent> extent = FindObjectExtent(offset); extent && extent->End + 2 <= limit &&
+                                                                             extent->End + 2 <= imageSize_) {
+      const std::size_t first = static_cast<std::size_t>(offset);
+      const std::size_t last = static_cast<std::size_t>(extent->End);
+      const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
+      ok = DwgCrc16(image_ + first, last - first) == stored;
+    }
+    for (std::size_t i = k; i < next; ++i) map_[order[i].second].Sound = ok;
+    if (ok) sound += next - k;
+    k = next;
+  }
+  checkObjects_ = sound * 2 > map_.size();
+}
+
 void TdwgReader::ReadObjects() {
   if (map_.empty()) return;
+  CheckObjects();
   progressCounter_ = 0;
   DoProgress(0);
   ReadPart(0, map_.size(), nullptr);
   LoadHeaderHandles();
   LoadProxySubEntities(*converter_, proxies_);
   proxies_.clear();
+  // A sheet that holds nothing while an object the file puts on it was left out lost what it held;
+  // the model drops an empty sheet (other than the model's) at the end of the load, so the sheet
+  // is counted too.
+  std::unordered_set<const TsgDXFEntity*> lostContent;
+  for (const SheetContent& c : sheetContents_) {
+    const std::optional<std::size_t> slot = FindLocation(c.Handle);
+    if (slot && map_[*slot].LeftOut) lostContent.insert(c.Sheet);
+  }
+  for (std::int32_t i = 1; i < converter_->GetLayoutsCount() && !lostContent.empty(); ++i) {
+    TsgDXFLayout* layout = converter_->GetLayout(i);
+    if (layout != nullptr && layout->GetEmpty() &&
+        (lostContent.count(layout) != 0 || lostContent.count(layout->SpaceBlockIfAny()) != 0)) {
+      ++skipped_;
+    }
+  }
   DoProgress(2);
 }
 
@@ -352,37 +454,29 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // on with the next one.
   auto skip = [&] {
     ++skipped_;
+    map_[slot].LeftOut = true;
     return settle(nullptr);
   };
-  if (offset <= 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return skip();
   // A chain of objects read inside one another deeper than any drawing builds is corrupt; it must
   // not exhaust the stack.
   if (depth_ >= kMaxObjectDepth) return skip();
+  // An object cut off by the end of the file, or one without any data, is damaged.
+  const std::optional<ObjectExtent> extent = FindObjectExtent(offset);
+  if (!extent) return skip();
 
-  TdwgBitCursor cursor;
+  // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
+  // well-formed drawings store shorter, and their texts and handles come from their own streams.
+  TdwgBitCursor cursor(image_, imageSize_, extent->DataStart);
   TdwgBitCursor str2010, hnd2010;
-  std::uint64_t d = 0;
+  const std::uint64_t d = extent->SizeEnd;
+  const std::uint64_t dataEnd = extent->End * 8;
   std::uint64_t handleStreamStart = 0;
-  std::uint64_t dataEnd = 0;
   int type = 0;
   try {
-    const std::uint8_t* p = image_ + offset;
-    const std::uint64_t size = ReadModularShort(p, image_ + imageSize_);
-    d = static_cast<std::uint64_t>(p - image_) * 8;
-    dataEnd = d + 8 * size;
-    // An object cut off by the end of the file, or one without any data, is damaged.
-    if (size == 0 || dataEnd > static_cast<std::uint64_t>(imageSize_) * 8) return skip();
-    // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
-    // well-formed drawings store shorter, and their texts and handles come from their own streams.
-    cursor = TdwgBitCursor(image_, imageSize_, d);
     if (version_ >= acR2010) {
-      const std::uint64_t h = ReadBitModularUnsigned(cursor);
-      const std::uint64_t start = cursor.Position();
-      if (h > size * 8) return skip();
-      const std::uint64_t dataBits = size * 8 - h;
+      const std::uint64_t dataBits = extent->Size * 8 - extent->HandleBits;
       Init2010ObjectData(cursor, dataBits, str2010, hnd2010);
-      handleStreamStart = start + dataBits;
-      dataEnd = start + 8 * size;
+      handleStreamStart = extent->DataStart + dataBits;
       type = ReadObjectType(cursor);
     } else {
       type = static_cast<std::uint16_t>(ReadBitShort(cursor));
@@ -390,18 +484,19 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   } catch (const EdwgError&) {
     return skip();
   }
-
-  // Whether the object's bytes, from its size on, match the checksum that follows them. Asked only
-  // of an object that ends outside the drawing: a kind the model does not hold (a dictionary, a
-  // control object, an application id …) is left out as meant, but a damaged type may name such a
-  // kind, or none, for an entity or a table item, which would then be gone without a word.
-  const auto sound = [&] {
-    const std::uint64_t end = dataEnd / 8;
-    if (end + 2 > imageSize_) return false;
-    const std::size_t first = static_cast<std::size_t>(offset);
-    const std::uint16_t stored = static_cast<std::uint16_t>(image_[end] | image_[end + 1] << 8);
-    return DwgCrc16(image_ + first, static_cast<std::size_t>(end) - first) == stored;
-  };
+  // Where the drawing's objects carry check values, one whose bytes fail theirs is not read: a
+  // damaged type may name another kind the model keeps, and the data would be read as that kind.
+  // A table entry or block header is found by handle from other objects: without it the drawing
+  // cannot be read as it was.
+  if (checkObjects_ && !map_[slot].Sound) {
+    if (DwgTableKind(VarCode(type))) throw EdwgError(kDwgHeaderCorrupted);
+    return skip();
+  }
+  // Whether the object's bytes match their check value, asked of an object that ends outside the
+  // drawing: a kind the model does not hold (a dictionary, a control object, an application id …)
+  // is left out as meant, but a damaged type may name such a kind, or none, for an entity or a
+  // table item, which would then be gone without a word.
+  const auto sound = [&] { return map_[slot].Sound; };
 
   std::unique_ptr<TdwgObject> object = NewObject(type);
   if (object != nullptr && nested_ && VarCode(type) == 82) {
@@ -495,7 +590,10 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     // Only the placeholders of settings objects belong nowhere (unless their bytes are damaged: the
     // type may have been another's); anything else whose owner is missing or refuses it was cut
     // loose by damage to the file.
-    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !sound()) ++skipped_;
+    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !sound()) {
+      ++skipped_;
+      map_[slot].LeftOut = true;
+    }
     DropUnplaced(object->Entity);
   }
   return settle(result);
@@ -547,6 +645,7 @@ TsgDXFEntity* TdwgReader::FinishObject(TdwgObject* object, TsgDXFEntity* owner) 
     const std::optional<std::size_t> last = FindLocation(object->LastOwned);
     const std::vector<std::uint64_t>* list = object->OwnedHandles ? &*object->OwnedHandles : nullptr;
     if ((first && last) || list != nullptr) {
+      NoteSheetContent(entity, list != nullptr ? (list->empty() ? 0 : list->front()) : object->FirstOwned);
       if (const std::optional<std::size_t> own = FindLocation(object->Handle)) {
         map_[*own].Read = true;
         map_[*own].Entity = entity;

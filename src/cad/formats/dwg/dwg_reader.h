@@ -5,6 +5,7 @@
 // It is also the base of the R12 reader, which overrides ReadHeader, ReadObjects and ReadImage.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,21 @@ class TdwgReader {
   std::int32_t MeasurementFlag() const { return converter_->HeadVar().Measurement; }
   // The objects of the map whose data could not be read (damaged or cut off) and were left out.
   std::int64_t SkippedObjects() const { return skipped_; }
+  // The objects of the map whose bytes match their check values (known once the objects are read).
+  std::size_t SoundObjects() const {
+    return static_cast<std::size_t>(std::count_if(map_.begin(), map_.end(), [](const MapItem& m) { return m.Sound; }));
+  }
+  // Whether the object of a handle failed its check value in a drawing whose objects carry them.
+  bool FailedCheck(std::uint64_t handle) const {
+    const std::optional<std::size_t> slot = FindLocation(handle);
+    return checkObjects_ && slot && !map_[*slot].Sound;
+  }
+  // Notes an object the file puts on a sheet (a layout, or its space block): a sheet that ends the
+  // load empty while such an object was left out is counted as left out too, since the model
+  // drops empty sheets.
+  void NoteSheetContent(const TsgDXFEntity* sheet, std::uint64_t handle) {
+    if (sheet != nullptr && handle != 0) sheetContents_.push_back(SheetContent{sheet, handle});
+  }
 
   void SetProgress(TdwgProgressEvent event) { progress_ = std::move(event); }
   void DoProgress(int stage);
@@ -105,10 +121,31 @@ class TdwgReader {
     // Being read and not yet in its owner: the model object may still be freed, so lookups of
     // other objects do not hand it out.
     bool Busy = false;
+    // The object's bytes, from its size on, match the check value that follows them (false too
+    // when its extent cannot be found or runs into the next object's bytes).
+    bool Sound = false;
+    // Left out of the drawing for damage, and counted.
+    bool LeftOut = false;
+  };
+  // Where an object's parts lie: its size in bytes, the bit after the size, the size of its handle
+  // stream in bits (2010 drawings, which store it next), the bit its data starts at, and the byte
+  // its check value starts at.
+  struct ObjectExtent {
+    std::uint64_t Size = 0;
+    std::uint64_t SizeEnd = 0;
+    std::uint64_t HandleBits = 0;
+    std::uint64_t DataStart = 0;
+    std::uint64_t End = 0;
   };
 
   // Binary search: the item index of the handle or none.
   std::optional<std::size_t> FindLocation(std::uint64_t handle) const;
+  // The extent of the object at a file offset; none when its size is 0, cannot be read, or puts
+  // its data beyond the image.
+  std::optional<ObjectExtent> FindObjectExtent(std::int64_t offset) const;
+  // Marks each object of the map sound or not, taking each byte through the check value once, and
+  // decides whether the drawing's objects carry check values.
+  void CheckObjects();
   TsgDXFEntity* ReadObject(std::size_t slot);
   TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
   // Frees a model object that no owner took, with what was placed inside it while it was read;
@@ -146,6 +183,17 @@ class TdwgReader {
   bool nested_ = false;
   TdwgKindTable kinds_;
   int depth_ = 0;  // objects being read inside one another
+  // What the file puts on a sheet, by handle: the first entity its block's header names, the
+  // viewport its layout names (Sheet is the block or the layout).
+  struct SheetContent {
+    const TsgDXFEntity* Sheet = nullptr;
+    std::uint64_t Handle = 0;
+  };
+  std::vector<SheetContent> sheetContents_;
+  // Most objects of the map match their check values: one that does not is left out unread, and
+  // a damaged table entry or block header fails the load. Drawings whose objects carry no check
+  // values (a writer that leaves them out) are read without them.
+  bool checkObjects_ = false;
 };
 
 }  // namespace quorvi
