@@ -154,10 +154,9 @@ RegularFileOpen RegularFileStream::open(const std::filesystem::path& path) {
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, RegularFileOpen* why,
                                              std::uint64_t max_bytes) {
-  RegularFileOpen outcome = RegularFileOpen::Failed;
   std::optional<std::string> bytes;
   RegularFileBuffer file;
-  outcome = file.open(path);
+  RegularFileOpen outcome = file.open(path);
   if (outcome == RegularFileOpen::Opened) {
     try {
       if (file.size() > max_bytes || file.size() > std::string().max_size()) throw std::length_error("file size");

@@ -24,16 +24,6 @@ namespace {
 
 const std::filesystem::path kDwgDir = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
 
-std::string Hex(std::uint64_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  do {
-    out.insert(out.begin(), kDigits[value & 15]);
-    value >>= 4;
-  } while (value != 0);
-  return out;
-}
-
 // The model's kinds that the writer writes as something else, named as compare_dxf.py knows them.
 const char* HeldAs(TsgDXFEntity* e) {
   switch (e->GetEntType() & 0x7F) {
@@ -78,7 +68,7 @@ TEST_P(DxfRoundTrip, KeepsTheDrawingTheCadProgramExported) {
     for (TsgDXFEntity* e : space->Children()) {
       if (const char* kind = HeldAs(e)) {
         args.push_back("--held");
-        args.push_back(Hex(e->GetHandle()) + "=" + kind);
+        args.push_back(dxftest::HexHandle(e->GetHandle()) + "=" + kind);
       }
     }
   }

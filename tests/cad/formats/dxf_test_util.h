@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,17 @@ namespace quorvi::dxftest {
 
 using Pair = std::pair<int, std::string>;
 using Pairs = std::vector<Pair>;
+
+// A handle as DXF writes it: upper-case hexadecimal without leading zeros.
+inline std::string HexHandle(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  do {
+    out.insert(out.begin(), kDigits[value & 15]);
+    value >>= 4;
+  } while (value != 0);
+  return out;
+}
 
 inline Pairs PairsOf(const TsgDXFVectorSink& sink) {
   Pairs out;

@@ -19,16 +19,6 @@ namespace quorvi::dxftest {
 
 namespace detail {
 
-inline std::string HexHandle(std::uint64_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  do {
-    out.insert(out.begin(), kDigits[value & 15]);
-    value >>= 4;
-  } while (value != 0);
-  return out;
-}
-
 inline void WriteTextBox(std::ofstream& out, TsgDXFText* text) {
   out << HexHandle(text->GetHandle());
   const TFRect box = text->GetBox();

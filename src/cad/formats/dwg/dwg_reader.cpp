@@ -492,11 +492,10 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     if (DwgTableKind(VarCode(type))) throw EdwgError(kDwgHeaderCorrupted);
     return skip();
   }
-  // Whether the object's bytes match their check value, asked of an object that ends outside the
-  // drawing: a kind the model does not hold (a dictionary, a control object, an application id …)
-  // is left out as meant, but a damaged type may name such a kind, or none, for an entity or a
-  // table item, which would then be gone without a word.
-  const auto sound = [&] { return map_[slot].Sound; };
+  // Whether the object's bytes match their check value (map_[slot].Sound) is asked again of an
+  // object that ends outside the drawing: a kind the model does not hold (a dictionary, a control
+  // object, an application id …) is left out as meant, but a damaged type may name such a kind, or
+  // none, for an entity or a table item, which would then be gone without a word.
 
   std::unique_ptr<TdwgObject> object = NewObject(type);
   if (object != nullptr && nested_ && VarCode(type) == 82) {
@@ -506,7 +505,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   }
   progressCounter_ += 2;
   DoProgress(1);
-  if (object == nullptr) return sound() ? settle(nullptr) : skip();
+  if (object == nullptr) return map_[slot].Sound ? settle(nullptr) : skip();
 
   ++depth_;
   // The object's own data. Nothing outside the object can reach its model entity before its
@@ -590,7 +589,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     // Only the placeholders of settings objects belong nowhere (unless their bytes are damaged: the
     // type may have been another's); anything else whose owner is missing or refuses it was cut
     // loose by damage to the file.
-    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !sound()) {
+    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !map_[slot].Sound) {
       ++skipped_;
       map_[slot].LeftOut = true;
     }
