@@ -1,9 +1,10 @@
-// Drawings made in memory: 2000 files with the three sections the reader needs (header variables
-// without content, the classes, the object map) and their objects: one lightweight polyline,
-// hatches side by side, or large records the model does not keep beside a line. The benchmarks
-// load large ones; the fuzz script seeds the whole-file target with small ones, which cost the
-// fuzzer milliseconds where a real drawing costs a tenth of a second. They carry no check values
-// unless asked to, as a writer may leave them out.
+// Drawings made in memory: 2000 files with the three sections the reader needs (the header
+// variables of a new drawing, the classes, the object map) and their objects: one lightweight
+// polyline, hatches side by side, or large records the model does not keep beside a line. The
+// benchmarks load large ones; the fuzz script seeds the whole-file target with small ones, which
+// cost the fuzzer milliseconds where a real drawing costs a tenth of a second. The file header,
+// the header variables and the classes always carry their check values, as the reader requires;
+// the objects and the object map only when asked to, as a writer may leave them out.
 #pragma once
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "../cad/formats/dwg_test_bits.h"
+#include "cad/model/converter.h"
+#include "cad/model/dimension_style.h"
 
 namespace quorvi::dwgsample {
 
@@ -55,23 +58,84 @@ inline std::uint16_t Crc(const std::string& bytes, std::size_t from, std::size_t
   return static_cast<std::uint16_t>(crc);
 }
 
-// A 2000 file of the header variables without content, the class section (`classData`: the
+// A section framed as the header variables and the classes are: its start sentinel, the size of
+// `data`, `data`, the CRC of the size and the data, its end sentinel.
+inline std::string FramedSection(const char* start, const char* end, const std::string& data) {
+  std::string section(start, 16);
+  const std::uint32_t s = static_cast<std::uint32_t>(data.size());
+  for (int i = 0; i < 4; ++i) section.push_back(static_cast<char>(s >> (8 * i)));
+  section += data;
+  const std::uint16_t crc = Crc(section, 16, section.size());
+  section.push_back(static_cast<char>(crc));
+  section.push_back(static_cast<char>(crc >> 8));
+  section.append(end, 16);
+  return section;
+}
+
+// The header variables of a 2000 drawing, in their order, each with the value a new drawing of the
+// model has (the others 0, the handles none); `handseed` is the drawing's highest handle.
+inline std::string HeaderVariables(std::uint64_t handseed) {
+  const TsgHeadVarStruct& d = cnstDefHeadVarStruct;
+  const TsgDimStyle& dim = d.DimProps;
+  const auto color = [](TColor c) { return c == clByLayer ? 256 : c == clByBlock ? 0 : 7; };
+  Bits v;
+  v.bds(4).tv("").tv("").tv("").tv("").bl(0).bl(0).h(5, 0);
+  for (int i = 0; i < 2 + 7 + 4 + 2; ++i) v.b(0);  // DIMASO .. WORLDVIEW
+  v.b(d.TileMode != 0 ? 1 : 0);
+  for (int i = 0; i < 4; ++i) v.b(0);  // PLIMCHECK .. PELLIPSE
+  v.bs(0).bss(5).bs(0).bs(d.PointDisplayMode).bss(16).bs(0).bss(2);  // PROXYGRAPHICS .. TEXTQLTY
+  v.bd(d.LTScale).bd(d.TextSize).bds(2).bd(d.FilletRadius).bds(2).bd(d.PointDisplaySize).bds(12).bd(d.CELTScale);
+  v.tv("").bl(0).bl(0).bl(0).bl(0).bl(0).bl(0).bl(0).bl(0);  // MENU, the dates and timers
+  v.bs(color(d.CEColor)).h(0, handseed);
+  v.h(5, 0).h(5, 0).h(5, 0).h(5, 0).h(5, 0);  // CLAYER, TEXTSTYLE, CELTYPE, DIMSTYLE, CMLSTYLE
+  v.bd(1.0);                                   // PSVPSCALE
+  for (int i = 0; i < 3 * 3; ++i) v.bd(0.0);   // PINSBASE, PEXTMIN, PEXTMAX
+  v.rd2(0, 0).rd2(0, 0).bd(0.0);               // PLIMMIN, PLIMMAX, PELEVATION
+  v.bd3(0, 0, 0).bd3(1, 0, 0).bd3(0, 1, 0).h(5, 0).h(5, 0).bs(0).h(5, 0);
+  for (int i = 0; i < 6 * 3; ++i) v.bd(0.0);   // paper-space orthographic UCS origins
+  v.bd3(0, 0, 0);                              // INSBASE
+  v.bd3(d.ExtMin.X, d.ExtMin.Y, d.ExtMin.Z).bd3(d.ExtMax.X, d.ExtMax.Y, d.ExtMax.Z);
+  v.rd2(d.LimMin.X, d.LimMin.Y).rd2(d.LimMax.X, d.LimMax.Y).bd(0.0);
+  v.bd3(d.UCSOrigin.X, d.UCSOrigin.Y, d.UCSOrigin.Z).bd3(d.UCSXDir.X, d.UCSXDir.Y, d.UCSXDir.Z);
+  v.bd3(d.UCSYDir.X, d.UCSYDir.Y, d.UCSYDir.Z).h(5, 0).h(5, 0).bs(0).h(5, 0);
+  for (int i = 0; i < 6 * 3; ++i) v.bd(0.0);   // model-space orthographic UCS origins
+  v.tv(dim.Post).tv(dim.APost);
+  v.bd(dim.Scale).bd(dim.Asz).bd(dim.Exo).bd(0.0).bd(dim.Exe).bds(4);
+  v.b(0).b(0).b(dim.Tih ? 1 : 0).b(dim.Toh ? 1 : 0).b(0).b(0).bs(dim.Tad).bs(0).bs(0);
+  v.bd(dim.Txt).bds(2).bd(dim.AltF).bd(dim.LFac).bds(2).bd(dim.Gap);
+  v.bd(0.0).b(dim.Alt ? 1 : 0).bs(0).b(0).b(0).b(dim.Tix).b(0);
+  v.bs(color(dim.ClrD)).bs(color(dim.ClrE)).bs(color(dim.ClrT));
+  v.bs(0).bs(dim.Dec).bss(9).b(0).b(0).bss(4).b(0).bs(0);  // DIMADEC .. DIMATFIT
+  for (int i = 0; i < 5; ++i) v.h(5, 0);                   // DIMTXSTY .. DIMBLK2
+  v.bs(static_cast<int>(dim.LwD)).bs(static_cast<int>(dim.LwE));
+  for (int i = 0; i < 9 + 1 + 3; ++i) v.h(3, 0);           // control objects and dictionaries
+  v.bs(0).bs(0).tv("").tv("").h(5, 0).h(5, 0).h(5, 0);
+  v.bl(29).bs(d.InsUnits);  // CELWEIGHT by layer, INSUNITS
+  return v.Bytes();
+}
+
+// A 2000 file of the header variables of a new drawing, the class section (`classData`: the
 // classes' bit data, empty for none) and the objects with handles 0x10, 0x11, … in the object map.
 // With `checks`, each object and each block of the map ends with its CRC, as the CAD program
 // writes them; otherwise objects have none and the map's are 0.
 inline std::string Drawing(const std::string& classData, const std::vector<std::string>& objects,
                            bool checks = false) {
-  static const char kSentinel[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
-  std::string classes(kSentinel, 16);
-  const std::uint32_t s = static_cast<std::uint32_t>(classData.size() + 3);
-  for (int i = 0; i < 4; ++i) classes.push_back(static_cast<char>(s >> (8 * i)));
-  classes += classData;
-  classes.resize(classes.size() + 3 + 18, '\0');
+  // After the records, fourteen bytes of zero bits within the size: the reader takes them for one
+  // record of class 0 (109 bits), which ends within them and past the last record's place.
+  const std::string classes = FramedSection("\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A",
+                                            "\x72\x5E\x3B\x47\x3B\x56\x07\x3A\x3F\x23\x0B\xA0\x18\x30\x49\x75",
+                                            classData + std::string(14, '\0'));
+  const std::string header = FramedSection("\xCF\x7B\x1F\x23\xFD\xDE\x38\xA9\x5F\x7C\x68\xB8\x4E\x6D\x33\x5F",
+                                           "\x30\x84\xE0\xDC\x02\x21\xC7\x56\xA0\x83\x97\x47\xB1\x92\xCC\xA0",
+                                           HeaderVariables(0x10 + objects.size() - (objects.empty() ? 0 : 1)));
 
-  std::string file(52, '\0');
+  // The file header, its CRC and its sentinel; the locators are filled in below and the CRC last.
+  constexpr std::size_t kHeadEnd = 25 + 3 * 9;
+  std::string file(kHeadEnd + 2 + 16, '\0');
   std::memcpy(file.data(), "AC1015", 6);
   file[0x13] = 30;  // ANSI_1252
   file[0x15] = 3;   // three locators
+  std::memcpy(file.data() + kHeadEnd + 2, "\x95\xA0\x4E\x28\x99\x82\x1A\xE5\x5E\x41\xE0\x5F\x9D\x3A\x4D\x00", 16);
   auto locator = [&](int i, std::size_t offset, std::size_t size) {
     char* l = file.data() + 25 + 9 * i;
     l[0] = static_cast<char>(i);
@@ -80,8 +144,8 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
       l[5 + k] = static_cast<char>(size >> (8 * k));
     }
   };
-  locator(0, file.size(), 16);
-  file.append(16, '\0');  // header variables without their sentinel: the defaults
+  locator(0, file.size(), header.size());
+  file += header;
   locator(1, file.size(), classes.size());
   file += classes;
   std::vector<std::size_t> at;
@@ -139,6 +203,9 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
   map.push_back(static_cast<char>(end));
   locator(2, file.size(), map.size());
   file += map;
+  const std::uint16_t head = Crc(file, 0, kHeadEnd);
+  file[kHeadEnd] = static_cast<char>(head);
+  file[kHeadEnd + 1] = static_cast<char>(head >> 8);
   return file;
 }
 

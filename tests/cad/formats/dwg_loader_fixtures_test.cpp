@@ -23,17 +23,6 @@ namespace {
 
 const std::filesystem::path kDwgDir = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
 
-// The DXF name of a model entity's kind.
-std::string DxfKind(TsgDXFEntity* e) {
-  std::string name = e->EntName();
-  const std::size_t blank = name.find(' ');
-  if (blank != std::string::npos) name.resize(blank);
-  static const std::map<std::string, std::string> renamed = {
-      {"ACADTABLE", "ACAD_TABLE"}, {"PROXY", "ACAD_PROXY_ENTITY"}, {"OLE2FRAME", "OLE2FRAME"}};
-  auto it = renamed.find(name);
-  return it != renamed.end() ? it->second : name;
-}
-
 struct Version {
   const char* file;
   TsgDWGVersion version;
@@ -159,7 +148,9 @@ std::size_t SectionOffset(const std::string& bytes, std::uint8_t record) {
   return 0;
 }
 
-TEST(DwgLoader, DrawingWithoutClassesSentinelIsReadWithoutClassDefinedObjects) {
+// Without its classes the drawing's lightweight polylines, wipeouts, table and proxies would be
+// gone while it looks whole: a damaged classes sentinel fails the load by name.
+TEST(DwgLoader, DrawingWithoutClassesSentinelFailsToLoad) {
   const std::filesystem::path path = kDwgDir / "example_2000.dwg";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
   std::ifstream in(path, std::ios::binary);
@@ -169,14 +160,12 @@ TEST(DwgLoader, DrawingWithoutClassesSentinelIsReadWithoutClassDefinedObjects) {
   bytes[classes] ^= 0x55;  // the first byte of the sentinel
   std::istringstream damaged(bytes);
   TsgDWGImage image;
-  image.LoadFromStream(damaged);
-  std::map<std::string, int> kinds;
-  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children()) ++kinds[DxfKind(e)];
-  EXPECT_EQ(kinds["LINE"], 8);
-  EXPECT_EQ(kinds["LWPOLYLINE"], 11);  // stored under their fixed type codes here
-  EXPECT_EQ(kinds["WIPEOUT"], 0);
-  EXPECT_EQ(kinds["ACAD_TABLE"], 0);
-  EXPECT_EQ(kinds["ACAD_PROXY_ENTITY"], 0);
+  try {
+    image.LoadFromStream(damaged);
+    ADD_FAILURE() << "loaded";
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), "DWG classes section is corrupted");
+  }
 }
 
 // The same drawing saved as imperial: its ISOLINES stays 4, and it is not in millimetres.

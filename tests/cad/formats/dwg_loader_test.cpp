@@ -395,14 +395,21 @@ TEST(DwgReaderMap, BlockLargerThanTheSectionIsCorrupt) {
 
 // --- classes
 
+// The classes section of 2000: sentinel, size, the records, the CRC of size and records, the end
+// sentinel, then bytes that belong to no section.
 std::vector<std::uint8_t> ClassesSection(const EntityBits& records) {
-  const std::vector<std::uint8_t> data = records.bytes();
+  std::vector<std::uint8_t> data = records.bytes();
+  data.resize(data.size() + 14, 0);  // zero bits the reader takes for one record of class 0
   std::vector<std::uint8_t> out = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
                                    0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
-  const std::uint32_t size = static_cast<std::uint32_t>(data.size() + 3);  // the records end within
+  const std::uint32_t size = static_cast<std::uint32_t>(data.size());
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
   out.insert(out.end(), data.begin(), data.end());
-  out.resize(out.size() + 40, 0);
+  const std::uint16_t crc = DwgCrc16(out.data() + 16, out.size() - 16);
+  out.push_back(static_cast<std::uint8_t>(crc));
+  out.push_back(static_cast<std::uint8_t>(crc >> 8));
+  out.insert(out.end(), {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3A, 0x3F, 0x23, 0x0B, 0xA0, 0x18, 0x30, 0x49, 0x75});
+  out.resize(out.size() + 20, 0);
   return out;
 }
 
@@ -435,17 +442,38 @@ TEST(DwgReaderClasses, NamesMapToKindCodes) {
   EXPECT_EQ(reader.NewObject(502), nullptr);
 }
 
-TEST(DwgReaderClasses, WithoutSentinelNothingIsRead) {
+// Objects of the classes a damaged section does not name would be lost or read as other kinds:
+// a section that fails its sentinels, its size or its CRC fails the load by name.
+TEST(DwgReaderClasses, ADamagedFrameFailsTheLoad) {
   EntityBits bits;
   ClassRecord(bits, 500, "LWPOLYLINE", 498);
-  std::vector<std::uint8_t> section = ClassesSection(bits);
-  section[3] ^= 0xFF;
-  std::istringstream in(Bytes(section));
-  TsgDWGConverter conv;
-  TdwgReader reader(conv, in);
-  reader.SetVersion(acR2000);
-  reader.ReadClasses(0, static_cast<std::int64_t>(section.size()));
-  EXPECT_EQ(reader.VarCode(500), 500);
+  const std::vector<std::uint8_t> sound = ClassesSection(bits);
+  const std::size_t end = sound.size() - 20;  // after the end sentinel
+  const struct {
+    const char* what;
+    std::size_t at;
+    std::uint8_t mask;
+  } cases[] = {{"sound", 0, 0},          {"start sentinel", 3, 0xFF},     {"size", 16, 0x01},
+               {"size beyond", 19, 0x80}, {"a record", 30, 0x04},         {"CRC", end - 18, 0x10},
+               {"end sentinel", end - 1, 0x02}, {"after the section", end + 3, 0xFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> section = sound;
+    section[c.at] ^= c.mask;
+    std::istringstream in(Bytes(section));
+    TsgDWGConverter conv;
+    TdwgReader reader(conv, in);
+    reader.SetVersion(acR2000);
+    const bool intact = c.mask == 0 || c.at >= end;
+    try {
+      reader.ReadClasses(0, static_cast<std::int64_t>(section.size()));
+      EXPECT_TRUE(intact);
+      EXPECT_EQ(reader.VarCode(500), 77);
+    } catch (const EdwgError& e) {
+      EXPECT_FALSE(intact);
+      EXPECT_STREQ(e.what(), "DWG classes section is corrupted");
+    }
+  }
 }
 
 TEST(DwgKinds, ClassNameTable) {

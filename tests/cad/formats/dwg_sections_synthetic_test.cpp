@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_page_checks.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/sections_2004.h"
 
@@ -72,6 +73,16 @@ struct Options {
 
 constexpr std::size_t kPage = 0x7400;
 
+// A system page: its header (type, sizes, compression 2, the sum of the header with the sum 0
+// carried on over the stored data), then the stored data.
+void AddSystemPage(Bytes& file, std::uint32_t type, std::uint32_t size, const Bytes& stored) {
+  Bytes head;
+  for (const std::uint32_t w : {type, size, static_cast<std::uint32_t>(stored.size()), 2u, 0u}) Add32(head, w);
+  Put32(head, 16, DwgPageChecksum(DwgPageChecksum(0, head.data(), head.size()), stored.data(), stored.size()));
+  file.insert(file.end(), head.begin(), head.end());
+  file.insert(file.end(), stored.begin(), stored.end());
+}
+
 // A drawing of the given sections. Pages follow each other from 0x100: the data pages in order,
 // an optional gap, the section map, the page map.
 Bytes Build(const std::vector<Section>& sections, const Options& options) {
@@ -95,6 +106,11 @@ Bytes Build(const std::vector<Section>& sections, const Options& options) {
       std::uint32_t head[8] = {0x4163043B, static_cast<std::uint32_t>(s + 1), static_cast<std::uint32_t>(stored.size()),
                                static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(at), 0, 0, 0};
       if (options.bad_page_type && s == 0 && at == 0) head[0] = 0x12345678;
+      // The sums: of the stored data, then of the header (its own sum 0) carried on from it.
+      head[7] = DwgPageChecksum(0, stored.data(), stored.size());
+      Bytes fields;
+      for (const std::uint32_t w : head) Add32(fields, w);
+      head[6] = DwgPageChecksum(head[7], fields.data(), fields.size());
       for (const std::uint32_t w : head) Add32(file, w ^ 0x4164536B ^ address);
       file.insert(file.end(), stored.begin(), stored.end());
       ++number;
@@ -142,11 +158,7 @@ Bytes Build(const std::vector<Section>& sections, const Options& options) {
   const std::uint32_t map_id = ++number;
   // With room left in the output the end marker is reached and its two bytes are checked.
   const std::size_t declared = map.size() + (options.bad_end_marker ? 4 : 0);
-  for (const std::uint32_t w : {0x4163003Bu, static_cast<std::uint32_t>(declared),
-                                static_cast<std::uint32_t>(map_stored.size()), 2u, 0u}) {
-    Add32(file, w);
-  }
-  file.insert(file.end(), map_stored.begin(), map_stored.end());
+  AddSystemPage(file, 0x4163003Bu, static_cast<std::uint32_t>(declared), map_stored);
   map_pairs.push_back({static_cast<std::int32_t>(map_id), static_cast<std::uint32_t>(20 + map_stored.size())});
 
   // Page map, listing itself last; its compressed length depends only on its length.
@@ -162,11 +174,7 @@ Bytes Build(const std::vector<Section>& sections, const Options& options) {
   }
   const Bytes pairs_stored = Compress(pairs);
   const std::uint32_t page_map_address = static_cast<std::uint32_t>(file.size());
-  for (const std::uint32_t w : {0x41630E3Bu, static_cast<std::uint32_t>(pairs.size()),
-                                static_cast<std::uint32_t>(pairs_stored.size()), 2u, 0u}) {
-    Add32(file, w);
-  }
-  file.insert(file.end(), pairs_stored.begin(), pairs_stored.end());
+  AddSystemPage(file, 0x41630E3Bu, static_cast<std::uint32_t>(pairs.size()), pairs_stored);
   const std::uint64_t end_address = file.size() - 0x100;
 
   // The file header, encrypted.
@@ -184,7 +192,7 @@ Bytes Build(const std::vector<Section>& sections, const Options& options) {
   Put32(header, 0x54, page_map_address - 0x100);
   Put32(header, 0x5C, map_id);
   Put32(header, 0x60, page_map_id);
-  Put32(header, 0x68, 0xDEADBEEF);  // the CRC is not checked
+  Put32(header, 0x68, DwgCrc32(header.data(), header.size()));  // taken with itself 0
   DecryptDwg2004Header(header.data(), header.size());
   std::memcpy(file.data() + 0x80, header.data(), header.size());
   return file;
@@ -245,13 +253,17 @@ TEST(DwgSyntheticSections, A2004DrawingPageByPage) {
   EXPECT_EQ(ReadDwgImageLocators(image)[dsSummaryInfo].Size, kSummaryData.size());
 }
 
-TEST(DwgSyntheticSections, A2010SectionWithABadPageIsLeftOutAndTheOthersStay) {
+// A section the reader needs with a bad page is not left out quietly: the rebuild fails by name.
+TEST(DwgSyntheticSections, A2010SectionWithABadPageFailsTheRebuild) {
   Options options;
   options.bad_page_type = true;
   const Bytes file = Build(Sections(), options);
-  const Bytes image = RebuildDwg2010(file.data(), file.size());
-  EXPECT_EQ(ReadDwgImageLocators(image)[dsHeader].Size, 0u);
-  EXPECT_EQ(Slot(image, dsClasses), Padded(kClassesData, 1));
+  try {
+    RebuildDwg2010(file.data(), file.size());
+    ADD_FAILURE() << "rebuilt";
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), "DWG section page is corrupted");
+  }
 }
 
 TEST(DwgSyntheticSections, A2010HeaderOrMapFailingItsChecksIsRefused) {
@@ -282,13 +294,17 @@ TEST(DwgSyntheticSections, A2010HeaderOrMapFailingItsChecksIsRefused) {
   const Bytes whole = Build(Sections(), Options{});
   const Bytes cut(whole.begin(), whole.end() - 30);
   EXPECT_THROW(RebuildDwg2010(cut.data(), cut.size()), EdwgError);
-  // The same cut 2004 drawing reads as one without sections.
+  // The same cut 2004 drawing: its page map cannot be checked.
   std::vector<Section> sections = Sections();
   sections.pop_back();
   const Bytes whole2004 = Build(sections, Options{});
   const Bytes cut2004(whole2004.begin(), whole2004.end() - 30);
-  const Bytes image = RebuildDwg2004(cut2004.data(), cut2004.size());
-  EXPECT_GE(image.size(), kDwgImageHeaderSize);
+  try {
+    RebuildDwg2004(cut2004.data(), cut2004.size());
+    ADD_FAILURE() << "rebuilt";
+  } catch (const EdwgError& e) {
+    EXPECT_STREQ(e.what(), "DWG page map is corrupted");
+  }
 }
 
 }  // namespace

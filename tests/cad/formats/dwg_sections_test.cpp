@@ -243,17 +243,27 @@ TEST(DwgSections, A2010HeaderWithoutItsFileIdIsRefused) {
   }
 }
 
-TEST(DwgSections, A2004HeaderInTheSameStateGivesAnImageWithoutSections) {
+// The encrypted header of 2004 places the page map and the section map: one that fails its CRC-32,
+// zeroed or with one bit of a page id damaged, is refused as 2010's is.
+TEST(DwgSections, A2004HeaderThatFailsItsCrcIsRefused) {
   SKIP_WITHOUT_FIXTURES();
-  Bytes file = LoadFile(kDwgDir / "example_2004.dwg");
-  std::fill(file.begin() + 0x80, file.begin() + 0x100, 0);
-  const Bytes image = RebuildDwg2004(file.data(), file.size());
-  EXPECT_EQ(image.size(), kDwgImageHeaderSize);
-  for (const auto& locator : ReadDwgImageLocators(image)) EXPECT_EQ(locator.Size, 0u);
+  const Bytes original = LoadFile(kDwgDir / "example_2004.dwg");
+  Bytes zeroed = original;
+  std::fill(zeroed.begin() + 0x80, zeroed.begin() + 0x100, 0);
+  Bytes flipped = original;
+  flipped[0x80 + 0x5C] ^= 0x01;  // the section map's page id
+  for (const Bytes& file : {zeroed, flipped}) {
+    try {
+      RebuildDwg2004(file.data(), file.size());
+      ADD_FAILURE() << "no error";
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), "DWG file header is corrupted");
+    }
+  }
 }
 
-// A page map that claims more than the data in the file could ever hold sizes nothing: the drawing is read as
-// one without sections.
+// A page map that claims more than the data in the file could ever hold sizes nothing: it fails its
+// check value before anything is read.
 TEST(DwgSections, A2004PageMapClaimingAHugeSizeAllocatesNothing) {
   SKIP_WITHOUT_FIXTURES();
   Bytes file = LoadFile(kDwgDir / "example_2004.dwg");
@@ -268,8 +278,12 @@ TEST(DwgSections, A2004PageMapClaimingAHugeSizeAllocatesNothing) {
       file[page_map + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
       file[page_map + 8 + static_cast<std::size_t>(i)] = 0xFF;
     }
-    const Bytes image = RebuildDwg2004(file.data(), file.size());
-    EXPECT_EQ(image.size(), kDwgImageHeaderSize);
+    try {
+      RebuildDwg2004(file.data(), file.size());
+      ADD_FAILURE() << "no error";
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), "DWG page map is corrupted");
+    }
   }
 }
 

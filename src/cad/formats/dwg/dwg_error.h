@@ -16,6 +16,12 @@ inline constexpr const char* kDwg2007HeaderError = "Error in DWG 2007 header";
 inline constexpr const char* kDwgEncryptedByPassword = "Encrypted by password";
 inline constexpr const char* kDwgRSDecoderError = "RS decoder error. DWG file is corrupted!";
 inline constexpr const char* kDwgRSBlockSizeError = "Block size error";
+// Sections whose damage would change the drawing without a word: each fails the load by name.
+inline constexpr const char* kDwgHeaderVarsCorrupted = "DWG header variables section is corrupted";
+inline constexpr const char* kDwgClassesCorrupted = "DWG classes section is corrupted";
+inline constexpr const char* kDwgPageMapCorrupted = "DWG page map is corrupted";
+inline constexpr const char* kDwgSectionMapCorrupted = "DWG section map is corrupted";
+inline constexpr const char* kDwgSectionPageCorrupted = "DWG section page is corrupted";
 
 // An error of the DWG reader.
 class EdwgError : public std::runtime_error {

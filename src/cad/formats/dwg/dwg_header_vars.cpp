@@ -5,6 +5,7 @@
 #include "cad/formats/dwg/dwg_entity.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_reader.h"
+#include "cad/formats/dwg/dwg_section_frame.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/model/dimension_style.h"
 #include "cad/model/table_items.h"
@@ -43,7 +44,20 @@ void TdwgReader::ReadTemplate(std::int64_t offset, std::int64_t size) {
 
 void TdwgReader::ReadHeadVars(std::int64_t offset, std::int64_t size) {
   const std::uint8_t* data = CRead(offset, size);
-  if (size < 16 || std::memcmp(data, kDwgHeaderVarsSentinel.data(), 16) != 0) return;
+  // The view, TILEMODE, LTSCALE, the extents and the dimension defaults are drawn with: a drawing
+  // without them is not the drawing, so a section that fails its frame fails the load.
+  if (!DwgFramedSectionSize(data, static_cast<std::size_t>(size), kDwgHeaderVarsSentinel, kDwgHeaderVarsEndSentinel,
+                            version_ >= acR2010)) {
+    throw EdwgError(kDwgHeaderVarsCorrupted);
+  }
+  try {
+    ReadHeadVarData(data, size);
+  } catch (const EdwgError&) {
+    throw EdwgError(kDwgHeaderVarsCorrupted);
+  }
+}
+
+void TdwgReader::ReadHeadVarData(const std::uint8_t* data, std::int64_t size) {
   TsgHeadVarStruct& hv = converter_->HeadVar();
   TsgDimStyle& dim = hv.DimProps;
   const TsgDWGVersion v = version_;

@@ -13,6 +13,7 @@
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_proxy_graphics.h"
 #include "cad/formats/dwg/dwg_read_layouts.h"
+#include "cad/formats/dwg/dwg_section_frame.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/section_rebuild.h"
 #include "cad/model/blocks.h"
@@ -30,8 +31,13 @@ namespace quorvi {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 16> kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
-                                                           0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+constexpr TdwgSentinel kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                           0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+
+constexpr TdwgSentinel kClassesEndSentinel = {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3A,
+                                              0x3F, 0x23, 0x0B, 0xA0, 0x18, 0x30, 0x49, 0x75};
+constexpr TdwgSentinel kFileHeaderEndSentinel = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
+                                                 0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
 
 // Objects read inside the reading of another (an owner, a layer, a block ...) nest this deep at
 // most; a chain deeper than any drawing builds is corrupt and must not exhaust the stack.
@@ -111,12 +117,16 @@ void TdwgReader::ReadHeader() {
 
   const std::uint8_t* head = CRead(0, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
+  // From 2004 on no check value covers the code page: a number the format does not define is
+  // damage (up to 2000 the header's CRC tells).
+  if (version_ >= acR2004 && codePageNumber > 60) throw EdwgError(kDwgHeaderCorrupted);
   converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgWindowsCodePage(codePageNumber));
   // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
   // being read; a signed (0x10) or time-stamped (0x20) drawing reads as any other.
   if (version_ >= acR2004 && (head[0x18] & 0x01) != 0) throw EdwgError(kDwgEncryptedByPassword);
   std::uint32_t count = version_ >= acR2004 ? 0 : LoadLE32(head + 0x15);
   const std::uint8_t* locators = count > 0 ? CRead(25, static_cast<std::int64_t>(count) * 9) : nullptr;
+  if (!DwgNeedsRebuild(version_)) CheckFileHeader(count);
 
   if (DwgNeedsRebuild(version_)) {
     // The rebuilt image takes the place of the file, which is not needed any more.
@@ -142,6 +152,8 @@ void TdwgReader::ReadHeader() {
     const std::uint8_t* loc = locators + static_cast<std::size_t>(i) * 9;
     const std::int64_t offset = LoadLE32(loc + 1);
     const std::int64_t size = LoadLE32(loc + 5);
+    // An empty locator places no section (a rebuilt image leaves the slot of a missing one zero).
+    if (size == 0) continue;
     switch (loc[0]) {
       case 0: ReadHeadVars(offset, size); break;
       case 1: ReadClasses(offset, size); break;
@@ -159,15 +171,33 @@ void TdwgReader::ReadHeader() {
   if (map_.empty()) throw EdwgError(kDwgHeaderCorrupted);
 }
 
+void TdwgReader::CheckFileHeader(std::uint32_t count) {
+  // The header of R13 to 2000 ends with the CRC of everything before it (the code page and the
+  // section locators among it), then a sentinel: a damaged locator would move or drop a section,
+  // a damaged code page would garble every text.
+  const std::int64_t length = 25 + static_cast<std::int64_t>(count) * 9;
+  const std::uint8_t* head = CRead(0, length + 2 + 16);
+  const std::uint16_t stored = static_cast<std::uint16_t>(head[length] | head[length + 1] << 8);
+  if (DwgCrc16(head, static_cast<std::size_t>(length)) != stored ||
+      std::memcmp(head + length + 2, kFileHeaderEndSentinel.data(), kFileHeaderEndSentinel.size()) != 0) {
+    throw EdwgError(kDwgHeaderCorrupted);
+  }
+}
+
 // --- classes
 
 void TdwgReader::ReadClasses(std::int64_t offset, std::int64_t size) {
   const std::uint8_t* data = CRead(offset, size);
-  if (size < 16 || std::memcmp(data, kClassesSentinel.data(), 16) != 0) return;
+  // Objects of the classes a damaged section would not name would be gone from the drawing (or read
+  // as other kinds): a section that fails its frame fails the load.
+  if (!DwgFramedSectionSize(data, static_cast<std::size_t>(size), kClassesSentinel, kClassesEndSentinel,
+                            version_ >= acR2010)) {
+    throw EdwgError(kDwgClassesCorrupted);
+  }
   TdwgBitCursor cursor(data, static_cast<std::size_t>(size), 16 * 8);
   const std::int64_t s = static_cast<std::uint32_t>(ReadRawLong(cursor));
-  if (s < 20 || s > size - 20) return;
-  if (version_ >= acR2010 && ReadRawLong(cursor) != 0) throw EdwgError(kDwgDecompressError);
+  if (s < 20) return;  // too short for a record
+  if (version_ >= acR2010) ReadRawLong(cursor);
   const std::uint64_t end = cursor.Position() + static_cast<std::uint64_t>(s) * 8 - 20;
   // A second cursor that ends where the class data ends, so that no record reads beyond it.
   TdwgEntity strings(version_);

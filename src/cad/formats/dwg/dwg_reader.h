@@ -138,6 +138,11 @@ class TdwgReader {
     std::uint64_t End = 0;
   };
 
+  // Checks the CRC and the sentinel that close the file header of R13 to 2000 (`count` locators);
+  // raises EdwgError when either does not match.
+  void CheckFileHeader(std::uint32_t count);
+  // The variables of a header-variables section whose frame has been checked.
+  void ReadHeadVarData(const std::uint8_t* data, std::int64_t size);
   // Binary search: the item index of the handle or none.
   std::optional<std::size_t> FindLocation(std::uint64_t handle) const;
   // The extent of the object at a file offset; none when its size is 0, cannot be read, or puts

@@ -10,6 +10,7 @@
 
 #include "cad/formats/dwg/decompressor.h"
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_page_checks.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "platform/codepage.h"
 
@@ -29,6 +30,48 @@ constexpr std::size_t kPageTableSize2004 = 4096;
 
 // The most a 2004-compressed stream of n bytes can grow to: a long count adds 255 per input byte.
 std::uint64_t MaxExpansion2004(std::uint64_t n) { return n * 256 + 64; }
+
+// Whether a system page's header at `head` (its compressed data following) matches its check
+// value: the page sum of the header with the value zeroed, carried on over the compressed data.
+bool SystemPageSound(const std::uint8_t* head, std::size_t available) {
+  const std::uint32_t compressed = LoadLE32(head + 8);
+  if (compressed > available) return false;
+  std::uint8_t fields[kSystemPageHeaderSize];
+  std::memcpy(fields, head, sizeof fields);
+  std::memset(fields + 16, 0, 4);
+  const std::uint32_t sum = DwgPageChecksum(DwgPageChecksum(0, fields, sizeof fields), head + kSystemPageHeaderSize,
+                                            compressed);
+  return sum == LoadLE32(head + 16);
+}
+
+// Whether the data page at `address` matches its check values: the page sum of its compressed data
+// (the last word of its header), and that of the decrypted header with its own value zeroed,
+// carried on from the data's (the word before).
+bool DataPageSound(const std::uint8_t* file, std::size_t size, std::uint64_t address) {
+  if (address > size || size - address < kDataPageHeaderSize) return false;
+  std::uint32_t head[8];
+  const std::uint32_t mask = kDataPageMask ^ static_cast<std::uint32_t>(address);
+  for (int i = 0; i < 8; ++i) head[i] = LoadLE32(file + address + 4 * static_cast<std::size_t>(i)) ^ mask;
+  const std::uint32_t data_size = head[2];
+  if (head[0] != kDataPageType || data_size > size - address - kDataPageHeaderSize) return false;
+  const std::uint32_t data_sum = DwgPageChecksum(0, file + address + kDataPageHeaderSize, data_size);
+  if (data_sum != head[7]) return false;
+  std::uint8_t fields[kDataPageHeaderSize];
+  for (int i = 0; i < 8; ++i) {
+    const std::uint32_t word = i == 6 ? 0 : head[i];
+    for (int k = 0; k < 4; ++k) fields[4 * i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+  }
+  return DwgPageChecksum(data_sum, fields, sizeof fields) == head[6];
+}
+
+// Whether the encrypted file header (decrypted, 0x6C bytes) matches the CRC-32 it ends with, taken
+// with that CRC zeroed.
+bool FileHeaderSound(const std::uint8_t* header) {
+  std::uint8_t copy[0x6C];
+  std::memcpy(copy, header, sizeof copy);
+  std::memset(copy + 0x68, 0, 4);
+  return DwgCrc32(copy, sizeof copy) == LoadLE32(header + 0x68);
+}
 
 // A system page (page map or section map) read by the 2004 rules: its data, the compressed size
 // minus 3 bytes, decompressed into the decompressed size + 4 bytes whose last 4 are zero.
@@ -96,11 +139,19 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   std::uint8_t header[0x80];
   std::memcpy(header, file + kEncryptedHeaderOffset, sizeof header);
   DecryptDwg2004Header(header, sizeof header);
+  // The header places the page map and the section map: one damaged bit of it moves either.
+  if (!FileHeaderSound(header)) Corrupted();
 
   TdwgSlotData slots;
   const auto build = [&] { return BuildDwgImage("AC1018", 6, slots); };
 
   const std::uint64_t page_map_address = LoadLE64(header + 0x54) + kFirstPageAddress;
+  // Every page is found through the page map, every section through the section map: one that
+  // fails its check value would move pages or sections, so it fails the load.
+  if (page_map_address <= size && size - page_map_address >= kSystemPageHeaderSize &&
+      !SystemPageSound(file + page_map_address, size - page_map_address - kSystemPageHeaderSize)) {
+    throw EdwgError(kDwgPageMapCorrupted);
+  }
   const auto page_map = ReadSystemPage2004(file, size, page_map_address);
   if (!page_map) return build();
 
@@ -116,7 +167,12 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
 
   const std::uint32_t section_map_id = LoadLE32(header + 0x5C);
   if (section_map_id >= kPageTableSize2004 || table[section_map_id] < kDataPageHeaderSize) return build();
-  const auto map = ReadSystemPage2004(file, size, table[section_map_id] - kDataPageHeaderSize);
+  const std::uint64_t map_address = table[section_map_id] - kDataPageHeaderSize;
+  if (map_address <= size && size - map_address >= kSystemPageHeaderSize &&
+      !SystemPageSound(file + map_address, size - map_address - kSystemPageHeaderSize)) {
+    throw EdwgError(kDwgSectionMapCorrupted);
+  }
+  const auto map = ReadSystemPage2004(file, size, map_address);
   if (!map) return build();
 
   struct Description {
@@ -177,7 +233,11 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
       }
       const std::size_t out_length = static_cast<std::size_t>(remaining < kDwgPageSize ? remaining : kDwgPageSize);
       const std::uint64_t source = table[number];
-      if (source != 0 && source < size && data_size <= size - source) {
+      // The objects carry check values of their own, which tell the damaged objects of a page from
+      // its sound ones; any other section's page must match its own.
+      if (slot != dsObjects && source != 0 && !DataPageSound(file, size, source - kDataPageHeaderSize)) {
+        whole = false;
+      } else if (source != 0 && source < size && data_size <= size - source) {
         try {
           if (description.compressed) {
             decompressor.Decompress(file + source, data_size, out_length, data.data() + at);
@@ -194,9 +254,14 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
       at += out_length;
       remaining -= out_length;
     }
-    // A section with a page missing or cut off is left out, except the objects: the objects of
-    // their other pages are still read, and those of the lost page are counted as skipped.
-    if (whole || slot == dsObjects) slots[slot] = std::move(data);
+    // A section with a page missing, cut off or damaged fails the load, except the objects, whose
+    // other pages are still read (those of the lost page are counted as skipped), and the summary,
+    // which is not read.
+    if (whole || slot == dsObjects) {
+      slots[slot] = std::move(data);
+    } else if (slot != dsSummaryInfo) {
+      throw EdwgError(kDwgSectionPageCorrupted);
+    }
   }
   return build();
 }
@@ -215,13 +280,16 @@ struct PageRecord2010 {
 // A system page of 2010 at `address`: the header's type must be `type` and its compression 2.
 std::vector<std::uint8_t> ReadSystemPage2010(const std::uint8_t* file, std::size_t size, std::uint64_t address,
                                              std::uint32_t type) {
-  if (address > size || size - address < kSystemPageHeaderSize) Corrupted();
+  // Each failure names the map the page holds.
+  const auto damaged = [&] { throw EdwgError(type == kPageMapType ? kDwgPageMapCorrupted : kDwgSectionMapCorrupted); };
+  if (address > size || size - address < kSystemPageHeaderSize) damaged();
   const std::uint8_t* head = file + address;
-  if (LoadLE32(head) != type || LoadLE32(head + 12) != 2) Corrupted();
+  if (LoadLE32(head) != type || LoadLE32(head + 12) != 2) damaged();
   const std::uint32_t decompressed = LoadLE32(head + 4);
   const std::uint32_t compressed = LoadLE32(head + 8);
   const std::size_t data_at = static_cast<std::size_t>(address) + kSystemPageHeaderSize;
-  if (compressed > size - data_at || decompressed > MaxExpansion2004(compressed)) Corrupted();
+  if (compressed > size - data_at || decompressed > MaxExpansion2004(compressed)) damaged();
+  if (!SystemPageSound(head, size - data_at)) damaged();
   std::vector<std::uint8_t> out(decompressed, 0);
   TsgDWG2010Decompressor decompressor(T2004Overrun::Strict);
   decompressor.Decompress(file + data_at, compressed, out.size(), out.data());
@@ -256,6 +324,9 @@ std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t 
       const std::uint32_t data_size = head[2];
       const std::size_t data_at = static_cast<std::size_t>(address) + kDataPageHeaderSize;
       if (data_size > size - data_at) Corrupted();
+      // The objects carry check values of their own, which tell the damaged objects of a page from
+      // its sound ones; any other section's page must match its own.
+      if (!keep_damaged && !DataPageSound(file, size, address)) Corrupted();
       if (compressed) {
         decompressor.Decompress(file + data_at, data_size, kDwgPageSize, section.data() + at);
       } else {
@@ -277,7 +348,7 @@ std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t s
   std::uint8_t header[0x6C];
   std::memcpy(header, file + kEncryptedHeaderOffset, sizeof header);
   DecryptDwg2004Header(header, sizeof header);
-  if (std::memcmp(header, "AcFssFcAJMB", 11) != 0) Corrupted();
+  if (std::memcmp(header, "AcFssFcAJMB", 11) != 0 || !FileHeaderSound(header)) Corrupted();
   std::memset(header + 0x68, 0, 4);
   const auto word = [&](std::size_t offset) { return LoadLE32(header + offset); };
   if (word(0x0C) != 0 || word(0x10) != 0x6C || word(0x14) != 4) Corrupted();
@@ -337,10 +408,11 @@ std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t s
     if (slot < 0) continue;
     try {
       // The objects of a damaged page are counted as skipped by the reader; any other section
-      // with a damaged page is left out.
+      // with a damaged page fails the load, but for the summary, which is not read.
       slots[static_cast<std::size_t>(slot)] = LoadSection2010(file, size, pages, array_size, entries, page_count,
                                                               compressed, slot == dsObjects, budget);
     } catch (const EdwgError&) {
+      if (slot != dsSummaryInfo) throw EdwgError(kDwgSectionPageCorrupted);
       slots[static_cast<std::size_t>(slot)].reset();
     }
   }

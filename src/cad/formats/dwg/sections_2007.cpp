@@ -197,9 +197,13 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
         whole = false;
       }
     }
-    // A section with a page beyond repair is left out, except the objects: the objects of their
-    // other pages are still read, and those of the lost page are counted as skipped.
-    if (whole || slot == dsObjects) slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
+    // A section with a page beyond repair fails the load, except the objects, whose other pages are
+    // still read (those of the lost page are counted as skipped), and the summary, which is not read.
+    if (whole || slot == dsObjects) {
+      slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
+    } else if (slot != dsSummaryInfo) {
+      throw EdwgError(kDwgSectionPageCorrupted);
+    }
   }
   return BuildDwgImage("AC1021", 6, slots);
 }

@@ -1,0 +1,289 @@
+// The check values of the parts of R13-to-2010 drawings that hold no objects: the file header's
+// CRC (R13 to 2000) or its CRC-32 (2004, 2010), the frames of the header variables and the classes,
+// and the sums of the page map, the section map and the data pages of 2004 and 2010. A damaged
+// copy of a real drawing fails the load, by name where the part has one, or loads as the drawing
+// it was: never with other header values, another code page or fewer objects without a word.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/formats/dwg/decompressor.h"
+#include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_image.h"
+#include "cad/formats/dwg/rebuilt_image.h"
+#include "cad/formats/dwg/sections_2004.h"
+#include "cad/formats/dwg_model_walk.h"
+
+namespace quorvi {
+namespace {
+
+namespace fs = std::filesystem;
+using dwgtest::LoadBytes;
+using dwgtest::ModelObject;
+
+const fs::path kDwgDir = fs::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
+
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+  return LoadLE32(reinterpret_cast<const std::uint8_t*>(b.data()) + at);
+}
+
+// Where a part of a drawing lies in its file.
+struct Span {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+
+// The parts of an R13-to-2000 file: the file header with its CRC and sentinel, and the sections of
+// the header variables and the classes, by their locators.
+std::map<std::string, Span> PartsR2000(const std::string& file) {
+  const std::uint32_t count = Le32(file, 0x15);
+  std::map<std::string, Span> parts{{"file header", {0, 25 + 9 * static_cast<std::size_t>(count) + 2 + 16}}};
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t loc = 25 + 9 * static_cast<std::size_t>(i);
+    const std::uint8_t record = static_cast<std::uint8_t>(file[loc]);
+    if (record == 0) parts["header variables"] = {Le32(file, loc + 1), Le32(file, loc + 5)};
+    if (record == 1) parts["classes"] = {Le32(file, loc + 1), Le32(file, loc + 5)};
+  }
+  return parts;
+}
+
+// A system page of 2004 or 2010 decompressed, from its header at `at`.
+std::vector<std::uint8_t> SystemPage(const std::string& file, std::size_t at) {
+  const auto* head = reinterpret_cast<const std::uint8_t*>(file.data()) + at;
+  std::vector<std::uint8_t> out(LoadLE32(head + 4) + 64, 0);
+  TsgDWG2010Decompressor(T2004Overrun::Clip).Decompress(head + 20, LoadLE32(head + 8), LoadLE32(head + 4), out.data());
+  out.resize(LoadLE32(head + 4));
+  return out;
+}
+
+// The parts of a 2004 or 2010 file: the file header up to the first page, the page map and the
+// section map (system pages: header and compressed data), and the data pages (header and
+// compressed data) of the header variables and the classes.
+std::map<std::string, Span> Parts2004(const std::string& file) {
+  std::uint8_t header[0x6C];
+  std::memcpy(header, file.data() + 0x80, sizeof header);
+  DecryptDwg2004Header(header, sizeof header);
+  std::map<std::string, Span> parts{{"file header", {0, 0x100}}};
+  const std::size_t pageMapAt = static_cast<std::size_t>(LoadLE64(header + 0x54)) + 0x100;
+  parts["page map"] = {pageMapAt, 20 + Le32(file, pageMapAt + 8)};
+  // Page addresses: from 0x100 on, each page after the one before.
+  std::map<std::int32_t, std::size_t> address;
+  const std::vector<std::uint8_t> pageMap = SystemPage(file, pageMapAt);
+  std::size_t at = 0x100;
+  for (std::size_t i = 0; i + 8 <= pageMap.size(); i += 8) {
+    const auto number = static_cast<std::int32_t>(LoadLE32(pageMap.data() + i));
+    address[number] = at;
+    at += LoadLE32(pageMap.data() + i + 4);
+    if (number < 0) i += 16;
+  }
+  const std::size_t sectionMapAt = address.at(static_cast<std::int32_t>(LoadLE32(header + 0x5C)));
+  parts["section map"] = {sectionMapAt, 20 + Le32(file, sectionMapAt + 8)};
+  const std::vector<std::uint8_t> map = SystemPage(file, sectionMapAt);
+  for (std::size_t pos = 20; pos + 96 <= map.size();) {
+    const std::uint8_t* d = map.data() + pos;
+    const std::uint32_t pages = LoadLE32(d + 8);
+    const std::string name(reinterpret_cast<const char*>(d + 32), strnlen(reinterpret_cast<const char*>(d + 32), 64));
+    for (const auto& [part, section] : {std::pair{"header variables", "AcDb:Header"}, {"classes", "AcDb:Classes"}}) {
+      if (name != section || pages != 1) continue;
+      const std::size_t page = address.at(static_cast<std::int32_t>(LoadLE32(d + 96)));
+      const std::uint32_t compressed = Le32(file, page + 8) ^ 0x4164536Bu ^ static_cast<std::uint32_t>(page);
+      parts[part] = {page, 32 + compressed};
+    }
+    pos += 96 + 16 * static_cast<std::size_t>(pages);
+  }
+  return parts;
+}
+
+std::map<std::string, Span> Parts(const std::string& file) {
+  const std::string version = file.substr(0, 6);
+  return version == "AC1018" || version == "AC1024" ? Parts2004(file) : PartsR2000(file);
+}
+
+// What a load of a drawing gave: its objects by handle and kind, and the header values, code page
+// and measurement the model draws with, as text.
+struct Load {
+  std::vector<ModelObject> objects;
+  std::string values;
+  std::int64_t skipped = 0;
+};
+
+std::string Values(TsgDWGConverter& conv) {
+  const TsgHeadVarStruct& h = conv.HeadVar();
+  const TsgDimStyle& d = h.DimProps;
+  std::ostringstream o;
+  o.precision(17);
+  const auto p = [&](const TFPoint& q) { o << q.X << ',' << q.Y << ',' << q.Z << ' '; };
+  o << conv.GetCodePage() << ' ' << int{h.Measurement} << ' ' << h.TileMode << ' ' << h.LTScale << ' ' << h.TextSize << ' '
+    << h.CELTScale << ' ' << h.CELWeight << ' ' << h.FilletRadius << ' ' << h.InsUnits << ' ' << h.PointDisplayMode
+    << ' ' << h.PointDisplaySize << ' ' << h.CEColor << ' ' << h.CLayer << ' ' << h.CELType << ' ' << h.TextStyle << ' ';
+  p(h.ExtMin), p(h.ExtMax), p(h.UCSOrigin), p(h.UCSXDir), p(h.UCSYDir);
+  o << d.Alt << d.Tih << d.Toh << ' ' << d.AltF << ' ' << d.Asz << ' ' << d.Exe << ' ' << d.Exo << ' ' << d.Gap << ' '
+    << d.LFac << ' ' << d.Scale << ' ' << d.Txt << ' ' << d.Tad << ' ' << d.Tix << ' ' << d.Dec << ' ' << d.ClrD << ' '
+    << d.ClrE << ' ' << d.ClrT << ' ' << d.LwD << ' ' << d.LwE << ' ' << d.Post << '|' << d.APost << ' ' << int{d.Blk}
+    << ' ' << int{d.Blk1} << ' ' << int{d.Blk2} << ' ' << conv.GetLScale();
+  return o.str();
+}
+
+// The load of `bytes`, or the reader's message.
+Load LoadCopy(const std::string& bytes, std::string& message) {
+  TsgDWGImage image;
+  std::istringstream in(bytes);
+  message.clear();
+  try {
+    image.LoadFromStream(in);
+  } catch (const EdwgError& e) {
+    message = e.what();
+    return {};
+  }
+  return {dwgtest::ModelObjects(*image.Converter()), Values(*image.Converter()), image.SkippedObjects()};
+}
+
+enum class Outcome { Failed, Whole, Reported, Silent };
+
+// A damaged copy against the intact load: it fails, or loads with the same values and objects, or
+// says it left out at least as many objects as it lost (with the same values).
+Outcome Judge(const Load& whole, const std::string& bytes, std::string& detail) {
+  const Load load = LoadCopy(bytes, detail);
+  if (!detail.empty()) return Outcome::Failed;
+  const std::size_t lost = dwgtest::LostObjects(whole.objects, load.objects);
+  detail = std::to_string(lost) + " lost, " + std::to_string(load.skipped) + " reported";
+  if (load.values != whole.values) {
+    detail += "; values " + load.values + " instead of " + whole.values;
+    return Outcome::Silent;
+  }
+  if (lost == 0 && load.skipped == 0) return Outcome::Whole;
+  return static_cast<std::int64_t>(lost) <= load.skipped ? Outcome::Reported : Outcome::Silent;
+}
+
+// --- named damage
+
+// One damaged bit of each part of the example drawings, at a place where the drawing was read as
+// whole or with other values before the parts' check values were read.
+TEST(DwgSectionChecks, ADamagedPartFailsTheLoadByName) {
+  if (!fs::exists(kDwgDir)) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  const char* kHeader = "DWG file header is corrupted";
+  const char* kVars = "DWG header variables section is corrupted";
+  const char* kClasses = "DWG classes section is corrupted";
+  const struct {
+    const char* file;
+    const char* part;
+    std::size_t at;  // from the part's start; -n: n bytes before its end
+    std::uint8_t mask;
+    const char* message;
+  } cases[] = {
+      {"example_r14.dwg", "file header", 0x23, 0x01, kHeader},                 // the classes' offset
+      {"example_r14.dwg", "file header", 0x13, 0x08, kHeader},                 // the code page
+      {"example_2000.dwg", "file header", 0x13, 0x02, kHeader},
+      {"example_r13.dwg", "file header", 0x47, 0x10, kHeader},                 // the CRC
+      {"example_2000.dwg", "file header", std::size_t(-3), 0x01, kHeader},     // the sentinel
+      {"example_r14.dwg", "header variables", 3, 0x04, kVars},                 // the sentinel
+      {"example_r14.dwg", "header variables", 17, 0x01, kVars},                // the size
+      {"example_r14.dwg", "header variables", 200, 0x20, kVars},               // the data
+      {"example_2000.dwg", "header variables", std::size_t(-17), 0x80, kVars}, // the CRC
+      {"example_2000.dwg", "header variables", std::size_t(-1), 0x01, kVars},  // the end sentinel
+      {"example_r14.dwg", "classes", 0, 0x40, kClasses},
+      {"example_2000.dwg", "classes", 0, 0x01, kClasses},
+      {"example_r13.dwg", "classes", 18, 0x02, kClasses},
+      {"example_r14.dwg", "classes", 900, 0x08, kClasses},
+      {"example_2000.dwg", "classes", std::size_t(-8), 0x10, kClasses},
+      {"example_2004.dwg", "file header", 0x80 + 0x30, 0x01, kHeader},          // encrypted: a page id
+      {"example_2010.dwg", "file header", 0x80 + 0x2A, 0x04, kHeader},
+      {"example_2004.dwg", "page map", 20 + 40, 0x02, "DWG page map is corrupted"},
+      {"example_2010.dwg", "page map", 9, 0x01, "DWG page map is corrupted"},
+      {"example_2004.dwg", "section map", 20 + 100, 0x08, "DWG section map is corrupted"},
+      {"example_2010.dwg", "section map", 20 + 7, 0x40, "DWG section map is corrupted"},
+      {"example_2004.dwg", "header variables", 32 + 60, 0x01, "DWG section page is corrupted"},
+      {"example_2010.dwg", "header variables", 32 + 5, 0x10, "DWG section page is corrupted"},
+      {"example_2004.dwg", "classes", 32 + 300, 0x80, "DWG section page is corrupted"},
+      {"example_2010.dwg", "classes", 4, 0x01, "DWG section page is corrupted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + c.part + " " + std::to_string(static_cast<std::ptrdiff_t>(c.at)));
+    std::string bytes = LoadBytes(kDwgDir / c.file);
+    const Span span = Parts(bytes).at(c.part);
+    const std::size_t at = span.offset + (static_cast<std::ptrdiff_t>(c.at) < 0 ? span.size + c.at : c.at);
+    ASSERT_LT(at, span.offset + span.size);
+    bytes[at] = static_cast<char>(bytes[at] ^ c.mask);
+    std::string message;
+    LoadCopy(bytes, message);
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+// --- sweeps
+
+// Each damaged load of a large drawing costs as much as the intact one while the damage is not
+// found. The sweeps take one bit of every k-th byte of a part (k so that about 64 bytes are
+// taken, the bit moving with the byte); with QUORVI_FULL_DAMAGE_SWEEPS set in the environment they
+// take every bit of every byte.
+bool FullSweeps() { return std::getenv("QUORVI_FULL_DAMAGE_SWEEPS") != nullptr; }
+
+struct Sweep {
+  const char* file;
+  const char* part;
+};
+
+std::string SweepName(const ::testing::TestParamInfo<Sweep>& info) {
+  std::string name = std::string(info.param.file) + "_" + info.param.part;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+std::vector<Sweep> Sweeps() {
+  std::vector<Sweep> sweeps;
+  for (const char* file : {"example_r13.dwg", "example_r14.dwg", "example_2000.dwg", "example_2004.dwg", "example_2010.dwg"}) {
+    for (const char* part : {"file header", "header variables", "classes"}) sweeps.push_back(Sweep{file, part});
+  }
+  for (const char* file : {"example_2004.dwg", "example_2010.dwg"}) {
+    for (const char* part : {"page map", "section map"}) sweeps.push_back(Sweep{file, part});
+  }
+  return sweeps;
+}
+
+class DwgSectionChecksSweep : public ::testing::TestWithParam<Sweep> {};
+
+TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
+  const fs::path path = kDwgDir / GetParam().file;
+  if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::string bytes = LoadBytes(path);
+  std::string message;
+  const Load whole = LoadCopy(bytes, message);
+  ASSERT_EQ(message, "");
+  const Span span = Parts(bytes).at(GetParam().part);
+  const bool every = FullSweeps();
+  const std::size_t stride = every ? 1 : std::max<std::size_t>(1, span.size / 64);
+  std::array<int, 4> tally{};
+  for (std::size_t p = span.offset; p < span.offset + span.size; p += stride) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!every && static_cast<std::size_t>(bit) != (p / stride) % 8) continue;
+      const char mask = static_cast<char>(1 << bit);
+      bytes[p] ^= mask;
+      std::string detail;
+      const Outcome o = Judge(whole, bytes, detail);
+      bytes[p] ^= mask;
+      ++tally[static_cast<std::size_t>(o)];
+      EXPECT_NE(o, Outcome::Silent) << GetParam().part << " byte " << p - span.offset << ", bit " << bit << ": " << detail;
+    }
+  }
+  const std::string taken = every ? "every bit" : "one bit of every " + std::to_string(stride) + "th byte";
+  std::printf("%s, %s (%zu bytes), %s: %d failed, %d whole, %d reported, %d silent\n", GetParam().file,
+              GetParam().part, span.size, taken.c_str(), tally[0], tally[1], tally[2], tally[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgSectionChecksSweep, ::testing::ValuesIn(Sweeps()), SweepName);
+
+}  // namespace
+}  // namespace quorvi
