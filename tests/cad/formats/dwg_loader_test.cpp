@@ -344,14 +344,18 @@ TEST(DwgReaderMap, BlockOfSizeTwoEndsTheMap) {
   EXPECT_EQ(MapCountOf(section), 4u);
 }
 
-// Each block's CRC covers its size and its pairs; a damaged block would move or drop objects, so
-// it fails the load. A map that stores every CRC as 0 carries none and is read as it is.
+// Each block's CRC covers its size and its pairs. One damaged block among blocks that match theirs
+// loses the objects it locates, which are left out and counted; damage that moves the blocks or
+// ends the map early fails the load with a message that names the map. A map that stores every
+// CRC as 0 carries none and is read as it is.
 TEST(DwgReaderMap, EveryBlockIsCheckedUnlessTheMapCarriesNoCheckValues) {
   const std::vector<std::uint8_t> first = MapBlock({{1, 30}, {2, 5}, {1, -3}});
   const std::vector<std::uint8_t> second = MapBlock({{7, 40}});
   const std::vector<std::uint8_t> end = MapBlock({});
   std::vector<std::uint8_t> pairDamaged = first;
   pairDamaged[3] ^= 0x04;
+  std::vector<std::uint8_t> mergedPairs = first;  // a handle's last byte reads as going on
+  mergedPairs[4] ^= 0x80;
   std::vector<std::uint8_t> crcDamaged = second;
   crcDamaged.back() ^= 0x80;
   std::vector<std::uint8_t> endDamaged = end;
@@ -363,23 +367,39 @@ TEST(DwgReaderMap, EveryBlockIsCheckedUnlessTheMapCarriesNoCheckValues) {
     const char* what;
     std::vector<std::uint8_t> section;
     bool fails;
+    std::size_t mapped;   // the objects the map keeps
+    std::int64_t leftOut;  // and those it leaves out
   } cases[] = {
-      {"sound", Joined({first, second, end}), false},
-      {"a pair's byte", Joined({pairDamaged, second, end}), true},
-      {"a block's CRC", Joined({first, crcDamaged, end}), true},
-      {"the closing block's CRC", Joined({first, second, endDamaged}), true},
-      {"a block's size", Joined({sizeDamaged, second, end}), true},
-      {"a block's size made 0, ending the map early", Joined({{0x00, 0x00}, {first.begin() + 2, first.end()}, second, end}), true},
-      {"a block's CRC cut off", Joined({first, {second.begin(), second.end() - 2}}), true},
-      {"the closing block's CRC cut off: nothing lost", Joined({first, second, {0x00, 0x02}}), false},
-      {"no check values", Joined({MapBlock({{1, 30}, {2, 5}, {1, -3}}, 0), MapBlock({{7, 40}}, 0), MapBlock({}, 0)}), false},
+      {"sound", Joined({first, second, end}), false, 4, 0},
+      {"a pair's byte", Joined({pairDamaged, second, end}), false, 1, 3},
+      {"two pairs run together", Joined({mergedPairs, second, end}), false, 1, 3},
+      {"a block's CRC", Joined({first, crcDamaged, end}), false, 3, 1},
+      {"the closing block's CRC: nothing lost", Joined({first, second, endDamaged}), false, 4, 0},
+      {"two blocks", Joined({pairDamaged, crcDamaged, end}), true, 0, 0},
+      {"the only block of objects", Joined({pairDamaged, end}), true, 0, 0},
+      {"a block's size", Joined({sizeDamaged, second, end}), true, 0, 0},
+      {"a block's size made 0, ending the map early", Joined({{0x00, 0x00}, {first.begin() + 2, first.end()}, second, end}), true, 0, 0},
+      {"a block's CRC cut off", Joined({first, {second.begin(), second.end() - 2}}), true, 0, 0},
+      {"the closing block's CRC cut off: nothing lost", Joined({first, second, {0x00, 0x02}}), false, 4, 0},
+      {"no check values", Joined({MapBlock({{1, 30}, {2, 5}, {1, -3}}, 0), MapBlock({{7, 40}}, 0), MapBlock({}, 0)}), false, 4, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::istringstream in(Bytes(c.section));
+    TsgDWGConverter conv;
+    TdwgReader reader(conv, in);
+    reader.SetVersion(acR2000);
     if (c.fails) {
-      EXPECT_THROW(MapCountOf(c.section), EdwgError);
+      try {
+        reader.ReadObjMap(0, static_cast<std::int64_t>(c.section.size()));
+        ADD_FAILURE() << "the map was read";
+      } catch (const EdwgError& e) {
+        EXPECT_STREQ(e.what(), "DWG object map is corrupted");
+      }
     } else {
-      EXPECT_EQ(MapCountOf(c.section), 4u);
+      reader.ReadObjMap(0, static_cast<std::int64_t>(c.section.size()));
+      EXPECT_EQ(reader.MapCount(), c.mapped);
+      EXPECT_EQ(reader.SkippedObjects(), c.leftOut);
     }
   }
 }

@@ -290,6 +290,111 @@ TEST_P(DwgObjectChecksSweep, FlippedMapBitsFailOrLoadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgObjectChecksSweep, ::testing::ValuesIn(Sweeps()), SweepName);
 
+// --- a damaged object map
+
+// The blocks of objects of an R13-to-2000 drawing's object map: each one's file offset (its size
+// word) and size (size word and pairs; its CRC follows).
+std::vector<std::pair<std::size_t, std::size_t>> MapBlocks(const std::string& bytes) {
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;
+  std::size_t p = dwgtest::ObjectMapSection(bytes).first;
+  for (;;) {
+    const std::size_t size = static_cast<std::size_t>(static_cast<std::uint8_t>(bytes.at(p))) << 8 |
+                             static_cast<std::uint8_t>(bytes.at(p + 1));
+    if (size <= 2) return blocks;
+    blocks.emplace_back(p, size);
+    p += size + 2;
+  }
+}
+
+// One bit of one block of the object map: the objects that block locates are left out and counted,
+// and every other object loads, as the blocks before and after it match their check values. A
+// table entry or block header asked for by handle that the block may have located fails the load
+// with the map's message (the drawing's first block holds its tables). The bit is taken in a
+// pair's value, in the top bit of a pair's last byte (two pairs read as one), and in the CRC.
+TEST(DwgObjectMapDamage, OneDamagedBlockLeavesItsObjectsOutAndCounted) {
+  constexpr std::int64_t kFails = -1;
+  const struct {
+    const char* file;
+    std::size_t block;
+    std::ptrdiff_t at;  // from the block's first pair; negative: from the end of its CRC
+    std::uint8_t mask;
+    std::int64_t leftOut;  // or kFails
+  } cases[] = {
+      // 1,014 pairs; a pair's last byte read as going on is counted as one pair more.
+      {"example_r13.dwg", 1, 40, 0x02, 1014},
+      {"example_r13.dwg", 3, 2, 0x80, 1015},
+      // 27 objects the model does not keep.
+      {"example_r13.dwg", 6, -1, 0x10, 27},
+      {"example_r13.dwg", 0, 7, 0x01, kFails},
+      // 214 objects, 9 of them entities the model keeps.
+      {"example_r14.dwg", 1, 101, 0x08, 214},
+      {"example_r14.dwg", 1, -2, 0x01, 214},
+      {"example_r14.dwg", 0, 600, 0x04, kFails},
+      {"example_2000.dwg", 1, 3, 0x80, 65},
+      {"example_2000.dwg", 1, 20, 0x20, 64},
+      {"example_2000.dwg", 0, 33, 0x01, kFails},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = kDwgDir / c.file;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    SCOPED_TRACE(std::string(c.file) + ", block " + std::to_string(c.block) + ", byte " + std::to_string(c.at));
+    std::string bytes = LoadBytes(path);
+    const std::vector<ModelObject> whole = IntactLoad(bytes);
+    const auto blocks = MapBlocks(bytes);
+    ASSERT_LT(c.block, blocks.size());
+    const auto [start, size] = blocks[c.block];
+    const std::size_t at = c.at >= 0 ? start + 2 + static_cast<std::size_t>(c.at)
+                                     : start + size + 2 - static_cast<std::size_t>(-c.at);
+    ASSERT_LT(at, start + size + 2);
+    bytes[at] = static_cast<char>(bytes[at] ^ c.mask);
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    try {
+      image.LoadFromStream(in);
+    } catch (const EdwgError& e) {
+      EXPECT_EQ(c.leftOut, kFails) << "failed: " << e.what();
+      EXPECT_STREQ(e.what(), kDwgObjectMapCorrupted);
+      continue;
+    }
+    const std::size_t lost = dwgtest::LostObjects(whole, dwgtest::ModelObjects(*image.Converter()));
+    EXPECT_EQ(image.SkippedObjects(), c.leftOut) << lost << " lost";
+    EXPECT_LE(static_cast<std::int64_t>(lost), image.SkippedObjects());
+  }
+}
+
+// Damage that is not one block's: two blocks, a block's size (the blocks after it move), the map's
+// only block of objects, the closing block's size. The load fails, and its message names the map.
+TEST(DwgObjectMapDamage, DamageBeyondOneBlockFailsNamingTheMap) {
+  const struct {
+    const char* what;
+    const char* file;
+    std::vector<std::pair<std::size_t, std::uint8_t>> flips;  // a byte of the map section, its bits
+  } cases[] = {
+      {"two blocks", "example_r14.dwg", {{600, 0x04}, {2079, 0x02}}},
+      {"the first block's size", "example_r14.dwg", {{1, 0x04}}},
+      {"the second block's size", "example_2000.dwg", {{2036, 0x01}}},
+      {"the second block's size made 0", "example_2000.dwg", {{2036, 0x8F}}},
+      {"the closing block's size", "example_r14.dwg", {{2525, 0x01}}},
+      {"the only block of objects", "2000/Line.dwg", {{100, 0x01}}},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = kDwgDir / c.file;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    SCOPED_TRACE(c.what);
+    std::string bytes = LoadBytes(path);
+    const std::size_t map = dwgtest::ObjectMapSection(bytes).first;
+    for (const auto& [at, mask] : c.flips) bytes.at(map + at) = static_cast<char>(bytes.at(map + at) ^ mask);
+    TsgDWGImage image;
+    std::istringstream in(bytes);
+    try {
+      image.LoadFromStream(in);
+      ADD_FAILURE() << "loaded, " << image.SkippedObjects() << " left out";
+    } catch (const EdwgError& e) {
+      EXPECT_STREQ(e.what(), kDwgObjectMapCorrupted);
+    }
+  }
+}
+
 // A drawing whose objects carry check values: a record the model does not keep, or the line, with
 // one damaged byte is left out and counted; the sound drawing loads whole without a word.
 TEST(DwgObjectChecks, AnObjectThatFailsItsCheckValueIsLeftOutAndCounted) {

@@ -10,6 +10,7 @@ namespace quorvi {
 
 // Fixed messages of the reader.
 inline constexpr const char* kDwgHeaderCorrupted = "DWG file header is corrupted";
+inline constexpr const char* kDwgObjectMapCorrupted = "DWG object map is corrupted";
 inline constexpr const char* kDwgDecompressError =
     "Unexpected error has occurred while DWG file decompressing";
 inline constexpr const char* kDwg2007HeaderError = "Error in DWG 2007 header";

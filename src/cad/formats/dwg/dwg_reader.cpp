@@ -251,35 +251,98 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
   const std::uint8_t* end = data + size;
   std::vector<MapItem> items;
   // Each block ends with the CRC of its bytes, size included, most significant byte first; so does
-  // the closing block of size 2. A damaged block would move or drop objects, so it fails the load,
-  // unless the map carries no check values at all (every one stored as 0: a writer that leaves
-  // them out). A block of objects cut off before its CRC is damaged; the closing block holds none.
-  bool damaged = false;
+  // the closing block of size 2. A block of objects cut off before its CRC is damaged; the closing
+  // block holds none. A map that carries no check values at all (every one stored as 0: a writer
+  // that leaves them out) is read as it is.
+  struct Block {
+    std::size_t First = 0;  // its pairs in `items`
+    std::size_t Last = 0;
+    bool Sound = false;
+    bool Readable = true;      // its pairs could be taken apart
+    bool Closing = false;      // the block of size 2 or less that ends the map: it holds no pairs
+    std::int64_t Located = 0;  // the objects it locates, as far as its bytes tell
+  };
+  std::vector<Block> blocks;
   bool checked = false;
+  bool closedAtEnd = false;  // the closing block, and nothing after it but its CRC
   while (end - p >= 2) {
     const std::size_t blockSize = static_cast<std::size_t>(p[0]) << 8 | p[1];
     const std::size_t counted = std::max<std::size_t>(blockSize, 2);
-    if (counted > static_cast<std::size_t>(end - p)) throw EdwgError(kDwgHeaderCorrupted);
+    if (counted > static_cast<std::size_t>(end - p)) throw EdwgError(kDwgObjectMapCorrupted);
     const std::uint8_t* blockEnd = p + counted;
+    Block block;
+    block.First = block.Last = items.size();
     if (end - blockEnd >= 2) {
       const std::uint16_t stored = static_cast<std::uint16_t>(blockEnd[0] << 8 | blockEnd[1]);
       checked = checked || stored != 0;
-      damaged = damaged || DwgCrc16(p, counted) != stored;
-    } else if (blockSize > 2) {
-      damaged = true;
+      block.Sound = DwgCrc16(p, counted) == stored;
+    } else {
+      block.Sound = blockSize <= 2;
     }
-    if (blockSize <= 2) break;
+    if (blockSize <= 2) {
+      block.Closing = true;
+      closedAtEnd = end - blockEnd <= 2;
+      blocks.push_back(block);
+      break;
+    }
     p += 2;
+    // Each pair ends in two bytes with the top bit clear, one of the handle, one of the location:
+    // one damaged bit leaves their count, halved and rounded up, at least the block's pairs.
+    block.Located = (std::count_if(p, blockEnd, [](std::uint8_t b) { return (b & 0x80) == 0; }) + 1) / 2;
     std::uint64_t handle = 0;
     std::int64_t location = version_ >= acR2004 ? offset + size : 0;
-    while (p < blockEnd) {
-      handle += ReadUnsignedVarInt(p, blockEnd);
-      location += ReadModularChar(p, blockEnd);
-      items.push_back(MapItem{handle, location, nullptr, false});
+    try {
+      while (p < blockEnd) {
+        handle += ReadUnsignedVarInt(p, blockEnd);
+        location += ReadModularChar(p, blockEnd);
+        items.push_back(MapItem{handle, location, nullptr, false});
+      }
+    } catch (const EdwgError&) {
+      block.Readable = false;
     }
+    block.Last = items.size();
+    blocks.push_back(block);
     p = blockEnd + std::min<std::ptrdiff_t>(2, end - blockEnd);
   }
-  if (damaged && checked) throw EdwgError(kDwgHeaderCorrupted);
+  std::size_t damaged = 0;
+  bool unreadable = false;
+  bool located = false;  // a block that matches its check value locates objects
+  for (const Block& block : blocks) {
+    damaged += block.Sound ? 0 : 1;
+    // Pairs that cannot be taken apart in a block that matches its check value, or in a map without
+    // check values, are damage the map cannot tell apart from its objects.
+    unreadable = unreadable || (!block.Readable && (block.Sound || !checked));
+    located = located || (block.Sound && block.Last > block.First);
+  }
+  if (unreadable) throw EdwgError(kDwgObjectMapCorrupted);
+  const auto bad = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return !b.Sound; });
+  if (checked && bad != blocks.end()) {
+    // One damaged block among blocks that match their check values: the objects it locates are
+    // left out and counted, and the rest of the drawing loads. More damage, a block whose size
+    // moved the others, or a map that ends early is not one block's loss: the load fails.
+    if (damaged > 1 || !closedAtEnd || !located || (mapGap_ && !bad->Closing)) {
+      throw EdwgError(kDwgObjectMapCorrupted);
+    }
+    if (!bad->Closing) {
+      // The blocks follow one another in handle order: the lost handles lie between the block
+      // before and the block after.
+      mapGap_ = true;
+      mapGapLow_ = 0;
+      mapGapHigh_ = std::numeric_limits<std::uint64_t>::max();
+      for (auto b = blocks.begin(); b != bad; ++b) {
+        if (b->Last > b->First) mapGapLow_ = items[b->Last - 1].Handle;
+      }
+      for (auto b = std::next(bad); b != blocks.end(); ++b) {
+        if (b->Last > b->First) {
+          mapGapHigh_ = items[b->First].Handle;
+          break;
+        }
+      }
+      skipped_ += bad->Located;
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(bad->First),
+                  items.begin() + static_cast<std::ptrdiff_t>(bad->Last));
+    }
+  }
   // Sorted by handle; of two pairs for one handle the later one counts.
   std::stable_sort(items.begin(), items.end(), [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
   std::vector<MapItem> merged;
@@ -331,13 +394,18 @@ std::unique_ptr<TdwgObject> TdwgReader::NewObject(int code) {
 
 TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t handle) {
   const std::optional<std::size_t> slot = FindLocation(handle);
-  if (!slot) return nullptr;
+  if (!slot) {
+    // A table entry or block that the damaged block of the object map may have located: the object
+    // that asks for it cannot be read as it was.
+    if (cls != nullptr && IsTableClass(*cls) && InMapGap(handle)) throw EdwgError(kDwgObjectMapCorrupted);
+    return nullptr;
+  }
   if (!map_[*slot].Read) ReadObject(*slot);
   TsgDXFEntity* entity = map_[*slot].Read && !map_[*slot].Busy ? map_[*slot].Entity : nullptr;
   if (entity == nullptr) {
     // A table entry or block asked for by handle whose object failed its check value: whatever
     // its damaged type reads as, the object that asks for it cannot be read as it was.
-    if (cls != nullptr && checkObjects_ && !map_[*slot].Sound && IsTableClass(*cls)) {
+    if (cls != nullptr && IsTableClass(*cls) && !IsSound(*slot) && CarriesChecks()) {
       throw EdwgError(kDwgHeaderCorrupted);
     }
     return nullptr;
@@ -374,36 +442,50 @@ std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_
   }
 }
 
-void TdwgReader::CheckObjects() {
-  // In file order, so that each object's check covers bytes up to the next object only: a damaged
-  // size cannot make one object's check run over the others, and no byte is taken twice.
-  std::vector<std::pair<std::int64_t, std::size_t>> order(map_.size());  // offset, map index
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = {map_[i].Offset, i};
-  std::sort(order.begin(), order.end());
-  std::size_t sound = 0;
-  for (std::size_t k = 0; k < order.size();) {
-    const std::int64_t offset = order[k].first;
-    std::size_t next = k + 1;
-    while (next < order.size() && order[next].first == offset) ++next;
-    const std::uint64_t limit = next < order.size() ? static_cast<std::uint64_t>(order[next].first) : imageSize_;
-    bool ok = false;
-    if (const std::optional<ObjectExtent> extent = FindObjectExtent(offset); extent && extent->End + 2 <= limit &&
-                                                                             extent->End + 2 <= imageSize_) {
-      const std::size_t first = static_cast<std::size_t>(offset);
-      const std::size_t last = static_cast<std::size_t>(extent->End);
-      const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
-      ok = DwgCrc16(image_ + first, last - first) == stored;
-    }
-    for (std::size_t i = k; i < next; ++i) map_[order[i].second].Sound = ok;
-    if (ok) sound += next - k;
-    k = next;
+bool TdwgReader::CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent) {
+  bool ok = false;
+  if (extent && extent->End + 2 <= imageSize_) {
+    const std::size_t first = static_cast<std::size_t>(map_[slot].Offset);
+    const std::size_t last = static_cast<std::size_t>(extent->End);
+    const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
+    ok = DwgCrc16(image_ + first, last - first) == stored;
   }
-  checkObjects_ = sound * 2 > map_.size();
+  map_[slot].Checked = ok ? MapItem::Check::Sound : MapItem::Check::Failed;
+  return ok;
+}
+
+bool TdwgReader::IsSound(std::size_t slot) {
+  switch (map_[slot].Checked) {
+    case MapItem::Check::Sound: return true;
+    case MapItem::Check::Failed: return false;
+    case MapItem::Check::Unknown: break;
+  }
+  return CheckObject(slot, FindObjectExtent(map_[slot].Offset));
+}
+
+bool TdwgReader::CarriesChecks() {
+  if (checks_ == Checks::Unknown) {
+    std::size_t sound = 0;
+    for (std::size_t slot = 0; slot < map_.size(); ++slot) sound += IsSound(slot) ? 1 : 0;
+    checks_ = sound * 2 > map_.size() ? Checks::Carried : Checks::Absent;
+  }
+  return checks_ == Checks::Carried;
+}
+
+std::size_t TdwgReader::SoundObjects() {
+  std::size_t sound = 0;
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) sound += IsSound(slot) ? 1 : 0;
+  return sound;
+}
+
+bool TdwgReader::FailedCheck(std::uint64_t handle) {
+  const std::optional<std::size_t> slot = FindLocation(handle);
+  if (!slot) return InMapGap(handle);
+  return !IsSound(*slot) && CarriesChecks();
 }
 
 void TdwgReader::ReadObjects() {
   if (map_.empty()) return;
-  CheckObjects();
   progressCounter_ = 0;
   DoProgress(0);
   ReadPart(0, map_.size(), nullptr);
@@ -416,7 +498,7 @@ void TdwgReader::ReadObjects() {
   std::unordered_set<const TsgDXFEntity*> lostContent;
   for (const SheetContent& c : sheetContents_) {
     const std::optional<std::size_t> slot = FindLocation(c.Handle);
-    if (slot && map_[*slot].LeftOut) lostContent.insert(c.Sheet);
+    if (slot ? map_[*slot].LeftOut : InMapGap(c.Handle)) lostContent.insert(c.Sheet);
   }
   for (std::int32_t i = 1; i < converter_->GetLayoutsCount() && !lostContent.empty(); ++i) {
     TsgDXFLayout* layout = converter_->GetLayout(i);
@@ -491,7 +573,10 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // not exhaust the stack.
   if (depth_ >= kMaxObjectDepth) return skip();
   // An object cut off by the end of the file, or one without any data, is damaged.
+  // The object's check value is worked out here, over the bytes its extent spans, once.
   const std::optional<ObjectExtent> extent = FindObjectExtent(offset);
+  const bool sound = map_[slot].Checked == MapItem::Check::Unknown ? CheckObject(slot, extent)
+                                                                   : map_[slot].Checked == MapItem::Check::Sound;
   if (!extent) return skip();
 
   // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
@@ -518,11 +603,11 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // damaged type may name another kind the model keeps, and the data would be read as that kind.
   // A table entry or block header is found by handle from other objects: without it the drawing
   // cannot be read as it was.
-  if (checkObjects_ && !map_[slot].Sound) {
+  if (!sound && CarriesChecks()) {
     if (DwgTableKind(VarCode(type))) throw EdwgError(kDwgHeaderCorrupted);
     return skip();
   }
-  // Whether the object's bytes match their check value (map_[slot].Sound) is asked again of an
+  // Whether the object's bytes match their check value is asked again of an
   // object that ends outside the drawing: a kind the model does not hold (a dictionary, a control
   // object, an application id …) is left out as meant, but a damaged type may name such a kind, or
   // none, for an entity or a table item, which would then be gone without a word.
@@ -535,7 +620,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   }
   progressCounter_ += 2;
   DoProgress(1);
-  if (object == nullptr) return map_[slot].Sound ? settle(nullptr) : skip();
+  if (object == nullptr) return sound ? settle(nullptr) : skip();
 
   ++depth_;
   // The object's own data. Nothing outside the object can reach its model entity before its
@@ -619,7 +704,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     // Only the placeholders of settings objects belong nowhere (unless their bytes are damaged: the
     // type may have been another's); anything else whose owner is missing or refuses it was cut
     // loose by damage to the file.
-    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !map_[slot].Sound) {
+    if (!IsExactly(object->Entity, TsgDXFSeqend::StaticClass()) || !sound) {
       ++skipped_;
       map_[slot].LeftOut = true;
     }

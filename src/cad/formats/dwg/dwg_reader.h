@@ -67,15 +67,11 @@ class TdwgReader {
   std::int32_t MeasurementFlag() const { return converter_->HeadVar().Measurement; }
   // The objects of the map whose data could not be read (damaged or cut off) and were left out.
   std::int64_t SkippedObjects() const { return skipped_; }
-  // The objects of the map whose bytes match their check values (known once the objects are read).
-  std::size_t SoundObjects() const {
-    return static_cast<std::size_t>(std::count_if(map_.begin(), map_.end(), [](const MapItem& m) { return m.Sound; }));
-  }
-  // Whether the object of a handle failed its check value in a drawing whose objects carry them.
-  bool FailedCheck(std::uint64_t handle) const {
-    const std::optional<std::size_t> slot = FindLocation(handle);
-    return checkObjects_ && slot && !map_[*slot].Sound;
-  }
+  // The objects of the map whose bytes match their check values.
+  std::size_t SoundObjects();
+  // Whether the object of a handle failed its check value in a drawing whose objects carry them, or
+  // may be one that a damaged object map block located.
+  bool FailedCheck(std::uint64_t handle);
   // Notes an object the file puts on a sheet (a layout, or its space block): a sheet that ends the
   // load empty while such an object was left out is counted as left out too, since the model
   // drops empty sheets.
@@ -121,9 +117,10 @@ class TdwgReader {
     // Being read and not yet in its owner: the model object may still be freed, so lookups of
     // other objects do not hand it out.
     bool Busy = false;
-    // The object's bytes, from its size on, match the check value that follows them (false too
-    // when its extent cannot be found or runs into the next object's bytes).
-    bool Sound = false;
+    // Whether the object's bytes, from its size on, match the check value that follows them (not
+    // when its extent cannot be found): worked out where the object is read, or on the first ask.
+    enum class Check : std::uint8_t { Unknown, Sound, Failed };
+    Check Checked = Check::Unknown;
     // Left out of the drawing for damage, and counted.
     bool LeftOut = false;
   };
@@ -148,9 +145,17 @@ class TdwgReader {
   // The extent of the object at a file offset; none when its size is 0, cannot be read, or puts
   // its data beyond the image.
   std::optional<ObjectExtent> FindObjectExtent(std::int64_t offset) const;
-  // Marks each object of the map sound or not, taking each byte through the check value once, and
-  // decides whether the drawing's objects carry check values.
-  void CheckObjects();
+  // Whether the object of a slot matches its check value, worked out on the first ask.
+  bool IsSound(std::size_t slot);
+  // Works out the check of the object of a slot over the bytes its extent spans, once.
+  bool CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent);
+  // Whether the drawing's objects carry check values: most of them match theirs. Only an object
+  // that fails its check asks, so a sound drawing never takes its objects through the check twice.
+  bool CarriesChecks();
+  // Whether a handle the map does not hold may be one that its damaged block located.
+  bool InMapGap(std::uint64_t handle) const {
+    return mapGap_ && handle > mapGapLow_ && handle < mapGapHigh_ && !FindLocation(handle);
+  }
   TsgDXFEntity* ReadObject(std::size_t slot);
   TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
   // Frees a model object that no owner took, with what was placed inside it while it was read;
@@ -198,7 +203,13 @@ class TdwgReader {
   // Most objects of the map match their check values: one that does not is left out unread, and
   // a damaged table entry or block header fails the load. Drawings whose objects carry no check
   // values (a writer that leaves them out) are read without them.
-  bool checkObjects_ = false;
+  enum class Checks : std::uint8_t { Unknown, Carried, Absent };
+  Checks checks_ = Checks::Unknown;
+  // One block of the object map that failed its check value while the others matched theirs: the
+  // objects it located were left out and counted, and their handles lie strictly between these.
+  bool mapGap_ = false;
+  std::uint64_t mapGapLow_ = 0;
+  std::uint64_t mapGapHigh_ = 0;
 };
 
 }  // namespace quorvi
