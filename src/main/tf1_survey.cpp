@@ -44,6 +44,9 @@ std::vector<DrawnPoint> PointsOfKind(TDataKind kind) {
   } else {
     const bool cadastral = kind == dkCadastral;
     for (const TGPSData& d : Observations(cadastral ? CadastralSet : StatusSet)) {
+      // An observation read before any coordinate line has no position: drawn at (0, 0), it would
+      // stretch the drawing over hundreds of kilometres and shrink every label to nothing.
+      if (!HoldsCoordinates(d)) continue;
       points.push_back({d.E, d.N, cadastral ? d.H : d.EllHeight, std::string(text_of(d.PointName))});
     }
   }
