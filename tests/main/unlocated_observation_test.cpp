@@ -149,6 +149,33 @@ TEST_F(UnlocatedObservationTest, TheCadastralKindShowsAndDrawsOnlyWhatTheFileHol
   EXPECT_EQ(DrawingOf(F().SurveyFrame, F().edTextHt), placed);
 }
 
+// A file none of whose observations has a position: its rows are shown, nothing is drawn, and the
+// label height stays empty as for no data (not one made up from an empty drawing).
+TEST_F(UnlocatedObservationTest, NoPositionAtAllDrawsNothing) {
+  OpenCadastral(WritePlacedOnly());
+  ASSERT_NE(TF1::Text(F().edTextHt), "");
+  std::vector<EltObservation> obs = NumberedObservations(2);
+  for (EltObservation& o : obs) o.located = false;
+  const auto path = Work("nowhere.ELT");
+  WriteElt(path, obs);
+  for (const bool status : {false, true}) {
+    SCOPED_TRACE(status ? "status" : "cadastral");
+    if (status) {
+      F().btnSHClick();
+      OpenPublic(path);
+      EXPECT_EQ(F().Grid2.RowCount(), 3);
+    } else {
+      OpenCadastral(path);
+      EXPECT_EQ(F().Grid1.RowCount(), 3);
+    }
+    TframePaintBox* frame = status ? F().StatusDrawingFrame : F().SurveyFrame;
+    EXPECT_EQ(LayerPointCount(frame, "_MeasPts"), 0);
+    EXPECT_EQ(LayerTexts(frame, "_PtNo").size(), 0u);
+    EXPECT_EQ(OverlayCount(frame, "_MeasPts"), 0);
+    EXPECT_EQ(TF1::Text(status ? F().edTexElttHt : F().edTextHt), "");
+  }
+}
+
 TEST_F(UnlocatedObservationTest, TheStatusRecordAndItsCheckShowAndPassNothingTheFileLacks) {
   F().btnSHClick();
   OpenPublic(WriteSurvey());
