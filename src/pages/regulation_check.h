@@ -66,11 +66,11 @@ struct RowVerdict {
   std::bitset<grid2::kColumnCount> marks;
 };
 
-// Judges each row: PDOP, satellites (a row without them fails both), horizontal RMS (marks both horizontal precisions) and
-// vertical RMS. Each point with a dispersion at or above its limit marks its means (N, E against
-// the horizontal limit, height against the vertical one) on the first row of its name whose number
-// is not negative. Row k + 1 is marked in kPointName when modes[k] is worse than the limit's mode.
-// Points and modes are empty for a kind that has none.
+// Judges each row: PDOP, satellites (a row without them fails both), horizontal RMS (marks both
+// horizontal precisions) and vertical RMS. Each point with a dispersion at or above its limit marks
+// its means (N, E against the horizontal limit, height against the vertical one) on the first row
+// of its name whose number is not negative. Row k + 1 is marked in kPointName when modes[k] is
+// worse than the limit's mode. Points and modes are empty for a kind that has none.
 std::vector<RowVerdict> CheckRegulations(const RegulationLimits& limits, std::span<const CheckRow> rows,
                                          std::span<const PointDispersion> points, std::span<const int> modes);
 
