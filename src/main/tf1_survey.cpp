@@ -44,6 +44,9 @@ std::vector<DrawnPoint> PointsOfKind(TDataKind kind) {
   } else {
     const bool cadastral = kind == dkCadastral;
     for (const TGPSData& d : Observations(cadastral ? CadastralSet : StatusSet)) {
+      // An observation read before any coordinate line has no position: drawn at (0, 0), it would
+      // stretch the drawing over hundreds of kilometres and shrink every label to nothing.
+      if (!HoldsCoordinates(d)) continue;
       points.push_back({d.E, d.N, cadastral ? d.H : d.EllHeight, std::string(text_of(d.PointName))});
     }
   }
@@ -100,8 +103,14 @@ void TF1::ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit) {
 
 void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind) {
   if (frame == nullptr) return;
+  const std::vector<DrawnPoint> points = PointsOfKind(kind);
+  // Observations none of which has a position draw nothing and have no label height, as no data.
+  if (points.empty()) {
+    ClearPointDrawing(frame, height_edit);
+    return;
+  }
   DeletePoints(*frame);
-  for (const DrawnPoint& p : PointsOfKind(kind)) {
+  for (const DrawnPoint& p : points) {
     frame->AddPoint(0, 1, p.x, p.y, p.z, "_MeasPts");
     frame->AddPointOverlay(18, 0, p.x, p.y, 18, "_MeasPts", "_MeasPts");
   }

@@ -97,12 +97,16 @@ void FillObservationRows(StringGrid& grid1, const TMeasurementSet& set, std::str
     grid1.SetCell(kEpochs, row, format_int(d.Epochs));
     grid1.SetCell(kHorizontalPrecision, row, decimal(horizontal * precision_scale));
     grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH * precision_scale));
-    grid1.SetCell(kX, row, decimal(d.N));
-    grid1.SetCell(kY, row, decimal(d.E));
-    grid1.SetCell(kH, row, decimal(d.H));
-    grid1.SetCell(kPdop, row, decimal(d.PDOP));
-    grid1.SetCell(kHdop, row, decimal(d.HDOP));
-    grid1.SetCell(kVdop, row, decimal(d.VDOP));
+    // Values the file did not give stay empty: the zeros the readers leave for them are no
+    // position and no DOP.
+    const bool located = HoldsCoordinates(d);
+    grid1.SetCell(kX, row, located ? decimal(d.N) : std::string());
+    grid1.SetCell(kY, row, located ? decimal(d.E) : std::string());
+    grid1.SetCell(kH, row, located ? decimal(d.H) : std::string());
+    const bool dops = HoldsDops(d);
+    grid1.SetCell(kPdop, row, dops ? decimal(d.PDOP) : std::string());
+    grid1.SetCell(kHdop, row, dops ? decimal(d.HDOP) : std::string());
+    grid1.SetCell(kVdop, row, dops ? decimal(d.VDOP) : std::string());
     grid1.SetCell(kRemark, row, text_of(d.Remark));
     ++row;
   }
@@ -164,18 +168,23 @@ std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set) {
     row.session = "1";
     row.start = Time(d.Start);
     row.end = EndTime(d.Start, d.End);
-    row.pdop = d.PDOP;
+    // DOPs, satellites and a position only where the file gave them (its zeros are none).
+    if (HoldsDops(d)) {
+      row.pdop = d.PDOP;
+      row.satellites = d.Satellites;
+      row.hdop = d.HDOP;
+      row.vdop = d.VDOP;
+    }
     row.epochs = d.Epochs;
-    row.satellites = d.Satellites;
     row.prec_n = d.PrecN;
     row.prec_e = d.PrecE;
     row.prec_h = d.PrecH;
-    row.n = d.N;
-    row.e = d.E;
+    if (HoldsCoordinates(d)) {
+      row.n = d.N;
+      row.e = d.E;
+    }
     row.ell_height = d.EllHeight;
     row.remark = text_of(d.Remark);
-    row.hdop = d.HDOP;
-    row.vdop = d.VDOP;
     // An observation without its times (no HDOP line) has none to give: its zero would count as
     // the earliest start, 1899-12-30 00:00:00.
     row.timed = HoldsTime(d.Start);
@@ -190,7 +199,9 @@ std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set) {
 
 WorkTimes FillVrsGrid(StringGrid& grid2, std::span<const VrsRow> rows, std::string_view decimal_format) {
   using namespace grid2;
-  auto decimal = [&](double value) { return format_float(decimal_format, value); };
+  auto decimal = [&](std::optional<double> value) {
+    return value ? format_float(decimal_format, *value) : std::string();
+  };
   grid2.ClearRowsFrom(1);
   grid2.SetRowCount(static_cast<int>(rows.size()) + 1);
   WorkTimesOfRows times;
@@ -203,7 +214,7 @@ WorkTimes FillVrsGrid(StringGrid& grid2, std::span<const VrsRow> rows, std::stri
     grid2.SetCell(kEnd, r, row.end);
     grid2.SetCell(kPdop, r, decimal(row.pdop));
     grid2.SetCell(kEpochs, r, format_int(row.epochs));
-    grid2.SetCell(kSatellites, r, format_int(row.satellites));
+    grid2.SetCell(kSatellites, r, row.satellites ? format_int(*row.satellites) : std::string());
     grid2.SetCell(kPrecisionN, r, decimal(row.prec_n * 100));  // centimetres
     grid2.SetCell(kPrecisionE, r, decimal(row.prec_e * 100));
     grid2.SetCell(kPrecisionH, r, decimal(row.prec_h * 100));
@@ -217,8 +228,8 @@ WorkTimes FillVrsGrid(StringGrid& grid2, std::span<const VrsRow> rows, std::stri
     }
     grid2.SetCell(kRemark, r, row.remark);
     grid2.SetCell(kPoint, r, row.name);
-    grid2.SetCell(kHdop, r, format_general(row.hdop));
-    grid2.SetCell(kVdop, r, format_general(row.vdop));
+    grid2.SetCell(kHdop, r, row.hdop ? format_general(*row.hdop) : std::string());
+    grid2.SetCell(kVdop, r, row.vdop ? format_general(*row.vdop) : std::string());
     if (row.timed) times.Add(row.date, row.start, row.end_date, row.end);
     ++r;
   }
@@ -275,8 +286,9 @@ std::vector<ResultsRow> ControlPointResultsRows(const TControlPointSet& set) {
 std::vector<ResultsRow> StatusResultsRows(const TMeasurementSet& set) {
   std::vector<ResultsRow> rows;
   for (const TGPSData& d : Observations(set)) {
-    rows.push_back(
-        {text_of(d.PointName), FormatDms(1, d.Lat * 0.01), FormatDms(1, d.Lon * 0.01), d.EllHeight, d.N, d.E});
+    const bool located = HoldsCoordinates(d);
+    rows.push_back({text_of(d.PointName), FormatDms(1, d.Lat * 0.01), FormatDms(1, d.Lon * 0.01), d.EllHeight,
+                    located ? std::optional(d.N) : std::nullopt, located ? std::optional(d.E) : std::nullopt});
   }
   return rows;
 }
@@ -293,8 +305,8 @@ void FillResultsGrid(StringGrid& grid3, std::span<const ResultsRow> rows, std::s
     grid3.SetCell(kLatitude, r, row.latitude);
     grid3.SetCell(kLongitude, r, row.longitude);
     grid3.SetCell(kEllHeight, r, decimal(row.ell_height));
-    grid3.SetCell(kN, r, decimal(row.n));
-    grid3.SetCell(kE, r, decimal(row.e));
+    grid3.SetCell(kN, r, row.n ? decimal(*row.n) : std::string());
+    grid3.SetCell(kE, r, row.e ? decimal(*row.e) : std::string());
     ++r;
   }
 }

@@ -34,19 +34,20 @@ struct VrsRow {
   std::string session;
   std::string start;  // the times as shown
   std::string end;
-  double pdop = 0;
+  // A value the file did not give is none and shows as an empty cell.
+  std::optional<double> pdop;
   std::int32_t epochs = 0;
-  std::int32_t satellites = 0;
+  std::optional<std::int32_t> satellites;
   double prec_n = 0;  // metres
   double prec_e = 0;
   double prec_h = 0;
-  double n = 0;
-  double e = 0;
+  std::optional<double> n;
+  std::optional<double> e;
   double ell_height = 0;
   std::optional<std::array<double, 3>> means;  // the point's N, E, ellipsoidal height
   std::string_view remark;
-  double hdop = 0;
-  double vdop = 0;
+  std::optional<double> hdop;
+  std::optional<double> vdop;
   // What the row gives the work times: the days of its start and end; nothing when it has no times.
   bool timed = false;
   std::string date;
@@ -58,7 +59,9 @@ struct VrsRow {
 // has one.
 std::vector<VrsRow> ControlPointVrsRows(const TControlPointSet& set);
 // A status observation per row: session "1", times "HH:NN:SS" (no end unless later than the
-// start); an observation without times (zero start) gives the work times nothing.
+// start); an observation without times (zero start) gives the work times nothing. DOPs and
+// satellites of an observation without its HDOP line, and the position of one read before any
+// coordinate line, are none.
 std::vector<VrsRow> StatusVrsRows(const TMeasurementSet& set);
 
 // The observation date (earliest), the work start (earliest) and end (latest, or the latest start
@@ -84,8 +87,8 @@ struct ResultsRow {
   std::string latitude;  // angle texts
   std::string longitude;
   double ell_height = 0;
-  double n = 0;
-  double e = 0;
+  std::optional<double> n;  // none for a position the file did not give: an empty cell
+  std::optional<double> e;
 };
 
 // A control point per row, its packed angles shown (FormatDms mode 0).

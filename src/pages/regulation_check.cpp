@@ -39,12 +39,13 @@ std::optional<std::size_t> DigitsAt(std::string_view text, bool real) {
   return i;
 }
 
-std::optional<double> RealLimit(std::string_view text) {
+// The number at the start of a limit or of a cell; none when the text starts with no number.
+std::optional<double> LeadingReal(std::string_view text) {
   if (!DigitsAt(text, true)) return std::nullopt;
   return read_double(text);
 }
 
-std::optional<std::int32_t> IntLimit(std::string_view text) {
+std::optional<std::int32_t> LeadingInt(std::string_view text) {
   if (!DigitsAt(text, false)) return std::nullopt;
   return read_int(text);
 }
@@ -77,12 +78,12 @@ RegulationLimits ReadRegulationLimits(const StringGrid& grid_chk) {
   using namespace grid_chk;
   auto cell = [&](int column) -> const std::string& { return grid_chk.Cell(column, kLimitsRow); };
   RegulationLimits limits;
-  limits.pdop = RealLimit(cell(kPdop));
-  limits.satellites = IntLimit(cell(kSatellites));
-  limits.horizontal_rms = RealLimit(cell(kHorizontalRms));
-  limits.vertical_rms = RealLimit(cell(kVerticalRms));
-  limits.horizontal_sd = RealLimit(cell(kHorizontalSd));
-  limits.vertical_sd = RealLimit(cell(kVerticalSd));
+  limits.pdop = LeadingReal(cell(kPdop));
+  limits.satellites = LeadingInt(cell(kSatellites));
+  limits.horizontal_rms = LeadingReal(cell(kHorizontalRms));
+  limits.vertical_rms = LeadingReal(cell(kVerticalRms));
+  limits.horizontal_sd = LeadingReal(cell(kHorizontalSd));
+  limits.vertical_sd = LeadingReal(cell(kVerticalSd));
   limits.mode = SolutionModeCode(cell(kMode));
   return limits;
 }
@@ -93,8 +94,8 @@ std::vector<CheckRow> CheckRowsOf(const StringGrid& grid2) {
   for (int i = 1; i < grid2.RowCount(); ++i) {
     CheckRow row;
     row.number = read_int(grid2.Cell(kRowNumber, i));
-    row.pdop = read_double(grid2.Cell(kPdop, i));
-    row.satellites = read_int(grid2.Cell(kSatellites, i));
+    row.pdop = LeadingReal(grid2.Cell(kPdop, i));
+    row.satellites = LeadingInt(grid2.Cell(kSatellites, i));
     row.n = read_double(grid2.Cell(kPrecisionN, i)) * 0.01;
     row.e = read_double(grid2.Cell(kPrecisionE, i)) * 0.01;
     row.v = read_double(grid2.Cell(kPrecisionH, i)) * 0.01;
@@ -113,8 +114,8 @@ std::vector<RowVerdict> CheckRegulations(const RegulationLimits& limits, std::sp
     RowVerdict& verdict = verdicts[i];
     verdict.horizontal_rms = std::sqrt(row.n * row.n + row.e * row.e);
     verdict.vertical_rms = row.v;
-    if (AtOrAbove(row.pdop, limits.pdop)) verdict.marks.set(kPdop);
-    if (!limits.satellites || row.satellites < *limits.satellites) verdict.marks.set(kSatellites);
+    if (!row.pdop || AtOrAbove(*row.pdop, limits.pdop)) verdict.marks.set(kPdop);
+    if (!row.satellites || !limits.satellites || *row.satellites < *limits.satellites) verdict.marks.set(kSatellites);
     if (AtOrAbove(verdict.horizontal_rms, limits.horizontal_rms)) {
       verdict.marks.set(kPrecisionN);
       verdict.marks.set(kPrecisionE);

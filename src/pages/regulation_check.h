@@ -38,8 +38,10 @@ RegulationLimits ReadRegulationLimits(const StringGrid& grid_chk);
 // One Grid2 row as the check reads it back from its texts.
 struct CheckRow {
   int number = 0;          // column kRowNumber read as an integer
-  double pdop = 0;
-  std::int32_t satellites = 0;
+  // None when the cell holds no number (an observation without its HDOP line): a value the file
+  // did not give meets no limit.
+  std::optional<double> pdop;
+  std::optional<std::int32_t> satellites;
   double n = 0;            // precisions in metres (the grid shows centimetres)
   double e = 0;
   double v = 0;
@@ -64,11 +66,11 @@ struct RowVerdict {
   std::bitset<grid2::kColumnCount> marks;
 };
 
-// Judges each row: PDOP, satellites, horizontal RMS (marks both horizontal precisions) and
-// vertical RMS. Each point with a dispersion at or above its limit marks its means (N, E against
-// the horizontal limit, height against the vertical one) on the first row of its name whose number
-// is not negative. Row k + 1 is marked in kPointName when modes[k] is worse than the limit's mode.
-// Points and modes are empty for a kind that has none.
+// Judges each row: PDOP, satellites (a row without them fails both), horizontal RMS (marks both
+// horizontal precisions) and vertical RMS. Each point with a dispersion at or above its limit marks
+// its means (N, E against the horizontal limit, height against the vertical one) on the first row
+// of its name whose number is not negative. Row k + 1 is marked in kPointName when modes[k] is
+// worse than the limit's mode. Points and modes are empty for a kind that has none.
 std::vector<RowVerdict> CheckRegulations(const RegulationLimits& limits, std::span<const CheckRow> rows,
                                          std::span<const PointDispersion> points, std::span<const int> modes);
 

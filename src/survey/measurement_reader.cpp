@@ -93,6 +93,7 @@ class Reader {
   std::string next_line_;  // the line after an LLH line; kept to reuse its buffer
   char point_name_[sizeof(TGPSData::PointName)] = {};
   double n_ = 0, e_ = 0, h_ = 0, value4_ = 0;
+  bool coordinates_read_ = false;  // whether a coordinate line set n_ to value4_
 };
 
 bool Reader::run() {
@@ -182,6 +183,7 @@ bool Reader::observation(const std::string& llh_line) {
   data.E = e_;
   data.H = h_;
   data.CoordValue4 = value4_;
+  data.CoordinatesRead = coordinates_read_ ? 1 : 0;
   return true;
 }
 
@@ -227,6 +229,7 @@ void Reader::plain_line(const std::string& line) {
     e_ = read_double(tokens_[1]);
     h_ = read_double(tokens_[2]);
     value4_ = tokens_.size() >= 4 ? read_double(tokens_[3]) : 0.0;
+    coordinates_read_ = true;
   } else {
     cuts_.store(point_name_, tokens_[0], lines_.line_number());
   }

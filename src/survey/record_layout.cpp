@@ -19,6 +19,13 @@ std::string replace_breaks(std::string_view text, bool also_bar) {
 
 bool whole_line(LineDef line) { return line.size() == 1 && line[0].kind == FieldKind::Text; }
 
+bool lacks(const unsigned char* base, const FieldDef& field) {
+  if (field.held == kAlwaysHeld) return false;
+  std::int32_t flag;
+  std::memcpy(&flag, base + field.held, sizeof flag);
+  return flag == 0;
+}
+
 }  // namespace
 
 std::string field_text(std::string_view text) { return replace_breaks(text, true); }
@@ -45,6 +52,7 @@ void write_line(std::string& out, const void* record, LineDef line) {
         break;
       }
       case FieldKind::Double: {
+        if (lacks(base, field)) break;  // an empty field
         double value;
         std::memcpy(&value, at, sizeof value);
         out += format_fixed(value, field.decimals);
@@ -81,6 +89,10 @@ bool read_line(std::string_view text, void* record, LineDef line, std::vector<st
       case FieldKind::Double: {
         const double value = read_double(scratch[i]);
         std::memcpy(at, &value, sizeof value);
+        if (field.held != kAlwaysHeld && scratch[i].empty()) {
+          const std::int32_t lacking = 0;
+          std::memcpy(base + field.held, &lacking, sizeof lacking);
+        }
         break;
       }
       case FieldKind::Text:

@@ -16,11 +16,18 @@ namespace quorvi::survey_detail {
 
 enum class FieldKind : std::uint8_t { Int32, Double, Text };
 
+// A value the record may lack: the offset of the record's int32 flag that is 0 when it does.
+inline constexpr std::size_t kAlwaysHeld = static_cast<std::size_t>(-1);
+
 struct FieldDef {
   std::size_t offset;  // of the member in its record
   std::size_t width;   // bytes of the member (4, 8, or the char array's size)
   FieldKind kind;
   int decimals;  // Double only
+  // Double only: the flag that says whether the record holds the value (kAlwaysHeld: always). A
+  // value the record lacks is written as an empty field, which a reader of numbers takes as 0, and
+  // an empty field reads back as lacking: flag 0 and value 0.
+  std::size_t held = kAlwaysHeld;
 };
 
 using LineDef = std::span<const FieldDef>;
@@ -29,6 +36,9 @@ using LineDef = std::span<const FieldDef>;
   ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Int32, 0}
 #define QUORVI_REAL_FIELD(Rec, member, decimals) \
   ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Double, decimals}
+#define QUORVI_HELD_REAL_FIELD(Rec, member, decimals, flag)                                                   \
+  ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Double, \
+                                    decimals, offsetof(Rec, flag)}
 #define QUORVI_TEXT_FIELD(Rec, member) \
   ::quorvi::survey_detail::FieldDef{offsetof(Rec, member), sizeof(Rec::member), ::quorvi::survey_detail::FieldKind::Text, 0}
 

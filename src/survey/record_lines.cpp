@@ -21,8 +21,11 @@ constexpr LineDef kHeadLines[] = {kHead1, kHead2};
 
 // ---- TGPSData ----
 constexpr FieldDef kObs1[] = {QUORVI_INT_FIELD(TGPSData, HeadIndex), QUORVI_TEXT_FIELD(TGPSData, PointName)};
-constexpr FieldDef kObs2[] = {QUORVI_REAL_FIELD(TGPSData, N, P), QUORVI_REAL_FIELD(TGPSData, E, P),
-                              QUORVI_REAL_FIELD(TGPSData, H, P), QUORVI_REAL_FIELD(TGPSData, CoordValue4, P)};
+// The coordinate line of an observation read before any coordinate line of its file is "|||".
+constexpr FieldDef kObs2[] = {QUORVI_HELD_REAL_FIELD(TGPSData, N, P, CoordinatesRead),
+                              QUORVI_HELD_REAL_FIELD(TGPSData, E, P, CoordinatesRead),
+                              QUORVI_HELD_REAL_FIELD(TGPSData, H, P, CoordinatesRead),
+                              QUORVI_HELD_REAL_FIELD(TGPSData, CoordValue4, P, CoordinatesRead)};
 constexpr FieldDef kObs3[] = {QUORVI_REAL_FIELD(TGPSData, Lat, A), QUORVI_REAL_FIELD(TGPSData, Lon, A),
                               QUORVI_REAL_FIELD(TGPSData, EllHeight, P), QUORVI_REAL_FIELD(TGPSData, LlhValue4, P)};
 constexpr FieldDef kObs4[] = {QUORVI_REAL_FIELD(TGPSData, PrecN, P), QUORVI_REAL_FIELD(TGPSData, PrecE, P),

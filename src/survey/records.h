@@ -42,6 +42,11 @@ struct TGPSData {
   double VDOP = 0;
   double PDOP = 0;
   std::int32_t Satellites = 0;
+  // 1 when a coordinate line preceded the observation in its file, so that N, E, H and
+  // CoordValue4 are that line's; 0 when none did and they are no position (see HoldsCoordinates).
+  // It stands in the four bytes the doubles' alignment leaves after Satellites: the record keeps
+  // its size.
+  std::int32_t CoordinatesRead = 1;
   TDateTime Start = 0;  // 0 when the file gives no time (see HoldsTime)
   TDateTime End = 0;    // 0 for an observation of fewer than 2 epochs
   double HdopLineValue = 0;
@@ -55,6 +60,16 @@ struct TGPSData {
 // of a single epoch has no end. A time read from a file always carries its date, so a real
 // midnight (of any day a survey is made) is never 0.
 constexpr bool HoldsTime(TDateTime value) { return value != TDateTime{}; }
+
+// Whether N, E and H of an observation are a position its file gave. An observation read before
+// the first coordinate line of its file has none; a real coordinate 0 (a local grid) is one.
+constexpr bool HoldsCoordinates(const TGPSData& d) { return d.CoordinatesRead != 0; }
+
+// Whether the DOPs and the satellite count of an observation are values its file gave: the HDOP
+// line gives them together with the start, so an observation without a start (see HoldsTime) had
+// no HDOP line and its zeros are no values. Project files keep the start, so the distinction
+// comes back with them.
+constexpr bool HoldsDops(const TGPSData& d) { return HoldsTime(d.Start); }
 
 inline constexpr int kChecklistItems = 12;
 

@@ -144,7 +144,7 @@ void WriteElt(const std::filesystem::path& path, const std::vector<EltObservatio
   std::string text = ";타원체: GRS80\n;투영: TM\n;원점: 중부원점\n;TH 0\n";
   for (const EltObservation& o : observations) {
     text += o.name + "\n";
-    text += Fixed(o.n, 4) + " " + Fixed(o.e, 4) + " " + Fixed(o.h, 4) + "\n";
+    if (o.located) text += Fixed(o.n, 4) + " " + Fixed(o.e, 4) + " " + Fixed(o.h, 4) + "\n";
     text += ";LLH " + Fixed(o.lat, 7) + " " + Fixed(o.lon, 7) + " " + Fixed(o.ell_height, 4) + " 0 " +
             Fixed(o.prec_n, 4) + " " + Fixed(o.prec_e, 4) + " " + Fixed(o.prec_h, 4) + " " + std::to_string(o.mode) +
             " " + std::to_string(o.epochs) + "\n";

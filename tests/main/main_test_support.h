@@ -91,6 +91,8 @@ struct EltObservation {
   double lon = 12700.12;
   double ell_height = 70;
   bool timed = true;  // false: the LLH line has no HDOP line, so the file gives no DOPs and no times
+  // false: no coordinate line before it, so it has no position when no earlier observation had one
+  bool located = true;
 };
 
 // Writes a CP949 measurement file with CR LF line ends.

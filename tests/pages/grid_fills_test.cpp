@@ -346,6 +346,68 @@ TEST(ObservationTimes, OnlyTimesTheFileGaveAreShown) {
   }
 }
 
+// Values an observation's file did not give show as empty cells in every grid that shows them:
+// the position of an observation read before any coordinate line (Grid1, the RTK record rows,
+// Grid2's observed N and E, Grid3's N and E), and the DOPs and satellites of one without its HDOP
+// line (no start). A real position 0 and real zero DOPs are values and show as numbers.
+TEST(ObservationValues, OnlyValuesTheFileGaveAreShown) {
+  struct Case {
+    const char* name;
+    bool coordinates;  // a coordinate line preceded the observation
+    bool hdop_line;
+    double value;  // N, E, H, the DOPs and the satellites
+    const char* position;  // as shown: N in Grid1 and Grid2, H in Grid1, E in Grid3
+    const char* dop;       // PDOP in Grid1 and Grid2, HDOP in Grid2
+    const char* satellites;
+  };
+  const Case cases[] = {
+      {"both given", true, true, 2, "2.000", "2.000", "2"},
+      {"both given as 0", true, true, 0, "0.000", "0.000", "0"},
+      {"no coordinate line", false, true, 0, "", "0.000", "0"},
+      {"no HDOP line", true, false, 0, "0.000", "", ""},
+      {"neither", false, false, 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMeasurementSet set;
+    TGPSData d;
+    d.N = d.E = d.H = c.value;
+    d.CoordinatesRead = c.coordinates ? 1 : 0;
+    d.PDOP = d.HDOP = d.VDOP = c.value;
+    d.Satellites = static_cast<std::int32_t>(c.value);
+    if (c.hdop_line) d.Start = At(2023, 5, 1, 10, 0, 0);
+    d.EllHeight = 70.5;
+    set.Observations.push_back(d);
+    set.ObservationCount = 1;
+
+    StringGrid g1 = grid1::Make();
+    StringGrid rows = grid1::Make();
+    FillSurveyGrid(g1, set, "0.000");
+    FillRtkRecordRows(rows, set, "0.000");
+    for (const StringGrid* g : {&g1, &rows}) {
+      for (int col : {grid1::kX, grid1::kY, grid1::kH}) EXPECT_EQ(g->Cell(col, 1), c.position) << col;
+      for (int col : {grid1::kPdop, grid1::kHdop, grid1::kVdop}) EXPECT_EQ(g->Cell(col, 1), c.dop) << col;
+    }
+
+    StringGrid g2 = grid2::Make();
+    FillVrsGrid(g2, StatusVrsRows(set), "0.000");
+    EXPECT_EQ(g2.Cell(grid2::kN, 1), c.position);
+    EXPECT_EQ(g2.Cell(grid2::kE, 1), c.position);
+    EXPECT_EQ(g2.Cell(grid2::kEllHeight, 1), "70.500");  // the LLH line's, always given
+    EXPECT_EQ(g2.Cell(grid2::kPdop, 1), c.dop);
+    EXPECT_EQ(g2.Cell(grid2::kSatellites, 1), c.satellites);
+    // The hidden DOP columns show the plain number.
+    EXPECT_EQ(g2.Cell(grid2::kHdop, 1), c.hdop_line ? (c.value == 0 ? "0" : "2") : "");
+    EXPECT_EQ(g2.Cell(grid2::kVdop, 1), g2.Cell(grid2::kHdop, 1));
+
+    StringGrid g3 = grid3::Make();
+    FillResultsGrid(g3, StatusResultsRows(set), "0.000");
+    EXPECT_EQ(g3.Cell(grid3::kN, 1), c.position);
+    EXPECT_EQ(g3.Cell(grid3::kE, 1), c.position);
+    EXPECT_EQ(g3.Cell(grid3::kEllHeight, 1), "70.500");
+  }
+}
+
 // The RTK records head their precisions "정밀도(cm)": their rows are Grid1's, with the two
 // precisions in centimetres computed from the metres held (not from Grid1's rounded texts), in the
 // same decimal format as the VRS record's.

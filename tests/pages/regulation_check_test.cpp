@@ -120,6 +120,33 @@ TEST(RegulationCheck, EachRowAgainstTheLimitsAtTheirEdges) {
   }
 }
 
+// An observation without its HDOP line shows empty PDOP and satellite cells: the check reads no
+// value there, and a value the file did not give meets no limit (an empty PDOP read as 0 would
+// pass any PDOP limit). A real 0 is judged as a number.
+TEST(RegulationCheck, EmptyPdopAndSatelliteCellsMeetNoLimit) {
+  StringGrid g2 = grid2::Make();
+  g2.SetRowCount(4);
+  const char* cells[][2] = {{"", ""}, {"0.000", "12"}, {"1.500", "0"}};  // PDOP, satellites
+  for (int r = 1; r <= 3; ++r) {
+    g2.SetCell(kRowNumber, r, std::to_string(r));
+    g2.SetCell(kPdop, r, cells[r - 1][0]);
+    g2.SetCell(kSatellites, r, cells[r - 1][1]);
+    g2.SetCell(kPrecisionN, r, "1.000");
+    g2.SetCell(kPrecisionE, r, "1.000");
+    g2.SetCell(kPrecisionH, r, "1.000");
+  }
+  const auto rows = CheckRowsOf(g2);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_FALSE(rows[0].pdop);
+  EXPECT_FALSE(rows[0].satellites);
+  EXPECT_EQ(rows[1].pdop, 0.0);
+  EXPECT_EQ(rows[2].satellites, 0);
+  const auto verdicts = CheckRegulations(ShippedLimits(), rows, {}, {});
+  EXPECT_EQ(Marked(verdicts[0]), (std::vector<int>{kRowNumber, kPdop, kSatellites}));
+  EXPECT_EQ(Marked(verdicts[1]), std::vector<int>{});
+  EXPECT_EQ(Marked(verdicts[2]), (std::vector<int>{kRowNumber, kSatellites}));
+}
+
 TEST(RegulationCheck, LimitsThatAreNoNumbersFailEveryRow) {
   const RegulationLimits none;  // nothing read, no mode named
   const std::vector<CheckRow> rows = {Row(1, -1, 40, -0.01, -0.01, -0.09, "A"), Row(2, 0, 0, 0, 0, 0, "B")};
@@ -285,7 +312,8 @@ TEST(RegulationCheck, ReadsTheGridAndWritesTheMarks) {
   const auto rows = CheckRowsOf(g2);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].number, 1);
-  EXPECT_DOUBLE_EQ(rows[0].pdop, 3.5);
+  ASSERT_TRUE(rows[0].pdop);
+  EXPECT_DOUBLE_EQ(*rows[0].pdop, 3.5);
   EXPECT_EQ(rows[0].satellites, 4);
   EXPECT_DOUBLE_EQ(rows[0].n, 0.03);  // centimetres shown, metres judged
   EXPECT_DOUBLE_EQ(rows[0].v, 0.2);
@@ -303,7 +331,9 @@ TEST(RegulationCheck, ReadsTheGridAndWritesTheMarks) {
     EXPECT_EQ(marks.Cell(c, 1), want ? kMark : "") << c;
   }
   EXPECT_EQ(marks.Cell(kRemark, 2), "");
-  EXPECT_EQ(marks.Cell(kSatellites, 2), kMark);  // a row without its texts has no satellites
+  // A row without its texts has no PDOP and no satellites: it meets neither limit.
+  EXPECT_EQ(marks.Cell(kPdop, 2), kMark);
+  EXPECT_EQ(marks.Cell(kSatellites, 2), kMark);
   EXPECT_EQ(g2.Cell(kHrms, 1), "0.050");
   EXPECT_EQ(g2.Cell(kVrms, 1), "0.200");
   EXPECT_EQ(g2.Cell(kHrms, 2), "0.000");

@@ -191,6 +191,44 @@ TEST(CadastralFile, KeepsPositionsAndTimesThroughASave) {
   EXPECT_NEAR(back.f4.SurveyDate, d.Start, 1e-8);
 }
 
+// An observation without a position (read before any coordinate line) writes its coordinate line
+// as four empty fields: a reader that takes each field's number from its start reads 0 there, as
+// it always did, and this reader reads the position as lacking. A real position 0 (a local grid)
+// is written as numbers and stays a position.
+TEST(CadastralFile, KeepsWhetherAnObservationHasAPosition) {
+  TMeasurementSet set;
+  set.Heads = {make_head(0, "", "0001")};
+  set.HeadCount = 1;
+  TGPSData lacking = make_observation(0, 0);
+  lacking.N = lacking.E = lacking.H = lacking.CoordValue4 = 0;
+  lacking.CoordinatesRead = 0;
+  TGPSData zero = make_observation(1, 0);
+  zero.N = zero.E = zero.H = zero.CoordValue4 = 0;
+  set.Observations = {lacking, zero, make_observation(2, 0)};
+  set.ObservationCount = 3;
+  Headers h;
+  const std::string text = cadastral_file_text(set, h.refs);
+  const std::vector<std::string> lines = lines_of(text);
+  constexpr std::size_t kFirstCoordinateLine = 7;  // of observation 1, from 0
+  EXPECT_EQ(lines[kFirstCoordinateLine], "|||");
+  EXPECT_EQ(lines[kFirstCoordinateLine + 8], "0.0000|0.0000|0.0000|0.0000");
+  EXPECT_EQ(lines[kFirstCoordinateLine + 16], "453212.1234|198763.4321|45.6780|7.0000");
+
+  TMeasurementSet read;
+  Headers back;
+  ASSERT_TRUE(load(text, read, back).ok());
+  EXPECT_EQ(read.Observations, set.Observations);
+  EXPECT_FALSE(HoldsCoordinates(read.Observations[0]));
+  EXPECT_TRUE(HoldsCoordinates(read.Observations[1]));
+  EXPECT_EQ(cadastral_file_text(read, back.refs), text);
+
+  // A hand-edited line with only some fields empty lacks the position all the same.
+  std::string partly = text;
+  partly.replace(partly.find("0.0000|0.0000|0.0000|0.0000"), 6, "");
+  ASSERT_TRUE(load(partly, read, back).ok());
+  EXPECT_FALSE(HoldsCoordinates(read.Observations[1]));
+}
+
 TEST(CadastralFile, ReadsFilesOfFourDecimalsAndAnyCaseOfTheMagic) {
   TMeasurementSet set;
   Headers h;

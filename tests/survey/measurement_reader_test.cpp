@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/datetime.h"
@@ -108,8 +109,10 @@ TEST(MeasurementReader, AnLlhLineWithoutItsHdopLineKeepsZeroDops) {
   EXPECT_EQ(first.Start, 0);
   EXPECT_EQ(first.End, 0);
   EXPECT_EQ(first.HdopLineValue, 0);
+  EXPECT_FALSE(HoldsDops(first));
   EXPECT_DOUBLE_EQ(first.Lat, 37.1);
   EXPECT_DOUBLE_EQ(set.Observations[1].HDOP, 0.8);
+  EXPECT_TRUE(HoldsDops(set.Observations[1]));
 }
 
 TEST(MeasurementReader, TheLastLineCountsWithOrWithoutALineEnd) {
@@ -195,6 +198,33 @@ TEST(MeasurementReader, CurrentValuesCarryFromLineToLine) {
   EXPECT_EQ(set.Observations[1].CoordValue4, 0);
   EXPECT_EQ(text_of(set.Observations[2].PointName), "P12");
   EXPECT_EQ(set.Observations[2].CoordValue4, 7);
+}
+
+// Whether a coordinate line preceded an observation, so that its N, E and H are a position: an
+// observation before the first one has none (its zeros are no position); a coordinate line of
+// zeros (a local grid) gives one, and every later observation keeps the last line's position.
+TEST(MeasurementReader, KnowsWhichObservationsACoordinateLinePreceded) {
+  const std::string llh(kLlh), hdop(kHdop);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> read;  // CoordinatesRead of each observation
+  };
+  const Case cases[] = {
+      {"none before the first coordinate line", "P1\n" + llh + hdop + llh + "P2\n1 2 3\n" + llh + hdop, {0, 0, 1}},
+      {"a coordinate line of zeros", "0 0 0\n" + llh + hdop, {1}},
+      {"a name line is no coordinate line", "P1 extra\n" + llh + hdop, {0}},
+      {"kept by every later observation", "1 2 3\nP2\n" + llh + hdop + "P3\n" + llh + hdop, {1, 1}},
+      {"no coordinate line at all", llh + hdop + llh + hdop, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const TMeasurementSet set = read_ok(c.text);
+    ASSERT_EQ(set.Observations.size(), c.read.size()) << c.name;
+    for (std::size_t i = 0; i < c.read.size(); ++i) {
+      EXPECT_EQ(set.Observations[i].CoordinatesRead, c.read[i]) << c.name << " " << i;
+      EXPECT_EQ(HoldsCoordinates(set.Observations[i]), c.read[i] == 1) << c.name << " " << i;
+    }
+  }
 }
 
 TEST(MeasurementReader, HeadsFollowTheHeaderLines) {
