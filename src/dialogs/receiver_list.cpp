@@ -31,7 +31,7 @@ std::optional<std::int32_t> entry_count(std::string_view line) {
   return read_int(line);
 }
 
-std::string read_failed_message() { return cp949("수신기 정보 파일 읽기 실패 [B0001]"); }
+std::string read_failed_headline() { return cp949("수신기 정보 파일 읽기 실패 [B0001]"); }
 
 // A text as one line of the file.
 void append_line(std::string& out, std::string_view text) {
@@ -49,14 +49,30 @@ fs::path receiver_list_path(const fs::path& program_dir) {
   return program_dir / std::string(kReceiverListFileName);
 }
 
-ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
+ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list, ReadResult* fault) {
   list.Clear();
+  int line_number = 0;
+  const auto failed = [&](ReceiverListRead result, ReadProblem problem, bool at_line, std::string_view detail = {}) {
+    if (fault) {
+      fault->line = at_line ? line_number : 0;
+      fault->problem = in.bad() ? ReadProblem::ReadError : problem;
+      fault->detail.assign(detail);
+    }
+    return result;
+  };
   std::string line;
-  if (!next_line(in, line)) return in.bad() ? ReceiverListRead::BadContent : ReceiverListRead::BadHeader;
-  if (!ascii_iequal(line, kFirstLine)) return ReceiverListRead::BadHeader;
-  if (!next_line(in, line)) return ReceiverListRead::BadContent;
+  if (!next_line(in, line)) {
+    return in.bad() ? failed(ReceiverListRead::BadContent, ReadProblem::ReadError, false)
+                    : failed(ReceiverListRead::BadHeader, ReadProblem::WrongFirstLine, false, kFirstLine);
+  }
+  ++line_number;
+  if (!ascii_iequal(line, kFirstLine)) {
+    return failed(ReceiverListRead::BadHeader, ReadProblem::WrongFirstLine, true, kFirstLine);
+  }
+  if (!next_line(in, line)) return failed(ReceiverListRead::BadContent, ReadProblem::EndedEarly, false);
+  ++line_number;
   const std::optional<std::int32_t> count = entry_count(line);
-  if (!count || *count < 0) return ReceiverListRead::BadContent;
+  if (!count || *count < 0) return failed(ReceiverListRead::BadContent, ReadProblem::BadCount, true);
 
   // The count only bounds the loop: the entries end where the file does, so a count larger than
   // the file never makes entries of lines that are not there, nor reserves room for them.
@@ -65,9 +81,10 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
     DiReciever entry;
     std::size_t taken = 0;
     while (taken < kLinesPerEntry && next_line(in, entry.Texts[taken])) ++taken;
+    line_number += static_cast<int>(taken);
     if (in.bad()) {
       list.Clear();
-      return ReceiverListRead::BadContent;
+      return failed(ReceiverListRead::BadContent, ReadProblem::ReadError, false);
     }
     if (taken < kLinesPerEntry) {
       // The file ends before the count's entries. A lone "END" line there is the trailer of a list
@@ -75,7 +92,13 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list) {
       // short, inside an entry or between two, and what it held past the cut is unknown: the
       // whole entries are kept to be shown, but the read failed, so the file is never rewritten
       // from them. Inside a whole group every line is a text, even one that reads "END".
-      if (taken != 1 || entry.Texts[0] != kEndLine) result = ReceiverListRead::BadContent;
+      if (taken != 1 || entry.Texts[0] != kEndLine) {
+        result = failed(ReceiverListRead::BadContent, ReadProblem::EndedEarly, false);
+        if (fault) {
+          fault->kept = KeptRecords{};
+          fault->kept->receivers = static_cast<std::int32_t>(list.Receivers.size());
+        }
+      }
       break;
     }
     list.Receivers.push_back(std::move(entry));
@@ -88,28 +111,32 @@ ReceiverListRead ReadReceiverList(const fs::path& path, ReceiverList& list, Ui& 
   list.Clear();
   RegularFileStream in;
   ReceiverListRead result = ReceiverListRead::OpenFailed;
-  switch (in.open(path)) {
+  ReadResult fault;
+  const RegularFileOpen open = in.open(path);
+  switch (open) {
     case RegularFileOpen::Opened:
-      result = read_receiver_list(in, list);
+      result = read_receiver_list(in, list, &fault);
       break;
     case RegularFileOpen::Missing:
       return ReceiverListRead::Missing;
     case RegularFileOpen::NotRegular:
     case RegularFileOpen::Failed:
+      fault.problem = open_problem(open);
       break;
   }
 
+  const std::string path_text = from_utf8(path.string());
   switch (result) {
     case ReceiverListRead::Ok:
     case ReceiverListRead::Missing:
       break;
     case ReceiverListRead::OpenFailed:
     case ReceiverListRead::BadHeader:
-      ui.warn(read_failed_message());
+      ui.warn(read_failed_message(path_text, read_failed_headline(), fault));
       break;
     case ReceiverListRead::BadContent:
       // The general reading failure shares its code with the project files' messages.
-      ui.warn(status_message(SurveyStatus::CadastralLoadBadContent));
+      ui.warn(read_failed_message(path_text, status_message(SurveyStatus::CadastralLoadBadContent), fault));
       break;
   }
   return result;

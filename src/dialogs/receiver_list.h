@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "survey/survey_status.h"
 
 namespace quorvi {
 
@@ -69,10 +70,13 @@ inline bool read_failed(ReceiverListRead result) {
 // The file's end may end the entries early only at an "END" line; anywhere else (inside an entry,
 // or between two without "END") the file was cut short: BadContent, with the whole entries before
 // the cut kept in list. On any other failure the list is empty.
-ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list);
+// fault, when given, learns where and why a failed read failed (the line, 0 when the file ended
+// where more was due, and the problem) and how many entries a cut-short read kept.
+ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list, ReadResult* fault = nullptr);
 
 // ReadReceiverList: reads the file at path into list and shows the failure's message on ui
-// (caption "주의"): "수신기 정보 파일 읽기 실패 [B0001]" or "자료 파일 열기 실패 [A0022]".
+// (caption "주의"): the path, a blank line, "수신기 정보 파일 읽기 실패 [B0001]" or "자료 파일 열기
+// 실패 [A0022]", then the line and what was wrong there, and how many entries were kept.
 ReceiverListRead ReadReceiverList(const std::filesystem::path& path, ReceiverList& list, Ui& ui);
 
 // The file's bytes for the live entries of list, in list order. A CR or LF inside a text is

@@ -28,7 +28,7 @@ TF1* F1 = nullptr;
 
 TF1::TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer, DialogRunner& dialogs,
          QWidget* parent)
-    : QMainWindow(parent), ui_(ui), printer_(printer), dialogs_(dialogs) {
+    : QMainWindow(parent), messages_(ui), ui_(messages_), printer_(printer), dialogs_(dialogs) {
   ProgramDir = program_dir;
   F1 = this;
   BuildWidgets();

@@ -30,6 +30,7 @@
 
 #include "frame/frame_paint_box.h"
 #include "pages/rtk_paging.h"
+#include "platform/held_messages.h"
 #include "platform/string_grid.h"
 #include "platform/ui.h"
 #include "survey/header_records.h"
@@ -460,6 +461,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // The checklist point page 7 shows, when there is one.
   const TCPTail* ShownChecklistPoint() const;
 
+  // Every message of the window goes through messages_, which holds them while a wait panel shows.
+  HeldMessages messages_;
   Ui& ui_;
   TPrintDevice& printer_;
   DialogRunner& dialogs_;

@@ -104,7 +104,7 @@ void TF1::AdvGlowButton20Click() {
       const int modified = DataModified;
       ClearDataSets(dkCadastral);
       btnSJClick();
-      WaitGuard wait(PnlMsg, Pnl0);
+      WaitGuard wait(messages_, PnlMsg, Pnl0);
       if (!ReadCadastralHeaders([&](const HeaderRecords& headers) {
             return LoadCadastralFile(*path, ui_, headers) == SurveyStatus::Ok;
           })) {
@@ -121,7 +121,7 @@ void TF1::AdvGlowButton20Click() {
     } else {
       btnSHClick();
     }
-    WaitGuard wait(PnlMsg);
+    WaitGuard wait(messages_, PnlMsg);
     const ProjectLoadResult result =
         kind == dkControlPoint ? LoadControlPointFile(*path, ui_) : LoadStatusFile(*path, ui_);
     // A file of which nothing could be read loads nothing; one cut after its first sections keeps

@@ -164,7 +164,7 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
   // The checklist page is filled anew: what was changed there and not applied is asked about
   // first, as leaving the point does.
   ConfirmChecklistChanges();
-  WaitGuard wait(PnlMsg);
+  WaitGuard wait(messages_, PnlMsg);
   KeepTypedHeader();
   KeepDataModified();
   ClearDataSets(dkSharedPages);
@@ -217,7 +217,7 @@ void TF1::btnSHClick() {
 
 void TF1::btnSJClick() {
   Protect([&] {
-    WaitGuard wait(PnlMsg);
+    WaitGuard wait(messages_, PnlMsg);
     KeepDataModified();
     ShowDataModified(dkCadastral);
     SetKindButtons(dkCadastral);

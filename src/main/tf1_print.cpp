@@ -107,7 +107,7 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessag
   if (!file.empty()) printer_.SetOutputFile(file);
   {
     QWidget* drawing = record.frame == NetworkRtkFrame ? PanelDraw6 : PanelDraw7;
-    WaitGuard wait(PnlMsg, drawing);
+    WaitGuard wait(messages_, PnlMsg, drawing);
     try {
       TframePaintBox* frame = record.frame;
       if (frame == nullptr) throw std::runtime_error("no frame");

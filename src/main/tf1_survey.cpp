@@ -209,13 +209,16 @@ void TF1::AdvGlowButton1Click() {
     ClearDataSets(dkCadastral);
 
     SetActivePage(pgSurveyData);
-    WaitGuard wait(PnlMsg, Pnl0);
+    WaitGuard wait(messages_, PnlMsg, Pnl0);
     const bool read = ReadCadastralHeaders([&](const HeaderRecords& headers) {
       const SurveyStatus status = ReadMeasurementFile(*path, ui_, headers);
       // A file that holds no observation (empty, or another file under a measurement name) is a
       // failed read, not an empty survey.
       const bool empty = Observations(CadastralSet).empty();
-      if (status == SurveyStatus::Ok && empty) ui_.warn(status_message(SurveyStatus::CadastralMeasurementReadFailed));
+      if (status == SurveyStatus::Ok && empty) {
+        ui_.warn(read_failed_message(
+            from_utf8(path->string()), failed_read(SurveyStatus::CadastralMeasurementReadFailed, ReadProblem::NoObservation)));
+      }
       return status == SurveyStatus::Ok && !empty;
     });
     if (!read) {

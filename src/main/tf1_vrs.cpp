@@ -89,7 +89,7 @@ void TF1::AdvGlowButton25Click() {
     const auto path = ui_.open_file_dialog(request);
     if (!path) return;
 
-    WaitGuard wait(PnlMsg);
+    WaitGuard wait(messages_, PnlMsg);
     // A file that holds no session or point, or no observation, is a failed read, not an empty
     // survey.
     const TDataKind kind = control_point ? dkControlPoint : dkStatus;
@@ -97,12 +97,18 @@ void TF1::AdvGlowButton25Click() {
     if (control_point) {
       const SurveyStatus read = ReadControlPointFile(*path, ui_);
       const bool empty = Sessions(ControlPointSet).empty() && Points(ControlPointSet).empty();
-      if (read == SurveyStatus::Ok && empty) ui_.warn(status_message(SurveyStatus::ControlPointReadFailed));
+      if (read == SurveyStatus::Ok && empty) {
+        ui_.warn(read_failed_message(from_utf8(path->string()),
+                                     failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::NoPoint)));
+      }
       loaded = read == SurveyStatus::Ok && !empty;
     } else {
       const SurveyStatus read = ReadStatusMeasurementFile(*path, ui_);
       const bool empty = Observations(StatusSet).empty();
-      if (read == SurveyStatus::Ok && empty) ui_.warn(status_message(SurveyStatus::StatusMeasurementReadFailed));
+      if (read == SurveyStatus::Ok && empty) {
+        ui_.warn(read_failed_message(from_utf8(path->string()),
+                                     failed_read(SurveyStatus::StatusMeasurementReadFailed, ReadProblem::NoObservation)));
+      }
       loaded = read == SurveyStatus::Ok && !empty;
     }
     if (!loaded) {

@@ -6,7 +6,8 @@
 
 namespace quorvi {
 
-WaitGuard::WaitGuard(QWidget* panel, QWidget* hidden) : panel_(panel), hidden_(hidden) {
+WaitGuard::WaitGuard(HeldMessages& messages, QWidget* panel, QWidget* hidden)
+    : hold_(messages), panel_(panel), hidden_(hidden) {
   if (hidden_ != nullptr) hidden_->hide();
   if (panel_ != nullptr) {
     panel_->show();

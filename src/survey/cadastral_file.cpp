@@ -55,6 +55,7 @@ class SectionReader {
     if (!reader_.fields(fields_)) return false;
     if (fields_.size() < count) {
       short_line_ = true;
+      reader_.note(ReadProblem::ShortLine);
       return false;
     }
     return true;
@@ -82,18 +83,28 @@ class SectionReader {
 
 bool section_marker(ProjectReader& reader, std::string_view number) {
   std::string line;
-  return reader.take(line) && starts_with(line, number);
+  if (!reader.take(line)) {
+    reader.note(ReadProblem::EndedEarly, number);
+    return false;
+  }
+  if (starts_with(line, number)) return true;
+  reader.note(ReadProblem::MissingMarker, number);
+  return false;
 }
 
 SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const HeaderRecords& headers) {
   std::string line;
-  if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::CadastralLoadBadMagic;
-  if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::CadastralLoadBadSecondLine;
+  if (!reader.take(line) || !is_marker(line, kMagic)) {
+    return reader.fail(SurveyStatus::CadastralLoadBadMagic, ReadProblem::WrongFirstLine, kMagic);
+  }
+  if (!reader.take(line) || !starts_with(line, "0")) {
+    return reader.fail(SurveyStatus::CadastralLoadBadSecondLine, ReadProblem::WrongSecondLine);
+  }
   switch (read_measurement_sections(reader, set)) {
     case SectionsRead::Ok:
       break;
     case SectionsRead::Ended:
-      return SurveyStatus::CadastralLoadNoSection4;
+      return reader.fail(SurveyStatus::CadastralLoadNoSection4, ReadProblem::EndedEarly, "4");
     case SectionsRead::Fault:
       return SurveyStatus::CadastralLoadBadContent;
   }
@@ -132,9 +143,10 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   // A file cut off inside the last section has lost document texts: that is a failed load, not
   // a quiet success with empty texts. The file has no end marker: only the line end of its last
   // text shows that the text is whole (the program writes one after every line).
-  if (!body.integer(f14.Count) || !body.texts(f14.Inputs) || !body.texts(f14.Texts) || !reader.line_ended()) {
+  if (!body.integer(f14.Count) || !body.texts(f14.Inputs) || !body.texts(f14.Texts)) {
     return SurveyStatus::CadastralLoadBadContent;
   }
+  if (!reader.line_ended()) return reader.fail(SurveyStatus::CadastralLoadBadContent, ReadProblem::CutLastLine);
   return SurveyStatus::Ok;
 }
 
@@ -185,16 +197,20 @@ ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRe
   SurveyStatus status = SurveyStatus::CadastralLoadBadContent;
   try {
     status = load_body(reader, set, headers);
-    if (status == SurveyStatus::Ok && in.bad()) status = SurveyStatus::CadastralLoadBadContent;
+    if (status == SurveyStatus::Ok && in.bad()) {
+      status = reader.fail(SurveyStatus::CadastralLoadBadContent, ReadProblem::ReadError);
+    }
   } catch (const std::bad_alloc&) {
-    status = SurveyStatus::CadastralLoadBadContent;
+    status = reader.fail(SurveyStatus::CadastralLoadBadContent, ReadProblem::OutOfMemory);
   }
   if (status != SurveyStatus::Ok) {
     set.Clear();
     headers.Clear();
-    return ReadResult{status, reader.at_end() ? 0 : reader.line_number(), {}};
+    ReadResult failed;
+    reader.failed(status, failed);
+    return failed;
   }
-  return ReadResult{SurveyStatus::Ok, 0, reader.first_cut()};
+  return good_read(reader.first_cut());
 }
 
 SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
@@ -204,12 +220,14 @@ SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const 
 
 SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
   RegularFileStream in;
-  if (!open_input(path, in)) {
-    ui.warn(status_message(SurveyStatus::CadastralLoadOpenFailed));
+  const RegularFileOpen open = in.open(path);
+  if (open != RegularFileOpen::Opened) {
+    ui.warn(read_failed_message(path_text(path),
+                                failed_read(SurveyStatus::CadastralLoadOpenFailed, open_problem(open))));
     return SurveyStatus::CadastralLoadOpenFailed;
   }
   const ReadResult result = load_cadastral(in, CadastralSet, headers);
-  if (!result.ok()) ui.warn(status_message(result.status));
+  if (!result.ok()) ui.warn(read_failed_message(path_text(path), result));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result.status;
 }

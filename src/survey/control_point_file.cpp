@@ -18,28 +18,30 @@ constexpr std::string_view kMagic12 = "QUORVI G 1.2";
 
 SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoadResult& result) {
   std::string line;
-  if (!reader.take(line)) return SurveyStatus::ControlPointLoadBadMagic;
   bool version11 = false;
-  if (is_marker(line, kMagic11)) {
+  if (reader.take(line) && is_marker(line, kMagic11)) {
     version11 = true;
-  } else if (!is_marker(line, kMagic12)) {
-    return SurveyStatus::ControlPointLoadBadMagic;
+  } else if (reader.at_end() || !is_marker(line, kMagic12)) {
+    return reader.fail(SurveyStatus::ControlPointLoadBadMagic, ReadProblem::WrongFirstLine, kMagic12);
   }
   // The second line reads as the integer 0; an empty line does.
-  if (!reader.take(line) || read_int(line) != 0) return SurveyStatus::ControlPointLoadBadSecondLine;
+  if (!reader.take(line) || read_int(line) != 0) {
+    return reader.fail(SurveyStatus::ControlPointLoadBadSecondLine, ReadProblem::WrongSecondLine);
+  }
 
-  if (!reader.take(line) || !is_marker(line, "HEAD")) return SurveyStatus::ControlPointLoadNoHead;
+  if (!reader.marker("HEAD")) return SurveyStatus::ControlPointLoadNoHead;
   std::vector<std::string_view> fields;
-  if (!reader.fields(fields) || fields.size() < 3) return SurveyStatus::ControlPointLoadBadContent;
+  if (!reader.fields(fields)) return SurveyStatus::ControlPointLoadBadContent;
+  if (fields.size() < 3) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
   reader.store(set.Ellipsoid, fields[0]);
   reader.store(set.Projection, fields[1]);
   reader.store(set.Origin, fields[2]);
 
-  if (!reader.take(line) || !is_marker(line, "TAIL")) return SurveyStatus::ControlPointLoadNoTail;
+  if (!reader.marker("TAIL")) return SurveyStatus::ControlPointLoadNoTail;
   // A file that ends where a count is due was cut off between sections: it lacks the next marker.
-  if (!reader.take(line)) return SurveyStatus::ControlPointLoadNoData;
+  if (!reader.take(line)) return reader.fail(SurveyStatus::ControlPointLoadNoData, ReadProblem::EndedEarly, "DATA");
   const std::int32_t point_count = read_int(line);
-  if (point_count < 0) return SurveyStatus::ControlPointLoadBadContent;
+  if (point_count < 0) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadCount);
   for (std::int32_t i = 0; i < point_count; ++i) {
     TCPTail point;
     if (!reader.record(&point, control_point_lines())) return SurveyStatus::ControlPointLoadBadContent;
@@ -47,27 +49,31 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
     set.PointCount = static_cast<std::int32_t>(set.Points.size());
   }
 
-  if (!reader.take(line) || !is_marker(line, "DATA")) return SurveyStatus::ControlPointLoadNoData;
-  if (!reader.take(line)) return SurveyStatus::ControlPointLoadNoChk;
+  if (!reader.marker("DATA")) return SurveyStatus::ControlPointLoadNoData;
+  if (!reader.take(line)) return reader.fail(SurveyStatus::ControlPointLoadNoChk, ReadProblem::EndedEarly, "CHK");
   const std::int32_t session_count = read_int(line);
-  if (session_count < 0) return SurveyStatus::ControlPointLoadBadContent;
+  if (session_count < 0) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadCount);
   const auto layout = version11 ? session_lines_v11() : session_lines();
   for (std::int32_t i = 0; i < session_count; ++i) {
     TCPData2 session;
     if (version11) session.HDOP = session.VDOP = -1;
     if (!reader.record(&session, layout)) return SurveyStatus::ControlPointLoadBadContent;
     // A session belongs to one of the file's points, or to none yet (-1).
-    if (session.PointIndex < -1 || session.PointIndex >= point_count) return SurveyStatus::ControlPointLoadBadContent;
+    if (session.PointIndex < -1 || session.PointIndex >= point_count) {
+      return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadPointIndex);
+    }
     set.Sessions.push_back(session);
     set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
   }
 
-  if (!reader.take(line) || !is_marker(line, "CHK")) return SurveyStatus::ControlPointLoadNoChk;
+  if (!reader.marker("CHK")) return SurveyStatus::ControlPointLoadNoChk;
   LimitTexts limits;
-  if (!read_limit_texts(reader, limits)) return SurveyStatus::ControlPointLoadNoHIn;
+  if (!read_limit_texts(reader, limits)) {
+    return reader.fail(SurveyStatus::ControlPointLoadNoHIn, ReadProblem::EndedEarly, "H_IN");
+  }
   result.limits = std::move(limits);
 
-  if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::ControlPointLoadNoHIn;
+  if (!reader.marker("H_IN")) return SurveyStatus::ControlPointLoadNoHIn;
   VrsHeaderTexts headers;
   if (!read_header_texts(reader, headers)) return SurveyStatus::ControlPointLoadBadContent;
   // A file cut inside its last header text is no whole file: the texts are not handed back.
@@ -122,18 +128,23 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
   ProjectLoadResult result;
   try {
     result.status = load_body(reader, set, result);
-    if (result.status == SurveyStatus::Ok && in.bad()) result.status = SurveyStatus::ControlPointLoadBadContent;
+    if (result.status == SurveyStatus::Ok && in.bad()) {
+      result.status = reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ReadError);
+    }
   } catch (const std::bad_alloc&) {
-    result.status = SurveyStatus::ControlPointLoadBadContent;
+    result.status = reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
   if (!result.ok()) {
-    result.line = reader.at_end() ? 0 : reader.line_number();
+    reader.failed(result.status, result);
     if (!keeps_what_was_read(result.status)) {
       set.Clear();
       result.limits.reset();
       result.headers.reset();
       result.cut.reset();
+    } else {
+      result.kept = KeptRecords{-1, static_cast<std::int32_t>(set.Points.size()),
+                                static_cast<std::int32_t>(set.Sessions.size())};
     }
   }
   set.PointCount = static_cast<std::int32_t>(set.Points.size());
@@ -149,14 +160,16 @@ SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, con
 
 ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
   RegularFileStream in;
-  if (!open_input(path, in)) {
-    ui.warn(status_message(SurveyStatus::ControlPointLoadOpenFailed));
+  const RegularFileOpen open = in.open(path);
+  if (open != RegularFileOpen::Opened) {
     ProjectLoadResult failed;
     failed.status = SurveyStatus::ControlPointLoadOpenFailed;
+    failed.problem = open_problem(open);
+    ui.warn(read_failed_message(path_text(path), failed));
     return failed;
   }
   ProjectLoadResult result = load_control_point(in, ControlPointSet);
-  if (!result.ok()) ui.warn(status_message(result.status));
+  if (!result.ok()) ui.warn(read_failed_message(path_text(path), result));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
 }

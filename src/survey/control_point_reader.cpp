@@ -178,9 +178,15 @@ class Reader {
   // nor ordered). False on a block line that is not whole.
   bool run();
   int failed_line() const { return failed_line_; }
+  ReadProblem problem() const { return problem_; }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
 
  private:
+  bool fail(ReadProblem problem) {
+    failed_line_ = lines_.line_number();
+    problem_ = problem;
+    return false;
+  }
   bool session_line(const std::string& line);
   bool point_line(const std::string& line);
 
@@ -188,6 +194,7 @@ class Reader {
   TControlPointSet& set_;
   std::vector<std::string_view> fields_;
   int failed_line_ = 0;
+  ReadProblem problem_ = ReadProblem::None;
   TextCuts cuts_;
 };
 
@@ -216,10 +223,8 @@ bool Reader::session_line(const std::string& line) {
   // Every comma separates: an empty field is an empty text or the number 0, and the fields after
   // it stay in their places.
   split_every(line, ',', fields_);
-  if (fields_.size() < kRequiredSessionFields || set_.Sessions.size() == kMostRecords) {
-    failed_line_ = lines_.line_number();
-    return false;
-  }
+  if (fields_.size() < kRequiredSessionFields) return fail(ReadProblem::ShortSessionLine);
+  if (set_.Sessions.size() == kMostRecords) return fail(ReadProblem::TooManyRecords);
   // Built where it stays: a file may hold hundreds of thousands of sessions of 568 bytes.
   session_from_fields(fields_, set_.Sessions.emplace_back(), cuts_, lines_.line_number());
   return true;
@@ -227,10 +232,8 @@ bool Reader::session_line(const std::string& line) {
 
 bool Reader::point_line(const std::string& line) {
   split_blanks(line, fields_);
-  if (fields_.size() < kRequiredPointTokens || set_.Points.size() == kMostRecords) {
-    failed_line_ = lines_.line_number();
-    return false;
-  }
+  if (fields_.size() < kRequiredPointTokens) return fail(ReadProblem::ShortPointLine);
+  if (set_.Points.size() == kMostRecords) return fail(ReadProblem::TooManyRecords);
   point_from_tokens(fields_, set_.Points.emplace_back(), cuts_, lines_.line_number());
   return true;
 }
@@ -339,7 +342,7 @@ void order_and_link(TControlPointSet& set) {
 ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   set.Clear();
   Reader reader(in, set);
-  bool ok = false;
+  ReadResult failed = failed_read(SurveyStatus::ControlPointReadFailed);
   try {
     // Sized once from the lines the file holds, so the records are built where they stay and no
     // array is copied as it grows.
@@ -348,21 +351,28 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
     set.Points.reserve(counts.points);
     // A file from which no point is read has nothing to show, whatever else it held: cut off
     // before its point block or inside its key, or no control-point file at all.
-    ok = reader.run() && !in.bad() && !set.Points.empty();
-    if (ok) {
+    if (!reader.run()) {
+      failed.line = reader.failed_line();
+      failed.problem = reader.problem();
+    } else if (in.bad()) {
+      failed.problem = ReadProblem::ReadError;
+    } else if (set.Points.empty()) {
+      failed.problem = ReadProblem::NoPoint;
+    } else {
+      failed.status = SurveyStatus::Ok;
       set.PointCount = static_cast<std::int32_t>(set.Points.size());
       order_and_link(set);
     }
   } catch (const std::bad_alloc&) {
-    ok = false;
+    failed = failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::OutOfMemory);
   } catch (const std::length_error&) {
-    ok = false;
+    failed = failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::OutOfMemory);
   }
-  if (!ok) {
+  if (!failed.ok()) {
     set.Clear();
-    return ReadResult{SurveyStatus::ControlPointReadFailed, reader.failed_line(), {}};
+    return failed;
   }
-  return ReadResult{SurveyStatus::Ok, 0, reader.first_cut()};
+  return good_read(reader.first_cut());
 }
 
 SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
@@ -371,12 +381,14 @@ SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
   ControlPointSet.PointCount = 0;
   ControlPointSet.SessionCount = 0;
   RegularFileStream in;
-  if (!survey_detail::open_input(path, in)) {
-    ui.warn(status_message(SurveyStatus::ControlPointOpenFailed));
+  const RegularFileOpen open = in.open(path);
+  if (open != RegularFileOpen::Opened) {
+    ui.warn(read_failed_message(from_utf8(path.string()),
+                                failed_read(SurveyStatus::ControlPointOpenFailed, open_problem(open))));
     return SurveyStatus::ControlPointOpenFailed;
   }
   const ReadResult result = read_control_points(in, ControlPointSet);
-  if (!result.ok()) ui.warn(status_message(result.status));
+  if (!result.ok()) ui.warn(read_failed_message(from_utf8(path.string()), result));
   if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
 }

@@ -65,9 +65,11 @@ class Reader {
   Reader(std::istream& in, TMeasurementSet& set, MeasurementKind kind)
       : lines_(in), set_(set), heads_(set), kind_(kind) {}
 
-  // False on a failure while reading; failed_line_ tells where.
+  // False on a failure while reading; failed_line_ tells where and problem_ what.
   bool run();
   int failed_line() const { return failed_line_; }
+  ReadProblem problem() const { return problem_; }
+  const std::string& detail() const { return detail_; }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
 
  private:
@@ -76,12 +78,19 @@ class Reader {
   bool hdop_values(std::string_view values, std::int32_t epochs, TGPSData& data);
   bool date_time(std::string_view date, std::string_view time, TDateTime& out);
   void plain_line(const std::string& line);
+  bool fail(int line, ReadProblem problem) {
+    failed_line_ = line;
+    problem_ = problem;
+    return false;
+  }
 
   LineSource lines_;
   TMeasurementSet& set_;
   HeadLookup heads_;  // the set's heads change only through it
   MeasurementKind kind_;
   int failed_line_ = 0;
+  ReadProblem problem_ = ReadProblem::None;
+  std::string detail_;  // the date and time that failed
   TextCuts cuts_;
   std::vector<std::string_view> tokens_;
 
@@ -140,10 +149,7 @@ bool Reader::observation(const std::string& llh_line) {
   // 448 bytes, and every copy of them costs as much as reading the file.
   TGPSData& data = set_.Observations.emplace_back();
   split_blanks(tail_from(llh_line, kLlhValueAt), tokens_);
-  if (tokens_.size() < kLlhTokens) {
-    failed_line_ = llh_line_number;
-    return false;
-  }
+  if (tokens_.size() < kLlhTokens) return fail(llh_line_number, ReadProblem::ShortLlhLine);
   data.Lat = read_double(tokens_[0]);
   data.Lon = read_double(tokens_[1]);
   data.EllHeight = read_double(tokens_[2]);
@@ -166,8 +172,7 @@ bool Reader::observation(const std::string& llh_line) {
   const std::size_t at = next_line_.find(kHdopKey);
   if (at != std::string::npos) {
     if (!hdop_values(std::string_view(next_line_).substr(at + kHdopKey.size()), data.Epochs, data)) {
-      failed_line_ = lines_.line_number();
-      return false;
+      return fail(lines_.line_number(), detail_.empty() ? ReadProblem::ShortHdopLine : ReadProblem::BadDateTime);
     }
   } else {
     lines_.put_back(next_line_);
@@ -216,7 +221,11 @@ bool Reader::date_time(std::string_view date, std::string_view time, TDateTime& 
   text += ' ';
   text += time_text;
   const std::optional<TDateTime> value = parse_date_time(text);
-  if (!value) return false;
+  if (!value) {
+    // As the file has it, 60th second and all; a damaged line's megabytes are not repeated.
+    detail_ = cut_text(std::string(date) + ' ' + std::string(time), TextCut::kShownBytes);
+    return false;
+  }
   out = *value;
   return true;
 }
@@ -248,15 +257,18 @@ SurveyStatus read_failure(MeasurementKind kind) {
 SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set, MeasurementKind kind,
                        const HeaderRecords* headers) {
   RegularFileStream in;
-  if (!survey_detail::open_input(path, in)) {
-    const SurveyStatus status = kind == MeasurementKind::Cadastral ? SurveyStatus::CadastralMeasurementOpenFailed
-                                                                   : SurveyStatus::StatusMeasurementOpenFailed;
-    ui.warn(status_message(status));
-    return status;
+  const RegularFileOpen open = in.open(path);
+  if (open != RegularFileOpen::Opened) {
+    ReadResult failed;
+    failed.status = kind == MeasurementKind::Cadastral ? SurveyStatus::CadastralMeasurementOpenFailed
+                                                       : SurveyStatus::StatusMeasurementOpenFailed;
+    failed.problem = open_problem(open);
+    ui.warn(read_failed_message(from_utf8(path.string()), failed));
+    return failed.status;
   }
   if (headers) headers->Clear();
   const ReadResult result = read_measurement(in, set, kind);
-  if (!result.ok()) ui.warn(status_message(result.status));
+  if (!result.ok()) ui.warn(read_failed_message(from_utf8(path.string()), result));
   if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
 }
@@ -266,19 +278,27 @@ SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSe
 ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind) {
   set.Clear();
   Reader reader(in, set, kind);
-  bool ok = false;
+  ReadResult failed = failed_read(read_failure(kind));
   try {
-    ok = reader.run() && !in.bad();
+    if (!reader.run()) {
+      failed.line = reader.failed_line();
+      failed.problem = reader.problem();
+      failed.detail = reader.detail();
+    } else if (in.bad()) {
+      failed.problem = ReadProblem::ReadError;
+    } else {
+      failed.status = SurveyStatus::Ok;
+    }
   } catch (const std::bad_alloc&) {
-    ok = false;
+    failed = failed_read(read_failure(kind), ReadProblem::OutOfMemory);
   }
-  if (!ok) {
+  if (!failed.ok()) {
     set.Clear();
-    return ReadResult{read_failure(kind), reader.failed_line(), {}};
+    return failed;
   }
   store_counts(set);
   // A file without observations loads nothing: no text of it was kept, cut or whole.
-  return ReadResult{SurveyStatus::Ok, 0, set.Observations.empty() ? std::nullopt : reader.first_cut()};
+  return good_read(set.Observations.empty() ? std::nullopt : reader.first_cut());
 }
 
 SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {

@@ -30,20 +30,33 @@ SurveyStatus save_project(const fs::path& path, Ui& ui, std::string_view content
   return write_failed;
 }
 
+bool ProjectReader::marker(std::string_view word) {
+  if (!take(line_)) {
+    detail_.assign(word);
+    return false;
+  }
+  if (is_marker(line_, word)) return true;
+  note(ReadProblem::MissingMarker, word);
+  return false;
+}
+
 bool ProjectReader::record(void* record, std::span<const LineDef> lines) {
   for (const LineDef& line : lines) {
     if (!lines_.next(line_)) {
-      at_end_ = true;
+      ended();
       return false;
     }
-    if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) return false;
+    if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) {
+      note(ReadProblem::ShortLine);
+      return false;
+    }
   }
   return true;
 }
 
 bool ProjectReader::fields(std::vector<std::string_view>& out) {
   if (!lines_.next(line_)) {
-    at_end_ = true;
+    ended();
     return false;
   }
   split_every(line_, '|', out);
@@ -73,7 +86,10 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   std::string line;
   if (!reader.take(line)) return SectionsRead::Ended;
   const std::int32_t head_count = read_int(line);
-  if (head_count < 0) return SectionsRead::Fault;
+  if (head_count < 0) {
+    reader.note(ReadProblem::BadCount);
+    return SectionsRead::Fault;
+  }
   // The file's head i becomes head head_index[i] of the set (equal heads merge).
   std::vector<std::int32_t> head_index;
   HeadLookup heads(set);
@@ -86,11 +102,16 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
 
   if (!reader.take(line)) return SectionsRead::Ended;
   const std::int32_t observation_count = read_int(line);
-  if (observation_count < 0) return SectionsRead::Fault;
+  if (observation_count < 0) {
+    reader.note(ReadProblem::BadCount);
+    return SectionsRead::Fault;
+  }
   for (std::int32_t i = 0; i < observation_count; ++i) {
     // Built in place; a record that fails to read is taken off again.
     TGPSData& data = set.Observations.emplace_back();
-    if (!reader.record(&data, observation_lines()) || data.HeadIndex < 0 || data.HeadIndex >= head_count) {
+    const bool read = reader.record(&data, observation_lines());
+    if (!read || data.HeadIndex < 0 || data.HeadIndex >= head_count) {
+      if (read) reader.note(ReadProblem::BadHeadIndex);
       set.Observations.pop_back();
       return SectionsRead::Fault;
     }
@@ -144,10 +165,7 @@ bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
   return true;
 }
 
-bool read_end(ProjectReader& reader) {
-  std::string line;
-  return reader.take(line) && is_marker(line, "END");
-}
+bool read_end(ProjectReader& reader) { return reader.marker("END"); }
 
 AntennaHeightMethod read_height_method(ProjectReader& reader) {
   std::string line;

@@ -36,8 +36,30 @@ class ProjectReader {
   // The next line; false at the end of the file.
   bool take(std::string& line) {
     if (lines_.next(line)) return true;
-    at_end_ = true;
+    ended();
     return false;
+  }
+  // Takes the next line and tells whether it is the marker word (ASCII letters folded); notes the
+  // marker as missing, or the file as ended before it.
+  bool marker(std::string_view word);
+  // Notes what is wrong at the line last taken (the last note counts) and returns status, for the
+  // reader's failure.
+  SurveyStatus fail(SurveyStatus status, ReadProblem problem, std::string_view detail = {}) {
+    note(problem, detail);
+    return status;
+  }
+  void note(ReadProblem problem, std::string_view detail = {}) {
+    problem_ = problem;
+    detail_.assign(detail);
+  }
+  ReadProblem problem() const { return problem_; }
+  const std::string& detail() const { return detail_; }
+  // The result of a failed read: the status, the line (0 when the file ended) and the last note.
+  void failed(SurveyStatus status, ReadResult& result) const {
+    result.status = status;
+    result.line = at_end_ ? 0 : lines_.line_number();
+    result.problem = problem_;
+    result.detail = detail_;
   }
   // Reads the lines of one record; false when a line is missing or has too few fields.
   bool record(void* record, std::span<const LineDef> lines);
@@ -61,8 +83,17 @@ class ProjectReader {
   LineSource lines_;
   std::string line_;
   std::vector<std::string_view> scratch_;
+  // The file ended where a line was due.
+  void ended() {
+    at_end_ = true;
+    problem_ = ReadProblem::EndedEarly;
+    detail_.clear();
+  }
+
   TextCuts cuts_;
   bool at_end_ = false;
+  ReadProblem problem_ = ReadProblem::None;
+  std::string detail_;
 };
 
 // Writes the head count, the heads, the observation count and the observations.

@@ -47,15 +47,12 @@ enum class AntennaHeightMethod { kVertical, kSlant };
 
 // The outcome of loading a control-point or status project file. The lists are handed back when
 // they were read; a list that is absent leaves the caller's texts as they are.
-struct ProjectLoadResult {
-  SurveyStatus status = SurveyStatus::Ok;
-  int line = 0;  // where a failure was found; 0 when no single line is to blame
+// The status, line, problem and cut text are those of any read (ReadResult); a failure that keeps
+// what was read before it says how much it kept.
+struct ProjectLoadResult : ReadResult {
   std::optional<LimitTexts> limits;
   std::optional<VrsHeaderTexts> headers;
   AntennaHeightMethod height_method = AntennaHeightMethod::kVertical;  // read with the header texts
-  std::optional<TextCut> cut;  // the first text cut to its field, of what the load kept
-
-  bool ok() const { return status == SurveyStatus::Ok; }
 };
 
 }  // namespace quorvi

@@ -13,20 +13,24 @@ constexpr std::string_view kMagic = "QUORVI H 1.1";
 SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& limits, VrsHeaderTexts& headers,
                        AntennaHeightMethod& method) {
   std::string line;
-  if (!reader.take(line) || !is_marker(line, kMagic)) return SurveyStatus::StatusLoadBadMagic;
-  if (!reader.take(line) || !starts_with(line, "0")) return SurveyStatus::StatusLoadBadSecondLine;
+  if (!reader.take(line) || !is_marker(line, kMagic)) {
+    return reader.fail(SurveyStatus::StatusLoadBadMagic, ReadProblem::WrongFirstLine, kMagic);
+  }
+  if (!reader.take(line) || !starts_with(line, "0")) {
+    return reader.fail(SurveyStatus::StatusLoadBadSecondLine, ReadProblem::WrongSecondLine);
+  }
   switch (read_measurement_sections(reader, set)) {
     case SectionsRead::Ok:
       break;
     case SectionsRead::Ended:
-      return SurveyStatus::StatusLoadNoChk;
+      return reader.fail(SurveyStatus::StatusLoadNoChk, ReadProblem::EndedEarly, "CHK");
     case SectionsRead::Fault:
       return SurveyStatus::StatusLoadBadContent;
   }
-  if (!reader.take(line) || !is_marker(line, "CHK")) return SurveyStatus::StatusLoadNoChk;
+  if (!reader.marker("CHK")) return SurveyStatus::StatusLoadNoChk;
   // A file that ends after "CHK" lacks the "H_IN" line as much as its limits.
-  if (!read_limit_texts(reader, limits)) return SurveyStatus::StatusLoadNoHIn;
-  if (!reader.take(line) || !is_marker(line, "H_IN")) return SurveyStatus::StatusLoadNoHIn;
+  if (!read_limit_texts(reader, limits)) return reader.fail(SurveyStatus::StatusLoadNoHIn, ReadProblem::EndedEarly, "H_IN");
+  if (!reader.marker("H_IN")) return SurveyStatus::StatusLoadNoHIn;
   if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
   // A file cut inside its last header text is no whole file.
   if (!read_end(reader)) return SurveyStatus::StatusLoadNoHIn;
@@ -54,9 +58,11 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
   VrsHeaderTexts headers;
   try {
     result.status = load_body(reader, set, limits, headers, result.height_method);
-    if (result.status == SurveyStatus::Ok && in.bad()) result.status = SurveyStatus::StatusLoadBadContent;
+    if (result.status == SurveyStatus::Ok && in.bad()) {
+      result.status = reader.fail(SurveyStatus::StatusLoadBadContent, ReadProblem::ReadError);
+    }
   } catch (const std::bad_alloc&) {
-    result.status = SurveyStatus::StatusLoadBadContent;
+    result.status = reader.fail(SurveyStatus::StatusLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
   if (result.ok()) {
@@ -64,10 +70,12 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
     result.headers = std::move(headers);
     return result;
   }
-  result.line = reader.at_end() ? 0 : reader.line_number();
+  reader.failed(result.status, result);
   if (result.status != SurveyStatus::StatusLoadNoChk && result.status != SurveyStatus::StatusLoadNoHIn) {
     set.Clear();
     result.cut.reset();
+  } else {
+    result.kept = KeptRecords{static_cast<std::int32_t>(set.Observations.size())};
   }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
   set.ObservationCount = static_cast<std::int32_t>(set.Observations.size());
@@ -82,14 +90,16 @@ SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const Lim
 
 ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
   RegularFileStream in;
-  if (!open_input(path, in)) {
-    ui.warn(status_message(SurveyStatus::StatusLoadOpenFailed));
+  const RegularFileOpen open = in.open(path);
+  if (open != RegularFileOpen::Opened) {
     ProjectLoadResult failed;
     failed.status = SurveyStatus::StatusLoadOpenFailed;
+    failed.problem = open_problem(open);
+    ui.warn(read_failed_message(path_text(path), failed));
     return failed;
   }
   ProjectLoadResult result = load_status(in, StatusSet);
-  if (!result.ok()) ui.warn(status_message(result.status));
+  if (!result.ok()) ui.warn(read_failed_message(path_text(path), result));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
 }

@@ -111,6 +111,153 @@ std::string text_cut_message(std::string_view path_text, const TextCut& cut) {
   return text;
 }
 
+ReadProblem open_problem(RegularFileOpen open) {
+  switch (open) {
+    case RegularFileOpen::Missing:
+      return ReadProblem::Missing;
+    case RegularFileOpen::NotRegular:
+      return ReadProblem::NotRegular;
+    case RegularFileOpen::Failed:
+      return ReadProblem::OpenRefused;
+    case RegularFileOpen::Opened:
+      break;
+  }
+  return ReadProblem::None;
+}
+
+std::string problem_text(ReadProblem problem, std::string_view detail) {
+  std::string text;
+  const auto quoted = [&](std::string_view before, std::string_view after) {
+    text = cp949(before);
+    text += '"';
+    text += detail;
+    text += '"';
+    text += cp949(after);
+  };
+  switch (problem) {
+    case ReadProblem::None:
+      break;
+    case ReadProblem::Missing:
+      text = cp949("파일이 없습니다.");
+      break;
+    case ReadProblem::NotRegular:
+      text = cp949("일반 파일이 아닙니다(폴더나 장치 등).");
+      break;
+    case ReadProblem::OpenRefused:
+      text = cp949("파일을 열 수 없습니다. 읽기 권한을 확인하세요.");
+      break;
+    case ReadProblem::ReadError:
+      text = cp949("파일을 읽는 중에 오류가 났습니다.");
+      break;
+    case ReadProblem::OutOfMemory:
+      text = cp949("파일이 너무 커서 다 읽을 수 없습니다.");
+      break;
+    case ReadProblem::EndedEarly:
+      if (detail.empty()) {
+        text = cp949("파일이 중간에 끝났습니다.");
+      } else {
+        quoted("파일이 ", " 줄 앞에서 끝났습니다.");
+      }
+      break;
+    case ReadProblem::CutLastLine:
+      text = cp949("마지막 줄이 줄 끝 없이 끝납니다. 파일이 중간에 잘렸습니다.");
+      break;
+    case ReadProblem::NoObservation:
+      text = cp949("관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.");
+      break;
+    case ReadProblem::ShortLlhLine:
+      text = cp949(";LLH 줄의 값이 9개보다 적습니다.");
+      break;
+    case ReadProblem::ShortHdopLine:
+      text = cp949(";HDOP 줄의 값이 모자랍니다.");
+      break;
+    case ReadProblem::BadDateTime:
+      quoted("날짜와 시간으로 읽을 수 없습니다: ", "");
+      break;
+    case ReadProblem::NoPoint:
+      text = cp949("측점 자료(;측점 데이타: 다음의 측점 줄)가 없습니다.");
+      break;
+    case ReadProblem::ShortSessionLine:
+      text = cp949("측번 줄의 값이 20개보다 적습니다.");
+      break;
+    case ReadProblem::ShortPointLine:
+      text = cp949("측점 줄의 값이 7개보다 적습니다.");
+      break;
+    case ReadProblem::TooManyRecords:
+      text = cp949("자료가 너무 많습니다.");
+      break;
+    case ReadProblem::WrongFirstLine:
+      quoted("첫 줄은 ", "이어야 합니다.");
+      break;
+    case ReadProblem::WrongSecondLine:
+      text = cp949("둘째 줄은 0이어야 합니다.");
+      break;
+    case ReadProblem::MissingMarker:
+      quoted("", " 줄이 있어야 할 곳입니다.");
+      break;
+    case ReadProblem::BadCount:
+      text = cp949("개수가 숫자가 아니거나 0보다 작습니다.");
+      break;
+    case ReadProblem::ShortLine:
+      text = cp949("줄의 값이 모자랍니다.");
+      break;
+    case ReadProblem::BadHeadIndex:
+      text = cp949("관측의 헤드 번호가 파일에 있는 헤드를 가리키지 않습니다.");
+      break;
+    case ReadProblem::BadPointIndex:
+      text = cp949("측번의 측점 번호가 파일에 있는 측점을 가리키지 않습니다.");
+      break;
+  }
+  return text;
+}
+
+namespace {
+
+// "관측 10개까지 읽었습니다." for the counts of a kept read; "읽은 자료는 없습니다." when all are 0.
+std::string kept_text(const KeptRecords& kept) {
+  std::string counts;
+  const auto add = [&](std::string_view name, std::int32_t count) {
+    if (count < 0) return;
+    if (!counts.empty()) counts += cp949("와 ");
+    counts += cp949(name);
+    counts += ' ';
+    counts += format_int(count);
+    counts += cp949("개");
+  };
+  add("관측", kept.observations);
+  add("측점", kept.points);
+  add("측번", kept.sessions);
+  add("수신기", kept.receivers);
+  if (kept.observations <= 0 && kept.points <= 0 && kept.sessions <= 0 && kept.receivers <= 0) return cp949("읽은 자료는 없습니다.");
+  return counts + cp949("까지 읽었습니다.");
+}
+
+}  // namespace
+
+std::string read_failed_message(std::string_view path_text, const ReadResult& result) {
+  return read_failed_message(path_text, status_message(result.status), result);
+}
+
+std::string read_failed_message(std::string_view path_text, std::string_view headline, const ReadResult& result) {
+  std::string text(path_text);
+  text += "\n\n";
+  text += headline;
+  const std::string problem = problem_text(result.problem, result.detail);
+  if (!problem.empty()) {
+    text += '\n';
+    if (result.line > 0) {
+      text += format_int(result.line);
+      text += cp949("번째 줄: ");
+    }
+    text += problem;
+  }
+  if (result.kept) {
+    text += '\n';
+    text += kept_text(*result.kept);
+  }
+  return text;
+}
+
 std::string save_failed_message(std::string_view path_text, SurveyStatus status) {
   std::string text(path_text);
   text += "\n\n";

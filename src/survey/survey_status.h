@@ -2,10 +2,12 @@
 // brackets ("[A0004]"); status_message gives the whole message text in CP949.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/regular_file.h"
 #include "survey/text_cuts.h"
 
 namespace quorvi {
@@ -72,15 +74,89 @@ std::string text_cut_message(std::string_view path_text, const TextCut& cut);
 
 namespace quorvi {
 
+// What a reader found wrong, said after the line's number in the message of a failed read.
+enum class ReadProblem {
+  None,
+  // The file could not be opened.
+  Missing,      // nothing at the path
+  NotRegular,   // a folder, FIFO, device or socket at the path
+  OpenRefused,  // the system refused the open (most often: no right to read it)
+  // Any file.
+  ReadError,    // the system failed while reading
+  OutOfMemory,  // the file holds more than the memory takes
+  EndedEarly,   // the file ends where more was due; detail: what was due, when known
+  CutLastLine,  // the last line ends without its line end: the file was cut inside it
+  // Measurement files.
+  NoObservation,  // no ";LLH " line with its ";HDOP " line
+  ShortLlhLine,   // an ";LLH " line of fewer than nine values
+  ShortHdopLine,  // an ";HDOP " line of fewer values than its epochs call for
+  BadDateTime,    // detail: the date and time that are no date and time
+  // Control-point files.
+  NoPoint,           // no point line
+  ShortSessionLine,  // a session line of fewer than 20 fields
+  ShortPointLine,    // a point line of fewer than 7 values (an empty line included)
+  TooManyRecords,    // more records than a count can name
+  // Project files and the receiver list.
+  WrongFirstLine,   // detail: the first line the file must have
+  WrongSecondLine,  // the second line is not 0
+  MissingMarker,    // detail: the marker line due here
+  BadCount,         // a count line that is no number or is negative
+  ShortLine,        // a line of a record with fewer fields than the record needs
+  BadHeadIndex,     // an observation names no head of the file
+  BadPointIndex,    // a session names no point of the file
+};
+
+// The records a failed read kept, counted for the message ("관측 10개까지 읽었습니다").
+// A count of -1 is of records the file does not hold.
+struct KeptRecords {
+  std::int32_t observations = -1;
+  std::int32_t points = -1;
+  std::int32_t sessions = -1;
+  std::int32_t receivers = -1;
+
+  bool operator==(const KeptRecords&) const = default;
+};
+
 // The outcome of a reader: the status, and for a failure inside the file the 1-based number of the
-// line where it was found (0 when no line is to blame: open failures, a file that ends early); for
-// a read whose records keep texts cut to their fields, the first of them.
+// line where it was found (0 when no line is to blame: open failures, a file that ends early) and
+// what was wrong there; for a read whose records keep texts cut to their fields, the first of them;
+// for a failed read that keeps what came before the failure, how much it kept.
 struct ReadResult {
   SurveyStatus status = SurveyStatus::Ok;
   int line = 0;
   std::optional<TextCut> cut;
+  ReadProblem problem = ReadProblem::None;
+  std::string detail;  // CP949: the text the problem names (see ReadProblem), at most a short line
+  std::optional<KeptRecords> kept;
 
   bool ok() const { return status == SurveyStatus::Ok; }
 };
+
+// A good read's result, naming the first text it cut (if any).
+inline ReadResult good_read(std::optional<TextCut> cut) {
+  ReadResult result;
+  result.cut = std::move(cut);
+  return result;
+}
+// A failed read's result.
+inline ReadResult failed_read(SurveyStatus status, ReadProblem problem = ReadProblem::None, int line = 0) {
+  ReadResult result;
+  result.status = status;
+  result.problem = problem;
+  result.line = line;
+  return result;
+}
+
+// The problem of a file that could not be opened, from how the open ended.
+ReadProblem open_problem(RegularFileOpen open);
+
+// The warning shown after a failed read: the path, a blank line, the status's message, then the
+// line ("57번째 줄: ") with what was wrong there, and how much the read kept when it kept any.
+std::string read_failed_message(std::string_view path_text, const ReadResult& result);
+// The same for a failure whose message is not a status's (headline, CP949): the path, a blank
+// line, the headline, then the line, problem and kept records of result.
+std::string read_failed_message(std::string_view path_text, std::string_view headline, const ReadResult& result);
+// The text of a problem alone (CP949, one sentence); empty for None.
+std::string problem_text(ReadProblem problem, std::string_view detail);
 
 }  // namespace quorvi

@@ -259,7 +259,9 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   logic.FormShow();
   EXPECT_EQ(logic.LastRead(), ReceiverListRead::BadContent);
   ASSERT_EQ(ui.records.size(), 1u);
-  EXPECT_EQ(ui.records[0].text, cp949("자료 파일 열기 실패 [A0022]"));
+  // The list says it was cut, and how much of it is shown.
+  EXPECT_EQ(ui.records[0].text, list_path().string() + cp949("\n\n자료 파일 열기 실패 [A0022]\n파일이 중간에 끝났습니다.\n"
+                                                               "수신기 2개까지 읽었습니다."));
   EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
 
   logic.Fields = {"M4", "S-4", "A4", "4.0", "AS-4"};

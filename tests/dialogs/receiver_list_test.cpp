@@ -241,8 +241,8 @@ TEST(ReceiverList, AReadErrorOfTheStreamEmptiesTheList) {
 
 TEST(ReceiverList, FileOutcomesAndTheirMessages) {
   ScratchDir dir;
-  const std::string read_failed = cp949("수신기 정보 파일 읽기 실패 [B0001]");
-  const std::string bad_content = cp949("자료 파일 열기 실패 [A0022]");
+  // The file, then the failure with its code, then where and what was wrong.
+  const auto message = [&](const std::string& name, const char* utf8) { return (dir / name).string() + cp949(utf8); };
   std::filesystem::create_directories(dir / "folder");
   write_bytes(dir / "bad_head.RCV", "LIST\r\n");
   write_bytes(dir / "bad_count.RCV", kHead + "\r\nx\r\n");
@@ -256,9 +256,13 @@ TEST(ReceiverList, FileOutcomesAndTheirMessages) {
   const Case cases[] = {
       {"missing.RCV", ReceiverListRead::Missing, ""},
       {"dangling.RCV", ReceiverListRead::Missing, ""},
-      {"folder", ReceiverListRead::OpenFailed, read_failed},
-      {"bad_head.RCV", ReceiverListRead::BadHeader, read_failed},
-      {"bad_count.RCV", ReceiverListRead::BadContent, bad_content},
+      {"folder", ReceiverListRead::OpenFailed,
+       message("folder", "\n\n수신기 정보 파일 읽기 실패 [B0001]\n일반 파일이 아닙니다(폴더나 장치 등).")},
+      {"bad_head.RCV", ReceiverListRead::BadHeader,
+       message("bad_head.RCV",
+               "\n\n수신기 정보 파일 읽기 실패 [B0001]\n1번째 줄: 첫 줄은 \"QUORVI Reciever LIST 1.1\"이어야 합니다.")},
+      {"bad_count.RCV", ReceiverListRead::BadContent,
+       message("bad_count.RCV", "\n\n자료 파일 열기 실패 [A0022]\n2번째 줄: 개수가 숫자가 아니거나 0보다 작습니다.")},
       {"good.RCV", ReceiverListRead::Ok, ""},
   };
   for (const Case& c : cases) {
@@ -280,7 +284,7 @@ TEST(ReceiverList, FileOutcomesAndTheirMessages) {
   ScriptedUi ui;
   ReceiverList list;
   EXPECT_EQ(ReadReceiverList("/dev/null", list, ui), ReceiverListRead::OpenFailed);
-  EXPECT_EQ(ui.last_text(), read_failed);
+  EXPECT_EQ(ui.last_text(), cp949("/dev/null\n\n수신기 정보 파일 읽기 실패 [B0001]\n일반 파일이 아닙니다(폴더나 장치 등)."));
 }
 
 // A FIFO, a folder or a device in the list's place is refused at once with the open message, a
@@ -297,7 +301,8 @@ TEST(ReceiverList, WhatIsNoRegularFileIsRefusedAtOnce) {
     EXPECT_FALSE(released) << "the read waited for a writer";
     const bool missing = special.what == "nothing";
     EXPECT_EQ(result, missing ? ReceiverListRead::Missing : ReceiverListRead::OpenFailed);
-    EXPECT_EQ(ui.last_text(), missing ? "" : cp949("수신기 정보 파일 읽기 실패 [B0001]"));
+    EXPECT_EQ(ui.last_text(), missing ? "" : special.path.string() + cp949("\n\n수신기 정보 파일 읽기 실패 [B0001]\n"
+                                                                            "일반 파일이 아닙니다(폴더나 장치 등)."));
   }
 
   const std::filesystem::path path = dir / "Quorvi.RCV";

@@ -137,7 +137,9 @@ TEST_F(SurveyPageTest, AFileWithoutObservationsIsReportedAsAFailedRead) {
     EXPECT_EQ(F().Grid1.RowCount(), 1) << path;
     EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 0) << path;
     EXPECT_EQ(TF1::Text(F().edTextHt), "") << path;  // no label height for no labels, as at the start
-    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("계측 원시 파일 읽기 실패 [A0004]")})
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+              std::vector<std::string>{path.string() + K("\n\n계측 원시 파일 읽기 실패 [A0004]\n"
+                                                         "관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.")})
         << path;
     EXPECT_EQ(F().CadastralPath, "");  // nothing is loaded: the next open asks nothing
   }
@@ -147,7 +149,9 @@ TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
   const auto cdf = Work("none.CDF");
   WriteCdf(cdf, {}, {});
   OpenPublic(cdf);
-  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("공공기준점 파일 읽기 실패 [A0006]")});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{cdf.string() + K("\n\n공공기준점 파일 읽기 실패 [A0006]\n"
+                                                      "측점 자료(;측점 데이타: 다음의 측점 줄)가 없습니다.")});
   EXPECT_EQ(F().Grid2.RowCount(), 1);
 
   ui_.records.clear();
@@ -155,8 +159,46 @@ TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
   const auto elt = Work("none.ELT");
   WriteElt(elt, {});
   OpenPublic(elt);
-  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("계측 원시 파일 읽기 실패 [A0008]")});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{elt.string() + K("\n\n계측 원시 파일 읽기 실패 [A0008]\n"
+                                                      "관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.")});
   EXPECT_EQ(F().Grid2.RowCount(), 1);
+}
+
+// A cut export or project file: the message names the file, the line and what was wrong there,
+// and comes up once the wait panel is gone, over the page it speaks of.
+TEST_F(SurveyPageTest, AFailedReadIsReportedWithItsLineOnceTheWaitPanelIsGone) {
+  std::vector<std::pair<bool, bool>> seen;  // the wait panel and the survey page, at each message
+  ui_.on_message_box = [&](const ScriptedUi::Record&) {
+    seen.emplace_back(F().PnlMsg->isVisible(), F().Pnl0->isVisible());
+  };
+  const auto elt = Work("cut.ELT");
+  std::ofstream(elt, std::ios::binary) << ";LLH 37.1 127.1 70.1 0.5 0.01 0.01 0.02 4 1\r\n;HDOP 0.8 1.2";
+  OpenCadastral(elt);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{elt.string() + K("\n\n계측 원시 파일 읽기 실패 [A0004]\n"
+                                                      "2번째 줄: ;HDOP 줄의 값이 모자랍니다.")});
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}}));
+
+  // A status project cut after its observations keeps them, and says so.
+  seen.clear();
+  ui_.records.clear();
+  F().btnSHClick();
+  const auto zqh = Work("cut.ZQH");
+  {
+    std::ifstream whole(TestData() / "survey" / "legacy.ZQH", std::ios::binary);
+    std::ofstream cut(zqh, std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 14 && std::getline(whole, line); ++i) cut << line << '\n';
+  }
+  ui_.open_file_answers.push_back(zqh);
+  F().AdvGlowButton20Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{zqh.string() + K("\n\n자료 파일 열기 실패 [A0035]\n"
+                                                      "파일이 \"CHK\" 줄 앞에서 끝났습니다.\n"
+                                                      "관측 1개까지 읽었습니다.")});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].first);
 }
 
 // What the window shows of a kind, line by line, for comparing it with the window at the start.

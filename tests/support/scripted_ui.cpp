@@ -4,6 +4,7 @@ namespace quorvi {
 
 void ScriptedUi::message_box(std::string_view caption, std::string_view text) {
   records.push_back({Kind::MessageBox, std::string(caption), std::string(text)});
+  if (on_message_box) on_message_box(records.back());
 }
 
 bool ScriptedUi::ask_yes_no(std::string_view caption, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class ScriptedUi final : public Ui {
   std::deque<bool> open_document_answers;
 
   std::vector<Record> records;
+  // Called as each message box comes up, for a test that looks at the window behind it.
+  std::function<void(const Record&)> on_message_box;
   std::vector<FileDialogRequest> file_requests;
 
   void message_box(std::string_view caption, std::string_view text) override;

@@ -383,13 +383,14 @@ TEST(CadastralFile, SavesAndLoadsThroughTheUi) {
   EXPECT_EQ(back.f4, h.f4);
 
   EXPECT_EQ(LoadCadastralFile(dir / "missing.ZQJ", ui, back.refs), SurveyStatus::CadastralLoadOpenFailed);
-  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0015]"));
+  EXPECT_EQ(ui.last_text(), (dir / "missing.ZQJ").string() + cp949("\n\n자료 파일 열기 실패 [A0015]\n파일이 없습니다."));
   EXPECT_EQ(CadastralSet.ObservationCount, 5);  // unchanged
   EXPECT_EQ(back.f4.Count, 9);
 
   test::write_bytes(dir / "bad.ZQJ", "QUORVI X\r\n");
   EXPECT_EQ(LoadCadastralFile(dir / "bad.ZQJ", ui, back.refs), SurveyStatus::CadastralLoadBadMagic);
-  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0016]"));
+  EXPECT_EQ(ui.last_text(), (dir / "bad.ZQJ").string() +
+                                cp949("\n\n자료 파일 열기 실패 [A0016]\n1번째 줄: 첫 줄은 \"QUORVI J 1.1\"이어야 합니다."));
   EXPECT_EQ(ui.records.back().caption, cp949("주의"));
   EXPECT_EQ(CadastralSet.ObservationCount, 0);
   EXPECT_EQ(back.f4.Count, 0);

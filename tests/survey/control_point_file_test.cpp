@@ -368,13 +368,13 @@ TEST(ControlPointFile, SavesAndLoadsThroughTheUi) {
 
   result = LoadControlPointFile(dir / "missing.ZQG", ui);
   EXPECT_EQ(result.status, SurveyStatus::ControlPointLoadOpenFailed);
-  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0023]"));
+  EXPECT_EQ(ui.last_text(), (dir / "missing.ZQG").string() + cp949("\n\n자료 파일 열기 실패 [A0023]\n파일이 없습니다."));
   EXPECT_EQ(ControlPointSet.SessionCount, 2);
 
   test::write_bytes(dir / "bad.ZQG", "QUORVI G 1.2\r\n0\r\nHEAD\r\nA|B|C\r\nTAIL\r\n1\r\n");
   result = LoadControlPointFile(dir / "bad.ZQG", ui);
   EXPECT_EQ(result.status, SurveyStatus::ControlPointLoadBadContent);
-  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0031]"));
+  EXPECT_EQ(ui.last_text(), (dir / "bad.ZQG").string() + cp949("\n\n자료 파일 열기 실패 [A0031]\n파일이 중간에 끝났습니다."));
   EXPECT_EQ(ControlPointSet.PointCount, 0);
   ControlPointSet.Clear();
 }

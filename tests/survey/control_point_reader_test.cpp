@@ -510,7 +510,8 @@ TEST(ControlPointReaderFiles, ReportThroughTheUi) {
   ControlPointSet.Points.resize(1);
   ControlPointSet.PointCount = 1;
   EXPECT_EQ(ReadControlPointFile(test::survey_data("missing.CDF"), ui), SurveyStatus::ControlPointOpenFailed);
-  EXPECT_EQ(ui.last_text(), cp949("공공기준점 파일 열기 실패 [A0005]"));
+  EXPECT_EQ(ui.last_text(),
+            test::survey_data("missing.CDF").string() + cp949("\n\n공공기준점 파일 열기 실패 [A0005]\n파일이 없습니다."));
   EXPECT_EQ(ui.records.back().caption, cp949("주의"));
   EXPECT_TRUE(ControlPointSet.Points.empty());
   EXPECT_EQ(ControlPointSet.PointCount, 0);
@@ -523,7 +524,9 @@ TEST(ControlPointReaderFiles, ReportThroughTheUi) {
   test::ScratchDir dir;
   test::write_bytes(dir / "bad.CDF", cp949(file(session("P1-1", 1, 5), point("P1"))));
   EXPECT_EQ(ReadControlPointFile(dir / "bad.CDF", ui), SurveyStatus::ControlPointReadFailed);
-  EXPECT_EQ(ui.last_text(), cp949("공공기준점 파일 읽기 실패 [A0006]"));
+  const std::string headline = (dir / "bad.CDF").string() + cp949("\n\n공공기준점 파일 읽기 실패 [A0006]\n");
+  EXPECT_EQ(ui.last_text().substr(0, headline.size()), headline);
+  EXPECT_NE(ui.last_text().find(cp949("번째 줄: 측번 줄의 값이 20개보다 적습니다.")), std::string::npos) << ui.last_text();
   EXPECT_EQ(ControlPointSet.PointCount, 0);
   ControlPointSet.Clear();
 }

@@ -331,11 +331,13 @@ TEST(MeasurementReaderFiles, ReportThroughTheUiAndClearTheHeaderRecords) {
   EXPECT_EQ(f4.Count, 9);
   ASSERT_EQ(ui.records.size(), 1u);
   EXPECT_EQ(ui.records[0].caption, cp949("주의"));
-  EXPECT_EQ(ui.records[0].text, cp949("계측 원시 파일 열기 실패 [A0003]"));
+  EXPECT_EQ(ui.records[0].text,
+            test::survey_data("missing.ELT").string() + cp949("\n\n계측 원시 파일 열기 실패 [A0003]\n파일이 없습니다."));
 
   // A folder is no measurement file.
   EXPECT_EQ(ReadStatusMeasurementFile(test::survey_data(""), ui), SurveyStatus::StatusMeasurementOpenFailed);
-  EXPECT_EQ(ui.last_text(), cp949("계측 원시 파일 열기 실패 [A0007]"));
+  EXPECT_EQ(ui.last_text(), test::survey_data("").string() +
+                                cp949("\n\n계측 원시 파일 열기 실패 [A0007]\n일반 파일이 아닙니다(폴더나 장치 등)."));
 
   EXPECT_EQ(ReadMeasurementFile(test::survey_data("sample.ELT"), ui, headers), SurveyStatus::Ok);
   EXPECT_EQ(CadastralSet.ObservationCount, 3);
@@ -346,13 +348,15 @@ TEST(MeasurementReaderFiles, ReportThroughTheUiAndClearTheHeaderRecords) {
   test::write_bytes(dir / "bad.ELT", cp949(";LLH 1 2\n"));
   f4.Count = 9;
   EXPECT_EQ(ReadMeasurementFile(dir / "bad.ELT", ui, headers), SurveyStatus::CadastralMeasurementReadFailed);
-  EXPECT_EQ(ui.last_text(), cp949("계측 원시 파일 읽기 실패 [A0004]"));
+  EXPECT_EQ(ui.last_text(), (dir / "bad.ELT").string() +
+                                cp949("\n\n계측 원시 파일 읽기 실패 [A0004]\n1번째 줄: ;LLH 줄의 값이 9개보다 적습니다."));
   EXPECT_EQ(CadastralSet.ObservationCount, 0);
   EXPECT_EQ(f4.Count, 0);  // cleared before the read, stays cleared
 
   StatusSet.Clear();
   EXPECT_EQ(ReadStatusMeasurementFile(dir / "bad.ELT", ui), SurveyStatus::StatusMeasurementReadFailed);
-  EXPECT_EQ(ui.last_text(), cp949("계측 원시 파일 읽기 실패 [A0008]"));
+  EXPECT_EQ(ui.last_text(), (dir / "bad.ELT").string() +
+                                cp949("\n\n계측 원시 파일 읽기 실패 [A0008]\n1번째 줄: ;LLH 줄의 값이 9개보다 적습니다."));
   f4.Count = 9;
   EXPECT_EQ(ReadStatusMeasurementFile(test::survey_data("sample.ELT"), ui), SurveyStatus::Ok);
   EXPECT_EQ(StatusSet.ObservationCount, 3);

@@ -48,7 +48,10 @@ TEST(SurveyReaderPaths, WhatIsNoRegularFileFailsAtOnceWithTheReadersOpenMessage)
       EXPECT_EQ(status, reader.open_failed);
       ASSERT_EQ(failed_ui.records.size(), 1u);
       EXPECT_EQ(failed_ui.records[0].caption, cp949("주의"));
-      EXPECT_EQ(failed_ui.records[0].text, status_message(reader.open_failed));
+      // A FIFO, a folder or a device is no file to read, and the message says so.
+      const ReadProblem problem = fs::exists(special.path) ? ReadProblem::NotRegular : ReadProblem::Missing;
+      EXPECT_EQ(failed_ui.records[0].text,
+                read_failed_message(special.path.string(), failed_read(reader.open_failed, problem)));
     }
     // Only the control-point reader erases its points and sessions before it opens the file.
     if (reader.open_failed != SurveyStatus::ControlPointOpenFailed) {

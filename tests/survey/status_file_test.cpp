@@ -174,12 +174,12 @@ TEST(StatusFile, SavesAndLoadsThroughTheUi) {
 
   result = LoadStatusFile(dir / "missing.ZQH", ui);
   EXPECT_EQ(result.status, SurveyStatus::StatusLoadOpenFailed);
-  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패!! [A0032]"));
+  EXPECT_EQ(ui.last_text(), cp949((dir / "missing.ZQH").string() + "\n\n자료 파일 열기 실패!! [A0032]\n파일이 없습니다."));
   EXPECT_EQ(StatusSet.ObservationCount, 4);
 
   test::write_bytes(dir / "bad.ZQH", "QUORVI H 1.1\r\nX\r\n");
   result = LoadStatusFile(dir / "bad.ZQH", ui);
-  EXPECT_EQ(ui.last_text(), cp949("자료 파일 열기 실패 [A0034]"));
+  EXPECT_EQ(ui.last_text(), cp949((dir / "bad.ZQH").string() + "\n\n자료 파일 열기 실패 [A0034]\n2번째 줄: 둘째 줄은 0이어야 합니다."));
   EXPECT_EQ(StatusSet.ObservationCount, 0);
   StatusSet.Clear();
 }

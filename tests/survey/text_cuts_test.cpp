@@ -240,7 +240,7 @@ TEST(TextCuts, TheWarningNamesTheFileTheLineAndWhatWasKept) {
             cp949("f\n\n저장할 수 있는 길이보다 긴 글자를 잘라서 읽었습니다.\n처음 잘린 글자: 9번째 줄 \"") +
                 std::string(80, 'Q') + cp949("…\"\n(500바이트 중 앞의 35바이트만 남았습니다.)"));
 
-  // A read that fails says only that.
+  // A read that fails says only that, not the cut texts of what it did not keep.
   test::write_bytes(path, cp949(name + "\n;LLH 1 2\n"));
   ScriptedUi failed;
   DiF4 f4;
@@ -250,7 +250,8 @@ TEST(TextCuts, TheWarningNamesTheFileTheLineAndWhatWasKept) {
   EXPECT_EQ(ReadMeasurementFile(path, failed, HeaderRecords{f4, f6, f7, f14}),
             SurveyStatus::CadastralMeasurementReadFailed);
   ASSERT_EQ(failed.records.size(), 1u);
-  EXPECT_EQ(failed.records[0].text, cp949("계측 원시 파일 읽기 실패 [A0004]"));
+  EXPECT_EQ(failed.records[0].text, from_utf8(path.string()) + cp949("\n\n계측 원시 파일 읽기 실패 [A0004]\n"
+                                                                      "2번째 줄: ;LLH 줄의 값이 9개보다 적습니다."));
   StatusSet.Clear();
   CadastralSet.Clear();
 }

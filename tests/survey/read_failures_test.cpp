@@ -1,0 +1,227 @@
+// What a failed read tells the user: the file, the line and what was wrong there, the code of the
+// failure, and for a read that keeps what came before the failure, how much it kept.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "survey/cadastral_file.h"
+#include "survey/control_point_file.h"
+#include "survey/control_point_reader.h"
+#include "survey/measurement_reader.h"
+#include "survey/status_file.h"
+#include "support/scripted_ui.h"
+#include "survey_test_support.h"
+
+namespace quorvi {
+namespace {
+
+using test::cp949_stream;
+using test::join;
+using test::lines_of;
+using test::read_bytes;
+
+// What a failed read reports; detail is UTF-8.
+struct Expected {
+  SurveyStatus status;
+  int line;
+  ReadProblem problem;
+  std::string detail = {};
+  std::optional<KeptRecords> kept = {};
+};
+
+void expect_failure(const ReadResult& result, const Expected& expected, const std::string& name) {
+  EXPECT_EQ(result.status, expected.status) << name;
+  EXPECT_EQ(result.line, expected.line) << name;
+  EXPECT_EQ(result.problem, expected.problem) << name;
+  EXPECT_EQ(result.detail, cp949(expected.detail)) << name;
+  EXPECT_EQ(result.kept, expected.kept) << name;
+}
+
+constexpr const char* kLlh = ";LLH 37.1 127.1 70.1 0.5 0.01 0.01 0.02 4 1\r\n";
+constexpr const char* kHdop = ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:00:00 0.5\r\n";
+
+TEST(ReadFailures, MeasurementFilesNameTheLineAndWhatWasWrong) {
+  struct Case {
+    std::string name;
+    std::string text;  // UTF-8
+    MeasurementKind kind;
+    Expected expected;
+  };
+  const std::string two = std::string(kLlh) + kHdop + "P2\r\n";
+  const std::vector<Case> cases = {
+      {"short LLH line", two + ";LLH 37.1 127.1 70.1 0.5 0.01\r\n" + kHdop, MeasurementKind::Cadastral,
+       {SurveyStatus::CadastralMeasurementReadFailed, 4, ReadProblem::ShortLlhLine}},
+      {"HDOP line cut after its date", two + kLlh + ";HDOP 0.8 1.2 1.5 12 2023-05-01\r\n", MeasurementKind::Status,
+       {SurveyStatus::StatusMeasurementReadFailed, 5, ReadProblem::ShortHdopLine}},
+      {"no date", two + kLlh + ";HDOP 0.8 1.2 1.5 12 2023-13-45 10:00:00 0.5\r\n", MeasurementKind::Cadastral,
+       {SurveyStatus::CadastralMeasurementReadFailed, 5, ReadProblem::BadDateTime, "2023-13-45 10:00:00"}},
+      // The cadastral reader takes no 60th second; the message quotes the time as the file has it.
+      {"60th second", two + kLlh + ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:60.00 0.5\r\n",
+       MeasurementKind::Cadastral,
+       {SurveyStatus::CadastralMeasurementReadFailed, 5, ReadProblem::BadDateTime, "2023-05-01 10:21:60.00"}},
+  };
+  for (const Case& c : cases) {
+    TMeasurementSet set;
+    std::istringstream in = cp949_stream(c.text);
+    expect_failure(read_measurement(in, set, c.kind), c.expected, c.name);
+    EXPECT_TRUE(set.Observations.empty()) << c.name;
+  }
+}
+
+TEST(ReadFailures, ControlPointFilesNameTheLineAndWhatWasWrong) {
+  const std::string head = ";타원체: GRS80\n;측번,시작,끝\n";
+  const std::string session = "P1-1,2023-05-01 10:00:00,2023-05-01 10:03:00,1.5,180,12,0.01,0.01,0.02,453210,"
+                              "198765,0,37.1,127.1,70,0,0,4,VRS01,1\n";
+  const std::string points = ";측점 데이타: \nP1 37.1 127.1 70 453210 198765 0\n";
+  struct Case {
+    std::string name;
+    std::string text;  // UTF-8
+    Expected expected;
+  };
+  const std::vector<Case> cases = {
+      {"session line of 19 fields", head + session + "P1-2,a,b,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n" + points,
+       {SurveyStatus::ControlPointReadFailed, 4, ReadProblem::ShortSessionLine}},
+      {"point line of 6 values", head + session + ";측점 데이타: \nP1 37.1 127.1 70 453210 198765\n",
+       {SurveyStatus::ControlPointReadFailed, 5, ReadProblem::ShortPointLine}},
+      {"blank line after the points", head + session + points + "\n",
+       {SurveyStatus::ControlPointReadFailed, 6, ReadProblem::ShortPointLine}},
+      {"cut before the points", head + session, {SurveyStatus::ControlPointReadFailed, 0, ReadProblem::NoPoint}},
+  };
+  for (const Case& c : cases) {
+    TControlPointSet set;
+    std::istringstream in = cp949_stream(c.text);
+    expect_failure(read_control_points(in, set), c.expected, c.name);
+  }
+}
+
+TEST(ReadFailures, ProjectFilesNameTheLineAndWhatWasWrong) {
+  const std::vector<std::string> zqj = lines_of(read_bytes(test::survey_data("legacy.ZQJ")));
+  const std::vector<std::string> zqh = lines_of(read_bytes(test::survey_data("legacy.ZQH")));
+  // legacy.ZQJ: two observations in lines 7 to 22, section "4" at line 23.
+  ASSERT_EQ(zqj[22], "4");
+  // legacy.ZQH: the observation count at line 6, its one observation in lines 7 to 14, "CHK" at 15.
+  ASSERT_EQ(zqh[14], "CHK");
+  const auto first = [](const std::vector<std::string>& lines, std::size_t n) {
+    return join(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)));
+  };
+  auto replaced = [](std::vector<std::string> lines, std::size_t index, const std::string& line) {
+    lines[index] = line;
+    return join(lines);
+  };
+  // The last header text, not empty, written without its line end.
+  const std::string whole_zqj = replaced(zqj, zqj.size() - 1, "X");
+
+  struct Case {
+    std::string name;
+    std::string bytes;
+    Expected expected;
+  };
+  const std::vector<Case> cadastral = {
+      {"another first line", replaced(zqj, 0, "QUORVI H 1.1"),
+       {SurveyStatus::CadastralLoadBadMagic, 1, ReadProblem::WrongFirstLine, "QUORVI J 1.1"}},
+      {"empty file", "", {SurveyStatus::CadastralLoadBadMagic, 0, ReadProblem::WrongFirstLine, "QUORVI J 1.1"}},
+      {"cut after the observations", first(zqj, 22), {SurveyStatus::CadastralLoadNoSection4, 0, ReadProblem::EndedEarly, "4"}},
+      {"section 4 missing", replaced(zqj, 22, "5"), {SurveyStatus::CadastralLoadNoSection4, 23, ReadProblem::MissingMarker, "4"}},
+      {"observation of no head", replaced(zqj, 6, "7|P1"), {SurveyStatus::CadastralLoadBadContent, 14, ReadProblem::BadHeadIndex}},
+      {"short record line", replaced(zqj, 10, "4"), {SurveyStatus::CadastralLoadBadContent, 11, ReadProblem::ShortLine}},
+      {"negative count", replaced(zqj, 2, "-1"), {SurveyStatus::CadastralLoadBadContent, 3, ReadProblem::BadCount}},
+      {"last line cut", whole_zqj.substr(0, whole_zqj.size() - 2),
+       {SurveyStatus::CadastralLoadBadContent, static_cast<int>(zqj.size()), ReadProblem::CutLastLine}},
+  };
+  for (const Case& c : cadastral) {
+    TMeasurementSet set;
+    DiF4 f4;
+    DiF6 f6;
+    DiF7 f7;
+    DiF14 f14;
+    std::istringstream in(c.bytes);
+    expect_failure(load_cadastral(in, set, HeaderRecords{f4, f6, f7, f14}), c.expected, c.name);
+  }
+
+  // A status file cut after its observations keeps them, and says how many.
+  const std::vector<Case> status = {
+      {"cut after the observations", first(zqh, 14),
+       {SurveyStatus::StatusLoadNoChk, 0, ReadProblem::EndedEarly, "CHK", KeptRecords{1}}},
+      {"no CHK line", replaced(zqh, 14, "CHECK"),
+       {SurveyStatus::StatusLoadNoChk, 15, ReadProblem::MissingMarker, "CHK", KeptRecords{1}}},
+      {"cut before END", first(zqh, 30), {SurveyStatus::StatusLoadNoHIn, 0, ReadProblem::EndedEarly, "END", KeptRecords{1}}},
+      {"another second line", replaced(zqh, 1, "2"), {SurveyStatus::StatusLoadBadSecondLine, 2, ReadProblem::WrongSecondLine}},
+  };
+  for (const Case& c : status) {
+    TMeasurementSet set;
+    std::istringstream in(c.bytes);
+    expect_failure(load_status(in, set), c.expected, c.name);
+  }
+
+  // A control-point project cut inside its sessions' section keeps its points and the whole
+  // sessions before the cut.
+  const std::vector<std::string> zqg = lines_of(read_bytes(test::survey_data("sample_v11.ZQG")));
+  ASSERT_EQ(zqg[21], "DATA");
+  TControlPointSet set;
+  std::istringstream cut(first(zqg, 22));
+  expect_failure(load_control_point(cut, set),
+                 {SurveyStatus::ControlPointLoadNoChk, 0, ReadProblem::EndedEarly, "CHK", KeptRecords{-1, 1, 0}},
+                 "cut after DATA");
+  std::istringstream no_tail(replaced(zqg, 4, "TALE"));
+  expect_failure(load_control_point(no_tail, set),
+                 {SurveyStatus::ControlPointLoadNoTail, 5, ReadProblem::MissingMarker, "TAIL", KeptRecords{-1, 0, 0}},
+                 "no TAIL line");
+}
+
+// The whole message: the file, a blank line, the failure with its code, then the line and what was
+// wrong there, and what the read kept.
+TEST(ReadFailures, TheMessageNamesFileLineProblemAndWhatWasKept) {
+  test::ScratchDir dir;
+  ScriptedUi ui;
+  DiF4 f4;
+  DiF6 f6;
+  DiF7 f7;
+  DiF14 f14;
+  const HeaderRecords headers{f4, f6, f7, f14};
+
+  // An export cut inside its 57th line.
+  std::string elt;
+  for (int i = 0; i < 27; ++i) elt += std::string(kLlh) + kHdop;
+  elt += "P2\r\n;LLH 37.1 127.1 70.1 0.5 0.01 0.01 0.02 4 1\r\n;HDOP 0.8 1.2 1.5 12 2023-05";
+  const auto elt_path = dir.path() / "현장 1.ELT";
+  test::write_bytes(elt_path, cp949(elt));
+  EXPECT_EQ(ReadMeasurementFile(elt_path, ui, headers), SurveyStatus::CadastralMeasurementReadFailed);
+  EXPECT_EQ(to_utf8(ui.last_text()),
+            elt_path.string() + "\n\n계측 원시 파일 읽기 실패 [A0004]\n57번째 줄: ;HDOP 줄의 값이 모자랍니다.");
+
+  const auto zqh_path = dir.path() / "cut.ZQH";
+  const std::vector<std::string> zqh = lines_of(read_bytes(test::survey_data("legacy.ZQH")));
+  test::write_bytes(zqh_path, join(std::vector<std::string>(zqh.begin(), zqh.begin() + 14)));
+  EXPECT_EQ(LoadStatusFile(zqh_path, ui).status, SurveyStatus::StatusLoadNoChk);
+  EXPECT_EQ(to_utf8(ui.last_text()), zqh_path.string() +
+                                         "\n\n자료 파일 열기 실패 [A0035]\n파일이 \"CHK\" 줄 앞에서 끝났습니다.\n"
+                                         "관측 1개까지 읽었습니다.");
+
+  // Files that cannot be opened say why.
+  EXPECT_EQ(ReadControlPointFile(dir.path() / "none.CDF", ui), SurveyStatus::ControlPointOpenFailed);
+  EXPECT_EQ(to_utf8(ui.last_text()), (dir.path() / "none.CDF").string() + "\n\n공공기준점 파일 열기 실패 [A0005]\n파일이 없습니다.");
+  EXPECT_EQ(LoadCadastralFile(dir.path(), ui, headers), SurveyStatus::CadastralLoadOpenFailed);
+  EXPECT_EQ(to_utf8(ui.last_text()),
+            dir.path().string() + "\n\n자료 파일 열기 실패 [A0015]\n일반 파일이 아닙니다(폴더나 장치 등).");
+}
+
+TEST(ReadFailures, KeptRecordsAreCountedInTheirOwnWords) {
+  const auto kept = [](KeptRecords records) {
+    ReadResult result = failed_read(SurveyStatus::ControlPointLoadNoChk, ReadProblem::EndedEarly);
+    result.kept = records;
+    const std::string text = to_utf8(read_failed_message("f", result));
+    return text.substr(text.rfind('\n') + 1);
+  };
+  EXPECT_EQ(kept({10}), "관측 10개까지 읽었습니다.");
+  EXPECT_EQ(kept({-1, 3, 5}), "측점 3개와 측번 5개까지 읽었습니다.");
+  EXPECT_EQ(kept({-1, 0, 0}), "읽은 자료는 없습니다.");
+  // A problem of no line has no line number.
+  EXPECT_EQ(to_utf8(read_failed_message("f", failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::NoPoint))),
+            "f\n\n공공기준점 파일 읽기 실패 [A0006]\n측점 자료(;측점 데이타: 다음의 측점 줄)가 없습니다.");
+}
+
+}  // namespace
+}  // namespace quorvi
