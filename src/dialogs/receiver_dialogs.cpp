@@ -75,8 +75,7 @@ void ReceiverDialog::ListBox1Click(QListWidgetItem* item) {
 
 void ReceiverDialog::AdvGlowButton5Click() {
   pull();
-  logic_.Choose();
-  accept();
+  if (logic_.Choose()) accept();
 }
 
 void ReceiverDialog::pull() {

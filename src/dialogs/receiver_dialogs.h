@@ -10,8 +10,8 @@
 //   if (chooser.exec() == QDialog::Accepted) the same with chooser.Unsaved();
 //
 // The list file is read when the dialog is made (its failures are shown on ui then); the keys are
-// read when it is first shown. "선 택" writes the five receiver keys and accepts; "닫 기" and "X"
-// reject. The editor's "안테나고 적용" writes "ANT_HT" and hands the height to the callback at once,
+// read when it is first shown. "선 택" writes the five receiver keys and accepts (the chooser only
+// with an entry selected; without one it says so and stays open); "닫 기" and "X" reject. The editor's "안테나고 적용" writes "ANT_HT" and hands the height to the callback at once,
 // whatever the dialog's result. A failed write is told on ui and its values kept in Unsaved().
 // The chooser opens with the keyboard in its list, where Enter is "선 택".
 #pragma once
@@ -52,7 +52,7 @@ class ReceiverDialog : public DialogFrame {
   std::array<QLineEdit*, kReceiverFields> fields_{};  // Edit7, Edit8, Edit9, Edit12, Edit10
   QLineEdit* Edit11 = nullptr;                         // the editor's antenna height
 
-  void AdvGlowButton5Click();  // "선 택": writes the five receiver keys and accepts
+  void AdvGlowButton5Click();  // "선 택": writes the five receiver keys and accepts (ReceiverEditor::Choose)
 
  private:
   void ListBox1Click(QListWidgetItem* item);

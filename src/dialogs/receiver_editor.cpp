@@ -60,17 +60,26 @@ void ReceiverEditor::ListBox1Click(std::size_t position) {
   for (std::size_t i = 0; i < kReceiverFields; ++i) Fields[i] = list_.Receivers[*index].Texts[i];
 }
 
-void ReceiverEditor::Choose() {
+bool ReceiverEditor::Choose() {
+  if (!with_antenna_height_) {  // the chooser
+    const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
+    if (!index) {
+      ui_.warn(cp949("자료를 먼저 선택해 주세요!"));
+      return false;
+    }
+    for (std::size_t i = 0; i < kReceiverFields; ++i) Fields[i] = list_.Receivers[*index].Texts[i];
+  }
   bool saved = true;
   for (std::size_t i = 0; i < kReceiverFields; ++i) {
     saved = write_profile_string(config_path_, settings::kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]) && saved;
   }
   if (saved) {
     unsaved_.fields.reset();
-    return;
+    return true;
   }
   unsaved_.fields = Fields;
   ui_.warn(settings_write_failed(config_path_, "수신기 정보"));
+  return true;
 }
 
 void ReceiverEditor::Add() {

@@ -67,10 +67,14 @@ class ReceiverEditor {
   void FormShow();
   // ListBox1Click: the user clicked a line; the five fields take the texts of its entry.
   void ListBox1Click(std::size_t position);
-  // "선 택": writes "MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN" from the fields in this order. The
-  // form then accepts. A write that fails is told once, naming the file, and the fields are kept
-  // in Unsaved() for the window.
-  void Choose();
+  // "선 택": writes "MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN" from the fields in this order; true
+  // when the form may accept. The editor chooses what its edits show (the user may type a receiver
+  // there). The chooser, whose edits are hidden and hold only what the settings file held when it
+  // opened, chooses the entry selected in its list and nothing else: with no entry selected it says
+  // "자료를 먼저 선택해 주세요!" and writes nothing, so the window keeps the receiver it shows. A
+  // write that fails is told once, naming the file, and the fields are kept in Unsaved() for the
+  // window.
+  bool Choose();
   // "추 가": appends the fields as a live entry unless a live entry has the same serial and
   // antenna serial ("이미 같은 시리얼의 자료가 있습니다"); refills the list box, rewrites the file.
   void Add();

@@ -1,10 +1,12 @@
 #include "main/qt_ui.h"
 
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 
 #include "main/korean_file_list.h"
@@ -87,7 +89,8 @@ std::optional<std::filesystem::path> QtUi::FileDialog(const FileDialogRequest& r
   if (save && !request.default_extension.empty()) dialog.setDefaultSuffix(qt_text(request.default_extension));
   if (!request.initial_dir.empty()) dialog.setDirectory(QString::fromStdString(request.initial_dir.string()));
   if (save && !request.initial_name.empty()) dialog.selectFile(QString::fromStdString(request.initial_name.string()));
-  if (save && !request.overwrite_prompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // The replace is confirmed by Ui::save_file_dialog, the same way for every save.
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
@@ -99,13 +102,21 @@ std::optional<std::filesystem::path> QtUi::open_file_dialog(const FileDialogRequ
   return FileDialog(request, false);
 }
 
-std::optional<std::filesystem::path> QtUi::save_file_dialog(const FileDialogRequest& request) {
+std::optional<std::filesystem::path> QtUi::show_save_dialog(const FileDialogRequest& request) {
   return FileDialog(request, true);
 }
 
 bool QtUi::printer_setup_dialog() {
   if (printer_ == nullptr) return false;
   QPrintDialog dialog(&printer_->PrinterForSetup(), parent_);
+  // A setup, not a print: the dialog only keeps the printer, paper and output the prints then use,
+  // so it is named for that and its button says what it does. The pages are the print's own to
+  // choose: no page range here.
+  dialog.setWindowTitle(Utf8("프린터 설정"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(Utf8("확인"));
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -313,6 +313,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void ShowChecklistPoint(int index);
   void btn_pnl_8_applyClick();  // 네트워크 RTK 체크리스트: "체크리스트 적용"
   void ConfirmChecklistChanges();
+  // Before a save of what the control points hold (their project file, their workbook): answers or
+  // remarks changed on page 7 and not applied are applied on the user's Yes; true when the user
+  // chose to save without them (the caller tells so once the save is done).
+  bool ChecklistLeftOutOfSave();
+  void TellChecklistLeftOut();
   void btn_f_pnl_8Click();  // 네트워크 RTK 체크리스트: "≪"
   void btn_l_pnl_8Click();  // 네트워크 RTK 체크리스트: "≫"
   void btn_p_pnl_8Click();  // 네트워크 RTK 체크리스트: "이전"
@@ -371,7 +376,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // The export of a page: the save dialog, the writer, and its result (1 saved, 0 failed, -9 an
   // exception) as the message of the command; failure is the command's message.
-  void Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure);
+  // with_checklist: the workbook holds the control points' checklist (ChecklistLeftOutOfSave).
+  void Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure,
+              bool with_checklist = false);
 
   Ui& UserInterface() { return ui_; }
 
@@ -415,19 +422,19 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error, int page = 0);
   void PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error);
   // Where the output is a file: the save dialog for the job's file, proposing name (UTF-8) in the
-  // folder of the last print, and a file that exists confirmed before it is replaced. False when
-  // the user cancelled; file stays empty for a printer.
+  // folder of the last print, refusing what is no file and confirming a replace as every save does
+  // (Ui::save_file_dialog). False when the user cancelled; file stays empty for a printer.
   bool ChoosePrintFile(const std::string& name, std::filesystem::path& file);
   // After a job: the status bar names the file written; a failure shows the command's message,
-  // naming the file where there is one.
+  // naming the file where there is one and the system's reason (an errno value) where it is known.
   void PrintedInto(const std::filesystem::path& file);
-  void PrintFailed(WindowMessage error, const std::filesystem::path& file);
+  void PrintFailed(WindowMessage error, const std::filesystem::path& file, int system_error = 0);
   void FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count);
   void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind);
   void AddPointLabels(TframePaintBox* frame, double height, TDataKind kind);
   void ReadVrsHeadSettings();
-  // After a receiver dialog's OK: the receiver keys read back from the settings file, and over
-  // them what the dialog chose that the file could not keep.
+  // After a receiver dialog's OK: the five receiver keys "선 택" writes read back from the settings
+  // file, and over them what the dialog chose that the file could not keep.
   void ShowReceiverChoice(const UnsavedReceiverValues& unsaved);
   // The drawing, grids and pages of a kind from its loaded data set.
   void ShowCadastralData();
@@ -460,6 +467,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   bool WorkUnsaved() const;
   // The checklist point page 7 shows, when there is one.
   const TCPTail* ShownChecklistPoint() const;
+  // "체크리스트 적용" without its message: the shown answers and remarks into the shown point; false
+  // when no point is shown.
+  bool ApplyShownChecklist();
 
   // Every message of the window goes through messages_, which holds them while a wait panel shows.
   HeldMessages messages_;

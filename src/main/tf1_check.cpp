@@ -62,7 +62,12 @@ void TF1::ReadVrsHeadSettings() {
 }
 
 void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
-  ReadVrsHeadSettings();
+  // Only the keys "선 택" writes come back: the observer and the antenna height the user typed on
+  // the page stay (the editor hands its applied height over at once).
+  for (const char* key : kReceiverFieldKeys) {
+    SetText(this->*EditOfKey(key),
+            read_profile_string(ConfigPath, settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
+  }
   if (unsaved.fields) {
     for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(this->*EditOfKey(kReceiverFieldKeys[i]), (*unsaved.fields)[i]);
   }

@@ -36,15 +36,35 @@ void TF1::ShowChecklistPoint(int index) {
   ShowChecklistAnswers(GridCL, &p);
 }
 
+bool TF1::ApplyShownChecklist() {
+  const int idx = read_int(Text(lbl_c_pnl_8)) - 1;
+  const auto points = Points(ControlPointSet);
+  if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return false;
+  ApplyChecklistAnswers(GridCL, points[static_cast<std::size_t>(idx)]);
+  DataModifiedOf(dkControlPoint) = 1;  // asked at a switch, the kind shown may already be another
+  return true;
+}
+
 void TF1::btn_pnl_8_applyClick() {
   Protect([&] {
-    const int idx = read_int(Text(lbl_c_pnl_8)) - 1;
-    const auto points = Points(ControlPointSet);
-    if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return;
-    ApplyChecklistAnswers(GridCL, points[static_cast<std::size_t>(idx)]);
-    ui_.confirm(Text(Pnl_8_PtNo) + cp949(" 적용 완료!"));
-    DataModifiedOf(dkControlPoint) = 1;  // asked at a switch, the kind shown may already be another
+    if (ApplyShownChecklist()) ui_.confirm(Text(Pnl_8_PtNo) + cp949(" 적용 완료!"));
   });
+}
+
+bool TF1::ChecklistLeftOutOfSave() {
+  const TCPTail* point = ShownChecklistPoint();
+  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return false;
+  if (ui_.ask_yes_no(warning_caption(),
+                     Text(Pnl_8_PtNo) + cp949(" 체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n"
+                                              "(아니오: 적용하지 않고 저장합니다)"))) {
+    ApplyShownChecklist();
+    return false;
+  }
+  return true;
+}
+
+void TF1::TellChecklistLeftOut() {
+  ui_.warn(Text(Pnl_8_PtNo) + cp949(" 체크리스트의 변경은 적용하지 않아 저장하지 않았습니다."));
 }
 
 const TCPTail* TF1::ShownChecklistPoint() const {

@@ -152,6 +152,7 @@ void TF1::AdvGlowButton5Click() {
     if (kind == dkNone) return;
     const auto path = ui_.save_file_dialog(ProjectRequest(kind, true));
     if (!path) return;
+    const bool checklist_left_out = kind == dkControlPoint && ChecklistLeftOutOfSave();
     SurveyStatus status = SurveyStatus::Ok;
     if (kind == dkControlPoint) {
       status = SaveControlPointFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts(), CurrentHeightMethod());
@@ -161,7 +162,9 @@ void TF1::AdvGlowButton5Click() {
       const HeaderRecords headers{SurveyBookHeader, NetworkRtkHeader, SingleBaseRtkHeader, ElevationBookHeader};
       status = SaveCadastralFile(*path, ui_, headers);
     }
-    if (status == SurveyStatus::Ok) DataModified = 0;
+    if (status != SurveyStatus::Ok) return;
+    DataModified = 0;
+    if (checklist_left_out) TellChecklistLeftOut();
   });
 }
 

@@ -9,7 +9,8 @@
 
 namespace quorvi {
 
-void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure) {
+void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure,
+                 bool with_checklist) {
   FileDialogRequest request;
   request.filter = cp949("엑셀 파일(*.XLS)|*.XLS");
   request.filter_index = 1;
@@ -17,10 +18,12 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&)
   request.overwrite_prompt = true;
   const auto path = ui_.save_file_dialog(request);
   if (!path) return;
+  const bool checklist_left_out = with_checklist && ChecklistLeftOutOfSave();
   const TF1ReportView view(*this);
   const int result = writer(view, path->string());
   if (result > 0) {
     ui_.confirm(from_utf8(path->string()) + cp949("\n\n엑셀 파일 생성 완료!"));
+    if (checklist_left_out) TellChecklistLeftOut();
   } else {
     ui_.warn(from_utf8(path->string()) + "\n\n" + window_message(failure));
   }
@@ -49,7 +52,7 @@ void TF1::AdvGlowButton18Click() {
 void TF1::AdvGlowButton30Click() {
   Protect([&] {
     if (btnSG->isChecked()) {
-      Export(reports::WriteControlPointVrsXls, WindowMessage::ControlPointVrsXlsFailed);
+      Export(reports::WriteControlPointVrsXls, WindowMessage::ControlPointVrsXlsFailed, true);
     } else {
       Export(reports::WriteSurveyPointVrsXls, WindowMessage::StatusVrsXlsFailed);
     }

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
-#include <system_error>
 
 #include "frame/frame_paint_box.h"
 #include "main/qt_text.h"
@@ -11,6 +10,7 @@
 #include "main/wait_guard.h"
 #include "main/window_messages.h"
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "view/print_device.h"
 
 namespace quorvi {
@@ -41,24 +41,11 @@ bool TF1::ChoosePrintFile(const std::string& name, std::filesystem::path& file) 
   request.initial_dir = last.has_parent_path() ? last.parent_path()
                                                : std::filesystem::path(QDir::homePath().toStdString());
   request.initial_name = name;
-  for (;;) {
-    const auto chosen = ui_.save_file_dialog(request);
-    if (!chosen) return false;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(*chosen, ec))) {
-      file = *chosen;
-      return true;
-    }
-    const std::string question =
-        from_utf8(chosen->filename().string()) + cp949("이(가) 이미 존재합니다.\n바꾸시겠습니까?");
-    if (ui_.ask_yes_no(warning_caption(), question)) {
-      file = *chosen;
-      return true;
-    }
-    // Not replaced: the dialog again, where the user was.
-    request.initial_dir = chosen->parent_path();
-    request.initial_name = chosen->filename();
-  }
+  request.overwrite_prompt = true;
+  const auto chosen = ui_.save_file_dialog(request);
+  if (!chosen) return false;
+  file = *chosen;
+  return true;
 }
 
 void TF1::PrintedInto(const std::filesystem::path& file) {
@@ -66,16 +53,15 @@ void TF1::PrintedInto(const std::filesystem::path& file) {
   statusBar()->showMessage(qt_text(cp949("인쇄 완료: ") + from_utf8(file.string())), kPrintedMessageMs);
 }
 
-void TF1::PrintFailed(WindowMessage error, const std::filesystem::path& file) {
+void TF1::PrintFailed(WindowMessage error, const std::filesystem::path& file, int system_error) {
   // Nothing of a job that failed half-way reaches the printer, and a file keeps what it held. The
   // status bar no longer tells of an earlier print, as if it were this one.
   if (printer_.Printing()) printer_.Abort();
   statusBar()->clearMessage();
-  if (file.empty()) {
-    ui_.show_message(window_message(error));
-  } else {
-    ui_.show_message(from_utf8(file.string()) + "\n\n" + window_message(error));
-  }
+  std::string text;
+  if (!file.empty()) text = from_utf8(file.string()) + "\n\n";
+  if (system_error != 0) text += save_error_text(system_error) + "\n\n";
+  ui_.show_message(text + window_message(error));
 }
 
 void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error, int page) {
@@ -91,6 +77,9 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
     WaitCursor wait;
     try {
       frame->PrintDrawing(printer_, portrait ? 1 : 0, cp949(title));
+    } catch (const EPrintError& e) {
+      PrintFailed(error, file, e.SystemError());
+      return;
     } catch (...) {
       PrintFailed(error, file);
       return;
@@ -127,6 +116,9 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessag
       }
       printer_.EndDoc();
       FillRtkPage(record, 1);
+    } catch (const EPrintError& e) {
+      PrintFailed(error, file, e.SystemError());
+      return;
     } catch (...) {
       PrintFailed(error, file);
       return;

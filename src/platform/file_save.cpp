@@ -237,4 +237,23 @@ SaveResult PendingSave::Commit() {
   return SaveResult{};
 }
 
+std::string save_error_text(int error) {
+  switch (error) {
+    case EISDIR: return cp949("같은 이름의 폴더가 있습니다.");
+    case EACCES:
+    case EPERM: return cp949("쓰기 권한이 없습니다.");
+    case ENOENT: return cp949("저장할 폴더가 없습니다.");
+    case ENOTDIR: return cp949("경로 중에 폴더가 아닌 것이 있습니다.");
+    case EROFS: return cp949("읽기 전용 파일 시스템입니다.");
+    case ENOSPC:
+    case EDQUOT: return cp949("디스크 공간이 부족합니다.");
+    case EFBIG: return cp949("파일이 허용된 크기를 넘습니다.");
+    case ENAMETOOLONG: return cp949("파일 이름이 너무 깁니다.");
+    case ELOOP: return cp949("링크가 끝없이 이어집니다.");
+    case EINVAL: return cp949("파일이 아닌 것(장치, FIFO 등)이 있습니다.");
+    case EIO: return cp949("디스크에 쓰는 중 입출력 오류가 났습니다.");
+    default: return cp949("시스템 오류 ") + std::to_string(error) + cp949("번입니다.");
+  }
+}
+
 }  // namespace quorvi

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quorvi {
@@ -28,6 +29,10 @@ struct SaveResult {
 // on names, so any name the folder can hold can be saved. A replaced file keeps its permissions; a
 // new one gets the usual ones (0666 less the process's umask).
 SaveOutcome save_atomically(const std::filesystem::path& target, std::string_view content);
+
+// Why a save failed, for the user (CP949): the reason of an errno value a save reported, such as
+// "같은 이름의 폴더가 있습니다." for EISDIR or "쓰기 권한이 없습니다." for EACCES.
+std::string save_error_text(int error);
 
 // The same save for content written piece by piece: write gets the descriptor of the new, empty
 // file (open for writing) and returns false when it could not write everything (WriteFailed,

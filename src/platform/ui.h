@@ -33,6 +33,10 @@ struct FileDialogRequest {
   bool overwrite_prompt = false;       // save dialogs: ask before replacing an existing file
 };
 
+// Why a name chosen to save under cannot be used (CP949, naming the path): a folder, or anything
+// else that is no file (a FIFO, a device); empty when a file may be saved there.
+std::string save_target_refusal(const std::filesystem::path& path);
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -46,7 +50,15 @@ class Ui {
 
   // The chosen path, or none when cancelled.
   virtual std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) = 0;
-  virtual std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) = 0;
+  // The save dialog of every save, and the one place that confirms a replace: the desktop's dialog
+  // (show_save_dialog) until the user cancels or chooses a name the save may use. A name that is no
+  // file (save_target_refusal) is refused with its reason; a file that exists is replaced only on
+  // Yes to "…이(가) 이미 존재합니다. 바꾸시겠습니까?" when request.overwrite_prompt. Either way the
+  // dialog shows again where the user was. A link whose target is missing replaces nothing: the save
+  // makes the file it points to, so nothing is asked.
+  std::optional<std::filesystem::path> save_file_dialog(FileDialogRequest request);
+  // The desktop's save dialog alone; it never asks before a replace itself.
+  virtual std::optional<std::filesystem::path> show_save_dialog(const FileDialogRequest& request) = 0;
   // The printer setup dialog; true when confirmed.
   virtual bool printer_setup_dialog() = 0;
   // Hands a file to the desktop to open with its usual program (the user manual); false when the

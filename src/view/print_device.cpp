@@ -61,11 +61,13 @@ class DescriptorSink final : public QIODevice {
     Drain();
     return !failed_;
   }
+  // The system's reason for the first write that failed (0: none known).
+  int Error() const { return error_; }
 
   bool seek(qint64 pos) override {
     // Where the writer goes back in the file, the descriptor goes too.
     if (!Drain() || !QIODevice::seek(pos)) return false;
-    if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) != static_cast<off_t>(pos)) failed_ = true;
+    if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) != static_cast<off_t>(pos)) Fail(errno);
     return !failed_;
   }
 
@@ -88,7 +90,7 @@ class DescriptorSink final : public QIODevice {
       const ssize_t written = ::write(fd_, data, left);
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
-        failed_ = true;
+        Fail(written < 0 ? errno : EIO);
         break;
       }
       data += written;
@@ -98,9 +100,15 @@ class DescriptorSink final : public QIODevice {
     return !failed_;
   }
 
+  void Fail(int error) {
+    if (!failed_) error_ = error;
+    failed_ = true;
+  }
+
   int fd_;
   std::string buffer_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // A4 in millimetres.
@@ -220,7 +228,7 @@ void TQPrinterDevice::BeginFileJob() {
   auto job = std::make_unique<FileJob>();
   const SaveResult begun = job->save.Begin(target);
   if (begun.Outcome != SaveOutcome::Saved) {
-    throw EPrintError("The file " + target.string() + " cannot be made: " + std::strerror(begun.Error));
+    throw EPrintError("The file " + target.string() + " cannot be made: " + std::strerror(begun.Error), begun.Error);
   }
   job->sink = std::make_unique<DescriptorSink>(job->save.fd());
   // The page as the printer has it, in full-page mode: the sheet's corner is the painter's origin,
@@ -270,10 +278,11 @@ void TQPrinterDevice::EndFileJob() {
   job->writer.reset();
   // A PDF cut short by a write that failed must not replace the file printed before.
   const bool written = job->sink->Finish() && painted;
-  if (!written) throw EPrintError("The file " + OutputFile().string() + " cannot be written");
+  if (!written) throw EPrintError("The file " + OutputFile().string() + " cannot be written", job->sink->Error());
   const SaveResult saved = job->save.Commit();
   if (saved.Outcome != SaveOutcome::Saved) {
-    throw EPrintError("The file " + OutputFile().string() + " cannot be written: " + std::strerror(saved.Error));
+    throw EPrintError("The file " + OutputFile().string() + " cannot be written: " + std::strerror(saved.Error),
+                      saved.Error);
   }
 }
 

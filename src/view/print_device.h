@@ -33,7 +33,14 @@ enum TPrinterOrientation { poPortrait = 0, poLandscape = 1 };
 // page asked for outside a job).
 class EPrintError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EPrintError(const std::string& what, int system_error = 0)
+      : std::runtime_error(what), system_error_(system_error) {}
+  // The system's reason (an errno value) when the job's file could not be made or written; 0
+  // otherwise.
+  int SystemError() const { return system_error_; }
+
+ private:
+  int system_error_;
 };
 
 class TPrintDevice {

@@ -117,15 +117,45 @@ TEST_F(ReceiverEditorTest, ChooseWritesTheFiveKeysAndNotTheHeight) {
   EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", "ANT_HT", "?"), "1.55");
 }
 
-TEST_F(ReceiverEditorTest, TheChooserWritesBackWhatItReadWithoutAClick) {
+// The chooser's fields are hidden and hold what the settings file held when it opened: "선 택"
+// takes the entry selected in the list (the one of the settings' serials, or a line the user chose),
+// and with none selected it says so and writes nothing. The editor, where the user may type a
+// receiver, chooses its fields as they are.
+TEST_F(ReceiverEditorTest, TheChooserChoosesOnlyAnEntryOfItsList) {
   write_list({kFirst, kSecond});
-  const Fields settings{cp949("수신기"), "sn-b2", "A", "F", "AS-B2"};
-  write_settings(settings);
-  ReceiverEditor chooser = open(false);
-  EXPECT_EQ(chooser.Selection, 1u);
-  chooser.Choose();
-  for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], "?"), settings[i]);
+  const Fields settings{cp949("수신기"), "sn-b2", "A", "F", "AS-B2"};  // kSecond's serials, other case
+  const Fields unknown{cp949("입력한 수신기"), "X-9", "A", "F", "AX-9"};
+  struct Case {
+    const char* name;
+    Fields settings;
+    bool editor;
+    std::optional<std::size_t> click;
+    bool chosen;
+    Fields written;
+  };
+  const Case cases[] = {
+      {"the settings' entry, as the list shows it", settings, false, std::nullopt, true, kSecond},
+      {"a line the user chose", settings, false, 0, true, kFirst},
+      {"nothing selected", unknown, false, std::nullopt, false, unknown},
+      {"the editor chooses its fields", unknown, true, std::nullopt, true, unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.records.clear();
+    write_settings(c.settings);
+    ReceiverEditor logic = open(c.editor);
+    if (c.click) logic.ListBox1Click(*c.click);
+    EXPECT_EQ(logic.Choose(), c.chosen);
+    for (std::size_t i = 0; i < kReceiverFields; ++i) {
+      EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], "?"), c.written[i]) << i;
+    }
+    if (c.chosen) {
+      EXPECT_TRUE(ui_.records.empty());
+    } else {
+      ASSERT_EQ(ui_.records.size(), 1u);
+      EXPECT_EQ(ui_.records[0].caption, warning_caption());
+      EXPECT_EQ(ui_.records[0].text, cp949("자료를 먼저 선택해 주세요!"));
+    }
   }
 }
 

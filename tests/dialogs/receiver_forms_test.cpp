@@ -102,7 +102,7 @@ TEST_F(ReceiverFormTest, EditorOpensOnTheSettingsEntryAndCopiesOnlyOnAClick) {
   EXPECT_EQ(key("ANT_SN"), "AS-3");
 }
 
-TEST_F(ReceiverFormTest, ChooserWritesBackWhatItReadAndCloseChangesNothing) {
+TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
   {
     TFiRS dialog(ui_, dir_.path(), config());
     dialog.show();
@@ -113,12 +113,14 @@ TEST_F(ReceiverFormTest, ChooserWritesBackWhatItReadAndCloseChangesNothing) {
     }
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Edit11")), nullptr);
     EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("AdvGlowButton2")), nullptr);
+    // The line of the settings' serials is selected: "선 택" takes that entry as the list shows it.
     click(dialog, "AdvGlowButton5");
     EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
   }
-  EXPECT_EQ(key("MODEL"), "typed model");
-  EXPECT_EQ(key("SN"), "s-2");
-  EXPECT_EQ(key("ANT_SN"), "as-2");
+  EXPECT_EQ(key("MODEL"), "MS-2");
+  EXPECT_EQ(key("SN"), "S-2");
+  EXPECT_EQ(key("ANT_MODEL"), "ANT");
+  EXPECT_EQ(key("ANT_SN"), "AS-2");
 
   const std::string before = test::read_bytes(config());
   TFiRS dialog(ui_, dir_.path(), config());
@@ -128,6 +130,32 @@ TEST_F(ReceiverFormTest, ChooserWritesBackWhatItReadAndCloseChangesNothing) {
   EXPECT_TRUE(ended_with(dialog, QDialog::Rejected));
   EXPECT_EQ(test::read_bytes(config()), before);
   EXPECT_TRUE(ui_.records.empty());
+}
+
+// With no line selected (the settings name a receiver the list does not hold), "선 택" and Enter
+// say so and the chooser stays open; the settings keep their receiver.
+TEST_F(ReceiverFormTest, ChooserWithNothingSelectedChangesNothing) {
+  ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "SN", "typed serial"));
+  const std::string before = test::read_bytes(config());
+  TFiRS dialog(ui_, dir_.path(), config());
+  dialog.show();
+  auto* list = control<QListWidget>(dialog, "ListBox1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->selectedItems().isEmpty());
+  click(dialog, "AdvGlowButton5");
+  test::press_key(list, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(test::read_bytes(config()), before);
+  ASSERT_EQ(ui_.records.size(), 2u);
+  for (const ScriptedUi::Record& r : ui_.records) {
+    EXPECT_EQ(r.caption, warning_caption());
+    EXPECT_EQ(r.text, cp949("자료를 먼저 선택해 주세요!"));
+  }
+  // A line chosen afterwards is chosen.
+  click_line(list, 2);
+  click(dialog, "AdvGlowButton5");
+  EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
+  EXPECT_EQ(key("SN"), "S-3");
 }
 
 // The edits follow every line the user highlights, with the keyboard too: "수 정" then changes

@@ -1,12 +1,14 @@
 // The network-RTK checklist of page 7.
 #include <QLabel>
 #include <QLineEdit>
+#include <fstream>
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
 #include "pages/grid_cl.h"
 #include "platform/codepage.h"
+#include "survey/control_point_file.h"
 #include "survey/data_sets.h"
 #include "survey/fixed_text.h"
 
@@ -28,6 +30,15 @@ class ChecklistTest : public MainWindowTest {
   std::string Current() const { return TF1::Text(window_->lbl_c_pnl_8); }
   std::string Shown() const { return TF1::Text(window_->Pnl_8_PtNo); }
   std::size_t Questions() const { return ui_.of_kind(ScriptedUi::Kind::Question).size(); }
+  // The first point shown with its answers as stored, all "예" and no remark.
+  void ShowChecklistOfFirstPointAsStored() {
+    TCPTail& a = ControlPointSet.Points[0];
+    for (int k = 0; k < 12; ++k) {
+      a.Answers[k] = 1;
+      set_text(a.Remarks[k], "");
+    }
+    F().btn_f_pnl_8Click();
+  }
 };
 
 TEST_F(ChecklistTest, LoadingShowsTheFirstPoint) {
@@ -108,6 +119,77 @@ TEST_F(ChecklistTest, LeavingWithChangesAsks) {
   EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 7), K("비고만"));
   F().btn_n_pnl_8Click();
   EXPECT_EQ(Questions(), 2u);
+}
+
+// A save of what the control points hold (their project file, their workbook) with answers or
+// remarks changed on the page and not applied asks first: Yes applies and saves them, No saves
+// without them and says so, and the change then still counts as unsaved work.
+TEST_F(ChecklistTest, ASaveWithUnappliedChangesAsksToApplyThem) {
+  const std::string question =
+      K("A 체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n(아니오: 적용하지 않고 저장합니다)");
+  const std::string told = K("A 체크리스트의 변경은 적용하지 않아 저장하지 않았습니다.");
+  struct Case {
+    const char* name;
+    void (TF1::*save)();
+    const char* file;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"project, Yes", &TF1::AdvGlowButton5Click, "yes.ZQG", true},
+      {"project, No", &TF1::AdvGlowButton5Click, "no.ZQG", false},
+      {"workbook, Yes", &TF1::AdvGlowButton30Click, "yes.XLS", true},
+      {"workbook, No", &TF1::AdvGlowButton30Click, "no.XLS", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowChecklistOfFirstPointAsStored();
+    ui_.records.clear();
+    F().GridCLDblClickCell(2, grid_cl::kAnswer);                // 예 → 아니오, not applied
+    F().GridCL.SetCell(grid_cl::kRemark, 4, K("재측량 필요"));  // typed, not applied
+    ui_.save_file_answers.push_back(Work(c.file));
+    ui_.yes_no_answers.push_back(c.yes);
+    (F().*c.save)();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{question});
+    const TCPTail& a = ControlPointSet.Points[0];
+    EXPECT_EQ(a.Answers[1], c.yes ? 0 : 1);
+    EXPECT_EQ(text_of(a.Remarks[3]), c.yes ? K("재측량 필요") : "");
+    const std::vector<std::string> messages = Texts(ScriptedUi::Kind::MessageBox);
+    ASSERT_FALSE(messages.empty());
+    if (c.yes) {
+      EXPECT_NE(messages.back(), told);
+      EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 2), K("아니오"));
+    } else {
+      EXPECT_EQ(messages.back(), told);
+      EXPECT_EQ(ui_.records.back().caption, K("주의"));
+      EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 2), K("아니오"));  // still shown, to apply later
+    }
+    if (c.save == &TF1::AdvGlowButton5Click) {
+      // The file holds what the answer chose.
+      std::ifstream in(Work(c.file), std::ios::binary);
+      TControlPointSet saved;
+      ASSERT_TRUE(load_control_point(in, saved).ok());
+      ASSERT_FALSE(saved.Points.empty());
+      EXPECT_EQ(saved.Points[0].Answers[1], c.yes ? 0 : 1);
+      EXPECT_EQ(text_of(saved.Points[0].Remarks[3]), c.yes ? K("재측량 필요") : "");
+      // Saved with everything, nothing is left unsaved; without the change, closing still asks.
+      if (c.yes) {
+        EXPECT_EQ(F().DataModified, 0);
+      } else {
+        EXPECT_FALSE(F().FormCloseQuery());
+      }
+    }
+  }
+  // Nothing changed on the page: no question.
+  ShowChecklistOfFirstPointAsStored();
+  ui_.records.clear();
+  ui_.save_file_answers.push_back(Work("plain.ZQG"));
+  F().AdvGlowButton5Click();
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::Question).empty());
+  // Cancelling the save dialog applies nothing and asks nothing.
+  F().GridCLDblClickCell(2, grid_cl::kAnswer);
+  F().AdvGlowButton5Click();
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::Question).empty());
+  EXPECT_EQ(ControlPointSet.Points[0].Answers[1], 1);
 }
 
 // A switch to a public kind fills the checklist page anew: answers changed there and not applied

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
+#include <fstream>
 
 #include "dialogs/form_test_support.h"
 #include "dialogs/receiver_dialogs.h"
@@ -14,8 +15,10 @@
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
 #include "platform/codepage.h"
+#include "platform/ini.h"
 #include "reports/report_source.h"
 #include "survey/data_sets.h"
+#include "survey/survey_test_support.h"
 
 namespace quorvi::test {
 namespace {
@@ -177,18 +180,24 @@ TEST_F(CommandsTest, DialogsAnsweredOkFillTheirPagesAndCancelDoesNothing) {
   EXPECT_EQ(dialogs_.calls, (std::vector<std::string>{"Fi14", "Fi14", "Fi7"}));
 }
 
-TEST_F(CommandsTest, ReceiverDialogsRereadTheSettingsAfterOk) {
+// After a receiver dialog's OK the window takes the receiver "선 택" wrote and nothing else of the
+// settings: the observer and the antenna height typed on the page stay (the editor hands an applied
+// height over by itself).
+TEST_F(CommandsTest, ReceiverDialogsReadBackOnlyTheReceiverTheyChose) {
   const auto cfg = ProgramFolder() / "Quorvi.cfg";
+  TF1::SetText(F().Edit3, K("입력한 관측자"));
+  TF1::SetText(F().Edit11, "1.65");
   dialogs_.fivrs.push_back([&](const std::filesystem::path& path, const AntennaHeightSink&, UnsavedReceiverValues&) {
     EXPECT_EQ(path, cfg);
-    WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\nSN=123\nANT_HT=1.8\n");
+    WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\nSN=123\nANT_HT=1.8\nMAN=설정의 관측자\n");
     return true;
   });
   F().btn_Pnl_6_Save_DefClick();
   EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
   EXPECT_EQ(TF1::Text(F().Edit8), "123");
-  EXPECT_EQ(TF1::Text(F().Edit11), "1.8");
   EXPECT_EQ(TF1::Text(F().Edit9), " ");
+  EXPECT_EQ(TF1::Text(F().Edit11), "1.65");
+  EXPECT_EQ(TF1::Text(F().Edit3), K("입력한 관측자"));
   // Cancel reads nothing.
   WriteSettings("[VRS_HEAD]\nMODEL=other\n");
   dialogs_.firs.push_back([](const std::filesystem::path&, UnsavedReceiverValues&) { return false; });
@@ -196,6 +205,35 @@ TEST_F(CommandsTest, ReceiverDialogsRereadTheSettingsAfterOk) {
   EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
   F().AdvGlowButton14Click();
   EXPECT_EQ(dialogs_.calls.back(), "FAbout");
+}
+
+// The receiver typed on the page is not the settings file's: "선 택" in the chooser with no line
+// selected says so, and closing the chooser then leaves the page and its need of a save as they were.
+TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
+  ReceiverList list;
+  DiReciever entry;
+  entry.Texts = {"MS-1", "S-1", "ANT", "FW", "AS-1"};
+  list.Receivers.push_back(entry);
+  ASSERT_TRUE(WriteReceiverList(receiver_list_path(ProgramFolder()), list, ui_));
+  WriteSettings("[VRS_HEAD]\nMODEL=설정의 수신기\nSN=OLD-1\n");
+  TF1::SetText(F().Edit7, K("입력한 수신기"));
+  TF1::SetText(F().Edit8, "NEW-7");
+  F().DataModified = 0;
+  dialogs_.firs.push_back([&](const std::filesystem::path& path, UnsavedReceiverValues& unsaved) {
+    TFiRS dialog(ui_, ProgramFolder(), path);
+    dialog.show();
+    test::click(dialog, "AdvGlowButton5");  // "선 택", nothing selected
+    EXPECT_TRUE(dialog.isVisible());
+    test::click(dialog, "AdvGlowButton3");  // "닫 기"
+    unsaved = dialog.Unsaved();
+    return dialog.result() == QDialog::Accepted;
+  });
+  F().Panel27Click();
+  EXPECT_EQ(TF1::Text(F().Edit7), K("입력한 수신기"));
+  EXPECT_EQ(TF1::Text(F().Edit8), "NEW-7");
+  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("자료를 먼저 선택해 주세요!")});
+  EXPECT_EQ(read_profile_string(F().ConfigPath, "VRS_HEAD", "MODEL", "?"), K("설정의 수신기"));
 }
 
 // The program folder may not be written (an installed program's is not): the receiver chosen in
@@ -316,6 +354,45 @@ TEST_F(CommandsTest, DxfSavesGoThroughTheFrames) {
   EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(ui_.records.back().text, path.string() + K("\n\nDXF 파일 생성 완료!"));
+}
+
+// The project, workbook and DXF saves confirm a replace as the prints do, in one way: a file that
+// exists is asked about, No brings the dialog again (here cancelled) and the file stays; a folder
+// is refused with its reason and nothing is asked.
+TEST_F(CommandsTest, EverySaveConfirmsAReplaceTheSameWay) {
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  const struct {
+    const char* name;
+    void (TF1::*save)();
+  } saves[] = {
+      {"project.ZQG", &TF1::AdvGlowButton5Click},
+      {"vrs.XLS", &TF1::AdvGlowButton30Click},
+      {"points.DXF", &TF1::AdvGlowButton16Click},
+  };
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.name);
+    const auto file = Work(c.name);
+    std::ofstream(file, std::ios::binary) << "before";
+    ui_.records.clear();
+    ui_.save_file_answers = {file, std::nullopt};
+    ui_.yes_no_answers = {false};
+    (F().*c.save)();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::Question),
+              std::vector<std::string>{std::string(c.name) + K("이(가) 이미 존재합니다.\n바꾸시겠습니까?")});
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::SaveFile).size(), 2u);
+    EXPECT_EQ(test::read_bytes(file), "before");
+
+    const auto folder = Work(std::string("folder_") + c.name);
+    std::filesystem::create_directory(folder);
+    ui_.records.clear();
+    ui_.save_file_answers = {folder, std::nullopt};
+    (F().*c.save)();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{});
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+              std::vector<std::string>{from_utf8(folder.string()) +
+                                       K("\n\n같은 이름의 폴더가 있어 파일로 저장할 수 없습니다.\n다른 파일 이름을 정해 주세요.")});
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
 }
 
 }  // namespace

@@ -271,22 +271,61 @@ TEST_F(PdfPrintingTest, AFileThatExistsIsReplacedOnlyWhenConfirmed) {
   EXPECT_EQ(PrintsFolder(), std::vector<std::string>{"위성측량부.pdf"});
 }
 
-// A job that cannot be written fails with the command's message naming the file, and whatever
-// was in the file's place stays: a folder there, or (in a process with a file-size limit, which
-// makes the writes fail half-way for root too) the record printed before, byte for byte.
-TEST_F(PdfPrintingTest, AJobThatFailsLeavesWhatWasThere) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// What is no file is refused in the dialog with its reason and the dialog comes again, asking
+// nothing about a replace: a folder, or a link to one. A link whose target is not there yet replaces
+// nothing: the print makes the file it points to, and the link stays. Where that file cannot be
+// made, the print fails saying why and naming the file.
+TEST_F(PdfPrintingTest, APrintOntoWhatIsNoFile) {
   const auto folder = Prints("위성측량부.pdf");
   std::filesystem::create_directory(folder);
   std::ofstream(folder / "inside", std::ios::binary) << "kept";
-  ui_.save_file_answers = {folder};
-  ui_.yes_no_answers = {true};
-  F().AdvGlowButton11Click();
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{from_utf8(folder.string()) + "\n\nError - [A0040]"});
-  EXPECT_EQ(Bytes(folder / "inside"), "kept");
-  EXPECT_EQ(PrintsFolder(), std::vector<std::string>{"위성측량부.pdf"});
-  EXPECT_EQ(StatusMessage(), "");
+  std::filesystem::create_directory_symlink(folder, Prints("to_folder.pdf"));
+  for (const auto& target : {folder, Prints("to_folder.pdf")}) {
+    SCOPED_TRACE(target.string());
+    ui_.records.clear();
+    ui_.file_requests.clear();
+    ui_.save_file_answers = {target, std::nullopt};
+    ui_.yes_no_answers = {true};
+    F().AdvGlowButton11Click();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{});
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+              std::vector<std::string>{from_utf8(target.string()) +
+                                       K("\n\n같은 이름의 폴더가 있어 파일로 저장할 수 없습니다.\n다른 파일 이름을 정해 주세요.")});
+    EXPECT_EQ(ui_.file_requests.size(), 2u);
+    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+    EXPECT_EQ(Bytes(folder / "inside"), "kept");
+    EXPECT_EQ(StatusMessage(), "");
+  }
 
+  std::filesystem::create_directory(Work("elsewhere"));
+  const auto link = Prints("link.pdf");
+  std::filesystem::create_symlink(Work("elsewhere") / "book.pdf", link);
+  ui_.records.clear();
+  ui_.save_file_answers = {link};
+  F().AdvGlowButton11Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+  EXPECT_EQ(PdfPages(Work("elsewhere") / "book.pdf"), "1");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+  const auto dangling = Prints("dangling.pdf");
+  std::filesystem::create_symlink(Work("gone") / "book.pdf", dangling);
+  ui_.records.clear();
+  ui_.save_file_answers = {dangling};
+  F().AdvGlowButton11Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage),
+            std::vector<std::string>{from_utf8(dangling.string()) + "\n\n" + K("저장할 폴더가 없습니다.") +
+                                     "\n\nError - [A0040]"});
+  EXPECT_FALSE(std::filesystem::exists(Work("gone")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+}
+
+// A job that cannot be written (in a process with a file-size limit, which makes the writes fail
+// half-way for root too) fails with the command's message naming the file and why, and the record
+// printed before stays, byte for byte.
+TEST_F(PdfPrintingTest, AJobThatFailsLeavesWhatWasThere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   OpenCadastralObservations(30);
   F().aPager1->setCurrentIndex(pgNetworkRtk);
   // The size of the whole record, so that the limit cuts its job half-way.
@@ -307,9 +346,12 @@ TEST_F(PdfPrintingTest, AJobThatFailsLeavesWhatWasThere) {
     F().AdvGlowButton10Click();
     int code = 0;
     const auto messages = Texts(ScriptedUi::Kind::PlainMessage);
-    if (messages != std::vector<std::string>{from_utf8(record.string()) + "\n\nError - [A0041]"}) code = 1;
+    if (messages != std::vector<std::string>{from_utf8(record.string()) + "\n\n" + K("파일이 허용된 크기를 넘습니다.") +
+                                             "\n\nError - [A0041]"}) {
+      code = 1;
+    }
     if (code == 0 && Bytes(record) != before) code = 2;
-    if (code == 0 && PrintsFolder() != std::vector<std::string>{"VRS 위성측량 관측기록부.pdf", "위성측량부.pdf"}) code = 3;
+    if (code == 0 && PrintsFolder() != std::vector<std::string>{"VRS 위성측량 관측기록부.pdf"}) code = 3;
     if (code == 0 && (F().PnlMsg->isVisible() || !F().PanelDraw6->isVisible())) code = 4;
     if (code == 0 && !StatusMessage().empty()) code = 5;
     std::fprintf(stderr, "code %d\n", code);
@@ -356,7 +398,8 @@ TEST_F(PdfPrintingTest, AFailedPrintLeavesThePrinterReadyForTheNext) {
   const auto missing = Work("missing/folder/book.pdf");
   ui_.save_file_answers = {missing};
   F().AdvGlowButton11Click();
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{from_utf8(missing.string()) + "\n\nError - [A0040]"});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage),
+            std::vector<std::string>{from_utf8(missing.string()) + "\n\n" + K("저장할 폴더가 없습니다.") + "\n\nError - [A0040]"});
   EXPECT_FALSE(pdf_.Printing());
   EXPECT_FALSE(std::filesystem::exists(Work("missing")));
 

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -251,6 +253,33 @@ TEST(QtUi, WithoutAPrinterTheSetupOpensWithTheFileOutputChosen) {
   EXPECT_FALSE(ui.printer_setup_dialog());
   EXPECT_EQ(format, QPrinter::PdfFormat);
   EXPECT_TRUE(chosen.contains(QStringLiteral("PDF"))) << chosen.toStdString();
+}
+
+// The printer setup prints nothing: it is named for what it does, its button says "확인" and no
+// button offers to print. Its OK keeps the settings.
+TEST(QtUi, ThePrinterSetupHasNoPrintButton) {
+  TQPrinterDevice device([] { return false; });
+  QtUi ui(&device);
+  QString title;
+  QStringList buttons;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+      if (button->isVisible()) buttons << button->text();
+    }
+    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->click();
+    }
+  });
+  QTimer::singleShot(5000, CancelLeftDialogs);
+  EXPECT_TRUE(ui.printer_setup_dialog());
+  EXPECT_EQ(title, QString::fromUtf8("프린터 설정"));
+  EXPECT_TRUE(buttons.contains(QString::fromUtf8("확인"))) << buttons.join(QLatin1Char('|')).toStdString();
+  for (const QString& text : buttons) {
+    EXPECT_FALSE(text.contains(QString::fromUtf8("인쇄")) || text.contains(QStringLiteral("Print"))) << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "platform/codepage.h"
 #include "support/scripted_ui.h"
+#include "tools/scratch_dir.h"
 
 namespace quorvi {
 namespace {
@@ -65,6 +69,75 @@ TEST(Ui, ScriptedDialogs) {
   ui.open_document("/opt/quorvi/manual.pdf");
   EXPECT_EQ(ui.records.back().kind, ScriptedUi::Kind::OpenDocument);
   EXPECT_EQ(ui.last_text(), "/opt/quorvi/manual.pdf");
+}
+
+// Every save chooses its file through one loop: what is no file is refused with its reason, a
+// file that exists is replaced only on Yes when the save asks for that, and either way the dialog
+// comes again where the user was. A link whose target is missing replaces nothing.
+TEST(Ui, ASaveDialogRefusesWhatIsNoFileAndConfirmsAReplace) {
+  test::ScratchDir dir;
+  const auto file = dir / "book.pdf";
+  std::ofstream(file) << "before";
+  std::filesystem::create_directory(dir / "folder.pdf");
+  std::filesystem::create_directory_symlink(dir / "folder.pdf", dir / "to_folder.pdf");
+  std::filesystem::create_symlink(dir / "elsewhere" / "gone.pdf", dir / "dangling.pdf");
+  std::filesystem::create_symlink(file, dir / "to_file.pdf");
+  ASSERT_EQ(::mkfifo((dir / "fifo.pdf").c_str(), 0600), 0);
+  const std::string folder_reason =
+      cp949("\n\n같은 이름의 폴더가 있어 파일로 저장할 수 없습니다.\n다른 파일 이름을 정해 주세요.");
+  const std::string other_reason =
+      cp949("\n\n파일이 아닌 것(장치, FIFO 등)이 있어 저장할 수 없습니다.\n다른 파일 이름을 정해 주세요.");
+  struct Case {
+    const char* name;
+    bool prompt;
+    std::deque<bool> answers;
+    bool chosen;               // the name comes back (else the dialog again, then cancelled)
+    const char* question;      // asked, or none
+    std::string refusal;       // told, or none
+  };
+  const Case cases[] = {
+      {"new.pdf", true, {}, true, nullptr, ""},
+      {"book.pdf", true, {true}, true, "book.pdf", ""},
+      {"book.pdf", true, {false}, false, "book.pdf", ""},
+      {"book.pdf", false, {}, true, nullptr, ""},
+      {"to_file.pdf", true, {true}, true, "to_file.pdf", ""},
+      {"dangling.pdf", true, {}, true, nullptr, ""},
+      {"folder.pdf", true, {true}, false, nullptr, folder_reason},
+      {"folder.pdf", false, {true}, false, nullptr, folder_reason},
+      {"to_folder.pdf", true, {true}, false, nullptr, folder_reason},
+      {"fifo.pdf", true, {true}, false, nullptr, other_reason},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.prompt ? " asking" : ""));
+    ScriptedUi ui;
+    ui.yes_no_answers = c.answers;
+    ui.save_file_answers = {dir / c.name, std::nullopt};
+    FileDialogRequest request;
+    request.overwrite_prompt = c.prompt;
+    request.initial_name = "proposed.pdf";
+    const auto chosen = ui.save_file_dialog(request);
+    EXPECT_EQ(chosen, c.chosen ? std::optional<std::filesystem::path>(dir / c.name) : std::nullopt);
+    const auto questions = ui.of_kind(ScriptedUi::Kind::Question);
+    ASSERT_EQ(questions.size(), c.question ? 1u : 0u);
+    if (c.question) {
+      EXPECT_EQ(questions[0].caption, warning_caption());
+      EXPECT_EQ(questions[0].text, std::string(c.question) + cp949("이(가) 이미 존재합니다.\n바꾸시겠습니까?"));
+    }
+    const auto told = ui.of_kind(ScriptedUi::Kind::MessageBox);
+    ASSERT_EQ(told.size(), c.refusal.empty() ? 0u : 1u);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(told[0].caption, warning_caption());
+      EXPECT_EQ(told[0].text, from_utf8((dir / c.name).string()) + c.refusal);
+    }
+    // Not used: the dialog again, in the folder of the name chosen and proposing it.
+    ASSERT_EQ(ui.file_requests.size(), c.chosen ? 1u : 2u);
+    if (!c.chosen) {
+      EXPECT_EQ(ui.file_requests[1].initial_dir, dir.path());
+      EXPECT_EQ(ui.file_requests[1].initial_name, std::filesystem::path(c.name));
+    }
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before");
 }
 
 }  // namespace

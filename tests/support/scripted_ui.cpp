@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> ScriptedUi::open_file_dialog(const FileDial
   return answer;
 }
 
-std::optional<std::filesystem::path> ScriptedUi::save_file_dialog(const FileDialogRequest& request) {
+std::optional<std::filesystem::path> ScriptedUi::show_save_dialog(const FileDialogRequest& request) {
   records.push_back({Kind::SaveFile, std::string(), request.filter});
   file_requests.push_back(request);
   if (save_file_answers.empty()) return std::nullopt;
