@@ -45,16 +45,21 @@ class NoDialogs final : public DialogRunner {
   bool RunFi6(DiF6&, int&, std::optional<TDateTime>) override { return false; }
   bool RunFi7(DiF7&, int&, std::optional<TDateTime>) override { return false; }
   bool RunFi14(DiF14&, int&) override { return false; }
-  bool RunFivrs(const std::filesystem::path&, const std::function<void(const std::string&)>&,
-                UnsavedReceiverValues&) override {
+  bool RunFivrs(const ReceiverFiles&, const std::function<void(const std::string&)>&, UnsavedReceiverValues&) override {
     return false;
   }
-  bool RunFiRS(const std::filesystem::path&, UnsavedReceiverValues&) override { return false; }
+  bool RunFiRS(const ReceiverFiles&, UnsavedReceiverValues&) override { return false; }
   void RunFAbout() override {}
 };
 
 const std::filesystem::path& ProgramDir() {
   static const std::filesystem::path dir = QUORVI_PROGRAM_DIR;
+  return dir;
+}
+
+// The user's configuration folder of the benchmarks: never the real one of whoever runs them.
+const std::filesystem::path& ConfigDir() {
+  static const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvi-bench-config";
   return dir;
 }
 
@@ -85,7 +90,7 @@ struct Window {
 
   Window() {
     App();
-    form = std::make_unique<TF1>(ProgramDir(), ui, printer, dialogs);
+    form = std::make_unique<TF1>(ProgramDir(), ConfigDir(), ui, printer, dialogs);
     form->resize(1272, 823);
     form->show();
     QApplication::processEvents();

@@ -28,9 +28,9 @@ void receiver_list_column(QVBoxLayout* column, QWidget* b, QListWidget* list) {
 
 }  // namespace
 
-ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const std::filesystem::path& program_dir,
-                               const std::filesystem::path& config_path, bool editor, QWidget* owner)
-    : DialogFrame(title, owner), logic_(ui, program_dir, config_path, editor) {
+ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles& files, bool editor,
+                               QWidget* owner)
+    : DialogFrame(title, owner), logic_(ui, files, editor) {
   QWidget* b = body();
   auto* list = new ChoiceList(b);
   ListBox1 = list;
@@ -104,9 +104,8 @@ void ReceiverDialog::push() {
 
 // ---- TFivrs ----------------------------------------------------------------------------------
 
-TFivrs::TFivrs(Ui& ui, const std::filesystem::path& program_dir, const std::filesystem::path& config_path,
-               AntennaHeightSink antenna_height, QWidget* owner)
-    : ReceiverDialog(QString::fromUtf8("수신기 정보"), ui, program_dir, config_path, true, owner),
+TFivrs::TFivrs(Ui& ui, const ReceiverFiles& files, AntennaHeightSink antenna_height, QWidget* owner)
+    : ReceiverDialog(QString::fromUtf8("수신기 정보"), ui, files, true, owner),
       antenna_height_(std::move(antenna_height)) {
   QWidget* b = body();
   auto* outer = new QVBoxLayout(b);
@@ -167,9 +166,8 @@ TFivrs::TFivrs(Ui& ui, const std::filesystem::path& program_dir, const std::file
 
 // ---- TFiRS -----------------------------------------------------------------------------------
 
-TFiRS::TFiRS(Ui& ui, const std::filesystem::path& program_dir, const std::filesystem::path& config_path,
-             QWidget* owner)
-    : ReceiverDialog(QString::fromUtf8("수신기 선택"), ui, program_dir, config_path, false, owner) {
+TFiRS::TFiRS(Ui& ui, const ReceiverFiles& files, QWidget* owner)
+    : ReceiverDialog(QString::fromUtf8("수신기 선택"), ui, files, false, owner) {
   QWidget* b = body();
   auto* outer = new QVBoxLayout(b);
   outer->setContentsMargins(14, 12, 14, 12);

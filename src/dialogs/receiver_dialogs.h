@@ -1,12 +1,12 @@
 // The receiver editor TFivrs ("수신기 정보") and the receiver chooser TFiRS ("수신기 선택"): the
-// receiver list "Quorvi.RCV" of the program folder and the "VRS_HEAD" keys of the settings file.
+// receiver list "Quorvi.RCV" and the "VRS_HEAD" keys of the settings file, the user's own copies.
 //
-//   TFivrs editor(ui, F1.ProgramDir, F1.ConfigPath,
+//   TFivrs editor(ui, receiver_files(F1.ConfigDir, F1.ProgramDir),
 //                 [&](const std::string& height) { F1.Edit11 := height; }, &F1);
 //   if (editor.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys and shows
 //                                            editor.Unsaved() over them;
 //
-//   TFiRS chooser(ui, F1.ProgramDir, F1.ConfigPath, &F1);
+//   TFiRS chooser(ui, receiver_files(F1.ConfigDir, F1.ProgramDir), &F1);
 //   if (chooser.exec() == QDialog::Accepted) the same with chooser.Unsaved();
 //
 // The list file is read when the dialog is made (its failures are shown on ui then); the keys are
@@ -37,8 +37,7 @@ class ReceiverDialog : public DialogFrame {
   const UnsavedReceiverValues& Unsaved() const { return logic_.Unsaved(); }
 
  protected:
-  ReceiverDialog(const QString& title, Ui& ui, const std::filesystem::path& program_dir,
-                 const std::filesystem::path& config_path, bool editor, QWidget* owner);
+  ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles& files, bool editor, QWidget* owner);
 
   void FormShow() override;
   void done(int result) override;  // FormCloseQuery
@@ -61,8 +60,7 @@ class ReceiverDialog : public DialogFrame {
 
 class TFivrs final : public ReceiverDialog {
  public:
-  TFivrs(Ui& ui, const std::filesystem::path& program_dir, const std::filesystem::path& config_path,
-         AntennaHeightSink antenna_height, QWidget* owner = nullptr);
+  TFivrs(Ui& ui, const ReceiverFiles& files, AntennaHeightSink antenna_height, QWidget* owner = nullptr);
 
  private:
   AntennaHeightSink antenna_height_;
@@ -70,8 +68,7 @@ class TFivrs final : public ReceiverDialog {
 
 class TFiRS final : public ReceiverDialog {
  public:
-  TFiRS(Ui& ui, const std::filesystem::path& program_dir, const std::filesystem::path& config_path,
-        QWidget* owner = nullptr);
+  TFiRS(Ui& ui, const ReceiverFiles& files, QWidget* owner = nullptr);
 };
 
 }  // namespace quorvi

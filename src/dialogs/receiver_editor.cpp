@@ -22,27 +22,33 @@ bool same_serials(const DiReciever& entry, const std::array<std::string, kReceiv
 
 }  // namespace
 
-ReceiverEditor::ReceiverEditor(Ui& ui, std::filesystem::path program_dir, std::filesystem::path config_path,
-                               bool with_antenna_height)
-    : ui_(ui),
-      program_dir_(std::move(program_dir)),
-      config_path_(std::move(config_path)),
-      with_antenna_height_(with_antenna_height) {}
+ReceiverFiles receiver_files(const std::filesystem::path& config_dir, const std::filesystem::path& program_dir) {
+  return ReceiverFiles{user_file(config_dir, program_dir, kReceiverListFileName),
+                       user_file(config_dir, program_dir, settings::kFileName)};
+}
+
+ReceiverEditor::ReceiverEditor(Ui& ui, ReceiverFiles files, bool with_antenna_height)
+    : ui_(ui), files_(std::move(files)), with_antenna_height_(with_antenna_height) {}
+
+bool ReceiverEditor::write_setting(const char* key, const std::string& value) {
+  return prepare_change(files_.Settings) &&
+         write_profile_string(files_.Settings.Own, settings::kVrsHeadSection, key, value);
+}
 
 void ReceiverEditor::FormCreate() {
   list_.Clear();
-  last_read_ = ReadReceiverList(receiver_list_path(program_dir_), list_, ui_);
+  last_read_ = ReadReceiverList(read_path(files_.List), list_, ui_);
   refill();
 }
 
 void ReceiverEditor::FormShow() {
   for (std::size_t i = 0; i < kReceiverFields; ++i) {
     Fields[i] =
-        read_profile_string(config_path_, settings::kVrsHeadSection, kReceiverFieldKeys[i], settings::kVrsHeadFallback);
+        read_profile_string(read_path(files_.Settings), settings::kVrsHeadSection, kReceiverFieldKeys[i], settings::kVrsHeadFallback);
   }
   if (with_antenna_height_)
-    AntennaHeight = read_profile_string(config_path_, settings::kVrsHeadSection, settings::kAntennaHeightKey,
-                                        settings::kVrsHeadFallback);
+    AntennaHeight = read_profile_string(read_path(files_.Settings), settings::kVrsHeadSection,
+                                        settings::kAntennaHeightKey, settings::kVrsHeadFallback);
   Selection.reset();
   for (std::size_t i = 0; i < list_.Receivers.size(); ++i) {
     const DiReciever& entry = list_.Receivers[i];
@@ -71,14 +77,14 @@ bool ReceiverEditor::Choose() {
   }
   bool saved = true;
   for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    saved = write_profile_string(config_path_, settings::kVrsHeadSection, kReceiverFieldKeys[i], Fields[i]) && saved;
+    saved = write_setting(kReceiverFieldKeys[i], Fields[i]) && saved;
   }
   if (saved) {
     unsaved_.fields.reset();
     return true;
   }
   unsaved_.fields = Fields;
-  ui_.warn(settings_write_failed(config_path_, "수신기 정보"));
+  ui_.warn(settings_write_failed(files_.Settings.Own, "수신기 정보"));
   return true;
 }
 
@@ -118,11 +124,11 @@ void ReceiverEditor::Delete() {
 }
 
 void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
-  if (write_profile_string(config_path_, settings::kVrsHeadSection, settings::kAntennaHeightKey, AntennaHeight)) {
+  if (write_setting(settings::kAntennaHeightKey, AntennaHeight)) {
     unsaved_.antenna_height.reset();
   } else {
     unsaved_.antenna_height = AntennaHeight;
-    ui_.warn(settings_write_failed(config_path_, "안테나고"));
+    ui_.warn(settings_write_failed(files_.Settings.Own, "안테나고"));
   }
   if (sink) sink(AntennaHeight);
 }
@@ -138,10 +144,14 @@ void ReceiverEditor::rewrite() {
   // A file the program could not read still holds the user's list: writing the entries in memory
   // over it would replace that list by the few typed since. It stays for the user to mend.
   if (read_failed(last_read_)) {
-    ui_.warn(receiver_list_write_failed_message(receiver_list_path(program_dir_)));
+    ui_.warn(receiver_list_write_failed_message(files_.List.Own));
     return;
   }
-  (void)WriteReceiverList(receiver_list_path(program_dir_), list_, ui_);
+  if (!prepare_change(files_.List)) {
+    ui_.warn(receiver_list_write_failed_message(files_.List.Own));
+    return;
+  }
+  (void)WriteReceiverList(files_.List.Own, list_, ui_);
 }
 
 }  // namespace quorvi

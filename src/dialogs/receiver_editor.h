@@ -14,6 +14,7 @@
 
 #include "dialogs/receiver_list.h"
 #include "platform/ui.h"
+#include "platform/user_file.h"
 #include "survey/settings_file.h"
 
 namespace quorvi {
@@ -37,11 +38,18 @@ struct UnsavedReceiverValues {
   std::optional<std::string> antenna_height;                        // "안테나고 적용"
 };
 
+// The two files the receiver dialogs read and write, each the user's own with the program folder's
+// as its defaults: the receiver list and the settings file (its section "VRS_HEAD").
+struct ReceiverFiles {
+  UserFile List;
+  UserFile Settings;
+};
+ReceiverFiles receiver_files(const std::filesystem::path& config_dir, const std::filesystem::path& program_dir);
+
 class ReceiverEditor {
  public:
   // with_antenna_height: the editor (TFivrs) has the antenna height; the chooser (TFiRS) has not.
-  ReceiverEditor(Ui& ui, std::filesystem::path program_dir, std::filesystem::path config_path,
-                 bool with_antenna_height);
+  ReceiverEditor(Ui& ui, ReceiverFiles files, bool with_antenna_height);
 
   // ---- the form's values ------------------------------------------------------------------
   std::array<std::string, kReceiverFields> Fields;  // Edit7, Edit8, Edit9, Edit12, Edit10
@@ -96,9 +104,11 @@ class ReceiverEditor {
   void refill();
   void rewrite();
 
+  // Writes key of "VRS_HEAD" into the user's settings file.
+  bool write_setting(const char* key, const std::string& value);
+
   Ui& ui_;
-  std::filesystem::path program_dir_;
-  std::filesystem::path config_path_;
+  ReceiverFiles files_;
   bool with_antenna_height_;
   ReceiverList list_;
   ReceiverListRead last_read_ = ReceiverListRead::Missing;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QSplashScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <exception>
 #include <filesystem>
@@ -22,9 +23,13 @@ int main(int argc, char** argv) {
   quorvi::prepare_process();
   // Qt's own dialogs, buttons, calendars and file lists in Korean, whatever the desktop's language.
   const std::unique_ptr<QApplication> app = quorvi::MakeKoreanApplication(argc, argv);
-  QApplication::setApplicationName(quorvi::ProgramTitle());
+  // The application's name makes the user's configuration folder (~/.config/Quorvi); the title is
+  // what windows show.
+  QApplication::setApplicationName(QStringLiteral("Quorvi"));
   QApplication::setApplicationDisplayName(quorvi::ProgramTitle());
   const std::filesystem::path program_dir(QCoreApplication::applicationDirPath().toStdString());
+  const std::filesystem::path config_dir(
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
 
   // The splash screen closes itself after three seconds.
   QPixmap picture(420, 180);
@@ -45,7 +50,7 @@ int main(int argc, char** argv) {
     quorvi::TQPrinterDevice printer;
     quorvi::QtUi ui(&printer);
     quorvi::QtDialogRunner dialogs(ui, program_dir);
-    quorvi::TF1 window(program_dir, ui, printer, dialogs);
+    quorvi::TF1 window(program_dir, config_dir, ui, printer, dialogs);
     ui.SetParent(&window);
     dialogs.SetOwner(&window);
     window.show();

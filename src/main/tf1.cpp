@@ -26,10 +26,16 @@ namespace quorvi {
 
 TF1* F1 = nullptr;
 
-TF1::TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer, DialogRunner& dialogs,
-         QWidget* parent)
-    : QMainWindow(parent), messages_(ui), ui_(messages_), printer_(printer), dialogs_(dialogs) {
+TF1::TF1(const std::filesystem::path& program_dir, const std::filesystem::path& config_dir, Ui& ui,
+         TPrintDevice& printer, DialogRunner& dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      messages_(ui),
+      ui_(messages_),
+      printer_(printer),
+      dialogs_(dialogs),
+      last_folders_(config_dir / std::string(kLastFoldersFileName)) {
   ProgramDir = program_dir;
+  ConfigDir = config_dir;
   F1 = this;
   BuildWidgets();
   FormCreate();
@@ -123,7 +129,7 @@ void TF1::FormCreate() {
     }
   }
 
-  ConfigPath = ProgramDir / settings::kFileName;
+  ConfigPath = ConfigDir / settings::kFileName;
   CadastralPath.clear();
   ControlPointPath.clear();
   StatusPath.clear();

@@ -31,8 +31,10 @@
 #include "frame/frame_paint_box.h"
 #include "pages/rtk_paging.h"
 #include "platform/held_messages.h"
+#include "platform/last_folders.h"
 #include "platform/string_grid.h"
 #include "platform/ui.h"
+#include "platform/user_file.h"
 #include "survey/header_records.h"
 #include "survey/project_texts.h"
 
@@ -49,6 +51,7 @@ namespace quorvi {
 class DialogRunner;
 struct TCPTail;
 enum class WindowMessage;
+struct ReceiverFiles;
 struct UnsavedReceiverValues;
 namespace reports {
 class ReportSource;
@@ -100,10 +103,11 @@ inline constexpr int kPageCount = 9;
 
 class TF1 final : public QMainWindow, public TFrameListener {
  public:
-  // program_dir: the folder of the program and its files. ui, printer and dialogs outlive the
-  // window.
-  TF1(const std::filesystem::path& program_dir, Ui& ui, TPrintDevice& printer, DialogRunner& dialogs,
-      QWidget* parent = nullptr);
+  // program_dir: the folder of the program and its files, never written. config_dir: the user's
+  // configuration folder, where the settings file, the receiver list and the folders the file
+  // dialogs start in are kept for the user. ui, printer and dialogs outlive the window.
+  TF1(const std::filesystem::path& program_dir, const std::filesystem::path& config_dir, Ui& ui,
+      TPrintDevice& printer, DialogRunner& dialogs, QWidget* parent = nullptr);
   ~TF1() override;
 
   TF1(const TF1&) = delete;
@@ -113,7 +117,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   int FormShown = 0;
   std::array<std::string, 8> DecimalFormats;
   std::filesystem::path ProgramDir;
-  std::filesystem::path ConfigPath;
+  std::filesystem::path ConfigDir;
+  std::filesystem::path ConfigPath;  // the user's settings file in ConfigDir: every change is written here
   std::string CadastralPath;
   std::string ControlPointPath;
   std::string StatusPath;
@@ -299,6 +304,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   Qt::Alignment Grid3GetAlignment(int col, int row) const;
 
   // ---- regulation check and settings -------------------------------------------------------
+  // The settings file: the user's (ConfigPath), with the program folder's as its defaults.
+  UserFile SettingsFile() const;
+  ReceiverFiles UserReceiverFiles() const;
   void LoadSettings();
   bool SaveRegulationLimits();
   void btn_chksave_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 저장"
@@ -374,13 +382,25 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // Brings every grid view up to date at once (they also follow by themselves).
   void SyncGridViews();
 
-  // The export of a page: the save dialog, the writer, and its result (1 saved, 0 failed, -9 an
-  // exception) as the message of the command; failure is the command's message.
+  // The export of a page: the save dialog proposing name (UTF-8, the document's name with the
+  // workbook's extension), the writer, and its result (1 saved, 0 failed, -9 an exception) as the
+  // message of the command; failure is the command's message.
   // with_checklist: the workbook holds the control points' checklist (ChecklistLeftOutOfSave).
   void Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure,
-              bool with_checklist = false);
+              const char* name, bool with_checklist = false);
 
   Ui& UserInterface() { return ui_; }
+
+  // The folder a file dialog for the kind of file starts in: where the user last took such a file
+  // from or put one (a typed path counts), else the home folder; never the program folder.
+  std::filesystem::path StartFolder(FileKind kind) const;
+  // The open and save dialogs for a kind of file: they start in its folder, and the folder of the
+  // file chosen becomes its folder, for this session and the next.
+  std::optional<std::filesystem::path> OpenFileDialog(FileKind kind, FileDialogRequest request);
+  std::optional<std::filesystem::path> SaveFileDialog(FileKind kind, FileDialogRequest request);
+  // The name "자료 저장" proposes for a data kind (empty: none): the project file opened or saved
+  // last, or the survey file read last with the kind's project extension.
+  std::filesystem::path ProposedProjectName(TDataKind kind) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -486,6 +506,12 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // left objects out is told once, until it loads whole again.
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,
                                                std::int64_t skipped);
+
+  // The name of the project of each data kind (control point, status, cadastral), set when a
+  // project file is opened or saved or a survey file read; gone with the kind's data.
+  std::array<std::filesystem::path, 3> project_names_{};
+  void NameProject(TDataKind kind, const std::filesystem::path& file);
+  LastFolders last_folders_;
 
   std::vector<std::string> start_reports_;  // drawings the frames could not load, told at show
   std::set<std::string> reported_drawings_;  // drawings told of and not loaded whole since

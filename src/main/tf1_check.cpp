@@ -38,26 +38,34 @@ QLineEdit* TF1::*EditOfKey(std::string_view key) { return VrsHeaderEditOf(*VrsHe
 
 }  // namespace
 
+UserFile TF1::SettingsFile() const { return UserFile{ConfigPath, ProgramDir / settings::kFileName}; }
+
+ReceiverFiles TF1::UserReceiverFiles() const {
+  return ReceiverFiles{user_file(ConfigDir, ProgramDir, kReceiverListFileName), SettingsFile()};
+}
+
 void TF1::LoadSettings() {
+  const std::filesystem::path settings_path = read_path(SettingsFile());
   for (int c = grid2::kPoint; c <= grid2::kVrms; ++c) Grid2.SetColHidden(c, true);
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
     GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow,
-                    read_profile_string(ConfigPath, settings::kLimitsSection, settings::kLimitKeys[i].key,
+                    read_profile_string(settings_path, settings::kLimitsSection, settings::kLimitKeys[i].key,
                                         settings::kLimitKeys[i].fallback));
   }
   for (int k = 1; k <= kChecklistItems; ++k) {
     GridCL.SetCell(
         grid_cl::kItem, k,
-        read_profile_string(ConfigPath, settings::kChecklistSection, format_int(k), settings::kChecklistFallback));
+        read_profile_string(settings_path, settings::kChecklistSection, format_int(k), settings::kChecklistFallback));
   }
   ReadVrsHeadSettings();
 }
 
 void TF1::ReadVrsHeadSettings() {
+  const std::filesystem::path settings_path = read_path(SettingsFile());
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
     if (h.settings_key == nullptr) continue;
     SetText(this->*h.edit,
-            read_profile_string(ConfigPath, settings::kVrsHeadSection, h.settings_key, settings::kVrsHeadFallback));
+            read_profile_string(settings_path, settings::kVrsHeadSection, h.settings_key, settings::kVrsHeadFallback));
   }
 }
 
@@ -75,6 +83,7 @@ void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
 }
 
 bool TF1::SaveRegulationLimits() {
+  if (!prepare_change(SettingsFile())) return false;
   bool saved = true;
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
     const std::string& limit = GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow);

@@ -1,4 +1,5 @@
 // The project-file commands of the toolbar and the commands that open the dialogs.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -20,26 +21,36 @@ namespace quorvi {
 
 namespace {
 
+// The extension of a kind's project file.
+const char* ProjectExtension(TDataKind kind) {
+  if (kind == dkControlPoint) return "ZQG";
+  if (kind == dkStatus) return "ZQH";
+  return "ZQJ";
+}
+
 // The file dialog of a kind's project file: the open dialog has no default extension, the save
 // dialog adds it and asks before replacing a file.
 FileDialogRequest ProjectRequest(TDataKind kind, bool save) {
   const char* filter = "지적 데이터 파일(*.ZQJ)|*.ZQJ";
-  const char* extension = "ZQJ";
   if (kind == dkControlPoint) {
     filter = "공공기준점 데이터 파일(*.ZQG)|*.ZQG";
-    extension = "ZQG";
   } else if (kind == dkStatus) {
     filter = "공공현황 데이터 파일(*.ZQH)|*.ZQH";
-    extension = "ZQH";
   }
   FileDialogRequest request;
   request.filter = cp949(filter);
   request.filter_index = 1;
   if (save) {
-    request.default_extension = extension;
+    request.default_extension = ProjectExtension(kind);
     request.overwrite_prompt = true;
   }
   return request;
+}
+
+// Index of a data kind in the arrays kept per kind, none for any other code.
+std::optional<std::size_t> KindIndex(TDataKind kind) {
+  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) return static_cast<std::size_t>(kind - 1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -86,13 +97,53 @@ void TF1::SetHeaderTexts(const VrsHeaderTexts& headers) {
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) SetText(this->*h.edit, headers[static_cast<std::size_t>(h.field)]);
 }
 
+// ---- file dialogs and the names they propose ------------------------------------------------------
+
+std::filesystem::path TF1::StartFolder(FileKind kind) const {
+  const std::filesystem::path last = last_folders_.Folder(kind);
+  return last.empty() ? std::filesystem::path(QDir::homePath().toStdString()) : last;
+}
+
+std::optional<std::filesystem::path> TF1::OpenFileDialog(FileKind kind, FileDialogRequest request) {
+  request.initial_dir = StartFolder(kind);
+  auto path = ui_.open_file_dialog(request);
+  if (path) last_folders_.Remember(kind, *path);
+  return path;
+}
+
+std::optional<std::filesystem::path> TF1::SaveFileDialog(FileKind kind, FileDialogRequest request) {
+  request.initial_dir = StartFolder(kind);
+  auto path = ui_.save_file_dialog(request);
+  if (path) last_folders_.Remember(kind, *path);
+  return path;
+}
+
+std::filesystem::path TF1::ProposedProjectName(TDataKind kind) const {
+  const auto index = KindIndex(kind);
+  return index ? project_names_[*index] : std::filesystem::path();
+}
+
+void TF1::NameProject(TDataKind kind, const std::filesystem::path& file) {
+  const auto index = KindIndex(kind);
+  if (!index) return;
+  // A project file keeps its name as it is (a lower-case extension too); a survey file lends its
+  // name to the project, with the project's extension.
+  const std::string extension = std::string(".") + ProjectExtension(kind);
+  std::filesystem::path name = file.filename();
+  if (!ascii_iequal(name.extension().string(), extension)) {
+    name = file.stem();
+    name += extension;
+  }
+  project_names_[*index] = name;
+}
+
 // ---- project files -----------------------------------------------------------------------------
 
 void TF1::AdvGlowButton20Click() {
   Protect([&] {
     const TDataKind kind = ActiveKind();
     if (kind == dkNone) return;
-    const auto path = ui_.open_file_dialog(ProjectRequest(kind, false));
+    const auto path = OpenFileDialog(FileKind::Project, ProjectRequest(kind, false));
     if (!path) return;
     if (KindLoaded(kind)) {
       if (!ui_.ask_yes_no(warning_caption(), DiscardQuestion())) return;
@@ -113,6 +164,7 @@ void TF1::AdvGlowButton20Click() {
         return;
       }
       CadastralPath = path->string();
+      NameProject(dkCadastral, *path);
       ShowCadastralData();
       return;
     }
@@ -141,6 +193,7 @@ void TF1::AdvGlowButton20Click() {
       SetHeightMethod(result.height_method);
     }
     (kind == dkControlPoint ? ControlPointPath : StatusPath) = path->string();
+    NameProject(kind, *path);
     ShowPublicData(kind);
     btn_chk_Pnl_6Click();
   });
@@ -150,7 +203,9 @@ void TF1::AdvGlowButton5Click() {
   Protect([&] {
     const TDataKind kind = ActiveKind();
     if (kind == dkNone) return;
-    const auto path = ui_.save_file_dialog(ProjectRequest(kind, true));
+    FileDialogRequest request = ProjectRequest(kind, true);
+    request.initial_name = ProposedProjectName(kind);
+    const auto path = SaveFileDialog(FileKind::Project, request);
     if (!path) return;
     const bool checklist_left_out = kind == dkControlPoint && ChecklistLeftOutOfSave();
     SurveyStatus status = SurveyStatus::Ok;
@@ -164,6 +219,7 @@ void TF1::AdvGlowButton5Click() {
     }
     if (status != SurveyStatus::Ok) return;
     DataModified = 0;
+    NameProject(kind, *path);
     if (checklist_left_out) TellChecklistLeftOut();
   });
 }
@@ -213,7 +269,7 @@ void TF1::btn_Pnl_6_Save_DefClick() {
     const VrsHeaderTexts before = CurrentHeaderTexts();
     const auto set_height = [this](const std::string& height) { SetText(Edit11, height); };
     UnsavedReceiverValues unsaved;
-    if (dialogs_.RunFivrs(ConfigPath, set_height, unsaved)) ShowReceiverChoice(unsaved);
+    if (dialogs_.RunFivrs(UserReceiverFiles(), set_height, unsaved)) ShowReceiverChoice(unsaved);
     // The project files keep the receiver beside the settings file: a new one needs a save.
     if (CurrentHeaderTexts() != before) DataModified = 1;
   });
@@ -223,7 +279,7 @@ void TF1::Panel27Click() {
   Protect([&] {
     const VrsHeaderTexts before = CurrentHeaderTexts();
     UnsavedReceiverValues unsaved;
-    if (dialogs_.RunFiRS(ConfigPath, unsaved)) ShowReceiverChoice(unsaved);
+    if (dialogs_.RunFiRS(UserReceiverFiles(), unsaved)) ShowReceiverChoice(unsaved);
     if (CurrentHeaderTexts() != before) DataModified = 1;
   });
 }

@@ -10,13 +10,14 @@
 namespace quorvi {
 
 void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure,
-                 bool with_checklist) {
+                 const char* name, bool with_checklist) {
   FileDialogRequest request;
   request.filter = cp949("엑셀 파일(*.XLS)|*.XLS");
   request.filter_index = 1;
   request.default_extension = "XLS";
+  request.initial_name = std::string(name) + "." + request.default_extension;
   request.overwrite_prompt = true;
-  const auto path = ui_.save_file_dialog(request);
+  const auto path = SaveFileDialog(FileKind::Workbook, request);
   if (!path) return;
   const bool checklist_left_out = with_checklist && ChecklistLeftOutOfSave();
   const TF1ReportView view(*this);
@@ -30,31 +31,33 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&)
 }
 
 void TF1::AdvGlowButton4Click() {
-  Protect([&] { Export(reports::WriteGridXls, WindowMessage::GridXlsFailed); });
+  Protect([&] { Export(reports::WriteGridXls, WindowMessage::GridXlsFailed, "측량자료"); });
 }
 
 void TF1::AdvGlowButton7Click() {
-  Protect([&] { Export(reports::WriteSurveyBookXls, WindowMessage::SurveyBookXlsFailed); });
+  Protect([&] { Export(reports::WriteSurveyBookXls, WindowMessage::SurveyBookXlsFailed, "위성측량부"); });
 }
 
 void TF1::AdvGlowButton9Click() {
-  Protect([&] { Export(reports::WriteNetworkRtkRecordXls, WindowMessage::NetworkRtkXlsFailed); });
+  Protect([&] { Export(reports::WriteNetworkRtkRecordXls, WindowMessage::NetworkRtkXlsFailed, "VRS 위성측량 관측기록부"); });
 }
 
 void TF1::AdvGlowButton27Click() {
-  Protect([&] { Export(reports::WriteSingleBaseRtkRecordXls, WindowMessage::SingleBaseRtkXlsFailed); });
+  Protect([&] { Export(reports::WriteSingleBaseRtkRecordXls, WindowMessage::SingleBaseRtkXlsFailed, "RTK 위성측량 관측기록부"); });
 }
 
 void TF1::AdvGlowButton18Click() {
-  Protect([&] { Export(reports::WriteElevationBookXls, WindowMessage::ElevationBookXlsFailed); });
+  Protect([&] { Export(reports::WriteElevationBookXls, WindowMessage::ElevationBookXlsFailed, "표고계산부"); });
 }
 
 void TF1::AdvGlowButton30Click() {
   Protect([&] {
     if (btnSG->isChecked()) {
-      Export(reports::WriteControlPointVrsXls, WindowMessage::ControlPointVrsXlsFailed, true);
+      Export(reports::WriteControlPointVrsXls, WindowMessage::ControlPointVrsXlsFailed,
+             "공공 기준점 성과 네트워크 RTK(VRS) 관측기록부", true);
     } else {
-      Export(reports::WriteSurveyPointVrsXls, WindowMessage::StatusVrsXlsFailed);
+      Export(reports::WriteSurveyPointVrsXls, WindowMessage::StatusVrsXlsFailed,
+             "공공 현황 성과 네트워크 RTK(VRS) 관측기록부");
     }
   });
 }

@@ -87,6 +87,7 @@ void TF1::ClearDataSets(TDataKind kind) {
   // What the cleared kind had unsaved is gone with its data; another kind's stays unsaved.
   if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) {
     DataModifiedOf(kind) = 0;
+    project_names_[static_cast<std::size_t>(kind - 1)].clear();  // the project named the data cleared
   } else {
     DataModified = 0;
   }

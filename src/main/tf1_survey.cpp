@@ -201,7 +201,7 @@ void TF1::AdvGlowButton1Click() {
     request.filter = cp949("측정 파일(*.ELT)|*.ELT|RAW 파일(*.RAW)|*.RAW");
     request.filter_index = 1;
     request.default_extension = "ELT";
-    const auto path = ui_.open_file_dialog(request);
+    const auto path = OpenFileDialog(FileKind::Survey, request);
     if (!path) return;
     // Every page starts again from its template, so no header typed for earlier data stays
     // printed once the reader has cleared the header records.
@@ -227,6 +227,7 @@ void TF1::AdvGlowButton1Click() {
       return;
     }
     CadastralPath = path->string();
+    NameProject(dkCadastral, *path);
     ShowCadastralData();
   });
 }
@@ -260,11 +261,13 @@ void TF1::ShowCadastralHeaders() {
 
 namespace {
 
-FileDialogRequest DxfSaveRequest() {
+// The save dialog of a drawing's DXF file, proposing the drawing's name (UTF-8).
+FileDialogRequest DxfSaveRequest(const char* name) {
   FileDialogRequest request;
   request.filter = cp949("DXF 파일(*.DXF)|*.DXF");
   request.filter_index = 1;
   request.default_extension = "DXF";
+  request.initial_name = std::string(name) + "." + request.default_extension;
   request.overwrite_prompt = true;
   return request;
 }
@@ -273,7 +276,7 @@ FileDialogRequest DxfSaveRequest() {
 
 void TF1::AdvGlowButton3Click() {
   Protect([&] {
-    const auto path = ui_.save_file_dialog(DxfSaveRequest());
+    const auto path = SaveFileDialog(FileKind::Dxf, DxfSaveRequest("측량자료"));
     if (!path || SurveyFrame == nullptr) return;
     SurveyFrame->SaveAsDxf(path->string());  // the frame reports its own outcome
   });
@@ -281,7 +284,8 @@ void TF1::AdvGlowButton3Click() {
 
 void TF1::AdvGlowButton16Click() {
   Protect([&] {
-    const auto path = ui_.save_file_dialog(DxfSaveRequest());
+    const auto path =
+        SaveFileDialog(FileKind::Dxf, DxfSaveRequest(btnSH->isChecked() ? "공공 현황 성과 도면" : "공공 기준점 성과 도면"));
     if (!path) return;
     TframePaintBox* frame = btnSG->isChecked() ? ControlPointDrawingFrame
                             : btnSH->isChecked() ? StatusDrawingFrame

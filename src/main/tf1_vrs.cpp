@@ -85,8 +85,9 @@ void TF1::AdvGlowButton25Click() {
     FileDialogRequest request;
     request.filter_index = 1;
     request.default_extension = control_point ? "CDF" : "ELT";
-    request.filter = control_point ? cp949("측정 파일(*.CDF)|*.CDF") : cp949("측정 파일(*.ELT)|*.ELT");
-    const auto path = ui_.open_file_dialog(request);
+    // The status kind reads RAW files too: the same format under the name some receivers give it.
+    request.filter = control_point ? cp949("측정 파일(*.CDF)|*.CDF") : cp949("측정 파일(*.ELT)|*.ELT|RAW 파일(*.RAW)|*.RAW");
+    const auto path = OpenFileDialog(FileKind::Survey, request);
     if (!path) return;
 
     WaitGuard wait(messages_, PnlMsg);
@@ -116,6 +117,7 @@ void TF1::AdvGlowButton25Click() {
       return;
     }
     (control_point ? ControlPointPath : StatusPath) = path->string();
+    NameProject(kind, *path);
     ShowPublicData(kind);
     btn_chk_Pnl_6Click();
   });

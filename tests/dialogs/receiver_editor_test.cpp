@@ -45,7 +45,7 @@ class ReceiverEditorTest : public ::testing::Test {
 
   // The editor as the dialog makes and shows it.
   ReceiverEditor open(bool editor = true) {
-    ReceiverEditor logic(ui_, dir_.path(), config(), editor);
+    ReceiverEditor logic(ui_, receiver_files(dir_.path(), dir_.path()), editor);
     logic.FormCreate();
     logic.FormShow();
     return logic;
@@ -251,7 +251,7 @@ TEST_F(ReceiverEditorTest, NoOverwriteAfterAFailedRead) {
   for (const std::string& bytes : damaged) {
     write_bytes(list_path(), bytes);
     ScriptedUi ui;
-    ReceiverEditor logic(ui, dir_.path(), config(), true);
+    ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), true);
     logic.FormCreate();
     logic.FormShow();
     ASSERT_EQ(ui.records.size(), 1u);  // the read failure
@@ -284,7 +284,7 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   const std::string cut = whole.substr(0, whole.find("M3\r\nS-3\r\n") + 6);
   write_bytes(list_path(), cut);
   ScriptedUi ui;
-  ReceiverEditor logic(ui, dir_.path(), config(), true);
+  ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), true);
   logic.FormCreate();
   logic.FormShow();
   EXPECT_EQ(logic.LastRead(), ReceiverListRead::BadContent);

@@ -40,6 +40,11 @@ class ReceiverFormTest : public ::testing::Test {
     ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.5"));
   }
   std::filesystem::path config() const { return dir_ / "Quorvi.cfg"; }
+  // The list of the folder and the settings file given, each its own defaults.
+  ReceiverFiles files(const std::filesystem::path& settings) const {
+    const std::filesystem::path list = receiver_list_path(dir_.path());
+    return ReceiverFiles{UserFile{list, list}, UserFile{settings, settings}};
+  }
   std::string key(const char* name) const { return read_profile_string(config(), "VRS_HEAD", name, "?"); }
 
   test::ScratchDir dir_;
@@ -48,7 +53,7 @@ class ReceiverFormTest : public ::testing::Test {
 
 TEST_F(ReceiverFormTest, EditorOpensOnTheSettingsEntryAndCopiesOnlyOnAClick) {
   std::vector<std::string> heights;
-  TFivrs dialog(ui_, dir_.path(), config(), [&](const std::string& h) { heights.push_back(h); });
+  TFivrs dialog(ui_, files(config()), [&](const std::string& h) { heights.push_back(h); });
   dialog.show();
   auto* list = control<QListWidget>(dialog, "ListBox1");
   ASSERT_NE(list, nullptr);
@@ -104,7 +109,7 @@ TEST_F(ReceiverFormTest, EditorOpensOnTheSettingsEntryAndCopiesOnlyOnAClick) {
 
 TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
   {
-    TFiRS dialog(ui_, dir_.path(), config());
+    TFiRS dialog(ui_, files(config()));
     dialog.show();
     for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10"}) {
       auto* edit = control<QLineEdit>(dialog, name);
@@ -123,7 +128,7 @@ TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
   EXPECT_EQ(key("ANT_SN"), "AS-2");
 
   const std::string before = test::read_bytes(config());
-  TFiRS dialog(ui_, dir_.path(), config());
+  TFiRS dialog(ui_, files(config()));
   dialog.show();
   click_line(control<QListWidget>(dialog, "ListBox1"), 0);
   click(dialog, "AdvGlowButton3");  // "닫 기"
@@ -162,7 +167,7 @@ TEST_F(ReceiverFormTest, ChooserWithNothingSelectedChangesNothing) {
 // the highlighted entry and none is lost or doubled; the chooser's "선 택" writes the highlighted one.
 TEST_F(ReceiverFormTest, TheKeyboardChoosesTheEntryTheEditsShow) {
   {
-    TFivrs dialog(ui_, dir_.path(), config(), [](const std::string&) {});
+    TFivrs dialog(ui_, files(config()), [](const std::string&) {});
     dialog.show();
     auto* list = control<QListWidget>(dialog, "ListBox1");
     ASSERT_NE(list, nullptr);
@@ -186,7 +191,7 @@ TEST_F(ReceiverFormTest, TheKeyboardChoosesTheEntryTheEditsShow) {
     EXPECT_EQ(saved.Receivers[1].Texts[0], cp949("새 모델"));
     EXPECT_EQ(saved.Receivers[2].Texts[1], "S-3");
   }
-  TFiRS dialog(ui_, dir_.path(), config());
+  TFiRS dialog(ui_, files(config()));
   dialog.show();
   auto* list = control<QListWidget>(dialog, "ListBox1");
   ASSERT_NE(list, nullptr);
@@ -210,7 +215,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   const std::string told_receiver = from_utf8(unwritable.string()) + cp949("\n\n수신기 정보 저장 실패!");
   const std::string told_height = from_utf8(unwritable.string()) + cp949("\n\n안테나고 저장 실패!");
   {
-    TFiRS dialog(ui_, dir_.path(), unwritable);
+    TFiRS dialog(ui_, files(unwritable));
     dialog.show();
     click_line(control<QListWidget>(dialog, "ListBox1"), 2);
     click(dialog, "AdvGlowButton5");
@@ -223,7 +228,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   }
   ui_.records.clear();
   std::string handed;
-  TFivrs dialog(ui_, dir_.path(), unwritable, [&](const std::string& height) { handed = height; });
+  TFivrs dialog(ui_, files(unwritable), [&](const std::string& height) { handed = height; });
   dialog.show();
   type(dialog, "Edit11", "1.75");
   click(dialog, "AdvGlowButton7");  // "안테나고 적용"
@@ -240,7 +245,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   EXPECT_TRUE(std::filesystem::is_directory(unwritable));
 
   // A file that can be written keeps it all, and nothing is left over for the window.
-  TFiRS saved(ui_, dir_.path(), config());
+  TFiRS saved(ui_, files(config()));
   saved.show();
   click(saved, "AdvGlowButton5");
   EXPECT_FALSE(saved.Unsaved().fields.has_value());
@@ -251,7 +256,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
 // chooses the highlighted line as "선 택" does.
 TEST_F(ReceiverFormTest, TheChoosersListTakesTheKeyboardAndEnterChooses) {
   for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
-    TFiRS dialog(ui_, dir_.path(), config());
+    TFiRS dialog(ui_, files(config()));
     dialog.show();
     auto* list = control<QListWidget>(dialog, "ListBox1");
     ASSERT_NE(list, nullptr);

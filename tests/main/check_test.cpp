@@ -267,7 +267,7 @@ TEST_F(CheckTest, SavingTheLimitsWritesTheSevenKeysAndKeepsTheRest) {
   F().btn_chksave_Pnl_6Click();
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("검사 규정을 수정했습니다!")});
   EXPECT_EQ(ui_.records.back().caption, K("주의"));
-  const auto cfg = ProgramFolder() / "Quorvi.cfg";
+  const auto cfg = ConfigFolder() / "Quorvi.cfg";
   const char* keys[] = {"PDOP", "SAT", "HRMS", "VRMS", "HSD", "VSD", "MOD"};
   const char* values[] = {"2.0", "6", "0.04", "0.08", "0.03", "0.06", "Float"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(read_profile_string(cfg, "PUBLIC_CP", keys[i], "?"), values[i]);
@@ -279,12 +279,11 @@ TEST_F(CheckTest, SavingTheLimitsWritesTheSevenKeysAndKeepsTheRest) {
 
 TEST_F(CheckTest, AFailedSaveIsReportedAsAFailure) {
   // A folder in place of the settings file cannot be replaced, whoever runs the test.
-  std::filesystem::remove(ProgramFolder() / "Quorvi.cfg");
-  std::filesystem::create_directory(ProgramFolder() / "Quorvi.cfg");
+  std::filesystem::create_directory(ConfigFolder() / "Quorvi.cfg");
   F().btn_chksave_Pnl_6Click();
   ASSERT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u);
   EXPECT_EQ(ui_.records.back().caption, K("주의"));
-  EXPECT_EQ(ui_.records.back().text, (ProgramFolder() / "Quorvi.cfg").string() + K("\n\n검사 규정 저장 실패!"));
+  EXPECT_EQ(ui_.records.back().text, (ConfigFolder() / "Quorvi.cfg").string() + K("\n\n검사 규정 저장 실패!"));
 }
 
 TEST_F(CheckTest, TheShippedSettingsHoldEveryKey) {

@@ -184,11 +184,13 @@ TEST_F(CommandsTest, DialogsAnsweredOkFillTheirPagesAndCancelDoesNothing) {
 // settings: the observer and the antenna height typed on the page stay (the editor hands an applied
 // height over by itself).
 TEST_F(CommandsTest, ReceiverDialogsReadBackOnlyTheReceiverTheyChose) {
-  const auto cfg = ProgramFolder() / "Quorvi.cfg";
   TF1::SetText(F().Edit3, K("입력한 관측자"));
   TF1::SetText(F().Edit11, "1.65");
-  dialogs_.fivrs.push_back([&](const std::filesystem::path& path, const AntennaHeightSink&, UnsavedReceiverValues&) {
-    EXPECT_EQ(path, cfg);
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const AntennaHeightSink&, UnsavedReceiverValues&) {
+    EXPECT_EQ(files.Settings.Own, ConfigFolder() / "Quorvi.cfg");
+    EXPECT_EQ(files.Settings.Defaults, ProgramFolder() / "Quorvi.cfg");
+    EXPECT_EQ(files.List.Own, ConfigFolder() / "Quorvi.RCV");
+    EXPECT_EQ(files.List.Defaults, ProgramFolder() / "Quorvi.RCV");
     WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\nSN=123\nANT_HT=1.8\nMAN=설정의 관측자\n");
     return true;
   });
@@ -200,7 +202,7 @@ TEST_F(CommandsTest, ReceiverDialogsReadBackOnlyTheReceiverTheyChose) {
   EXPECT_EQ(TF1::Text(F().Edit3), K("입력한 관측자"));
   // Cancel reads nothing.
   WriteSettings("[VRS_HEAD]\nMODEL=other\n");
-  dialogs_.firs.push_back([](const std::filesystem::path&, UnsavedReceiverValues&) { return false; });
+  dialogs_.firs.push_back([](const ReceiverFiles&, UnsavedReceiverValues&) { return false; });
   F().Panel27Click();
   EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
   F().AdvGlowButton14Click();
@@ -219,8 +221,8 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   TF1::SetText(F().Edit7, K("입력한 수신기"));
   TF1::SetText(F().Edit8, "NEW-7");
   F().DataModified = 0;
-  dialogs_.firs.push_back([&](const std::filesystem::path& path, UnsavedReceiverValues& unsaved) {
-    TFiRS dialog(ui_, ProgramFolder(), path);
+  dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
+    TFiRS dialog(ui_, files);
     dialog.show();
     test::click(dialog, "AdvGlowButton5");  // "선 택", nothing selected
     EXPECT_TRUE(dialog.isVisible());
@@ -233,7 +235,7 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   EXPECT_EQ(TF1::Text(F().Edit8), "NEW-7");
   EXPECT_EQ(F().DataModified, 0);
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("자료를 먼저 선택해 주세요!")});
-  EXPECT_EQ(read_profile_string(F().ConfigPath, "VRS_HEAD", "MODEL", "?"), K("설정의 수신기"));
+  EXPECT_FALSE(std::filesystem::exists(F().ConfigPath));  // nothing was written
 }
 
 // The program folder may not be written (an installed program's is not): the receiver chosen in
@@ -251,8 +253,8 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
   std::filesystem::create_directory(F().ConfigPath);  // a folder in its place: no write succeeds
   const std::string told = from_utf8(F().ConfigPath.string()) + K("\n\n수신기 정보 저장 실패!");
 
-  dialogs_.firs.push_back([&](const std::filesystem::path& path, UnsavedReceiverValues& unsaved) {
-    TFiRS dialog(ui_, ProgramFolder(), path);
+  dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
+    TFiRS dialog(ui_, files);
     dialog.show();
     test::click_line(test::control<QListWidget>(dialog, "ListBox1"), 1);
     test::click(dialog, "AdvGlowButton5");
@@ -268,9 +270,9 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{told});
 
   ui_.records.clear();
-  dialogs_.fivrs.push_back([&](const std::filesystem::path& path, const AntennaHeightSink& sink,
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const AntennaHeightSink& sink,
                                UnsavedReceiverValues& unsaved) {
-    TFivrs dialog(ui_, ProgramFolder(), path, sink);
+    TFivrs dialog(ui_, files, sink);
     dialog.show();
     test::type(dialog, "Edit11", "1.65");
     test::click(dialog, "AdvGlowButton7");  // "안테나고 적용"
@@ -310,14 +312,14 @@ TEST_F(CommandsTest, ExportResultsBecomeTheirMessages) {
     ui_.records.clear();
     g_export_result = c.result;
     ui_.save_file_answers.push_back(path);
-    F().Export(ScriptedWriter, WindowMessage::GridXlsFailed);
+    F().Export(ScriptedWriter, WindowMessage::GridXlsFailed, "측량자료");
     ASSERT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u) << c.result;
     EXPECT_EQ(ui_.records.back().caption, K(c.caption));
     EXPECT_EQ(ui_.records.back().text, c.text);
   }
   // Cancel writes and says nothing.
   ui_.records.clear();
-  F().Export(ScriptedWriter, WindowMessage::GridXlsFailed);
+  F().Export(ScriptedWriter, WindowMessage::GridXlsFailed, "측량자료");
   EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::MessageBox).empty());
   EXPECT_EQ(ui_.file_requests.back().filter, K("엑셀 파일(*.XLS)|*.XLS"));
   EXPECT_EQ(ui_.file_requests.back().default_extension, "XLS");

@@ -124,16 +124,16 @@ bool ScriptedDialogs::RunFi14(DiF14& record, int& data_modified) {
   return RunScripted(fi14, record, data_modified);
 }
 
-bool ScriptedDialogs::RunFivrs(const std::filesystem::path& config_path,
+bool ScriptedDialogs::RunFivrs(const ReceiverFiles& files,
                                const std::function<void(const std::string&)>& set_antenna_height,
                                UnsavedReceiverValues& unsaved) {
   calls.push_back("Fivrs");
-  return RunScripted(fivrs, config_path, set_antenna_height, unsaved);
+  return RunScripted(fivrs, files, set_antenna_height, unsaved);
 }
 
-bool ScriptedDialogs::RunFiRS(const std::filesystem::path& config_path, UnsavedReceiverValues& unsaved) {
+bool ScriptedDialogs::RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
   calls.push_back("FiRS");
-  return RunScripted(firs, config_path, unsaved);
+  return RunScripted(firs, files, unsaved);
 }
 
 void ScriptedDialogs::RunFAbout() { calls.push_back("FAbout"); }
@@ -319,8 +319,9 @@ void MainWindowTest::Start(Settings settings) {
   if (settings == Settings::None) {
     std::error_code ec;
     std::filesystem::remove(cfg, ec);
+    std::filesystem::remove(config_.path() / "Quorvi.cfg", ec);
   }
-  window_ = std::make_unique<TF1>(program_.path(), ui_, printer_, dialogs_);
+  window_ = std::make_unique<TF1>(program_.path(), config_.path(), ui_, printer_, dialogs_);
   window_->resize(1272, 823);
   window_->show();
   ProcessEvents();
@@ -329,6 +330,7 @@ void MainWindowTest::Start(Settings settings) {
 void MainWindowTest::Restart() {
   std::filesystem::copy_file(BuiltProgramDir() / "Quorvi.cfg", program_.path() / "Quorvi.cfg",
                              std::filesystem::copy_options::overwrite_existing);
+  for (const auto& entry : std::filesystem::directory_iterator(config_.path())) std::filesystem::remove_all(entry.path());
   CadastralSet.Clear();
   StatusSet.Clear();
   ControlPointSet.Clear();

@@ -50,8 +50,8 @@ class ScriptedDialogs final : public DialogRunner {
   using Fi6 = std::function<bool(DiF6&, int&, std::optional<TDateTime>)>;
   using Fi7 = std::function<bool(DiF7&, int&, std::optional<TDateTime>)>;
   using Fi14 = std::function<bool(DiF14&, int&)>;
-  using Receiver = std::function<bool(const std::filesystem::path&, UnsavedReceiverValues&)>;
-  using ReceiverEditor = std::function<bool(const std::filesystem::path&, const AntennaHeightSink&, UnsavedReceiverValues&)>;
+  using Receiver = std::function<bool(const ReceiverFiles&, UnsavedReceiverValues&)>;
+  using ReceiverEditor = std::function<bool(const ReceiverFiles&, const AntennaHeightSink&, UnsavedReceiverValues&)>;
 
   std::deque<Fi4> fi4;
   std::deque<Fi6> fi6;
@@ -65,10 +65,9 @@ class ScriptedDialogs final : public DialogRunner {
   bool RunFi6(DiF6& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi7(DiF7& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi14(DiF14& record, int& data_modified) override;
-  bool RunFivrs(const std::filesystem::path& config_path,
-                const std::function<void(const std::string&)>& set_antenna_height,
+  bool RunFivrs(const ReceiverFiles& files, const std::function<void(const std::string&)>& set_antenna_height,
                 UnsavedReceiverValues& unsaved) override;
-  bool RunFiRS(const std::filesystem::path& config_path, UnsavedReceiverValues& unsaved) override;
+  bool RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) override;
   void RunFAbout() override;
 };
 
@@ -150,7 +149,8 @@ bool LayerExists(TframePaintBox* frame, const std::string& layer);
 // Overlay markers of a group.
 int OverlayCount(TframePaintBox* frame, const std::string& group);
 
-// The main window on a program folder of its own, shown at 1272 × 823, with a scripted Ui, a
+// The main window on a program folder and a user's configuration folder of its own (never the real
+// one of whoever runs the tests), shown at 1272 × 823, with a scripted Ui, a
 // scripted dialog runner and an A4 image printer of 254 dpi. A dialog window that becomes visible
 // fails the test.
 class MainWindowTest : public ::testing::Test {
@@ -163,13 +163,17 @@ class MainWindowTest : public ::testing::Test {
 
   // Builds the window (SetUp builds one with the shipped settings; call again to rebuild).
   void Start(Settings settings = Settings::Shipped);
-  // A new window as at the program's start: the shipped settings and no data of any kind.
+  // A new window as at the program's start: the shipped settings, nothing the user kept and no
+  // data of any kind.
   void Restart();
-  // Writes the settings file of the program folder before Start (UTF-8 text, written as CP949).
+  // Writes the settings file of the program folder before Start (UTF-8 text, written as CP949):
+  // the defaults the user reads while they have no copy of their own.
   void WriteSettings(const std::string& utf8);
 
   TF1& F() { return *window_; }
   std::filesystem::path ProgramFolder() const { return program_.path(); }
+  // The user's configuration folder; empty at the start of each test.
+  std::filesystem::path ConfigFolder() const { return config_.path(); }
   std::filesystem::path Work(const std::string& name) const { return work_ / name; }
 
   // Loads a measurement file through "측량파일 열기" of page 0 (cadastral kind).
@@ -192,6 +196,7 @@ class MainWindowTest : public ::testing::Test {
   void CheckDialogs();
 
   TempDir program_;
+  TempDir config_;
   TempDir work_;
   std::unique_ptr<QTimer> watchdog_;
 };

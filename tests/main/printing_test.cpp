@@ -162,7 +162,7 @@ class PdfPrintingTest : public PrintingTest {
     PrintingTest::SetUp();
     if (QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) < 0) GTEST_SKIP() << "pdfinfo is not installed";
     window_.reset();
-    window_ = std::make_unique<TF1>(ProgramFolder(), ui_, pdf_, dialogs_);
+    window_ = std::make_unique<TF1>(ProgramFolder(), ConfigFolder(), ui_, pdf_, dialogs_);
     window_->resize(1272, 823);
     window_->show();
     ProcessEvents();
@@ -359,6 +359,7 @@ TEST_F(PdfPrintingTest, AJobThatFailsLeavesWhatWasThere) {
     std::error_code ec;
     std::filesystem::remove_all(Work(""), ec);
     std::filesystem::remove_all(ProgramFolder(), ec);
+    std::filesystem::remove_all(ConfigFolder(), ec);
     return code;
   };
   EXPECT_EXIT(std::_Exit(child()), ::testing::ExitedWithCode(0), "code 0");

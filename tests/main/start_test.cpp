@@ -44,7 +44,7 @@ TEST_F(StartTest, OpensOnTheVrsRecordOfTheControlPointKind) {
   EXPECT_EQ(F().DecimalFormats[3], "0.000");
   EXPECT_EQ(F().DecimalFormats[7], "0.0000000");
   EXPECT_EQ(F().DecimalIndex, 3);
-  EXPECT_EQ(F().ConfigPath, ProgramFolder() / "Quorvi.cfg");
+  EXPECT_EQ(F().ConfigPath, ConfigFolder() / "Quorvi.cfg");
   EXPECT_EQ(F().SolutionModes, (std::vector<std::string>{"Fixed", "Float", "DGPS", "Single"}));
   EXPECT_EQ(F().NetworkRtkPage, -1);
   EXPECT_EQ(F().SingleBaseRtkPage, -1);
@@ -248,7 +248,7 @@ TEST(StartBeforeShow, FrameMessagesAreIgnoredUntilTheWindowIsShown) {
   ScriptedUi ui;
   ScriptedDialogs dialogs;
   TImagePrintDevice printer(254);
-  TF1 window(folder.path(), ui, printer, dialogs);
+  TF1 window(folder.path(), folder / "config", ui, printer, dialogs);
   EXPECT_EQ(window.FormShown, 0);
   window.Dispatch(0x850, "1.000,2.000,1");
   window.Dispatch(0x850, "bad");
@@ -284,7 +284,7 @@ TEST_F(StartTest, TheFirstWindowLoadsNeitherThePrintSystemNorTheWorkbookContaine
   EXPECT_EXIT(
       {
         TQPrinterDevice printer;
-        TF1 window(ProgramFolder(), ui_, printer, dialogs_);
+        TF1 window(ProgramFolder(), ConfigFolder(), ui_, printer, dialogs_);
         window.resize(1272, 823);
         window.show();
         ProcessEvents();

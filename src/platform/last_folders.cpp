@@ -1,0 +1,68 @@
+#include "platform/last_folders.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/file_save.h"
+#include "platform/regular_file.h"
+
+namespace quorvi {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, kFileKindCount> kKeys = {"survey", "project", "workbook", "dxf"};
+
+// Far more than any list of four folders: a larger file is none of ours.
+constexpr std::uint64_t kMaxFileBytes = 1 << 20;
+
+std::size_t index_of(FileKind kind) { return static_cast<std::size_t>(kind); }
+
+}  // namespace
+
+LastFolders::LastFolders(fs::path path) : path_(std::move(path)) {
+  const std::optional<std::string> text = read_regular_file(path_, nullptr, kMaxFileBytes);
+  if (!text) return;
+  std::size_t at = 0;
+  while (at < text->size()) {
+    std::size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    const std::string_view line(text->data() + at, end - at);
+    at = end + 1;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals + 1 == line.size()) continue;
+    for (std::size_t k = 0; k < kFileKindCount; ++k) {
+      if (line.substr(0, equals) == kKeys[k]) folders_[k] = fs::path(std::string(line.substr(equals + 1)));
+    }
+  }
+}
+
+fs::path LastFolders::Folder(FileKind kind) const {
+  const fs::path& folder = folders_[index_of(kind)];
+  std::error_code ec;
+  if (folder.empty() || !folder.is_absolute() || !fs::is_directory(folder, ec)) return {};
+  return folder;
+}
+
+void LastFolders::Remember(FileKind kind, const fs::path& file) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(file, ec);
+  if (ec) return;
+  const fs::path folder = absolute.parent_path();
+  const std::string& name = folder.native();
+  if (folder.empty() || name.find_first_of("\r\n") != std::string::npos) return;
+  if (folders_[index_of(kind)] == folder) return;
+  folders_[index_of(kind)] = folder;
+  if (path_.empty()) return;
+  std::string text;
+  for (std::size_t k = 0; k < kFileKindCount; ++k) {
+    if (folders_[k].empty()) continue;
+    text.append(kKeys[k]).append("=").append(folders_[k].native()).append("\n");
+  }
+  if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  (void)save_atomically(path_, text);
+}
+
+}  // namespace quorvi

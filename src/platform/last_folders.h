@@ -1,0 +1,39 @@
+// The folder each kind of file was last opened from or saved into, kept for the user beside their
+// settings, so that every file dialog starts where the user was, from one session to the next.
+//
+// The file holds one line per kind, "<key>=<folder>", the folder as the file system names it
+// (UTF-8 on a Linux desktop; any length). Unknown lines are passed over; a file that cannot be read
+// is no memory at all, never a failure the user is told of.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace quorvi {
+
+enum class FileKind { Survey, Project, Workbook, Dxf };
+inline constexpr std::size_t kFileKindCount = 4;
+
+// The file's name in the user's configuration folder.
+inline constexpr std::string_view kLastFoldersFileName = "Quorvi.dirs";
+
+class LastFolders {
+ public:
+  LastFolders() = default;
+  // Reads the memory kept at path (none when there is no file); Remember writes it back there.
+  explicit LastFolders(std::filesystem::path path);
+
+  // The folder last used for the kind, when it still is a folder; else empty.
+  std::filesystem::path Folder(FileKind kind) const;
+  // The folder of a file the user chose or typed for the kind, kept at once. A folder whose name
+  // holds a line break is not kept (it would split its line). The memory is a convenience: a write
+  // that fails keeps it for the session and says nothing.
+  void Remember(FileKind kind, const std::filesystem::path& file);
+
+ private:
+  std::filesystem::path path_;
+  std::array<std::filesystem::path, kFileKindCount> folders_{};
+};
+
+}  // namespace quorvi

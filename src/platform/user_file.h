@@ -1,0 +1,32 @@
+// Files the program keeps for each user (the settings file, the receiver list): the user's own
+// copy in their configuration folder, and the file of the program folder that holds the shipped
+// defaults. A user without a copy yet reads the defaults; the first change writes the user's copy,
+// so the program folder, which users of an installed program may not write, is never written.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace quorvi {
+
+struct UserFile {
+  std::filesystem::path Own;       // the user's copy: read once it exists, and every change goes here
+  std::filesystem::path Defaults;  // the program folder's file: read while the user has no copy
+};
+
+// The file name in the user's configuration folder and in the program folder.
+UserFile user_file(const std::filesystem::path& config_dir, const std::filesystem::path& program_dir,
+                   std::string_view name);
+
+// The file to read: the user's copy when anything stands at its path (a copy that cannot be read is
+// then reported as the user's, never passed over for the defaults), else the defaults.
+const std::filesystem::path& read_path(const UserFile& file);
+
+// Before a change is written into file.Own: makes the configuration folder and, where the user has
+// no copy yet, copies the defaults there through the safe save, so that a change of one entry keeps
+// every other. True when the change can go ahead (also when there are no defaults: the change then
+// starts the file); false when the folder cannot be made or the defaults cannot be read or copied,
+// and then nothing was written.
+bool prepare_change(const UserFile& file);
+
+}  // namespace quorvi

@@ -1,0 +1,115 @@
+// The settings file and the receiver list kept for each user: read from the user's configuration
+// folder, with the program folder's files as the defaults until the user has a copy; every change
+// written into the user's folder, the program folder (which an installed program's users may not
+// write) never.
+#include <QDialog>
+#include <QListWidget>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "dialogs/form_test_support.h"
+#include "dialogs/receiver_dialogs.h"
+#include "main/tf1.h"
+#include "main_test_support.h"
+#include "pages/grid_chk.h"
+#include "platform/ini.h"
+
+namespace quorvi::test {
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().lexically_relative(folder).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+using UserSettingsTest = MainWindowTest;
+
+// A receiver added and chosen, its antenna height applied and the regulation limits saved: all of
+// it is in the user's folder, the program folder is as it was, and the program started again shows
+// it all, the receiver in the chooser's list too.
+TEST_F(UserSettingsTest, WhatTheUserSetsIsKeptInTheirFolderAndTheProgramFolderIsNeverWritten) {
+  const auto program_before = FilesOf(ProgramFolder());
+  ASSERT_TRUE(program_before.count("Quorvi.cfg"));
+  EXPECT_TRUE(FilesOf(ConfigFolder()).empty());  // the shipped settings read, nothing written
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "3.0");
+
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const AntennaHeightSink& sink, UnsavedReceiverValues& unsaved) {
+    TFivrs dialog(ui_, files, sink);
+    dialog.show();
+    type(dialog, "Edit7", "측량 수신기 X");
+    type(dialog, "Edit8", "SN-7");
+    type(dialog, "Edit9", "안테나 Y");
+    type(dialog, "Edit12", "2.1");
+    type(dialog, "Edit10", "ANT-9");
+    click(dialog, "AdvGlowButton2");  // "추 가"
+    type(dialog, "Edit11", "1.65");
+    click(dialog, "AdvGlowButton7");  // "안테나고 적용"
+    click_line(control<QListWidget>(dialog, "ListBox1"), 0);
+    click(dialog, "AdvGlowButton5");  // "선 택"
+    unsaved = dialog.Unsaved();
+    return dialog.result() == QDialog::Accepted;
+  });
+  F().btn_Pnl_6_Save_DefClick();
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "2.2");
+  F().btn_chksave_Pnl_6Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("검사 규정을 수정했습니다!")});
+
+  EXPECT_EQ(FilesOf(ProgramFolder()), program_before);
+  const auto user = FilesOf(ConfigFolder());
+  ASSERT_TRUE(user.count("Quorvi.cfg") && user.count("Quorvi.RCV"));
+  EXPECT_EQ(user.at("Quorvi.RCV"),
+            K("QUORVI Reciever LIST 1.1\r\n1\r\n측량 수신기 X\r\nSN-7\r\n안테나 Y\r\n2.1\r\nANT-9\r\n\r\n\r\n\r\n\r\n\r\nEND\r\n"));
+  // The user's settings are the shipped ones with the user's changes: the checklist items stay.
+  const auto cfg = ConfigFolder() / "Quorvi.cfg";
+  EXPECT_EQ(read_profile_string(cfg, "NETWORKRTK_CHK", "1", "?"),
+            read_profile_string(ProgramFolder() / "Quorvi.cfg", "NETWORKRTK_CHK", "1", "!"));
+  EXPECT_EQ(read_profile_string(cfg, "PUBLIC_CP", "PDOP", "?"), "2.2");
+  EXPECT_EQ(read_profile_string(cfg, "VRS_HEAD", "SN", "?"), "SN-7");
+
+  Start();  // the program started again
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "2.2");
+  EXPECT_EQ(TF1::Text(F().Edit7), K("측량 수신기 X"));
+  EXPECT_EQ(TF1::Text(F().Edit10), "ANT-9");
+  EXPECT_EQ(TF1::Text(F().Edit11), "1.65");
+  std::vector<std::string> listed;
+  dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues&) {
+    TFiRS dialog(ui_, files);
+    dialog.show();
+    listed = lines_of(control<QListWidget>(dialog, "ListBox1"));
+    return false;
+  });
+  F().Panel27Click();
+  EXPECT_EQ(listed, std::vector<std::string>{K("측량 수신기 X [ SN-7 ]")});
+  EXPECT_EQ(FilesOf(ProgramFolder()), program_before);
+}
+
+// The program folder's receiver list is the user's first list; the user's own list, once there,
+// is the one shown, whatever the program folder holds.
+TEST_F(UserSettingsTest, TheProgramFoldersReceiverListIsTheDefaultUntilTheUserHasOne) {
+  const auto listed = [&] {
+    std::vector<std::string> lines;
+    dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues&) {
+      TFiRS dialog(ui_, files);
+      dialog.show();
+      lines = lines_of(control<QListWidget>(dialog, "ListBox1"));
+      return false;
+    });
+    F().Panel27Click();
+    return lines;
+  };
+  const std::string one = "QUORVI Reciever LIST 1.1\r\n1\r\nOFFICE\r\nS1\r\nA\r\nF\r\nAS1\r\n\r\n\r\n\r\n\r\n\r\nEND\r\n";
+  std::ofstream(ProgramFolder() / "Quorvi.RCV", std::ios::binary) << one;
+  EXPECT_EQ(listed(), std::vector<std::string>{"OFFICE [ S1 ]"});
+  std::ofstream(ConfigFolder() / "Quorvi.RCV", std::ios::binary) << "QUORVI Reciever LIST 1.1\r\n0\r\nEND\r\n";
+  EXPECT_EQ(listed(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace quorvi::test
