@@ -43,7 +43,7 @@ void TF1::btn_pnl_8_applyClick() {
     if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return;
     ApplyChecklistAnswers(GridCL, points[static_cast<std::size_t>(idx)]);
     ui_.confirm(Text(Pnl_8_PtNo) + cp949(" 적용 완료!"));
-    DataModifiedOf(dkControlPoint) = 1;  // asked at a switch, the kind shown may already be another
+    DataModified.Changed(dkControlPoint);  // asked at a switch, the kind shown may already be another
   });
 }
 

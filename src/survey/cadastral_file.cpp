@@ -202,16 +202,21 @@ SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const 
                       SurveyStatus::CadastralSaveWriteFailed);
 }
 
-SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set,
+                               const HeaderRecords& headers) {
   RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::CadastralLoadOpenFailed));
     return SurveyStatus::CadastralLoadOpenFailed;
   }
-  const ReadResult result = load_cadastral(in, CadastralSet, headers);
+  const ReadResult result = load_cadastral(in, set, headers);
   if (!result.ok()) ui.warn(status_message(result.status));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result.status;
+}
+
+SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+  return LoadCadastralFile(path, ui, CadastralSet, headers);
 }
 
 }  // namespace quorvi

@@ -147,7 +147,7 @@ SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, con
                       SurveyStatus::ControlPointSaveCreateFailed, SurveyStatus::ControlPointSaveWriteFailed);
 }
 
-ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui, TControlPointSet& set) {
   RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::ControlPointLoadOpenFailed));
@@ -155,10 +155,14 @@ ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui
     failed.status = SurveyStatus::ControlPointLoadOpenFailed;
     return failed;
   }
-  ProjectLoadResult result = load_control_point(in, ControlPointSet);
+  ProjectLoadResult result = load_control_point(in, set);
   if (!result.ok()) ui.warn(status_message(result.status));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
+}
+
+ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+  return LoadControlPointFile(path, ui, ControlPointSet);
 }
 
 }  // namespace quorvi

@@ -365,20 +365,24 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   return ReadResult{SurveyStatus::Ok, 0, reader.first_cut()};
 }
 
-SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
-  ControlPointSet.Points.clear();
-  ControlPointSet.Sessions.clear();
-  ControlPointSet.PointCount = 0;
-  ControlPointSet.SessionCount = 0;
+SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui, TControlPointSet& set) {
+  set.Points.clear();
+  set.Sessions.clear();
+  set.PointCount = 0;
+  set.SessionCount = 0;
   RegularFileStream in;
   if (!survey_detail::open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::ControlPointOpenFailed));
     return SurveyStatus::ControlPointOpenFailed;
   }
-  const ReadResult result = read_control_points(in, ControlPointSet);
+  const ReadResult result = read_control_points(in, set);
   if (!result.ok()) ui.warn(status_message(result.status));
   if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
+}
+
+SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+  return ReadControlPointFile(path, ui, ControlPointSet);
 }
 
 }  // namespace quorvi

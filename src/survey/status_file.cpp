@@ -80,7 +80,7 @@ SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const Lim
                       SurveyStatus::StatusSaveCreateFailed, SurveyStatus::StatusSaveWriteFailed);
 }
 
-ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
+ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set) {
   RegularFileStream in;
   if (!open_input(path, in)) {
     ui.warn(status_message(SurveyStatus::StatusLoadOpenFailed));
@@ -88,10 +88,14 @@ ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
     failed.status = SurveyStatus::StatusLoadOpenFailed;
     return failed;
   }
-  ProjectLoadResult result = load_status(in, StatusSet);
+  ProjectLoadResult result = load_status(in, set);
   if (!result.ok()) ui.warn(status_message(result.status));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
+}
+
+ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
+  return LoadStatusFile(path, ui, StatusSet);
 }
 
 }  // namespace quorvi

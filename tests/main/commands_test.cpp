@@ -90,7 +90,7 @@ TEST_F(CommandsTest, AControlPointProjectRoundTripsItsPage) {
   F().AdvGlowButton5Click();
   EXPECT_EQ(ui_.file_requests.back().default_extension, "ZQG");
   EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
-  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_FALSE(F().DataModified.Of(dkControlPoint));
 
   // Another window, another start: the file gives the page back.
   Start();
