@@ -133,7 +133,7 @@ void TF1::FormCreate() {
   CadastralPath.clear();
   ControlPointPath.clear();
   StatusPath.clear();
-  DataModified = 0;
+  DataModified = UnsavedWork{};
 
   SolutionModes = {"Fixed", "Float", "DGPS", "Single"};
 

@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "frame/frame_paint_box.h"
+#include "pages/data_kind.h"
 #include "pages/rtk_paging.h"
+#include "pages/unsaved_work.h"
 #include "platform/held_messages.h"
 #include "platform/last_folders.h"
 #include "platform/string_grid.h"
@@ -50,6 +52,7 @@ namespace quorvi {
 
 class DialogRunner;
 struct TCPTail;
+struct TMeasurementSet;
 enum class WindowMessage;
 struct ReceiverFiles;
 struct UnsavedReceiverValues;
@@ -59,10 +62,6 @@ class ReportSource;
 class GridView;
 class TPrintDevice;
 class TframePaintBox;
-
-// The data kinds: the code is the pager's tag and the argument of TF1::ClearDataSets, which also
-// takes dkSharedPages for the shared pages 5 to 8 alone. dkNone: no kind button is down.
-enum TDataKind : int { dkNone = 0, dkControlPoint = 1, dkStatus = 2, dkCadastral = 3, dkSharedPages = 100 };
 
 // The tags of the seven frames: the last number of the position text of their messages.
 enum TFrameTag : int {
@@ -122,7 +121,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   std::string CadastralPath;
   std::string ControlPointPath;
   std::string StatusPath;
-  int DataModified = 0;  // 1: the kind shown has changes its project file would keep, not saved
+  UnsavedWork DataModified;  // per kind: changes its project file would keep, not saved
   int DecimalIndex = 3;
   TframePaintBox* SurveyFrame = nullptr;
   TframePaintBox* SurveyBookFrame = nullptr;
@@ -353,10 +352,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- data kinds --------------------------------------------------------------------------
   void ClearDataSets(TDataKind kind);
-  // What the user entered in the VRS record's header for one public kind: work name, observer,
-  // site, remark, and how the antenna height was measured.
+  // The VRS record's header of one public kind, as page 5 showed it: work name, observer, site,
+  // remark, the date and the work times (filled from the data, or a project's, or typed), and how
+  // the antenna height was measured.
   struct TypedHeader {
-    std::array<std::string, 4> texts;
+    std::array<std::string, 7> texts;
     AntennaHeightMethod height_method = AntennaHeightMethod::kVertical;
   };
   void btnSGClick();  // beside the tabs: "공공 기준점 성과"
@@ -424,6 +424,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void PageChosen(int index);
   void SetKindButtons(TDataKind kind);
   bool KindLoaded(TDataKind kind) const;
+  // Whether the kind holds data or unsaved work, which a file read or opened would replace.
+  bool KindHoldsWork(TDataKind kind) const;
+  // Before a command replaces the kind's data: where it holds any, the "주의" question. False
+  // when the user did not agree; asked tells whether the question was put.
+  bool MayReplaceKind(TDataKind kind, bool& asked);
   TDataKind ActiveKind() const;
 
   // Shared steps of the two RTK records.
@@ -461,27 +466,19 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void ShowPublicData(TDataKind kind);
   // The switch to a public kind (control point or status).
   void SwitchToPublicKind(TDataKind kind);
-  // After a read that failed or brought no data: the kind has nothing loaded and shows as at the
-  // start, so nothing of earlier data stays on its pages and the next open asks nothing.
-  void ForgetFailedRead(TDataKind kind);
   // A point drawing without its points, labels and markers, and its label height empty.
   void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
   // The cadastral documents whose header was entered, laid out from their header records.
   void ShowCadastralHeaders();
-  // Runs a cadastral reader on copies of the four header records, which it may clear or fill, and
-  // takes them over only when it tells success: a file that does not read leaves the user's.
-  bool ReadCadastralHeaders(const std::function<bool(const HeaderRecords&)>& read);
+  // Runs a cadastral reader on a data set and copies of the four header records of its own, and
+  // only when it tells success clears the kind and puts them in its place: a file that does not
+  // read leaves the kind's data, pages and records as they were.
+  bool ReadCadastralFile(const std::function<bool(TMeasurementSet&, const HeaderRecords&)>& read);
   // Each public kind keeps its typed header while the other kind shows: kept when page 5 is
   // cleared for a switch, shown again when its kind comes back, emptied with its data.
   TypedHeader& TypedHeaderOf(TDataKind kind);
   void KeepTypedHeader();
   void ShowTypedHeader(TDataKind kind);
-  // DataModified belongs to the kind shown; each kind has its own project file, so a switch sets
-  // the shown kind's flag aside and takes up the flag of the kind that comes.
-  void KeepDataModified();
-  void ShowDataModified(TDataKind kind);
-  // The flag of a kind: DataModified while the kind shows, else the one set aside.
-  int& DataModifiedOf(TDataKind kind);
   // Changes the project file would keep that are not saved, of any kind, or checklist answers
   // changed on page 7 and not applied.
   bool WorkUnsaved() const;
@@ -500,8 +497,6 @@ class TF1 final : public QMainWindow, public TFrameListener {
   QStackedWidget* page_tools_ = nullptr;  // the command buttons of each page, one page shown
   std::array<TypedHeader, 2> typed_headers_{};  // control point, status
   TDataKind header_kind_ = dkControlPoint;      // the public kind whose typed header page 5 shows
-  std::array<int, 3> kept_modified_{};           // DataModified of control point, status, cadastral
-  TDataKind modified_kind_ = dkControlPoint;     // the kind whose flag DataModified holds
   // What to tell of a drawing's load (CP949, naming the file), or nothing: a file that failed or
   // left objects out is told once, until it loads whole again.
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,

@@ -85,7 +85,7 @@ void TF1::SetHeightMethod(AntennaHeightMethod method) {
   (method == AntennaHeightMethod::kSlant ? rb2 : rb1)->setChecked(true);
 }
 
-void TF1::HeightMethodChanged() { DataModified = 1; }
+void TF1::HeightMethodChanged() { DataModified.Changed(header_kind_); }
 
 void TF1::SetLimitTexts(const LimitTexts& limits) {
   for (int i = 0; i < kLimitTextCount; ++i) {
@@ -145,22 +145,16 @@ void TF1::AdvGlowButton20Click() {
     if (kind == dkNone) return;
     const auto path = OpenFileDialog(FileKind::Project, ProjectRequest(kind, false));
     if (!path) return;
-    if (KindLoaded(kind)) {
-      if (!ui_.ask_yes_no(warning_caption(), DiscardQuestion())) return;
-      if (kind != dkCadastral) ClearDataSets(kind);
-    }
+    bool asked = false;
+    if (!MayReplaceKind(kind, asked)) return;
 
     if (kind == dkCadastral) {
       // Every page starts again from its template: the file brings its own header records.
-      const int modified = DataModified;
-      ClearDataSets(dkCadastral);
       btnSJClick();
       WaitGuard wait(messages_, PnlMsg, Pnl0);
-      if (!ReadCadastralHeaders([&](const HeaderRecords& headers) {
-            return LoadCadastralFile(*path, ui_, headers) == SurveyStatus::Ok;
+      if (!ReadCadastralFile([&](TMeasurementSet& set, const HeaderRecords& headers) {
+            return LoadCadastralFile(*path, ui_, set, headers) == SurveyStatus::Ok;
           })) {
-        ForgetFailedRead(dkCadastral);
-        DataModified = modified;  // the header records it was for are still unsaved
         return;
       }
       CadastralPath = path->string();
@@ -168,34 +162,47 @@ void TF1::AdvGlowButton20Click() {
       ShowCadastralData();
       return;
     }
+    WaitGuard wait(messages_, PnlMsg);
+    TControlPointSet control_points;
+    TMeasurementSet observations;
+    const ProjectLoadResult result = kind == dkControlPoint ? LoadControlPointFile(*path, ui_, control_points)
+                                                            : LoadStatusFile(*path, ui_, observations);
+    // A file of which nothing could be read loads nothing and leaves the kind as it was; one cut
+    // after its first sections keeps what was read before the cut, as the readers do.
+    const bool no_data = kind == dkControlPoint
+                             ? Sessions(control_points).empty() && Points(control_points).empty()
+                             : Observations(observations).empty();
+    if (!result.ok() && no_data && !result.limits && !result.headers) return;
+    // The project takes the kind's place: its page 5 starts empty, as after a switch.
+    ClearDataSets(kind);
+    (kind == dkControlPoint ? ControlPointPath : StatusPath).clear();
     if (kind == dkControlPoint) {
       btnSGClick();
+      ControlPointSet = std::move(control_points);
     } else {
       btnSHClick();
-    }
-    WaitGuard wait(messages_, PnlMsg);
-    const ProjectLoadResult result =
-        kind == dkControlPoint ? LoadControlPointFile(*path, ui_) : LoadStatusFile(*path, ui_);
-    // A file of which nothing could be read loads nothing; one cut after its first sections keeps
-    // what was read before the cut, as the readers do.
-    const bool no_data = kind == dkControlPoint
-                             ? Sessions(ControlPointSet).empty() && Points(ControlPointSet).empty()
-                             : Observations(StatusSet).empty();
-    if (!result.ok() && no_data && !result.limits && !result.headers) {
-      ForgetFailedRead(kind);
-      return;
+      StatusSet = std::move(observations);
     }
     if (result.limits) SetLimitTexts(*result.limits);
-    // The file's antenna-height method comes with its header texts: vertical when it names none,
-    // never the one of the project shown before.
-    if (result.headers) {
-      SetHeaderTexts(*result.headers);
-      SetHeightMethod(result.height_method);
-    }
     (kind == dkControlPoint ? ControlPointPath : StatusPath) = path->string();
     NameProject(kind, *path);
     ShowPublicData(kind);
+    // The header as the project keeps it: the date and the work times filled from the sessions
+    // only where it holds none. The file's antenna-height method comes with its header texts:
+    // vertical when it names none, never the one of the project shown before.
+    if (result.headers) {
+      VrsHeaderTexts headers = *result.headers;
+      const VrsHeaderTexts computed = CurrentHeaderTexts();
+      for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+        const auto i = static_cast<std::size_t>(h.field);
+        if (h.role == VrsHeaderRole::kFromData && !NotEmpty(headers[i])) headers[i] = computed[i];
+      }
+      SetHeaderTexts(headers);
+      SetHeightMethod(result.height_method);
+    }
     btn_chk_Pnl_6Click();
+    // What the kind holds now is what its file holds.
+    DataModified.Replaced(kind);
   });
 }
 
@@ -218,7 +225,7 @@ void TF1::AdvGlowButton5Click() {
       status = SaveCadastralFile(*path, ui_, headers);
     }
     if (status != SurveyStatus::Ok) return;
-    DataModified = 0;
+    DataModified.Saved(kind);
     NameProject(kind, *path);
     if (checklist_left_out) TellChecklistLeftOut();
   });
@@ -242,25 +249,33 @@ std::optional<TDateTime> FirstObservationStart() {
 
 void TF1::AdvGlowButton6Click() {
   Protect([&] {
-    if (dialogs_.RunFi4(SurveyBookHeader, DataModified, FirstObservationStart())) FillSurveyBookPage();
+    int applied = 0;
+    if (dialogs_.RunFi4(SurveyBookHeader, applied, FirstObservationStart())) FillSurveyBookPage();
+    if (applied != 0) DataModified.Changed(dkCadastral);
   });
 }
 
 void TF1::AdvGlowButton8Click() {
   Protect([&] {
-    if (dialogs_.RunFi6(NetworkRtkHeader, DataModified, FirstObservationStart())) FillNetworkRtkFirstPage();
+    int applied = 0;
+    if (dialogs_.RunFi6(NetworkRtkHeader, applied, FirstObservationStart())) FillNetworkRtkFirstPage();
+    if (applied != 0) DataModified.Changed(dkCadastral);
   });
 }
 
 void TF1::AdvGlowButton2Click() {
   Protect([&] {
-    if (dialogs_.RunFi7(SingleBaseRtkHeader, DataModified, FirstObservationStart())) FillSingleBaseRtkFirstPage();
+    int applied = 0;
+    if (dialogs_.RunFi7(SingleBaseRtkHeader, applied, FirstObservationStart())) FillSingleBaseRtkFirstPage();
+    if (applied != 0) DataModified.Changed(dkCadastral);
   });
 }
 
 void TF1::AdvGlowButton13Click() {
   Protect([&] {
-    if (dialogs_.RunFi14(ElevationBookHeader, DataModified)) FillElevationBookPage();
+    int applied = 0;
+    if (dialogs_.RunFi14(ElevationBookHeader, applied)) FillElevationBookPage();
+    if (applied != 0) DataModified.Changed(dkCadastral);
   });
 }
 
@@ -270,8 +285,9 @@ void TF1::btn_Pnl_6_Save_DefClick() {
     const auto set_height = [this](const std::string& height) { SetText(Edit11, height); };
     UnsavedReceiverValues unsaved;
     if (dialogs_.RunFivrs(UserReceiverFiles(), set_height, unsaved)) ShowReceiverChoice(unsaved);
-    // The project files keep the receiver beside the settings file: a new one needs a save.
-    if (CurrentHeaderTexts() != before) DataModified = 1;
+    // Both public kinds' project files keep the receiver beside the settings file: a new one needs
+    // a save of each.
+    if (CurrentHeaderTexts() != before) DataModified.ChangedPublic();
   });
 }
 
@@ -280,7 +296,7 @@ void TF1::Panel27Click() {
     const VrsHeaderTexts before = CurrentHeaderTexts();
     UnsavedReceiverValues unsaved;
     if (dialogs_.RunFiRS(UserReceiverFiles(), unsaved)) ShowReceiverChoice(unsaved);
-    if (CurrentHeaderTexts() != before) DataModified = 1;
+    if (CurrentHeaderTexts() != before) DataModified.ChangedPublic();
   });
 }
 

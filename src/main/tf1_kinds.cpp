@@ -42,6 +42,13 @@ bool TF1::KindLoaded(TDataKind kind) const {
   }
 }
 
+bool TF1::KindHoldsWork(TDataKind kind) const { return KindLoaded(kind) || DataModified.Of(kind); }
+
+bool TF1::MayReplaceKind(TDataKind kind, bool& asked) {
+  asked = KindHoldsWork(kind);
+  return !asked || ui_.ask_yes_no(warning_caption(), DiscardQuestion());
+}
+
 void TF1::ShowTabs(std::initializer_list<int> shown, int active) {
   auto is_shown = [&](int page) { return std::find(shown.begin(), shown.end(), page) != shown.end(); };
   {
@@ -68,28 +75,29 @@ void TF1::ShowTabs(std::initializer_list<int> shown, int active) {
 
 namespace {
 
-// The header edits of page 5 that the user types for the data shown, in the table's order.
+// The header edits of page 5 that belong to the data shown (typed, or filled from the data), in
+// the table's order; the receiver edits are shared by both kinds.
 constexpr auto kTypedHeaderEdits = [] {
   std::array<QLineEdit* TF1::*, std::tuple_size_v<decltype(TF1::TypedHeader::texts)>> edits{};
   std::size_t n = 0;
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
-    if (h.role == VrsHeaderRole::kTyped) edits.at(n++) = h.edit;  // more than the array holds: no constant
+    if (h.role != VrsHeaderRole::kReceiver) edits.at(n++) = h.edit;  // more than the array holds: no constant
   }
   return edits;
 }();
-// Fewer typed entries in the table would leave members of no edit here.
+// Fewer such entries in the table would leave members of no edit here.
 static_assert(std::all_of(kTypedHeaderEdits.begin(), kTypedHeaderEdits.end(), [](auto edit) { return edit != nullptr; }),
-              "the header table has fewer typed edits than TF1::TypedHeader holds");
+              "the header table has fewer edits of the data shown than TF1::TypedHeader holds");
 
 }  // namespace
 
 void TF1::ClearDataSets(TDataKind kind) {
-  // What the cleared kind had unsaved is gone with its data; another kind's stays unsaved.
+  // What the cleared kind had unsaved is gone with its data; another kind's stays unsaved, and
+  // the shared pages alone (a switch) hold nothing of their own.
+  DataModified.Replaced(kind);
+  // The project named the data cleared.
   if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) {
-    DataModifiedOf(kind) = 0;
-    project_names_[static_cast<std::size_t>(kind - 1)].clear();  // the project named the data cleared
-  } else {
-    DataModified = 0;
+    project_names_[static_cast<std::size_t>(kind - 1)].clear();
   }
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
@@ -143,20 +151,8 @@ void TF1::ShowTypedHeader(TDataKind kind) {
   header_kind_ = kind;
 }
 
-void TF1::KeepDataModified() { kept_modified_[modified_kind_ - 1] = DataModified; }
-
-void TF1::ShowDataModified(TDataKind kind) {
-  DataModified = kept_modified_[kind - 1];
-  modified_kind_ = kind;
-}
-
-int& TF1::DataModifiedOf(TDataKind kind) { return kind == modified_kind_ ? DataModified : kept_modified_[kind - 1]; }
-
 bool TF1::WorkUnsaved() const {
-  if (DataModified != 0) return true;
-  for (TDataKind kind : {dkControlPoint, dkStatus, dkCadastral}) {
-    if (kind != modified_kind_ && kept_modified_[kind - 1] != 0) return true;
-  }
+  if (DataModified.Any()) return true;
   const TCPTail* point = ShownChecklistPoint();
   return point != nullptr && ChecklistDiffers(GridCL, *point);
 }
@@ -167,7 +163,6 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
   ConfirmChecklistChanges();
   WaitGuard wait(messages_, PnlMsg);
   KeepTypedHeader();
-  KeepDataModified();
   ClearDataSets(dkSharedPages);
   const bool control_point = kind == dkControlPoint;
   SetKindButtons(kind);
@@ -185,27 +180,9 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
     ShowPublicData(kind);
     btn_chk_Pnl_6Click();
   }
+  // The header as the kind showed it when it was left: its own texts, times and method over the
+  // times just filled from its data.
   ShowTypedHeader(kind);
-  ShowDataModified(kind);
-}
-
-void TF1::ForgetFailedRead(TDataKind kind) {
-  switch (kind) {
-    case dkCadastral: CadastralPath.clear(); break;
-    case dkControlPoint: ControlPointPath.clear(); break;
-    case dkStatus: StatusPath.clear(); break;
-    default: return;
-  }
-  // A read takes nothing of what the user typed: the header of the VRS record stays (the cadastral
-  // header records are not the clear's), and so does its need of a save.
-  const int modified = DataModified;
-  KeepTypedHeader();
-  const TypedHeader typed = TypedHeaderOf(header_kind_);
-  ClearDataSets(kind);
-  DataModified = modified;
-  if (kind == header_kind_) TypedHeaderOf(kind) = typed;
-  ShowTypedHeader(header_kind_);
-  if (kind == dkCadastral) ShowCadastralHeaders();
 }
 
 void TF1::btnSGClick() {
@@ -219,8 +196,6 @@ void TF1::btnSHClick() {
 void TF1::btnSJClick() {
   Protect([&] {
     WaitGuard wait(messages_, PnlMsg);
-    KeepDataModified();
-    ShowDataModified(dkCadastral);
     SetKindButtons(dkCadastral);
     btn_PrtSetting->setVisible(true);
     ShowTabs({pgSurveyData, pgSurveyBook, pgNetworkRtk, pgSingleBaseRtk, pgElevationBook}, pgSurveyData);

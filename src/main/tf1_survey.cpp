@@ -194,38 +194,31 @@ void TF1::edTextHtKeyDown(int key) {
 
 void TF1::AdvGlowButton1Click() {
   Protect([&] {
-    if (Present(CadastralPath)) {
-      if (!ui_.ask_yes_no(warning_caption(), DiscardQuestion())) return;
-    }
+    bool asked = false;
+    if (!MayReplaceKind(dkCadastral, asked)) return;
     FileDialogRequest request;
     request.filter = cp949("측정 파일(*.ELT)|*.ELT|RAW 파일(*.RAW)|*.RAW");
     request.filter_index = 1;
     request.default_extension = "ELT";
     const auto path = OpenFileDialog(FileKind::Survey, request);
     if (!path) return;
-    // Every page starts again from its template, so no header typed for earlier data stays
-    // printed once the reader has cleared the header records.
-    const int modified = DataModified;
-    ClearDataSets(dkCadastral);
 
     SetActivePage(pgSurveyData);
     WaitGuard wait(messages_, PnlMsg, Pnl0);
-    const bool read = ReadCadastralHeaders([&](const HeaderRecords& headers) {
-      const SurveyStatus status = ReadMeasurementFile(*path, ui_, headers);
+    // Every page starts again from its template, so no header typed for earlier data stays
+    // printed once the reader has cleared the header records.
+    const bool read = ReadCadastralFile([&](TMeasurementSet& set, const HeaderRecords& headers) {
+      const SurveyStatus status = ReadMeasurementFile(*path, ui_, set, headers);
       // A file that holds no observation (empty, or another file under a measurement name) is a
       // failed read, not an empty survey.
-      const bool empty = Observations(CadastralSet).empty();
+      const bool empty = Observations(set).empty();
       if (status == SurveyStatus::Ok && empty) {
         ui_.warn(read_failed_message(
             from_utf8(path->string()), failed_read(SurveyStatus::CadastralMeasurementReadFailed, ReadProblem::NoObservation)));
       }
       return status == SurveyStatus::Ok && !empty;
     });
-    if (!read) {
-      ForgetFailedRead(dkCadastral);
-      DataModified = modified;  // the header records it was for are still unsaved
-      return;
-    }
+    if (!read) return;
     CadastralPath = path->string();
     NameProject(dkCadastral, *path);
     ShowCadastralData();
@@ -239,12 +232,15 @@ void TF1::ShowCadastralData() {
   ShowCadastralHeaders();
 }
 
-bool TF1::ReadCadastralHeaders(const std::function<bool(const HeaderRecords&)>& read) {
+bool TF1::ReadCadastralFile(const std::function<bool(TMeasurementSet&, const HeaderRecords&)>& read) {
+  TMeasurementSet set;
   DiF4 f4 = SurveyBookHeader;
   DiF6 f6 = NetworkRtkHeader;
   DiF7 f7 = SingleBaseRtkHeader;
   DiF14 f14 = ElevationBookHeader;
-  if (!read(HeaderRecords{f4, f6, f7, f14})) return false;
+  if (!read(set, HeaderRecords{f4, f6, f7, f14})) return false;
+  ClearDataSets(dkCadastral);
+  CadastralSet = std::move(set);
   SurveyBookHeader = std::move(f4);
   NetworkRtkHeader = std::move(f6);
   SingleBaseRtkHeader = std::move(f7);

@@ -141,7 +141,8 @@ void TF1::BuildWidgets() {
     return items;
   };
   chk_roles.alignment = [](int, int) { return Qt::AlignHCenter | Qt::AlignVCenter; };
-  chk_roles.edited = [this](int, int) { DataModified = 1; };  // the project files keep the limits
+  // Both public kinds' project files keep the limits.
+  chk_roles.edited = [this](int, int) { DataModified.ChangedPublic(); };
   GridChkView = new GridView(GridChk, chk_roles);
   GridChkView->setObjectName(QStringLiteral("GridChk"));
   GridChkView->SetColumnWidths(ColumnWidths(grid_chk::kColumns));
@@ -227,8 +228,16 @@ void TF1::BuildWidgets() {
     for (const VrsHeaderEdit& f : fields) {
       this->*f.edit = make_edit(f.name, nullptr);
       // The project files keep every header text: what the user types needs a save, as a header
-      // dialog's "적 용" does. The program's own fills of the edits are no typing.
-      QObject::connect(this->*f.edit, &QLineEdit::textEdited, this, [this] { DataModified = 1; });
+      // dialog's "적 용" does; the receiver, which both public kinds show, a save of each. The
+      // program's own fills of the edits are no typing.
+      const bool shared = f.role == VrsHeaderRole::kReceiver;
+      QObject::connect(this->*f.edit, &QLineEdit::textEdited, this, [this, shared] {
+        if (shared) {
+          DataModified.ChangedPublic();
+        } else {
+          DataModified.Changed(header_kind_);
+        }
+      });
       grid->addWidget(Label("", f.caption), f.row, f.column * 3);
       grid->addWidget(this->*f.edit, f.row, f.column * 3 + 1);
     }

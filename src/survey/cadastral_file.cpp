@@ -218,7 +218,8 @@ SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const 
                       SurveyStatus::CadastralSaveWriteFailed);
 }
 
-SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set,
+                               const HeaderRecords& headers) {
   RegularFileStream in;
   const RegularFileOpen open = in.open(path);
   if (open != RegularFileOpen::Opened) {
@@ -226,10 +227,14 @@ SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const 
                                 failed_read(SurveyStatus::CadastralLoadOpenFailed, open_problem(open))));
     return SurveyStatus::CadastralLoadOpenFailed;
   }
-  const ReadResult result = load_cadastral(in, CadastralSet, headers);
+  const ReadResult result = load_cadastral(in, set, headers);
   if (!result.ok()) ui.warn(read_failed_message(path_text(path), result));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result.status;
+}
+
+SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
+  return LoadCadastralFile(path, ui, CadastralSet, headers);
 }
 
 }  // namespace quorvi

@@ -26,9 +26,13 @@ ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRe
 // complete. Shows "[A0009]" (cannot create) or "[A0010]" (writing failed; the previous file stays)
 // or the saved message, and returns the status; on Ok the caller marks its data as saved.
 SurveyStatus SaveCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers);
-// Reads path into CadastralSet and the header records. Shows a failure ([A0015] cannot open,
-// nothing changed; [A0016] to [A0022], set and records cleared) and returns it; nothing is shown
-// on success.
+// Reads path into set and the header records. Shows a failure ([A0015] cannot open, nothing
+// changed; [A0016] to [A0022], set and records cleared) and returns it; nothing is shown on
+// success. The window reads into a set and records of its own, which take the kind's place only
+// when the read succeeds.
+SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set,
+                               const HeaderRecords& headers);
+// The same, into CadastralSet.
 SurveyStatus LoadCadastralFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers);
 
 }  // namespace quorvi

@@ -158,7 +158,7 @@ SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, con
                       SurveyStatus::ControlPointSaveCreateFailed, SurveyStatus::ControlPointSaveWriteFailed);
 }
 
-ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui, TControlPointSet& set) {
   RegularFileStream in;
   const RegularFileOpen open = in.open(path);
   if (open != RegularFileOpen::Opened) {
@@ -168,10 +168,14 @@ ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui
     ui.warn(read_failed_message(path_text(path), failed));
     return failed;
   }
-  ProjectLoadResult result = load_control_point(in, ControlPointSet);
+  ProjectLoadResult result = load_control_point(in, set);
   if (!result.ok()) ui.warn(read_failed_message(path_text(path), result));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
+}
+
+ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+  return LoadControlPointFile(path, ui, ControlPointSet);
 }
 
 }  // namespace quorvi

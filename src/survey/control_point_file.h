@@ -31,8 +31,11 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set);
 // the previous file stays) or the saved message, and returns the status.
 SurveyStatus SaveControlPointFile(const std::filesystem::path& path, Ui& ui, const LimitTexts& limits,
                                   const VrsHeaderTexts& headers, AntennaHeightMethod method);
-// Reads path into ControlPointSet; shows a failure ([A0023] cannot open, nothing changed) and
-// returns it with the lists that were read.
+// Reads path into set; shows a failure ([A0023] cannot open, nothing changed) and returns it with
+// the lists that were read. The window reads into a set of its own, which takes the kind's place
+// only when something was read.
+ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui, TControlPointSet& set);
+// The same, into ControlPointSet.
 ProjectLoadResult LoadControlPointFile(const std::filesystem::path& path, Ui& ui);
 
 }  // namespace quorvi

@@ -375,11 +375,11 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   return good_read(reader.first_cut());
 }
 
-SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
-  ControlPointSet.Points.clear();
-  ControlPointSet.Sessions.clear();
-  ControlPointSet.PointCount = 0;
-  ControlPointSet.SessionCount = 0;
+SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui, TControlPointSet& set) {
+  set.Points.clear();
+  set.Sessions.clear();
+  set.PointCount = 0;
+  set.SessionCount = 0;
   RegularFileStream in;
   const RegularFileOpen open = in.open(path);
   if (open != RegularFileOpen::Opened) {
@@ -387,10 +387,14 @@ SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
                                 failed_read(SurveyStatus::ControlPointOpenFailed, open_problem(open))));
     return SurveyStatus::ControlPointOpenFailed;
   }
-  const ReadResult result = read_control_points(in, ControlPointSet);
+  const ReadResult result = read_control_points(in, set);
   if (!result.ok()) ui.warn(read_failed_message(from_utf8(path.string()), result));
   if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
+}
+
+SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui) {
+  return ReadControlPointFile(path, ui, ControlPointSet);
 }
 
 }  // namespace quorvi

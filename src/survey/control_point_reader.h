@@ -19,9 +19,12 @@ namespace quorvi {
 // the line (0 for a file from which no point was read, which fails too).
 ReadResult read_control_points(std::istream& in, TControlPointSet& set);
 
-// Reads the file into ControlPointSet. Shows its failure ([A0005] open, [A0006] read) on ui and
-// returns it. When the file cannot be opened the points and sessions are already erased and the
-// three texts keep their values.
+// Reads the file into set. Shows its failure ([A0005] open, [A0006] read) on ui and returns it.
+// When the file cannot be opened the points and sessions are already erased and the three texts
+// keep their values. The window reads into a set of its own, which takes the kind's place only
+// when the read succeeds.
+SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui, TControlPointSet& set);
+// The same, into ControlPointSet.
 SurveyStatus ReadControlPointFile(const std::filesystem::path& path, Ui& ui);
 
 }  // namespace quorvi

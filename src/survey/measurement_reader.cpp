@@ -301,12 +301,21 @@ ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementK
   return good_read(set.Observations.empty() ? std::nullopt : reader.first_cut());
 }
 
+SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set,
+                                 const HeaderRecords& headers) {
+  return read_file(path, ui, set, MeasurementKind::Cadastral, &headers);
+}
+
+SurveyStatus ReadStatusMeasurementFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set) {
+  return read_file(path, ui, set, MeasurementKind::Status, nullptr);
+}
+
 SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, const HeaderRecords& headers) {
-  return read_file(path, ui, CadastralSet, MeasurementKind::Cadastral, &headers);
+  return ReadMeasurementFile(path, ui, CadastralSet, headers);
 }
 
 SurveyStatus ReadStatusMeasurementFile(const std::filesystem::path& path, Ui& ui) {
-  return read_file(path, ui, StatusSet, MeasurementKind::Status, nullptr);
+  return ReadStatusMeasurementFile(path, ui, StatusSet);
 }
 
 }  // namespace quorvi

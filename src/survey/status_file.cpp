@@ -88,7 +88,7 @@ SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const Lim
                       SurveyStatus::StatusSaveCreateFailed, SurveyStatus::StatusSaveWriteFailed);
 }
 
-ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
+ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set) {
   RegularFileStream in;
   const RegularFileOpen open = in.open(path);
   if (open != RegularFileOpen::Opened) {
@@ -98,10 +98,14 @@ ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
     ui.warn(read_failed_message(path_text(path), failed));
     return failed;
   }
-  ProjectLoadResult result = load_status(in, StatusSet);
+  ProjectLoadResult result = load_status(in, set);
   if (!result.ok()) ui.warn(read_failed_message(path_text(path), result));
   if (result.cut) ui.warn(text_cut_message(path_text(path), *result.cut));
   return result;
+}
+
+ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui) {
+  return LoadStatusFile(path, ui, StatusSet);
 }
 
 }  // namespace quorvi

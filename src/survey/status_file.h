@@ -28,8 +28,11 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set);
 // previous file stays) or the saved message, and returns the status.
 SurveyStatus SaveStatusFile(const std::filesystem::path& path, Ui& ui, const LimitTexts& limits,
                             const VrsHeaderTexts& headers, AntennaHeightMethod method);
-// Reads path into StatusSet; shows a failure ([A0032] cannot open, nothing changed) and returns
-// it with the lists when they were read.
+// Reads path into set; shows a failure ([A0032] cannot open, nothing changed) and returns it with
+// the lists when they were read. The window reads into a set of its own, which takes the kind's
+// place only when something was read.
+ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set);
+// The same, into StatusSet.
 ProjectLoadResult LoadStatusFile(const std::filesystem::path& path, Ui& ui);
 
 }  // namespace quorvi

@@ -19,7 +19,9 @@ class AntennaHeightMethodTest : public MainWindowTest {
   bool Vertical() { return F().rb1->isChecked() && !F().rb2->isChecked(); }
 
   void OpenProject(const std::filesystem::path& path) {
-    if (F().btnSG->isChecked() ? Present(F().ControlPointPath) : Present(F().StatusPath)) {
+    const bool control_point = F().btnSG->isChecked();
+    if ((control_point ? Present(F().ControlPointPath) : Present(F().StatusPath)) ||
+        F().DataModified.Of(control_point ? dkControlPoint : dkStatus)) {
       ui_.yes_no_answers.push_back(true);
     }
     ui_.open_file_answers.push_back(path);
@@ -54,7 +56,7 @@ class AntennaHeightMethodTest : public MainWindowTest {
     }
     TF1::SetText(F().Edit11, "1.500");
     ASSERT_TRUE(Vertical());
-    ASSERT_EQ(F().DataModified, 0);
+    ASSERT_FALSE(F().DataModified.Of(control_point ? dkControlPoint : dkStatus));
     F().rb2->setChecked(true);
   }
 };
@@ -62,23 +64,24 @@ class AntennaHeightMethodTest : public MainWindowTest {
 TEST_F(AntennaHeightMethodTest, SlantIsSavedAndComesBackInANewRun) {
   for (const bool control_point : {false, true}) {
     SCOPED_TRACE(control_point ? "control point" : "status");
+    const TDataKind kind = control_point ? dkControlPoint : dkStatus;
     LoadAndChooseSlant(control_point);
-    EXPECT_EQ(F().DataModified, 1) << "the choice is a change the project keeps";
+    EXPECT_TRUE(F().DataModified.Of(kind)) << "the choice is a change the project keeps";
     const auto project = Work(control_point ? "slant.ZQG" : "slant.ZQH");
     SaveProject(project);
-    EXPECT_EQ(F().DataModified, 0);
+    EXPECT_FALSE(F().DataModified.Of(kind));
 
     Start();  // the program started again
     EXPECT_TRUE(Vertical());
     (control_point ? F().btnSGClick() : F().btnSHClick());
     OpenProject(project);
     EXPECT_TRUE(Slant());
-    EXPECT_EQ(F().DataModified, 0) << "opening a project changes nothing of it";
+    EXPECT_FALSE(F().DataModified.Any()) << "opening a project changes nothing of it";
     EXPECT_EQ(WorkbookHeight(), "□ 수직 ▣ 사거리  1.500");
 
     // Back to 수직: the project keeps that too.
     F().rb1->setChecked(true);
-    EXPECT_EQ(F().DataModified, 1);
+    EXPECT_TRUE(F().DataModified.Of(kind));
     SaveProject(project);
     Start();
     (control_point ? F().btnSGClick() : F().btnSHClick());

@@ -83,7 +83,7 @@ TEST_F(ChecklistTest, ApplyStoresAnswersAndRemarks) {
   EXPECT_EQ(a.Answers[0], 1);
   EXPECT_EQ(text_of(a.Remarks[0]), K("재측량"));
   EXPECT_EQ(text_of(a.Remarks[2]), "old");
-  EXPECT_EQ(F().DataModified, 1);
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("A 적용 완료!")});
   EXPECT_EQ(ui_.records.back().caption, K("확인"));
   // Shown again, the point gives back what was applied.
@@ -173,7 +173,7 @@ TEST_F(ChecklistTest, ASaveWithUnappliedChangesAsksToApplyThem) {
       EXPECT_EQ(text_of(saved.Points[0].Remarks[3]), c.yes ? K("재측량 필요") : "");
       // Saved with everything, nothing is left unsaved; without the change, closing still asks.
       if (c.yes) {
-        EXPECT_EQ(F().DataModified, 0);
+        EXPECT_FALSE(F().DataModified.Of(dkControlPoint));
       } else {
         EXPECT_FALSE(F().FormCloseQuery());
       }
@@ -202,17 +202,18 @@ TEST_F(ChecklistTest, SwitchingKindsWithChangesAsks) {
   F().btnSGClick();
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(ControlPointSet.Points[0].Answers[3], 0);
-  EXPECT_EQ(F().DataModified, 1);
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
   // No leaves the point as stored.
   F().GridCLDblClickCell(6, grid_cl::kAnswer);
   ui_.yes_no_answers.push_back(false);
   F().btnSHClick();
   EXPECT_EQ(Questions(), 2u);
   EXPECT_EQ(ControlPointSet.Points[0].Answers[5], 1);
-  EXPECT_EQ(F().DataModified, 0);  // the status kind's; the applied change waits with its kind
+  EXPECT_FALSE(F().DataModified.Of(dkStatus));  // the applied change stays with its own kind
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
   F().btnSGClick();
   EXPECT_EQ(Questions(), 2u);
-  EXPECT_EQ(F().DataModified, 1);
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
 }
 
 TEST_F(ChecklistTest, ALongRemarkIsCutOnAWholeCharacter) {

@@ -149,7 +149,7 @@ TEST_F(ClosingTest, EditsFilledByTheProgramAreNoChange) {
   ASSERT_NE(TF1::Text(F().Edit4), "");
   TF1::SetText(F().Edit5, "set by a fill");
   F().SetHeaderTexts(F().CurrentHeaderTexts());
-  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_FALSE(F().DataModified.Any());
   EXPECT_TRUE(Close());
 }
 
@@ -157,7 +157,7 @@ TEST_F(ClosingTest, EditsFilledByTheProgramAreNoChange) {
 // a save that fails does not.
 TEST_F(ClosingTest, ASavedOrClearedKindClosesAtOnce) {
   TypeInto(F().Edit5, "작업");
-  EXPECT_EQ(F().DataModified, 1);
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
   const auto blocked = Work("blocked.ZQG");
   std::filesystem::create_directory(blocked);  // a folder in the file's place: the save fails
   ui_.save_file_answers.push_back(blocked);
@@ -166,7 +166,7 @@ TEST_F(ClosingTest, ASavedOrClearedKindClosesAtOnce) {
   EXPECT_TRUE(AskedToClose());
   ui_.save_file_answers.push_back(Work("saved.ZQG"));
   F().AdvGlowButton5Click();
-  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_FALSE(F().DataModified.Of(dkControlPoint));
   EXPECT_TRUE(Close());
   EXPECT_TRUE(Asked().empty());
 
@@ -174,7 +174,7 @@ TEST_F(ClosingTest, ASavedOrClearedKindClosesAtOnce) {
   OpenSample();
   TypeInto(F().Edit13, "r");
   OpenSample();  // "자료가 있습니다 … 삭제 됩니다": Yes clears the kind, what was typed with it
-  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_FALSE(F().DataModified.Any());
   EXPECT_TRUE(Close());
   EXPECT_TRUE(Asked().empty());
 }

@@ -93,7 +93,7 @@ TEST_F(CommandsTest, AControlPointProjectRoundTripsItsPage) {
   F().AdvGlowButton5Click();
   EXPECT_EQ(ui_.file_requests.back().default_extension, "ZQG");
   EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
-  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_FALSE(F().DataModified.Of(dkControlPoint));
 
   // Another window, another start: the file gives the page back.
   Start();
@@ -220,7 +220,7 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   WriteSettings("[VRS_HEAD]\nMODEL=설정의 수신기\nSN=OLD-1\n");
   TF1::SetText(F().Edit7, K("입력한 수신기"));
   TF1::SetText(F().Edit8, "NEW-7");
-  F().DataModified = 0;
+  F().DataModified = UnsavedWork{};
   dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
     TFiRS dialog(ui_, files);
     dialog.show();
@@ -233,7 +233,7 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   F().Panel27Click();
   EXPECT_EQ(TF1::Text(F().Edit7), K("입력한 수신기"));
   EXPECT_EQ(TF1::Text(F().Edit8), "NEW-7");
-  EXPECT_EQ(F().DataModified, 0);
+  EXPECT_FALSE(F().DataModified.Any());
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("자료를 먼저 선택해 주세요!")});
   EXPECT_FALSE(std::filesystem::exists(F().ConfigPath));  // nothing was written
 }

@@ -171,10 +171,11 @@ TEST_F(KindsTest, EachPublicKindKeepsItsTypedHeader) {
 TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   for (QLineEdit* e : {F().Edit5, F().Edit2, F().Edit3, F().Edit13, F().Edit7, F().Edit11}) TF1::SetText(e, "x");
-  F().DataModified = 1;
+  F().DataModified.Changed(dkControlPoint);
   F().ClearDataSets(dkSharedPages);
   EXPECT_EQ(ControlPointSet.SessionCount, 4);
-  EXPECT_EQ(F().DataModified, 0);
+  // The pages alone hold nothing of their own: the kind's work stays unsaved with its data.
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
   for (QLineEdit* e : {F().Edit5, F().Edit4, F().Edit3, F().Edit2, F().Edit1, F().Edit6, F().Edit13}) {
     EXPECT_EQ(TF1::Text(e), "") << e->objectName().toStdString();
   }

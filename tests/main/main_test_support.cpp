@@ -344,14 +344,15 @@ void MainWindowTest::ProcessEvents() {
 
 void MainWindowTest::OpenCadastral(const std::filesystem::path& path) {
   if (!F().btnSJ->isChecked()) F().btnSJClick();
-  if (Present(F().CadastralPath)) ui_.yes_no_answers.push_back(true);
+  if (Present(F().CadastralPath) || F().DataModified.Of(dkCadastral)) ui_.yes_no_answers.push_back(true);
   ui_.open_file_answers.push_back(path);
   F().AdvGlowButton1Click();
 }
 
 void MainWindowTest::OpenPublic(const std::filesystem::path& path) {
-  const bool loaded = F().btnSG->isChecked() ? Present(F().ControlPointPath) : Present(F().StatusPath);
-  if (loaded) ui_.yes_no_answers.push_back(true);
+  const bool control_point = F().btnSG->isChecked();
+  const bool loaded = control_point ? Present(F().ControlPointPath) : Present(F().StatusPath);
+  if (loaded || F().DataModified.Of(control_point ? dkControlPoint : dkStatus)) ui_.yes_no_answers.push_back(true);
   ui_.open_file_answers.push_back(path);
   F().AdvGlowButton25Click();
 }

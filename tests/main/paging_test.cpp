@@ -295,7 +295,7 @@ TEST_F(HeaderPagesTest, HeaderTextsGoToTheirLayers) {
     ASSERT_EQ(texts.size(), 1u) << layer;
     EXPECT_EQ(texts[0].text, K("텍스트 ") + std::to_string(i));
   }
-  EXPECT_EQ(F().DataModified, 1);
+  EXPECT_TRUE(F().DataModified.Of(dkCadastral));
   // A second apply replaces the texts in place.
   F().SurveyBookHeader.Texts[0] = "again";
   F().FillSurveyBookPage();

@@ -268,12 +268,11 @@ class FailedReadTest : public MainWindowTest {
   }
 };
 
-// After a read that fails or brings no data, the kind is as at the start with nothing loaded: no
-// page of the earlier data, no stale page count, no question before the next open.
-TEST_F(FailedReadTest, TheCadastralKindIsAsAtTheStart) {
+// Yes to "자료가 있습니다…" agrees to replace the kind's data with the file's, not to lose it for
+// nothing: after a read that fails or brings no data, the kind is as it was before, with its data,
+// pages, the page shown, the point chosen and the cursor's position, and the next open asks again.
+TEST_F(FailedReadTest, TheCadastralKindStaysAsItWas) {
   F().btnSJClick();
-  const std::vector<std::string> start = Cadastral();
-  const auto none = Work("none.ELT");
   for (const auto& path : FailingCadastralFiles()) {
     // Two pages of a network-RTK record, the second shown, a point chosen, the cursor over it.
     OpenCadastralObservations(12);
@@ -285,29 +284,30 @@ TEST_F(FailedReadTest, TheCadastralKindIsAsAtTheStart) {
     F().aPager1->setCurrentIndex(pgSurveyData);
     F().Grid1SelectCell(grid1::kPointName, 1);
     F().Dispatch(0x850, "1.000,2.000,1");
+    const std::vector<std::string> before = Cadastral();
     ui_.records.clear();
+    ui_.yes_no_answers.push_back(true);
+    ui_.open_file_answers.push_back(path);
     if (path.extension() == ".ZQJ") {
-      ui_.yes_no_answers.push_back(true);
-      ui_.open_file_answers.push_back(path);
       F().AdvGlowButton20Click();
     } else {
-      OpenCadastral(path);
+      F().AdvGlowButton1Click();
     }
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u) << path;
     EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << path;
-    EXPECT_EQ(Cadastral(), start) << path;
-    // The next open asks nothing, and paging finds no page.
+    EXPECT_EQ(Cadastral(), before) << path;
+    // The next open asks again (before its file dialog): No changes nothing either.
     ui_.records.clear();
-    ui_.open_file_answers.push_back(none);
     F().AdvGlowButton1Click();
-    EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::Question).empty()) << path;
-    F().btnGoNP6Click();
-    F().btnGoEndP6Click();
-    EXPECT_EQ(Cadastral(), start) << path;
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u) << path;
+    EXPECT_EQ(Cadastral(), before) << path;
+    // The pages still page.
+    F().btnGoStartP6Click();
+    EXPECT_EQ(TF1::Text(F().lblPnoP6), "1") << path;
   }
 }
 
-TEST_F(FailedReadTest, ThePublicKindsAreAsAtTheStart) {
-  const std::vector<std::string> start = Public();
+TEST_F(FailedReadTest, ThePublicKindsStayAsTheyWere) {
   const auto bad_cdf = Work("bad.CDF");
   WriteCdf(bad_cdf, {}, {});
   const auto bad_elt = Work("bad.ELT");
@@ -329,40 +329,42 @@ TEST_F(FailedReadTest, ThePublicKindsAreAsAtTheStart) {
   std::filesystem::copy_file(Letter(), zqh);
   const Case projects[] = {{&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", zqg},
                            {&TF1::btnSHClick, status_elt, zqh}};
-  for (const Case& c : projects) {
+  // The data loaded, 작업명 typed, a row and the cursor's place shown; then Yes and a file that
+  // fails, through "측량파일 열기" or "자료 열기".
+  const auto read_after_yes = [&](const Case& c, void (TF1::*command)()) {
+    SCOPED_TRACE(c.bad.filename().string());
+    Restart();
     (F().*c.kind)();
     OpenPublic(c.good);
+    TypeInto(F().Edit5, "작업");
+    F().Grid2SelectCell(grid2::kPrecisionN, 1);
+    F().Dispatch(0x850, "1.000,2.000,109");
+    const std::vector<std::string> before = Public();
     ui_.records.clear();
     ui_.yes_no_answers.push_back(true);
     ui_.open_file_answers.push_back(c.bad);
-    F().AdvGlowButton20Click();
-    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << c.bad;
-    EXPECT_EQ(Public(), start) << c.bad;
-  }
-  for (const Case& c : cases) {
-    (F().*c.kind)();
-    OpenPublic(c.good);
-    F().Grid2SelectCell(grid2::kPrecisionN, 1);
-    F().Dispatch(0x850, "1.000,2.000,109");
-    ui_.records.clear();
-    OpenPublic(c.bad);
-    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << c.bad;
-    EXPECT_EQ(Public(), start) << c.bad;
-    ui_.records.clear();
-    ui_.open_file_answers.push_back(c.bad);
-    F().AdvGlowButton25Click();
-    EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::Question).empty()) << c.bad;
-    // A switch with nothing loaded leaves no empty rows of the earlier data either.
+    (F().*command)();
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u);
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
+    EXPECT_EQ(Public(), before);
+    EXPECT_TRUE(F().DataModified.Of(c.kind == &TF1::btnSGClick ? dkControlPoint : dkStatus));
+    // The kind shown again after a switch is the same too, but for the cursor's place and the
+    // row's RMS in the status bar, which belong to the page left.
     F().btnSJClick();
     (F().*c.kind)();
-    EXPECT_EQ(Public(), start) << c.bad;
-  }
+    const std::vector<std::string> back = Public();
+    EXPECT_EQ(std::vector<std::string>(back.begin() + 2, back.end()),
+              std::vector<std::string>(before.begin() + 2, before.end()));
+  };
+  for (const Case& c : projects) read_after_yes(c, &TF1::AdvGlowButton20Click);
+  for (const Case& c : cases) read_after_yes(c, &TF1::AdvGlowButton25Click);
 }
 
-// A read never empties what the user typed. In the public kinds the typed header of the VRS record
-// (and the receiver typed beside it) stays through any measurement file that reads, fails or holds
-// no data, and through a project file that does not read; it still needs saving. Only the user's
-// Yes to clearing the kind's data, or a project file's own header texts, replace it.
+// A read never empties what the user typed without a question. In the public kinds the typed
+// header of the VRS record (and the receiver typed beside it) is unsaved work: a read asks first,
+// and No changes nothing. After Yes, a file that fails or holds no data leaves it as it is, still
+// to be saved; a file that reads replaces the kind, its typed header with it (the receiver, which
+// both kinds share, stays), and the kind then holds nothing unsaved.
 TEST_F(FailedReadTest, WhatTheUserTypedInThePublicKindsStays) {
   const auto no_sessions = Work("no_sessions.CDF");
   WriteCdf(no_sessions, {}, {});
@@ -378,41 +380,61 @@ TEST_F(FailedReadTest, WhatTheUserTypedInThePublicKindsStays) {
     void (TF1::*kind)();
     std::filesystem::path file;
     bool project;
+    bool reads;
   };
   const Case cases[] = {
-      {&TF1::btnSGClick, no_sessions, false},
-      {&TF1::btnSGClick, Letter(), false},
-      {&TF1::btnSGClick, Work("missing.CDF"), false},
-      {&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", false},
-      {&TF1::btnSGClick, zqg, true},
-      {&TF1::btnSHClick, no_observations, false},
-      {&TF1::btnSHClick, Letter(), false},
-      {&TF1::btnSHClick, status_elt, false},
-      {&TF1::btnSHClick, zqh, true},
+      {&TF1::btnSGClick, no_sessions, false, false},
+      {&TF1::btnSGClick, Letter(), false, false},
+      {&TF1::btnSGClick, Work("missing.CDF"), false, false},
+      {&TF1::btnSGClick, TestData() / "survey" / "sample.CDF", false, true},
+      {&TF1::btnSGClick, zqg, true, false},
+      {&TF1::btnSHClick, no_observations, false, false},
+      {&TF1::btnSHClick, Letter(), false, false},
+      {&TF1::btnSHClick, status_elt, false, true},
+      {&TF1::btnSHClick, zqh, true, false},
   };
   const auto typed = [&] {
     std::vector<std::string> out;
     for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13, F().Edit7}) out.push_back(TF1::Text(e));
     return out;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.filename().string());
-    Restart();
-    (F().*c.kind)();
-    for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13, F().Edit7}) {
-      e->clear();
-      TypeInto(e, "측량 ");
-      TypeInto(e, e->objectName().toUtf8().constData());
-    }
-    const auto before = typed();
+  const auto open = [&](const Case& c, bool answer) {
+    ui_.records.clear();
+    ui_.yes_no_answers.push_back(answer);
     ui_.open_file_answers.push_back(c.file);
     if (c.project) {
       F().AdvGlowButton20Click();
     } else {
       F().AdvGlowButton25Click();
     }
+    ui_.open_file_answers.clear();  // "측량파일 열기" asks before its file dialog
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    Restart();
+    (F().*c.kind)();
+    const TDataKind kind = c.kind == &TF1::btnSGClick ? dkControlPoint : dkStatus;
+    for (QLineEdit* e : {F().Edit5, F().Edit3, F().Edit2, F().Edit13, F().Edit7}) {
+      e->clear();
+      TypeInto(e, "측량 ");
+      TypeInto(e, e->objectName().toUtf8().constData());
+    }
+    const auto before = typed();
+    open(c, false);
     EXPECT_EQ(typed(), before);
-    EXPECT_EQ(F().DataModified, 1);
+    EXPECT_TRUE(F().Grid2.Cell(grid2::kPointName, 1).empty());
+    open(c, true);
+    if (c.reads) {
+      std::vector<std::string> replaced(before.size());
+      replaced.back() = before.back();  // Edit7, the receiver
+      EXPECT_EQ(typed(), replaced);
+      EXPECT_FALSE(F().DataModified.Of(kind));
+      EXPECT_FALSE(F().Grid2.Cell(grid2::kPointName, 1).empty());
+      continue;
+    }
+    EXPECT_EQ(typed(), before);
+    EXPECT_TRUE(F().DataModified.Of(kind));
     // The kind shown again keeps it too.
     F().btnSJClick();
     (F().*c.kind)();
@@ -437,18 +459,22 @@ TEST_F(FailedReadTest, CadastralHeadersStayThroughAReadThatFails) {
     });
     F().AdvGlowButton6Click();
     ASSERT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "typed");
+    // The applied header is unsaved work: the read asks, and Yes lets it try.
+    ui_.records.clear();
+    ui_.yes_no_answers.push_back(true);
     ui_.open_file_answers.push_back(path);
     if (path.extension() == ".ZQJ") {
       F().AdvGlowButton20Click();
     } else {
       F().AdvGlowButton1Click();
     }
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u);
     EXPECT_TRUE(F().CadastralPath.empty());
     EXPECT_EQ(F().SurveyBookHeader.Count, 9);
     EXPECT_EQ(F().SurveyBookHeader.Texts[0], "typed");
     EXPECT_EQ(F().SurveyBookHeader.Inputs[0], "input");
     EXPECT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "typed");
-    EXPECT_EQ(F().DataModified, 1);
+    EXPECT_TRUE(F().DataModified.Of(dkCadastral));
   }
 }
 
