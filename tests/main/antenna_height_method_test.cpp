@@ -29,6 +29,7 @@ class AntennaHeightMethodTest : public MainWindowTest {
   }
 
   void SaveProject(const std::filesystem::path& path) {
+    if (std::filesystem::exists(path)) ui_.yes_no_answers.push_back(true);  // "…이미 존재합니다. 바꾸시겠습니까?"
     ui_.save_file_answers.push_back(path);
     F().AdvGlowButton5Click();
     ASSERT_TRUE(std::filesystem::exists(path));
