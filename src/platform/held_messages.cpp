@@ -47,9 +47,9 @@ std::optional<std::filesystem::path> HeldMessages::open_file_dialog(const FileDi
   return desktop_.open_file_dialog(request);
 }
 
-std::optional<std::filesystem::path> HeldMessages::save_file_dialog(const FileDialogRequest& request) {
+std::optional<std::filesystem::path> HeldMessages::show_save_dialog(const FileDialogRequest& request) {
   show_held();
-  return desktop_.save_file_dialog(request);
+  return desktop_.show_save_dialog(request);
 }
 
 bool HeldMessages::printer_setup_dialog() {

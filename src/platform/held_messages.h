@@ -34,7 +34,7 @@ class HeldMessages final : public Ui {
   bool ask_yes_no(std::string_view caption, std::string_view text) override;
   void show_message(std::string_view text) override;
   std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) override;
-  std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> show_save_dialog(const FileDialogRequest& request) override;
   bool printer_setup_dialog() override;
   bool open_document(const std::filesystem::path& path) override;
 

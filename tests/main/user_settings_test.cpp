@@ -29,7 +29,21 @@ std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) 
   return files;
 }
 
-using UserSettingsTest = MainWindowTest;
+class UserSettingsTest : public MainWindowTest {
+ protected:
+  // The lines of the receiver chooser's list, the chooser opened from the window and closed.
+  std::vector<std::string> ChooserLines() {
+    std::vector<std::string> lines;
+    dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues&) {
+      TFiRS dialog(ui_, files);
+      dialog.show();
+      lines = lines_of(control<QListWidget>(dialog, "ListBox1"));
+      return false;
+    });
+    F().Panel27Click();
+    return lines;
+  }
+};
 
 // A receiver added and chosen, its antenna height applied and the regulation limits saved: all of
 // it is in the user's folder, the program folder is as it was, and the program started again shows
@@ -78,37 +92,18 @@ TEST_F(UserSettingsTest, WhatTheUserSetsIsKeptInTheirFolderAndTheProgramFolderIs
   EXPECT_EQ(TF1::Text(F().Edit7), K("측량 수신기 X"));
   EXPECT_EQ(TF1::Text(F().Edit10), "ANT-9");
   EXPECT_EQ(TF1::Text(F().Edit11), "1.65");
-  std::vector<std::string> listed;
-  dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues&) {
-    TFiRS dialog(ui_, files);
-    dialog.show();
-    listed = lines_of(control<QListWidget>(dialog, "ListBox1"));
-    return false;
-  });
-  F().Panel27Click();
-  EXPECT_EQ(listed, std::vector<std::string>{K("측량 수신기 X [ SN-7 ]")});
+  EXPECT_EQ(ChooserLines(), std::vector<std::string>{K("측량 수신기 X [ SN-7 ]")});
   EXPECT_EQ(FilesOf(ProgramFolder()), program_before);
 }
 
 // The program folder's receiver list is the user's first list; the user's own list, once there,
 // is the one shown, whatever the program folder holds.
 TEST_F(UserSettingsTest, TheProgramFoldersReceiverListIsTheDefaultUntilTheUserHasOne) {
-  const auto listed = [&] {
-    std::vector<std::string> lines;
-    dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues&) {
-      TFiRS dialog(ui_, files);
-      dialog.show();
-      lines = lines_of(control<QListWidget>(dialog, "ListBox1"));
-      return false;
-    });
-    F().Panel27Click();
-    return lines;
-  };
   const std::string one = "QUORVI Reciever LIST 1.1\r\n1\r\nOFFICE\r\nS1\r\nA\r\nF\r\nAS1\r\n\r\n\r\n\r\n\r\n\r\nEND\r\n";
   std::ofstream(ProgramFolder() / "Quorvi.RCV", std::ios::binary) << one;
-  EXPECT_EQ(listed(), std::vector<std::string>{"OFFICE [ S1 ]"});
+  EXPECT_EQ(ChooserLines(), std::vector<std::string>{"OFFICE [ S1 ]"});
   std::ofstream(ConfigFolder() / "Quorvi.RCV", std::ios::binary) << "QUORVI Reciever LIST 1.1\r\n0\r\nEND\r\n";
-  EXPECT_EQ(listed(), std::vector<std::string>{});
+  EXPECT_EQ(ChooserLines(), std::vector<std::string>{});
 }
 
 }  // namespace
