@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "frame/frame_paint_box.h"
 #include "main/grid_view.h"
@@ -183,6 +185,25 @@ TEST_F(UnsavedWorkTest, AfterAFailedReadTheNextReadAsksAgain) {
   EXPECT_EQ(Questions().size(), 1u);
   EXPECT_EQ(F().SurveyBookHeader.Count, 9);
   EXPECT_EQ(LayerTexts(F().SurveyBookFrame, "A000")[0].text, "typed");
+}
+
+// A project file cut after its first sections is a read that succeeds with a warning: it takes
+// the kind's place with what came before the cut, and the kind holds nothing unsaved.
+TEST_F(UnsavedWorkTest, AProjectCutAfterItsSessionsReplacesTheKindWithAWarning) {
+  std::ifstream in(Sample("sample_v11.ZQG"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto cut = Work("cut.ZQG");
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.find("CHK"));
+  ReadSurveyFile(Sample("sample.CDF"));
+  TypeInto(F().Edit5, "작업");
+  ui_.records.clear();
+  OpenProject(cut);
+  EXPECT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
+  EXPECT_EQ(F().ControlPointPath, cut.string());
+  EXPECT_EQ(ControlPointSet.SessionCount, 2);  // the project's two sessions, not the four of the CDF
+  EXPECT_EQ(TF1::Text(F().Edit5), "");
+  EXPECT_FALSE(F().DataModified.Any());
 }
 
 // One rule for unsaved work, walked through every transition of the window: typing, a dialog's
