@@ -74,7 +74,7 @@ void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   // the page stay (the editor hands its applied height over at once).
   for (const char* key : kReceiverFieldKeys) {
     SetText(this->*EditOfKey(key),
-            read_profile_string(ConfigPath, settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
+            read_profile_string(read_path(SettingsFile()), settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
   }
   if (unsaved.fields) {
     for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(this->*EditOfKey(kReceiverFieldKeys[i]), (*unsaved.fields)[i]);

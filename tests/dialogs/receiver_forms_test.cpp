@@ -142,7 +142,7 @@ TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
 TEST_F(ReceiverFormTest, ChooserWithNothingSelectedChangesNothing) {
   ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "SN", "typed serial"));
   const std::string before = test::read_bytes(config());
-  TFiRS dialog(ui_, dir_.path(), config());
+  TFiRS dialog(ui_, files(config()));
   dialog.show();
   auto* list = control<QListWidget>(dialog, "ListBox1");
   ASSERT_NE(list, nullptr);

@@ -123,10 +123,10 @@ TEST_F(FileDialogsTest, SavingAProjectProposesTheNameOfWhatWasOpened) {
   F().btnSJClick();
   EXPECT_EQ(proposed(), std::filesystem::path("other.ZQJ"));
 
-  // A read that fails leaves the kind as at the start: no name.
+  // A read that fails leaves the kind as it was, its name included.
   std::ofstream(Work("empty.ELT")) << "";
   OpenCadastral(Work("empty.ELT"));
-  EXPECT_EQ(proposed(), std::filesystem::path());
+  EXPECT_EQ(proposed(), std::filesystem::path("other.ZQJ"));
 }
 
 TEST_F(FileDialogsTest, WorkbookAndDxfSavesProposeTheDocumentsName) {

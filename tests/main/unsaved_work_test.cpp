@@ -72,7 +72,7 @@ class UnsavedWorkTest : public MainWindowTest {
     model->setData(model->index(grid_chk::kLimitsRow - 1, grid_chk::kFirstLimit), QStringLiteral("9"), Qt::EditRole);
   }
   void ChooseReceiver() {
-    dialogs_.firs.push_back([&](const std::filesystem::path&, UnsavedReceiverValues&) {
+    dialogs_.firs.push_back([&](const ReceiverFiles&, UnsavedReceiverValues&) {
       WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\n");
       return true;
     });
