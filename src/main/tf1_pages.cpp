@@ -60,12 +60,12 @@ double StartY(const std::array<Prototype, grid1::kColumnCount>& columns) {
 }
 
 // Writes row r of the grid into the prototype texts, the first row of a page.
-void WritePrototypeRow(TframePaintBox& frame, const StringGrid& grid, int row) {
+void WritePrototypeRow(TframePaintBox& frame, const RtkRecordRows& grid, int row) {
   for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
 }
 
 // Adds row r of the grid as new texts at height y, column by column as the prototypes stand.
-void AddRow(TframePaintBox& frame, const StringGrid& grid, int row,
+void AddRow(TframePaintBox& frame, const RtkRecordRows& grid, int row,
             const std::array<Prototype, grid1::kColumnCount>& columns, double y, const std::string& font) {
   for (int j = kFirstColumn; j <= kLastColumn; ++j) {
     const Prototype& p = columns[static_cast<std::size_t>(j)];

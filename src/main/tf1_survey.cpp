@@ -21,7 +21,7 @@ namespace quorvi {
 
 void TF1::FillSurveyGrid() {
   quorvi::FillSurveyGrid(Grid1, CadastralSet, GridDecimalFormat(*this));
-  FillRtkRecordRows(RtkRows, CadastralSet, GridDecimalFormat(*this));
+  RtkRows.Fill(CadastralSet, GridDecimalFormat(*this));
   if (Grid1View != nullptr) Grid1View->AutoSizeColumns();
 }
 

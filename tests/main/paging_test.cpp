@@ -242,7 +242,7 @@ TEST_P(PagingTest, ALongRemarkStaysInsideItsCellOnEveryPage) {
   OpenCadastralObservations(33);
   // The first row of each page is the prototype text, the others are added: both kinds, on every
   // page, and every other column as the grid fills it.
-  for (int row : {1, 2, 10, 11, 12, 30, 31, 32}) F().RtkRows.SetCell(grid1::kRemark, row, K("재측 (도근21 확인측량)"));
+  for (int row : {1, 2, 10, 11, 12, 30, 31, 32}) F().Grid1.SetCell(grid1::kRemark, row, K("재측 (도근21 확인측량)"));
   // The record's header, typed long.
   const std::string longHeader = K("사업지구 명칭이 아주 긴 경우의 예시 텍스트");
   const bool network = R().tab == pgNetworkRtk;
