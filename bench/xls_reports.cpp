@@ -19,7 +19,8 @@ using namespace quorvi;
 
 class BenchSource : public reports::ReportSource {
  public:
-  StringGrid grid1{14, 1}, rtk_rows{14, 1}, grid2{23, 1}, grid2x{23, 1}, grid3{7, 1}, gridcl{4, 13};
+  StringGrid grid1{14, 1}, rtk_grid{14, 1}, grid2{23, 1}, grid2x{23, 1}, grid3{7, 1}, gridcl{4, 13};
+  quorvi::RtkRecordRows rtk_rows{rtk_grid};
   DiF4 dif4;
   DiF6 dif6;
   DiF7 dif7;
@@ -27,7 +28,7 @@ class BenchSource : public reports::ReportSource {
   std::vector<TCPTail> points;
 
   const StringGrid& Grid1() const override { return grid1; }
-  const StringGrid& RtkRecordRows() const override { return rtk_rows; }
+  const quorvi::RtkRecordRows& RtkRecordRows() const override { return rtk_rows; }
   const StringGrid& Grid2() const override { return grid2; }
   const StringGrid& Grid2X() const override { return grid2x; }
   const StringGrid& Grid3() const override { return grid3; }
@@ -46,9 +47,8 @@ class BenchSource : public reports::ReportSource {
 
 // The RTK record rows as the main window fills them (Grid1's columns): names, times and numbers of
 // three decimals.
-BenchSource network_source(int observations) {
-  BenchSource s;
-  StringGrid& rows = s.rtk_rows;
+void fill_network_source(BenchSource& s, int observations) {
+  StringGrid& rows = s.rtk_grid;
   rows.SetRowCount(observations + 1);
   for (int r = 1; r <= observations; ++r) {
     rows.SetCell(0, r, format_int(r));
@@ -59,12 +59,10 @@ BenchSource network_source(int observations) {
     for (int c = 5; c <= 12; ++c) rows.SetCell(c, r, format_fixed(1000.0 * c + r * 0.001, 3));
   }
   for (std::size_t i = 0; i < s.dif6.Texts.size(); ++i) s.dif6.Texts[i] = cp949("문서") + format_int(static_cast<int>(i));
-  return s;
 }
 
 // Sessions of control points, about ten a point, and the points with their checklists.
-BenchSource control_point_source(int sessions, int point_count) {
-  BenchSource s;
+void fill_control_point_source(BenchSource& s, int sessions, int point_count) {
   s.grid2.SetRowCount(sessions + 1);
   s.grid2x.SetRowCount(sessions + 1);
   for (int j = 1; j <= sessions; ++j) {
@@ -89,7 +87,6 @@ BenchSource control_point_source(int sessions, int point_count) {
     set_text(s.points[static_cast<std::size_t>(i)].Start, "2024-05-01 09:00:00");
     set_text(s.points[static_cast<std::size_t>(i)].End, "2024-05-01 10:30:00");
   }
-  return s;
 }
 
 void report(benchmark::State& state, const std::string& path) {
@@ -103,7 +100,8 @@ void report(benchmark::State& state, const std::string& path) {
 }
 
 void BM_NetworkRtkRecord65490(benchmark::State& state) {
-  const BenchSource source = network_source(65490);
+  BenchSource source;
+  fill_network_source(source, 65490);
   const std::string path = (std::filesystem::temp_directory_path() / "quorvi_bench_network.xls").string();
   for (auto _ : state) {
     if (reports::WriteNetworkRtkRecordXls(source, path) != 1) state.SkipWithError("not saved");
@@ -113,7 +111,8 @@ void BM_NetworkRtkRecord65490(benchmark::State& state) {
 BENCHMARK(BM_NetworkRtkRecord65490)->Unit(benchmark::kMillisecond);
 
 void BM_ControlPointVrs9988Sessions(benchmark::State& state) {
-  const BenchSource source = control_point_source(9988, 1000);
+  BenchSource source;
+  fill_control_point_source(source, 9988, 1000);
   const std::string path = (std::filesystem::temp_directory_path() / "quorvi_bench_vrs.xls").string();
   for (auto _ : state) {
     if (reports::WriteControlPointVrsXls(source, path) != 1) state.SkipWithError("not saved");

@@ -235,7 +235,7 @@ void WriteStyleRecord(Bytes& out) {
   out.Double(0.0);  // oblique angle
   out.Byte(0);      // generation flags
   out.Double(2.5);  // last height
-  out.Name("txt", 64);
+  out.Name("malgun.ttf", 64);  // the form's Korean face, named by its font file as drawings name it
 }
 
 void WriteLTypeRecord(Bytes& out) {

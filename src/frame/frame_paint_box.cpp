@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "cad/fonts/font_files.h"
 #include "cad/formats/dxf/dxf_writer.h"
 #include "cad/model/blocks.h"
 #include "cad/model/converter.h"
@@ -173,6 +174,7 @@ void TframePaintBox::LoadDrawing(const std::string& path) {
     ~ShowAgain() { view->show(); }
   } showAgain{view_};
   naturalWidthFactors_.clear();
+  surveyMarkerSize_ = -1.0;
   view_->LoadFromFile(path);
   FitDrawing();
 }
@@ -224,12 +226,34 @@ void TframePaintBox::SaveAsDxf(const std::string& path) {
   TsgCADImage* image = GetCadImage();
   if (image == nullptr) return;
   try {
+    // A survey point drawing is written with its header saying what it is, for this file only.
+    TsgHeadVarStruct& header = image->Converter()->HeadVar();
+    struct KeepHeader {
+      TsgHeadVarStruct& header;
+      std::int32_t units = header.InsUnits;
+      std::int32_t mode = header.PointDisplayMode;
+      double size = header.PointDisplaySize;
+      ~KeepHeader() {
+        header.InsUnits = units;
+        header.PointDisplayMode = mode;
+        header.PointDisplaySize = size;
+      }
+    } keep{header};
+    if (surveyMarkerSize_ >= 0.0) {
+      header.InsUnits = 6;          // metres
+      header.PointDisplayMode = 3;  // a diagonal cross, as the overlay marker
+      header.PointDisplaySize = surveyMarkerSize_;
+    }
     TsgCADtoDXF writer(&image->AsExportPicture());
     writer.SaveToFile(path);
     ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
   } catch (...) {
     ui_.message_box(warning_caption(), from_utf8(path) + "\n\n" + cp949("DXF 저장 실패"));
   }
+}
+
+void TframePaintBox::MarkSurveyPointDrawing(double marker_size) {
+  surveyMarkerSize_ = std::isfinite(marker_size) ? std::max(0.0, marker_size) : 0.0;
 }
 
 // --- mouse
@@ -307,6 +331,22 @@ void TframePaintBox::FindLayerText(const std::string& layer, const std::string& 
   vJust = t->GetVJustification();
 }
 
+void TframePaintBox::SetLayerTextFont(const std::string& layer, const std::string& text, const std::string& fontName) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  TsgDXFConverter* conv = image->Converter();
+  TsgDXFText* t = FindText(conv, layer, text);
+  if (t == nullptr) return;
+  int index = FindOrAddTextStyle(fontName);
+  if (index < 0) index = FindOrAddTextStyle(fontName);
+  TsgDXFGroup* styles = conv->GetSection(csStyles);
+  TsgDXFStyle* style = styles != nullptr && index >= 0 ? As<TsgDXFStyle>(styles->GetEntity(index)) : nullptr;
+  if (style == nullptr || t->GetStyle() == style) return;
+  t->SetStyle(style);
+  t->Loaded(conv);  // measured and drawn in its new face
+  ModelChanged();
+}
+
 double TframePaintBox::LayerLineLength(const std::string& layer) {
   TsgCADImage* image = GetCadImage();
   if (image == nullptr) return 0.0;
@@ -322,15 +362,31 @@ namespace {
 // The room a text keeps from each edge of its cell, in text heights.
 constexpr double kCellGap = 0.2;
 
+// The texts that may stand beside a field of the layer: the drawn, upright, non-blank texts of
+// every other layer, by their boxes.
+std::vector<TCellLabel> CellLabels(TsgDXFGroup& space, const std::string& layer) {
+  std::vector<TCellLabel> labels;
+  for (TsgDXFEntity* e : space.Children()) {
+    auto* text = As<TsgDXFText>(e);
+    if (text == nullptr || OnLayer(e, layer) || !e->GetVisible() || AtMostBlank(text->GetText())) continue;
+    if (std::remainder(static_cast<double>(text->GetRotation()), 360.0) != 0.0) continue;
+    const TFRect box = text->GetBox();
+    if (IsBadRect(box)) continue;
+    labels.push_back({box.Left(), box.Right(), std::min(box.Top(), box.Bottom()), std::max(box.Top(), box.Bottom())});
+  }
+  return labels;
+}
+
 }  // namespace
 
-bool TframePaintBox::FitTextToCell(TsgDXFConverter* conv, TsgDXFText& text, const std::vector<TCellRule>& rules) {
+bool TframePaintBox::FitTextToCell(TsgDXFConverter* conv, TsgDXFText& text, const std::vector<TCellRule>& rules,
+                                   const std::vector<TCellLabel>& labels) {
   const float before = text.GetXScale();
   const auto known = naturalWidthFactors_.find(text.GetHandle());
   const float natural = known != naturalWidthFactors_.end() ? known->second : before;
   const TFPoint at = text.IsJustified() ? text.GetPoint1() : text.GetPoint();
-  const double room = TextRoom(CellSpanAt(rules, at.X, at.Y), text.GetHJustification(), at.X,
-                               kCellGap * std::fabs(text.GetHeight()));
+  const TCellSpan cell = NarrowByLabels(CellSpanAt(rules, at.X, at.Y), labels, at.X, at.Y);
+  const double room = TextRoom(cell, text.GetHJustification(), at.X, kCellGap * std::fabs(text.GetHeight()));
   auto drawnWidth = [&] {
     const TFRect box = text.GetBox();
     return IsBadRect(box) ? 0.0 : box.Right() - box.Left();
@@ -361,6 +417,7 @@ void TframePaintBox::FitLayerTextsToCells(const std::string& layer) {
   TsgDXFGroup* space = conv->GetSection(csEntities);
   if (space == nullptr) return;
   std::vector<TCellRule> rules;
+  std::vector<TCellLabel> labels;
   bool ruled = false;
   bool changed = false;
   for (TsgDXFEntity* e : space->Children()) {
@@ -370,9 +427,10 @@ void TframePaintBox::FitLayerTextsToCells(const std::string& layer) {
     if (std::remainder(static_cast<double>(text->GetRotation()), 360.0) != 0.0) continue;
     if (!ruled) {
       rules = CellRules(*conv);
+      labels = CellLabels(*space, layer);
       ruled = true;
     }
-    changed = FitTextToCell(conv, *text, rules) || changed;
+    changed = FitTextToCell(conv, *text, rules, labels) || changed;
   }
   if (changed) ModelChanged();
 }
@@ -473,7 +531,10 @@ int TframePaintBox::FindOrAddTextStyle(const std::string& fontName) {
   auto style = std::make_unique<TsgDXFStyle>();
   style->SetName(name);
   style->SetFontName(fontName);
-  style->SetPrimaryFont(fontName);
+  // Other programs find a face by the file it comes from, as drawings name it; a face we know no
+  // file of is named as it is.
+  const std::string file = KnownFontFileOfFace(fontName);
+  style->SetPrimaryFont(file.empty() ? fontName : file);
   if (styles->AddEntity(style.get())) style.release();
   return -1;
 }

@@ -102,6 +102,12 @@ class TframePaintBox : public QWidget {
   void CenterOn(double x, double y);
   // Saves the drawing as DXF and reports the outcome in a message box (nothing without a drawing).
   void SaveAsDxf(const std::string& path);
+  // Marks the drawing as one the program builds from survey points: its coordinates are metres
+  // and its points show as diagonal crosses `marker_size` drawing units across, drawn as overlay
+  // markers that exist on the screen only. Its DXF then says so ($INSUNITS 6, $PDMODE 3, $PDSIZE
+  // marker_size), so that other programs show the points as the screen does; the model itself
+  // stays as it is. Loading a drawing forgets the mark: a loaded drawing keeps its own header.
+  void MarkSurveyPointDrawing(double marker_size);
 
   // --- view events
   void sgPaintBoxMouseMove(Qt::MouseButtons buttons, int x, int y);
@@ -118,11 +124,15 @@ class TframePaintBox : public QWidget {
   void FindLayerText(const std::string& layer, const std::string& text, double& alignX, double& alignY,
                      double& height, int& hJust, int& vJust);
   double LayerLineLength(const std::string& layer);
+  // Puts the text that ReplaceLayerText would change into the style of the font, as AddText
+  // styles its texts, so that a prototype row and the rows added below it share one style.
+  void SetLayerTextFont(const std::string& layer, const std::string& text, const std::string& fontName);
   void DeleteLayerEntities(const std::string& layer);
   // Draws every upright text on the layer that is wider than the cell it stands in narrower, by
   // its width factor, so that it stays inside the cell on screen, in print and in DXF. The cell is
   // the room between the form's upright rules at the text's alignment point, less a fifth of the
-  // text's height at each edge it runs towards. A text that fits again at the factor it had before
+  // text's height at each edge it runs towards; a text of another layer standing in the cell on the
+  // text's line (a label with no rule before it) is an edge too. A text that fits again at the factor it had before
   // the frame narrowed it gets that factor back; texts outside any cell are left as they are.
   void FitLayerTextsToCells(const std::string& layer);
   // "__ALL" or one layer name; mode 0 hides, 1 shows, anything else changes nothing.
@@ -179,7 +189,8 @@ class TframePaintBox : public QWidget {
   // The rectangle of the printer's current orientation.
   QRect PrintRect(TPrintDevice& printer) const;
   // FitLayerTextsToCells for one text; true when its width factor changed.
-  bool FitTextToCell(TsgDXFConverter* conv, TsgDXFText& text, const std::vector<TCellRule>& rules);
+  bool FitTextToCell(TsgDXFConverter* conv, TsgDXFText& text, const std::vector<TCellRule>& rules,
+                     const std::vector<TCellLabel>& labels);
 
   std::string programDir_;
   Ui& ui_;
@@ -190,6 +201,8 @@ class TframePaintBox : public QWidget {
   std::string lastMouseText_;
   std::vector<std::unique_ptr<TTmpEntity>> overlays_;
   std::string initError_;
+  // The marker size of a drawing marked by MarkSurveyPointDrawing; negative when not marked.
+  double surveyMarkerSize_ = -1.0;
   // The width factor each text had before FitLayerTextsToCells narrowed it, by handle; emptied
   // when a drawing is loaded.
   std::unordered_map<std::uint64_t, float> naturalWidthFactors_;

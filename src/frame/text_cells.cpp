@@ -61,6 +61,19 @@ TCellSpan CellSpanAt(const std::vector<TCellRule>& rules, double x, double y) {
   return span;
 }
 
+TCellSpan NarrowByLabels(TCellSpan span, const std::vector<TCellLabel>& labels, double x, double y) {
+  const TCellSpan rules = span;
+  for (const TCellLabel& l : labels) {
+    if (y < l.Bottom || y > l.Top) continue;
+    if (l.Left < rules.Left || l.Right > rules.Right) continue;  // not wholly in the cell
+    if (l.Left > x)
+      span.Right = std::min(span.Right, l.Left);
+    else if (l.Right < x)
+      span.Left = std::max(span.Left, l.Right);
+  }
+  return span;
+}
+
 double TextRoom(const TCellSpan& span, int hJust, double x, double gap) {
   const double left = x - span.Left - gap;
   const double right = span.Right - x - gap;

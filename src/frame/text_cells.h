@@ -26,6 +26,14 @@ struct TCellSpan {
   double Right = std::numeric_limits<double>::infinity();
 };
 
+// A text of the form beside a field, by the box it is drawn in.
+struct TCellLabel {
+  double Left = 0.0;
+  double Right = 0.0;
+  double Bottom = 0.0;
+  double Top = 0.0;
+};
+
 // The upright rules among the lines and polylines of the current layout that are drawn (their
 // layer shown).
 std::vector<TCellRule> CellRules(TsgDXFConverter& model);
@@ -33,6 +41,12 @@ std::vector<TCellRule> CellRules(TsgDXFConverter& model);
 // The cell around (x, y): the nearest rules at each side of x whose height takes in y. A rule
 // through x itself bounds neither side.
 TCellSpan CellSpanAt(const std::vector<TCellRule>& rules, double x, double y);
+
+// The span narrowed by the labels that stand in it at the height y: a form may set a label in a
+// field's row with no rule before it ("(서명 또는 인)" after a signature), and then the label is the
+// field's edge on that side. A label over x, or one that crosses an edge of the span (a text of
+// another cell running out of it), bounds neither side.
+TCellSpan NarrowByLabels(TCellSpan span, const std::vector<TCellLabel>& labels, double x, double y);
 
 // The width a text aligned at x with this horizontal justification (DXF 72) may take in the
 // span, keeping `gap` from each edge it runs towards: centred texts (1, 4) twice the nearer

@@ -11,7 +11,7 @@
 namespace quorvi {
 
 const StringGrid& TF1ReportView::Grid1() const { return form_.Grid1; }
-const StringGrid& TF1ReportView::RtkRecordRows() const { return form_.RtkRows; }
+const RtkRecordRows& TF1ReportView::RtkRecordRows() const { return form_.RtkRows; }
 const StringGrid& TF1ReportView::Grid2() const { return form_.Grid2; }
 const StringGrid& TF1ReportView::Grid2X() const { return form_.Grid2X; }
 const StringGrid& TF1ReportView::Grid3() const { return form_.Grid3; }

@@ -14,7 +14,7 @@ class TF1ReportView final : public reports::ReportSource {
   explicit TF1ReportView(const TF1& form) : form_(form) {}
 
   const StringGrid& Grid1() const override;
-  const StringGrid& RtkRecordRows() const override;
+  const quorvi::RtkRecordRows& RtkRecordRows() const override;
   const StringGrid& Grid2() const override;
   const StringGrid& Grid2X() const override;
   const StringGrid& Grid3() const override;

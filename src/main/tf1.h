@@ -31,6 +31,7 @@
 #include "frame/frame_paint_box.h"
 #include "pages/data_kind.h"
 #include "pages/rtk_paging.h"
+#include "pages/rtk_record_rows.h"
 #include "pages/unsaved_work.h"
 #include "platform/held_messages.h"
 #include "platform/last_folders.h"
@@ -142,7 +143,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // ---- grids (Qt-free text grids; the views show them) -----------------------------------
   StringGrid Grid1;    // survey data list
-  StringGrid RtkRows;  // rows of the two RTK records: Grid1 with the precisions in centimetres, never shown
+  RtkRecordRows RtkRows{Grid1};  // rows of the two RTK records: Grid1 with the precisions in centimetres
   StringGrid Grid2;    // VRS record rows
   StringGrid Grid2X;   // marks of the regulation check
   StringGrid Grid3;    // results table

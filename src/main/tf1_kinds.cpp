@@ -104,10 +104,9 @@ void TF1::ClearDataSets(TDataKind kind) {
   SetText(StatusPanel1, "");
   if (kind == dkCadastral) {
     CadastralSet.Clear();
-    for (StringGrid* grid : {&Grid1, &RtkRows}) {
-      grid->ClearRowsFrom(1);
-      grid->SetRowCount(1);
-    }
+    Grid1.ClearRowsFrom(1);
+    Grid1.SetRowCount(1);
+    RtkRows.Clear();
     ClearPointDrawing(SurveyFrame, edTextHt);
     LoadDocumentTemplates();
     return;

@@ -59,13 +59,17 @@ double StartY(const std::array<Prototype, grid1::kColumnCount>& columns) {
   return 0;
 }
 
-// Writes row r of the grid into the prototype texts, the first row of a page.
-void WritePrototypeRow(TframePaintBox& frame, const StringGrid& grid, int row) {
-  for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
+// Writes row r of the grid into the prototype texts, the first row of a page, in the style of the
+// rows added below it: one face on every row.
+void WritePrototypeRow(TframePaintBox& frame, const RtkRecordRows& grid, int row, const std::string& font) {
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) {
+    frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
+    frame.SetLayerTextFont(LayerName('B', j), "", font);
+  }
 }
 
 // Adds row r of the grid as new texts at height y, column by column as the prototypes stand.
-void AddRow(TframePaintBox& frame, const StringGrid& grid, int row,
+void AddRow(TframePaintBox& frame, const RtkRecordRows& grid, int row,
             const std::array<Prototype, grid1::kColumnCount>& columns, double y, const std::string& font) {
   for (int j = kFirstColumn; j <= kLastColumn; ++j) {
     const Prototype& p = columns[static_cast<std::size_t>(j)];
@@ -168,9 +172,9 @@ void TF1::FillRtkPage(const RtkRecord& record, int page) {
   }
   frame->FitDrawing();
   frame->ReplaceLayerText("P000", "", plan.page_text);
-  WritePrototypeRow(*frame, RtkRows, plan.prototype_row);
-  DeletePlaceholders(*frame);
   const std::string font = cp949("맑은 고딕");
+  WritePrototypeRow(*frame, RtkRows, plan.prototype_row, font);
+  DeletePlaceholders(*frame);
   for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, RtkRows, row.row, columns, row.y, font);
   *record.page = page;
   FitCellTexts(*frame, first ? record.text_count : 0, true);

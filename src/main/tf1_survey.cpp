@@ -21,7 +21,7 @@ namespace quorvi {
 
 void TF1::FillSurveyGrid() {
   quorvi::FillSurveyGrid(Grid1, CadastralSet, GridDecimalFormat(*this));
-  FillRtkRecordRows(RtkRows, CadastralSet, GridDecimalFormat(*this));
+  RtkRows.Fill(CadastralSet, GridDecimalFormat(*this));
   if (Grid1View != nullptr) Grid1View->AutoSizeColumns();
 }
 
@@ -118,6 +118,8 @@ void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind ki
   // The labels stand one text height above their points: the drawing length of half a marker.
   const double height = frame->DrawingLength(18 / 2);
   SetText(height_edit, format_general(height));
+  // Its DXF shows the points as the screen does: crosses of the markers' size at this scale.
+  frame->MarkSurveyPointDrawing(frame->DrawingLength(18));
   AddPointLabels(frame, height, kind);
   frame->FitDrawing();
 }

@@ -89,7 +89,6 @@ void TF1::BuildWidgets() {
 
   // ---- grids ------------------------------------------------------------------------------
   Grid1 = grid1::Make();
-  RtkRows = grid1::Make();
   Grid2 = grid2::Make();
   Grid2X = grid2::MakeMarks();
   Grid3 = grid3::Make();

@@ -118,10 +118,6 @@ void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_v
   FillObservationRows(grid1, set, decimal_format, 1);
 }
 
-void FillRtkRecordRows(StringGrid& rows, const TMeasurementSet& set, std::string_view decimal_format) {
-  FillObservationRows(rows, set, decimal_format, 100);  // centimetres
-}
-
 // ---- Grid2 ---------------------------------------------------------------------------------------
 
 std::vector<VrsRow> ControlPointVrsRows(const TControlPointSet& set) {

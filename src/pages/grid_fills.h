@@ -21,10 +21,7 @@ namespace quorvi {
 
 // Grid1: the precisions in metres, as the survey list shows them (its heads name no unit).
 void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format);
-// The rows of the two RTK observation records: Grid1's columns and texts, but the horizontal and
-// vertical precision in centimetres (metres × 100, in the same decimal format), as the records'
-// "정밀도(cm)" heads them. Made from the observations, not from Grid1's rounded texts.
-void FillRtkRecordRows(StringGrid& rows, const TMeasurementSet& set, std::string_view decimal_format);
+// (The rows of the two RTK observation records are Grid1's with other precisions: RtkRecordRows.)
 
 // ---- Grid2 ---------------------------------------------------------------------------------------
 

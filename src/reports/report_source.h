@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "pages/rtk_record_rows.h"
 #include "platform/string_grid.h"
 #include "survey/header_records.h"
 #include "survey/project_texts.h"
@@ -29,7 +30,7 @@ class ReportSource {
   virtual const StringGrid& Grid1() const = 0;
   // The rows of the two RTK observation records: Grid1's rows and columns, but the horizontal and
   // vertical precision in centimetres, as the records head them (Grid1 shows metres).
-  virtual const StringGrid& RtkRecordRows() const = 0;
+  virtual const quorvi::RtkRecordRows& RtkRecordRows() const = 0;
   // VRS record page: the observation grid, its hidden twin with the regulation check's "X" marks
   // (pages/grid2.h), and the results table of page 6 (pages/grid3.h).
   virtual const StringGrid& Grid2() const = 0;

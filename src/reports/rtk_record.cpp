@@ -75,7 +75,7 @@ void table_head(xls::Sheet& sheet, const RtkFormats& f, int h) {
 }
 
 // One row per observation below the head, then the four footnotes.
-void observations_and_notes(xls::Sheet& sheet, const RtkFormats& f, const StringGrid& grid, int h) {
+void observations_and_notes(xls::Sheet& sheet, const RtkFormats& f, const RtkRecordRows& grid, int h) {
   // Sheet column, its last merged column and the Grid1 column it shows.
   struct Column {
     int col, last, grid;

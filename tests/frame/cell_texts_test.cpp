@@ -69,6 +69,32 @@ TEST(CellSpan, RoomByJustification) {
   EXPECT_EQ(TextRoom(TCellSpan{10, kInf}, 0, 12, 0.5), kInf);
 }
 
+TEST(CellSpan, ALabelInTheCellIsAnEdge) {
+  // A cell 0-100 by its rules; a label 60-80 on the line y 8-12.
+  const TCellSpan cell{0, 100};
+  const std::vector<TCellLabel> labels = {{60, 80, 8, 12}};
+  struct Case {
+    double x, y;
+    double left, right;
+  } cases[] = {
+      {30, 10, 0, 60},    // left of the label: it is the right edge
+      {90, 10, 80, 100},  // right of it: the left edge
+      {70, 10, 0, 100},   // a text on the label bounds neither side
+      {30, 20, 0, 100},   // another line
+      {30, 12, 0, 60},    // on the label's top
+  };
+  for (const Case& c : cases) {
+    const TCellSpan s = NarrowByLabels(cell, labels, c.x, c.y);
+    EXPECT_EQ(s.Left, c.left) << c.x << "," << c.y;
+    EXPECT_EQ(s.Right, c.right) << c.x << "," << c.y;
+  }
+  // A text crossing the cell's rule belongs to another cell (one running out of it): no edge.
+  EXPECT_EQ(NarrowByLabels(cell, {{90, 110, 8, 12}}, 30, 10).Right, 100);
+  EXPECT_EQ(NarrowByLabels(cell, {{-10, 5, 8, 12}}, 30, 10).Left, 0);
+  // Without rules, any label on the line bounds.
+  EXPECT_EQ(NarrowByLabels(TCellSpan{}, labels, 30, 10).Right, 60);
+}
+
 // The upright rules of the drawing (visible lines and polyline segments), as the test sees them.
 std::vector<TCellRule> Rules(TsgDXFConverter* conv) { return CellRules(*conv); }
 
@@ -81,6 +107,26 @@ std::vector<double> RulesThrough(TsgDXFConverter* conv, TsgDXFText* t) {
     if (middle >= r.Bottom && middle <= r.Top && r.X + r.HalfWidth > box.Left() && r.X - r.HalfWidth < box.Right())
       through.push_back(r.X);
   return through;
+}
+
+// The texts of other layers beside the text that it runs over as it is drawn (on its middle line);
+// a text standing at the text's own place (the dash of an empty row) is none.
+std::vector<std::string> LabelsUnder(TsgDXFConverter* conv, TsgDXFText* t, const std::string& layer) {
+  std::vector<std::string> under;
+  const TFRect box = t->GetBox();
+  const double at = t->IsJustified() ? t->GetPoint1().X : t->GetPoint().X;
+  const double middle = (box.Top() + box.Bottom()) / 2.0;
+  for (TsgDXFEntity* e : conv->GetSection(csEntities)->Children()) {
+    auto* other = As<TsgDXFText>(e);
+    if (other == nullptr || other == t || other->GetLayer() == nullptr) continue;
+    if (other->GetLayer()->GetName() == layer) continue;
+    if (other->GetText().empty() || other->GetText() == " ") continue;
+    const TFRect o = other->GetBox();
+    if (middle < std::min(o.Top(), o.Bottom()) || middle > std::max(o.Top(), o.Bottom())) continue;
+    if (o.Left() <= at && o.Right() >= at) continue;
+    if (o.Left() < box.Right() && o.Right() > box.Left()) under.push_back(other->GetText());
+  }
+  return under;
 }
 
 struct CellTexts : ::testing::Test {
@@ -153,6 +199,9 @@ TEST_F(CellTexts, EveryFieldOfTheFormsStaysInItsCell) {
         fx.frame->FitLayerTextsToCells(layer);
         for (TsgDXFText* t : TextsOn(conv, layer)) {
           EXPECT_TRUE(RulesThrough(conv, t).empty()) << layer;
+          // A label beside a field with no rule before it ("(서명 또는 인)") is its edge too.
+          const std::vector<std::string> under = LabelsUnder(conv, t, layer);
+          EXPECT_TRUE(under.empty()) << layer << " runs over " << (under.empty() ? "" : to_utf8(under.front()));
           if (t->GetXScale() < 1.0f) ++fitted;
         }
       }

@@ -165,7 +165,7 @@ TEST_F(LayerEdits, TextStylesGetNamesOfTheirOwn) {
   auto* style = As<TsgDXFStyle>(styles->GetEntity(index));
   EXPECT_EQ(style->GetName(), cp949("맑은 고딕"));
   EXPECT_EQ(style->GetFontName(), cp949("맑은 고딕"));
-  EXPECT_EQ(style->GetPrimaryFont(), cp949("맑은 고딕"));
+  EXPECT_EQ(style->GetPrimaryFont(), "malgun.ttf");  // the file other programs find the face by
   // A name taken (ASCII case ignored) gives the first free number.
   auto* arial = new TsgDXFStyle();
   arial->SetName("ARIAL");

@@ -6,6 +6,7 @@
 
 #include "cad/model/converter.h"
 #include "cad/model/text.h"
+#include "cad/model/text_style.h"
 #include "frame/frame_paint_box.h"
 #include "frame/text_cells.h"
 #include "main/tf1.h"
@@ -238,11 +239,38 @@ TEST_P(PagingTest, AColumnWithoutItsPrototypeGetsNoTexts) {
   }
 }
 
+// One face on every row: the prototype row and the rows added below it are in one style, and that
+// style names its font by its file, as drawings do, so that another program draws every row in
+// the same face.
+TEST_P(PagingTest, EveryRowIsInOneStyleThatNamesItsFontFile) {
+  OpenCadastralObservations(12);
+  ShowTab();
+  for (int page : {1, 2}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    (F().*R().fill_page)(page);
+    TsgDXFConverter* model = Frame()->GetCadImage()->Converter();
+    const TsgDXFStyle* row_style = nullptr;
+    std::map<std::string, int> rows;  // texts per column
+    for (TsgDXFEntity* e : model->GetSection(csEntities)->Children()) {
+      if (&e->ClassInfo() != &TsgDXFText::StaticClass() || e->GetLayer() == nullptr) continue;
+      const std::string& layer = e->GetLayer()->GetName();
+      if (layer.size() != 4 || layer[0] != 'B') continue;
+      const TsgDXFStyle* style = static_cast<TsgDXFText*>(e)->GetStyle();
+      if (row_style == nullptr) row_style = style;
+      EXPECT_EQ(style, row_style) << layer << " " << static_cast<TsgDXFText*>(e)->GetText();
+      ++rows[layer];
+    }
+    EXPECT_EQ(rows["B001"], page == 1 ? 10 : 2);
+    ASSERT_NE(row_style, nullptr);
+    EXPECT_EQ(row_style->GetPrimaryFont(), "malgun.ttf");
+  }
+}
+
 TEST_P(PagingTest, ALongRemarkStaysInsideItsCellOnEveryPage) {
   OpenCadastralObservations(33);
   // The first row of each page is the prototype text, the others are added: both kinds, on every
   // page, and every other column as the grid fills it.
-  for (int row : {1, 2, 10, 11, 12, 30, 31, 32}) F().RtkRows.SetCell(grid1::kRemark, row, K("재측 (도근21 확인측량)"));
+  for (int row : {1, 2, 10, 11, 12, 30, 31, 32}) F().Grid1.SetCell(grid1::kRemark, row, K("재측 (도근21 확인측량)"));
   // The record's header, typed long.
   const std::string longHeader = K("사업지구 명칭이 아주 긴 경우의 예시 텍스트");
   const bool network = R().tab == pgNetworkRtk;

@@ -89,6 +89,11 @@ TEST_F(Screenshots, EveryPageAfterScriptedLoads) {
     const QPoint at = F().SurveyFrame->View()->mapTo(&F(), QPoint(static_cast<int>(sx), static_cast<int>(sy)));
     EXPECT_TRUE(IsRed(survey.pixel(at))) << std::hex << survey.pixel(at);
   }
+  // Long names of the surveyor and the inspector: each stops at the "(서명 또는 인)" beside it.
+  F().SurveyBookHeader.Count = 9;
+  F().SurveyBookHeader.Texts[6] = K("측량기술자 홍길동 외 두 사람 (주)한국측량");
+  F().SurveyBookHeader.Texts[8] = K("검사기술자 김철수 외 한 사람 (주)한국지적검사");
+  F().FillSurveyBookPage();
   const QImage book = Page(pgSurveyBook, "page1-survey-book");
   {
     // The title area of the cover is drawn: dark pixels in the upper third of the drawing panel.

@@ -2,8 +2,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
-#include <fstream>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "cad/formats/dxf_test_util.h"
+#include "cad/model/converter.h"
 #include "frame/frame_paint_box.h"
 #include "main/tf1.h"
 #include "main_test_support.h"
@@ -497,6 +503,54 @@ TEST_F(PointDrawingTest, LabelsAreSizedForTheViewThePageShows) {
   ASSERT_GT(seen, 0);
   EXPECT_EQ(unseen_view, shown_view);
   EXPECT_NEAR(unseen / seen, 1.0, 0.01) << "before the page was shown " << unseen << ", after " << seen;
+}
+
+// "DXF 저장" of a survey drawing says what it is: metres, and points as the diagonal crosses the
+// screen marks them with, of the markers' size at the fitted scale. Read back by the outside reader.
+TEST_F(PointDrawingTest, TheDxfOfAPointDrawingSaysMetresAndShowsItsPoints) {
+  if (::access(dxftest::kPython, X_OK) != 0) GTEST_SKIP() << dxftest::kPython << " is not available";
+  const char* const kHeader =
+      "import sys, ezdxf\n"
+      "d = ezdxf.readfile(sys.argv[1])\n"
+      "h = d.header\n"
+      "print(h.get('$INSUNITS'), h.get('$PDMODE'), repr(h.get('$PDSIZE')), len(d.modelspace().query('POINT')))\n";
+  auto header = [&](const std::filesystem::path& path) {
+    const auto r = dxftest::RunProgram({dxftest::kPython, "-c", kHeader, path.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::istringstream in(r.output);
+    int units = -1, mode = -1, points = -1;
+    std::string size;
+    in >> units >> mode >> size >> points;
+    return std::tuple(units, mode, read_double(size), points);
+  };
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  const double label = read_double(TF1::Text(F().edTextHt));
+  ASSERT_GT(label, 0);
+  const auto survey = Work("survey.dxf");
+  ui_.save_file_answers.push_back(survey);
+  F().AdvGlowButton3Click();
+  const auto [units, mode, size, points] = header(survey);
+  EXPECT_EQ(units, 6) << "metres";
+  EXPECT_EQ(mode, 3) << "a diagonal cross, as on screen";
+  EXPECT_NEAR(size, 2 * label, 0.02 * label) << "the marker is two label heights across";
+  EXPECT_EQ(points, 3);
+
+  F().btnSGClick();
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  const auto sessions = Work("sessions.dxf");
+  ui_.save_file_answers.push_back(sessions);
+  F().AdvGlowButton16Click();
+  EXPECT_EQ(std::get<0>(header(sessions)), 6);
+  EXPECT_EQ(std::get<1>(header(sessions)), 3);
+
+  // The model keeps its own values (the screen shows the markers, not point figures), and a
+  // drawing loaded from a file keeps its header in its DXF.
+  EXPECT_EQ(F().SurveyFrame->GetCadImage()->Converter()->HeadVar().PointDisplayMode, 0);
+  F().SurveyFrame->LoadDrawing((F().ProgramDir / "f4d001.dll").string());
+  const auto form = Work("form.dxf");
+  F().SurveyFrame->SaveAsDxf(form.string());
+  EXPECT_EQ(std::get<0>(header(form)), 4) << "the forms are drawn in millimetres";
+  EXPECT_EQ(std::get<1>(header(form)), 0);
 }
 
 TEST_F(PointDrawingTest, ControlPointSessionsAndRelabelling) {

@@ -1,4 +1,5 @@
 #include "pages/grid_fills.h"
+#include "pages/rtk_record_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -430,9 +431,9 @@ TEST(RtkRecordRows, GridOneWithThePrecisionsInCentimetres) {
   set.Observations[1].PrecH = 0.1234;
   set.ObservationCount = 2;
   StringGrid g1 = grid1::Make();
-  StringGrid rows = grid1::Make();
+  RtkRecordRows rows(g1);
   FillSurveyGrid(g1, set, "0.000");
-  FillRtkRecordRows(rows, set, "0.000");
+  rows.Fill(set, "0.000");
   ASSERT_EQ(rows.RowCount(), 3);
   const char* const expected[2][4] = {{"0.011", "0.015", "1.063", "1.500"}, {"0.000", "0.123", "0.040", "12.340"}};
   for (int r = 1; r <= 2; ++r) {
@@ -448,8 +449,17 @@ TEST(RtkRecordRows, GridOneWithThePrecisionsInCentimetres) {
   }
   // A later fill of fewer observations leaves none of the earlier rows.
   set.ObservationCount = 1;  // the fill goes by the stored count
-  FillRtkRecordRows(rows, set, "0.000");
+  FillSurveyGrid(g1, set, "0.000");
+  rows.Fill(set, "0.000");
   EXPECT_EQ(rows.RowCount(), 2);
+  EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, 1), "1.500");
+  EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, 2), "");
+  // Cleared with Grid1, the rows hold nothing of the set.
+  g1.ClearRowsFrom(1);
+  g1.SetRowCount(1);
+  rows.Clear();
+  EXPECT_EQ(rows.RowCount(), 1);
+  EXPECT_EQ(rows.Cell(grid1::kHorizontalPrecision, 1), "");
 }
 
 }  // namespace

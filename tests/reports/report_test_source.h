@@ -22,8 +22,9 @@ namespace quorvi::test {
 
 class FakeForm : public reports::ReportSource {
  public:
-  StringGrid grid1{grid1::kColumnCount, 1}, rtk_rows{grid1::kColumnCount, 1}, grid2{grid2::kColumnCount, 1},
+  StringGrid grid1{grid1::kColumnCount, 1}, rtk_grid{grid1::kColumnCount, 1}, grid2{grid2::kColumnCount, 1},
       grid2x{grid2::kColumnCount, 1}, grid3{grid3::kColumnCount, 1}, gridcl{grid_cl::kColumnCount, 13};
+  quorvi::RtkRecordRows rtk_rows{rtk_grid};  // the record rows read every text of rtk_grid
   std::string edits[14];
   bool rb1 = true;
   DiF4 dif4;
@@ -38,7 +39,7 @@ class FakeForm : public reports::ReportSource {
     if (throw_on_rows) throw std::runtime_error("the source failed");
     return grid1;
   }
-  const StringGrid& RtkRecordRows() const override {
+  const quorvi::RtkRecordRows& RtkRecordRows() const override {
     if (throw_on_rows) throw std::runtime_error("the source failed");
     return rtk_rows;
   }
@@ -232,7 +233,7 @@ inline void fill_all(FakeForm& form) {
   form.dif14.Count = 43;
   fill_texts(form.dif14.Texts, 43);
   fill_grid1(form.grid1, 3);
-  fill_grid1(form.rtk_rows, 3);
+  fill_grid1(form.rtk_grid, 3);
   fill_sessions(form);
   fill_vrs_header(form);
   for (int n = 1; n <= 12; ++n) form.gridcl.SetCell(grid_cl::kItem, n, cp949("점검 항목 " + std::to_string(n)));

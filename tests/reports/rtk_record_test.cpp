@@ -151,7 +151,7 @@ TEST(NetworkRtkRecord, ThreeObservations) {
   FakeForm form;
   form.dif6.Count = 8;
   fill_texts(form.dif6.Texts, 8);
-  fill_grid1(form.rtk_rows, 3);
+  fill_grid1(form.rtk_grid, 3);
   fill_grid1(form.grid1, 5);  // the survey list (metres) is not what the record shows
   ASSERT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("network.xls")), 1);
   const auto d = dump_xls(dir.file("network.xls"));
@@ -164,7 +164,7 @@ TEST(NetworkRtkRecord, ThreeObservations) {
 TEST(NetworkRtkRecord, NoObservationsAndAHeaderNeverEntered) {
   ScratchDir dir;
   FakeForm form;
-  fill_grid1(form.rtk_rows, 0);
+  fill_grid1(form.rtk_grid, 0);
   ASSERT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("network.xls")), 1);
   const auto d = dump_xls(dir.file("network.xls"));
   check_network(d, 0, false);  // footnotes at rows 10 to 13
@@ -180,7 +180,7 @@ TEST(SingleBaseRtkRecord, ThreeObservations) {
   FakeForm form;
   form.dif7.Count = 13;
   fill_texts(form.dif7.Texts, 13);
-  fill_grid1(form.rtk_rows, 3);
+  fill_grid1(form.rtk_grid, 3);
   ASSERT_EQ(reports::WriteSingleBaseRtkRecordXls(form, dir.file("single.xls")), 1);
   check_single_base(dump_xls(dir.file("single.xls")), 3, true);
 }
@@ -188,7 +188,7 @@ TEST(SingleBaseRtkRecord, ThreeObservations) {
 TEST(SingleBaseRtkRecord, NoObservationsAndAHeaderNeverEntered) {
   ScratchDir dir;
   FakeForm form;
-  fill_grid1(form.rtk_rows, 0);
+  fill_grid1(form.rtk_grid, 0);
   ASSERT_EQ(reports::WriteSingleBaseRtkRecordXls(form, dir.file("single.xls")), 1);
   check_single_base(dump_xls(dir.file("single.xls")), 0, false);  // footnotes at rows 11 to 14
 }
@@ -199,7 +199,7 @@ TEST(SingleBaseRtkRecord, NoObservationsAndAHeaderNeverEntered) {
 TEST(NetworkRtkRecord, CapOfTheSheetInALargeWorkbook) {
   ScratchDir dir;
   FakeForm form;
-  fill_grid1(form.rtk_rows, 65491);
+  fill_grid1(form.rtk_grid, 65491);
   ASSERT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("large.xls")), 1);
   EXPECT_GT(std::filesystem::file_size(dir.file("large.xls")), 7u << 20);
   const auto d = dump_xls(dir.file("large.xls"), "0-11,65498-65535");

@@ -41,7 +41,7 @@ TEST(WriterFailure, SourceThatThrowsGivesMinusNineAndNoFile) {
   ScratchDir dir;
   FakeForm form;
   fill_grid1(form.grid1, 3);
-  fill_grid1(form.rtk_rows, 3);
+  fill_grid1(form.rtk_grid, 3);
   form.throw_on_rows = true;
   EXPECT_EQ(reports::WriteGridXls(form, dir.file("a.xls")), -9);
   EXPECT_EQ(reports::WriteNetworkRtkRecordXls(form, dir.file("b.xls")), -9);

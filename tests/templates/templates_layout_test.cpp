@@ -137,7 +137,9 @@ TEST(TemplateLayout, TableRecordsHoldTheirFieldsWhereRealDrawingsDo) {
       {0x36, "layer: line type 0", rs(37, 0)},
       {0x40, "style: the word after the name", rs(33, 0xFFFF)},
       {0x40, "style: width factor", rd(43, 1.0)},
-      {0x40, "style: font", text(68, "txt")},
+      // The font file: the real drawings' "txt", the forms' Korean face by its file.
+      {0x40, "style: font",
+       [&](const Bytes& b, std::size_t r) { return text(68, "txt")(b, r) || text(68, "malgun.ttf")(b, r); }},
       {0x4A, "line type: name", text(1, "CONTINUOUS")},
       {0x4A, "line type: the word after the name", rs(33, 0xFFFF)},
       {0x4A, "line type: description", text(35, "Solid line")},

@@ -5,6 +5,7 @@
 #include <utility>
 #include <string_view>
 
+#include "cad/fonts/font_files.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -212,6 +213,29 @@ std::string KnownFaceNameOfFile(std::string_view font_file) {
   const std::string_view base = Trim(BaseName(Trim(font_file)));
   for (const auto& known : kKnownFiles)
     if (ascii_iequal(base, known.file)) return std::string(known.face);
+  return {};
+}
+
+namespace {
+
+// The Korean names of the faces the usual Korean font files register, beside their own (UTF-8).
+struct LocalFace {
+  std::string_view local;
+  std::string_view face;
+};
+constexpr std::array kLocalFaces = {
+    LocalFace{"굴림", "Gulim"},   LocalFace{"새굴림", "New Gulim"}, LocalFace{"돋움", "Dotum"},
+    LocalFace{"바탕", "Batang"},  LocalFace{"궁서", "Gungsuh"},     LocalFace{"맑은 고딕", "Malgun Gothic"},
+};
+
+}  // namespace
+
+std::string KnownFontFileOfFace(std::string_view face) {
+  std::string key = FamilyKey(Trim(to_utf8(face)));
+  for (const auto& local : kLocalFaces)
+    if (FamilyKey(local.local) == key) key = FamilyKey(local.face);
+  for (const auto& known : kKnownFiles)
+    if (FamilyKey(known.face) == key) return std::string(known.file);
   return {};
 }
 
