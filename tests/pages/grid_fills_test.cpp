@@ -382,10 +382,9 @@ TEST(ObservationValues, OnlyValuesTheFileGaveAreShown) {
     set.ObservationCount = 1;
 
     StringGrid g1 = grid1::Make();
-    StringGrid rows = grid1::Make();
     FillSurveyGrid(g1, set, "0.000");
-    FillRtkRecordRows(rows, set, "0.000");
-    for (const StringGrid* g : {&g1, &rows}) {
+    // The RTK records read these cells of Grid1 (RtkRecordRows).
+    for (const StringGrid* g : {&g1}) {
       for (int col : {grid1::kX, grid1::kY, grid1::kH}) EXPECT_EQ(g->Cell(col, 1), c.position) << col;
       for (int col : {grid1::kPdop, grid1::kHdop, grid1::kVdop}) EXPECT_EQ(g->Cell(col, 1), c.dop) << col;
     }
