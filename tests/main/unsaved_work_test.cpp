@@ -55,6 +55,8 @@ class UnsavedWorkTest : public MainWindowTest {
     ui_.open_file_answers.clear();  // the question comes first where the user says No
   }
   void SaveProject(const char* name) {
+    // Every save asks before it replaces a file: a case saves over what an earlier one saved.
+    if (std::filesystem::is_regular_file(Work(name))) ui_.yes_no_answers.push_back(true);
     ui_.save_file_answers.push_back(Work(name));
     F().AdvGlowButton5Click();
   }
