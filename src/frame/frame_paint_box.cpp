@@ -337,10 +337,7 @@ void TframePaintBox::SetLayerTextFont(const std::string& layer, const std::strin
   TsgDXFConverter* conv = image->Converter();
   TsgDXFText* t = FindText(conv, layer, text);
   if (t == nullptr) return;
-  int index = FindOrAddTextStyle(fontName);
-  if (index < 0) index = FindOrAddTextStyle(fontName);
-  TsgDXFGroup* styles = conv->GetSection(csStyles);
-  TsgDXFStyle* style = styles != nullptr && index >= 0 ? As<TsgDXFStyle>(styles->GetEntity(index)) : nullptr;
+  TsgDXFStyle* style = TextStyleOf(conv, fontName);
   if (style == nullptr || t->GetStyle() == style) return;
   t->SetStyle(style);
   t->Loaded(conv);  // measured and drawn in its new face
@@ -539,6 +536,14 @@ int TframePaintBox::FindOrAddTextStyle(const std::string& fontName) {
   return -1;
 }
 
+TsgDXFStyle* TframePaintBox::TextStyleOf(TsgDXFConverter* conv, const std::string& fontName) {
+  // A style just added is not found by the call that adds it: the second call finds it.
+  int index = FindOrAddTextStyle(fontName);
+  if (index < 0) index = FindOrAddTextStyle(fontName);
+  TsgDXFGroup* styles = conv->GetSection(csStyles);
+  return styles != nullptr && index >= 0 ? As<TsgDXFStyle>(styles->GetEntity(index)) : nullptr;
+}
+
 namespace {
 
 // The layer an added entity goes on: "0" for "0" and names below a blank.
@@ -589,8 +594,7 @@ void TframePaintBox::AddText(const std::string& text, int hJust, double x, doubl
   std::string name;
   TsgDXFConverter* conv = BeginAdd(layer, color, name);
   if (conv == nullptr) return;
-  int index = FindOrAddTextStyle(fontName);
-  if (index < 0) index = FindOrAddTextStyle(fontName);
+  TsgDXFStyle* style = TextStyleOf(conv, fontName);
   auto t = std::make_unique<TsgDXFText>();
   if (hJust != 0 || vJust != 0)
     t->SetPoint1(TFPoint{x, y, z});
@@ -601,8 +605,7 @@ void TframePaintBox::AddText(const std::string& text, int hJust, double x, doubl
   t->SetRotation(rotation);
   t->SetHJustification(static_cast<std::uint8_t>(hJust & 0xFF));
   t->SetVJustification(static_cast<std::uint8_t>(vJust & 0xFF));
-  if (TsgDXFGroup* styles = conv->GetSection(csStyles); styles != nullptr && index >= 0)
-    t->SetStyle(As<TsgDXFStyle>(styles->GetEntity(index)));
+  if (style != nullptr) t->SetStyle(style);
   FinishAdd(conv, t.release(), name, color, lineWeight);
 }
 

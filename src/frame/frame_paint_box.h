@@ -148,6 +148,8 @@ class TframePaintBox : public QWidget {
   // Index in the STYLE table of the style whose face name is the font name, or -1 when the style
   // has just been added.
   int FindOrAddTextStyle(const std::string& fontName);
+  // The style of the font (found, or added and then found); null where the drawing has no styles.
+  TsgDXFStyle* TextStyleOf(TsgDXFConverter* conv, const std::string& fontName);
 
   // --- overlay markers
   void AddPointOverlay(int shape, TColor color, double x, double y, int size, const std::string& name,

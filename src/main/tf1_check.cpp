@@ -38,7 +38,7 @@ QLineEdit* TF1::*EditOfKey(std::string_view key) { return VrsHeaderEditOf(*VrsHe
 
 }  // namespace
 
-UserFile TF1::SettingsFile() const { return UserFile{ConfigPath, ProgramDir / settings::kFileName}; }
+UserFile TF1::SettingsFile() const { return user_file(ConfigDir, ProgramDir, settings::kFileName); }
 
 ReceiverFiles TF1::UserReceiverFiles() const {
   return ReceiverFiles{user_file(ConfigDir, ProgramDir, kReceiverListFileName), SettingsFile()};
@@ -72,9 +72,10 @@ void TF1::ReadVrsHeadSettings() {
 void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   // Only the keys "선 택" writes come back: the observer and the antenna height the user typed on
   // the page stay (the editor hands its applied height over at once).
+  const std::filesystem::path settings_path = read_path(SettingsFile());
   for (const char* key : kReceiverFieldKeys) {
     SetText(this->*EditOfKey(key),
-            read_profile_string(read_path(SettingsFile()), settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
+            read_profile_string(settings_path, settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
   }
   if (unsaved.fields) {
     for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(this->*EditOfKey(kReceiverFieldKeys[i]), (*unsaved.fields)[i]);

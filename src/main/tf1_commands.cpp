@@ -47,12 +47,6 @@ FileDialogRequest ProjectRequest(TDataKind kind, bool save) {
   return request;
 }
 
-// Index of a data kind in the arrays kept per kind, none for any other code.
-std::optional<std::size_t> KindIndex(TDataKind kind) {
-  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) return static_cast<std::size_t>(kind - 1);
-  return std::nullopt;
-}
-
 }  // namespace
 
 // ---- the texts of page 5 as the project files carry them ------------------------------------
@@ -119,12 +113,12 @@ std::optional<std::filesystem::path> TF1::SaveFileDialog(FileKind kind, FileDial
 }
 
 std::filesystem::path TF1::ProposedProjectName(TDataKind kind) const {
-  const auto index = KindIndex(kind);
+  const auto index = DataKindIndex(kind);
   return index ? project_names_[*index] : std::filesystem::path();
 }
 
 void TF1::NameProject(TDataKind kind, const std::filesystem::path& file) {
-  const auto index = KindIndex(kind);
+  const auto index = DataKindIndex(kind);
   if (!index) return;
   // A project file keeps its name as it is (a lower-case extension too); a survey file lends its
   // name to the project, with the project's extension.

@@ -96,9 +96,7 @@ void TF1::ClearDataSets(TDataKind kind) {
   // the shared pages alone (a switch) hold nothing of their own.
   DataModified.Replaced(kind);
   // The project named the data cleared.
-  if (kind == dkControlPoint || kind == dkStatus || kind == dkCadastral) {
-    project_names_[static_cast<std::size_t>(kind - 1)].clear();
-  }
+  if (const auto index = DataKindIndex(kind)) project_names_[*index].clear();
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
   SetText(StatusPanel1, "");

@@ -1,21 +1,11 @@
 #include "pages/unsaved_work.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace quorvi {
 
-int UnsavedWork::Index(TDataKind kind) {
-  switch (kind) {
-    case dkControlPoint: return 0;
-    case dkStatus: return 1;
-    case dkCadastral: return 2;
-    default: return -1;
-  }
-}
-
 void UnsavedWork::Changed(TDataKind kind) {
-  if (const int i = Index(kind); i >= 0) unsaved_[static_cast<std::size_t>(i)] = true;
+  if (const auto i = DataKindIndex(kind)) unsaved_[*i] = true;
 }
 
 void UnsavedWork::ChangedPublic() {
@@ -26,12 +16,12 @@ void UnsavedWork::ChangedPublic() {
 void UnsavedWork::Saved(TDataKind kind) { Replaced(kind); }
 
 void UnsavedWork::Replaced(TDataKind kind) {
-  if (const int i = Index(kind); i >= 0) unsaved_[static_cast<std::size_t>(i)] = false;
+  if (const auto i = DataKindIndex(kind)) unsaved_[*i] = false;
 }
 
 bool UnsavedWork::Of(TDataKind kind) const {
-  const int i = Index(kind);
-  return i >= 0 && unsaved_[static_cast<std::size_t>(i)];
+  const auto i = DataKindIndex(kind);
+  return i && unsaved_[*i];
 }
 
 bool UnsavedWork::Any() const {

@@ -28,9 +28,6 @@ class UnsavedWork {
   bool Any() const;
 
  private:
-  // The index of a data kind's mark; -1 for dkNone, dkSharedPages and any other code.
-  static int Index(TDataKind kind);
-
   std::array<bool, 3> unsaved_{};  // control point, status, cadastral
 };
 

@@ -464,11 +464,7 @@ bool TdwgReader::IsSound(std::size_t slot) {
 }
 
 bool TdwgReader::CarriesChecks() {
-  if (checks_ == Checks::Unknown) {
-    std::size_t sound = 0;
-    for (std::size_t slot = 0; slot < map_.size(); ++slot) sound += IsSound(slot) ? 1 : 0;
-    checks_ = sound * 2 > map_.size() ? Checks::Carried : Checks::Absent;
-  }
+  if (checks_ == Checks::Unknown) checks_ = SoundObjects() * 2 > map_.size() ? Checks::Carried : Checks::Absent;
   return checks_ == Checks::Carried;
 }
 
