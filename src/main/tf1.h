@@ -308,6 +308,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   UserFile SettingsFile() const;
   ReceiverFiles UserReceiverFiles() const;
   void LoadSettings();
+  void WarnOfUnreadableSettings(const std::filesystem::path& settings_path);
   bool SaveRegulationLimits();
   void btn_chksave_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 저장"
   void btn_chk_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 검사 "

@@ -16,9 +16,11 @@
 #include "pages/regulation_check.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
+#include "platform/regular_file.h"
 #include "platform/numbers.h"
 #include "survey/fixed_text.h"
 #include "survey/settings_file.h"
+#include "survey/survey_status.h"
 
 namespace quorvi {
 
@@ -46,6 +48,7 @@ ReceiverFiles TF1::UserReceiverFiles() const {
 
 void TF1::LoadSettings() {
   const std::filesystem::path settings_path = read_path(SettingsFile());
+  WarnOfUnreadableSettings(settings_path);
   for (int c = grid2::kPoint; c <= grid2::kVrms; ++c) Grid2.SetColHidden(c, true);
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
     GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow,
@@ -58,6 +61,20 @@ void TF1::LoadSettings() {
         read_profile_string(settings_path, settings::kChecklistSection, format_int(k), settings::kChecklistFallback));
   }
   ReadVrsHeadSettings();
+}
+
+// A settings file that stands at its path but cannot be read would otherwise show the shipped
+// values as if they were the user's, and every later save of a setting would fail without a
+// reason (an unreadable file is never overwritten): say so once, when the program starts.
+void TF1::WarnOfUnreadableSettings(const std::filesystem::path& settings_path) {
+  RegularFileOpen open = RegularFileOpen::Opened;
+  if (read_regular_file(settings_path, &open) || open == RegularFileOpen::Missing) return;
+  ReadResult failed;
+  failed.problem = open_problem(open);
+  if (failed.problem == ReadProblem::None) failed.problem = ReadProblem::ReadError;
+  std::string text = read_failed_message(from_utf8(settings_path.string()), cp949("설정 파일 읽기 실패"), failed);
+  text += cp949("\n\n기본값으로 시작합니다. 이 파일을 고치기 전에는 설정을 저장할 수 없습니다.");
+  ui_.warn(text);
 }
 
 void TF1::ReadVrsHeadSettings() {

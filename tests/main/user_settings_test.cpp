@@ -106,5 +106,27 @@ TEST_F(UserSettingsTest, TheProgramFoldersReceiverListIsTheDefaultUntilTheUserHa
   EXPECT_EQ(ChooserLines(), std::vector<std::string>{});
 }
 
+// A settings file of the user's that cannot be read (here a folder at its path, which holds for
+// root too) is said at the start, with its path and reason; the shipped values are shown, and the
+// thing at the path is left as it was when a setting is then saved.
+TEST_F(UserSettingsTest, AnUnreadableSettingsFileIsSaidAtTheStartAndLeftAsItIs) {
+  const auto cfg = ConfigFolder() / "Quorvi.cfg";
+  std::filesystem::create_directory(cfg);
+  std::ofstream(cfg / "kept", std::ios::binary) << "the user's";
+  ui_.records.clear();
+  Start();
+  const auto shown = Texts(ScriptedUi::Kind::MessageBox);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind(cfg.string() + "\n\n" + K("설정 파일 읽기 실패\n일반 파일이 아닙니다"), 0), 0u) << shown[0];
+  EXPECT_NE(shown[0].find(K("기본값으로 시작합니다")), std::string::npos);
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "3.0");
+
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "2.2");
+  F().btn_chksave_Pnl_6Click();
+  EXPECT_NE(Texts(ScriptedUi::Kind::MessageBox).back().find(K("검사 규정 저장 실패!")), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(cfg));
+  EXPECT_EQ(FilesOf(cfg), (std::map<std::string, std::string>{{"kept", "the user's"}}));
+}
+
 }  // namespace
 }  // namespace quorvi::test
