@@ -331,17 +331,11 @@ void TframePaintBox::FindLayerText(const std::string& layer, const std::string& 
   vJust = t->GetVJustification();
 }
 
-void TframePaintBox::SetLayerTextFont(const std::string& layer, const std::string& text, const std::string& fontName) {
+TsgDXFStyle* TframePaintBox::LayerTextStyle(const std::string& layer, const std::string& text) {
   TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
-  TsgDXFConverter* conv = image->Converter();
-  TsgDXFText* t = FindText(conv, layer, text);
-  if (t == nullptr) return;
-  TsgDXFStyle* style = TextStyleOf(conv, fontName);
-  if (style == nullptr || t->GetStyle() == style) return;
-  t->SetStyle(style);
-  t->Loaded(conv);  // measured and drawn in its new face
-  ModelChanged();
+  if (image == nullptr) return nullptr;
+  const TsgDXFText* t = FindText(image->Converter(), layer, text);
+  return t != nullptr ? t->GetStyle() : nullptr;
 }
 
 double TframePaintBox::LayerLineLength(const std::string& layer) {
@@ -591,10 +585,18 @@ void TframePaintBox::AddLine(TColor color, int lineWeight, double x1, double y1,
 void TframePaintBox::AddText(const std::string& text, int hJust, double x, double y, double z, double height,
                              double rotation, int vJust, const std::string& fontName, TColor color, int lineWeight,
                              const std::string& layer) {
+  TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  AddTextInStyle(text, hJust, x, y, z, height, rotation, vJust, TextStyleOf(image->Converter(), fontName), color,
+                 lineWeight, layer);
+}
+
+void TframePaintBox::AddTextInStyle(const std::string& text, int hJust, double x, double y, double z, double height,
+                                    double rotation, int vJust, TsgDXFStyle* style, TColor color, int lineWeight,
+                                    const std::string& layer) {
   std::string name;
   TsgDXFConverter* conv = BeginAdd(layer, color, name);
   if (conv == nullptr) return;
-  TsgDXFStyle* style = TextStyleOf(conv, fontName);
   auto t = std::make_unique<TsgDXFText>();
   if (hJust != 0 || vJust != 0)
     t->SetPoint1(TFPoint{x, y, z});

@@ -124,9 +124,9 @@ class TframePaintBox : public QWidget {
   void FindLayerText(const std::string& layer, const std::string& text, double& alignX, double& alignY,
                      double& height, int& hJust, int& vJust);
   double LayerLineLength(const std::string& layer);
-  // Puts the text that ReplaceLayerText would change into the style of the font, as AddText
-  // styles its texts, so that a prototype row and the rows added below it share one style.
-  void SetLayerTextFont(const std::string& layer, const std::string& text, const std::string& fontName);
+  // The style of the text that ReplaceLayerText would change (the drawing's table owns it); null
+  // when there is no such text.
+  TsgDXFStyle* LayerTextStyle(const std::string& layer, const std::string& text);
   void DeleteLayerEntities(const std::string& layer);
   // Draws every upright text on the layer that is wider than the cell it stands in narrower, by
   // its width factor, so that it stays inside the cell on screen, in print and in DXF. The cell is
@@ -142,6 +142,11 @@ class TframePaintBox : public QWidget {
                const std::string& layer);
   void AddText(const std::string& text, int hJust, double x, double y, double z, double height, double rotation,
                int vJust, const std::string& fontName, TColor color, int lineWeight, const std::string& layer);
+  // AddText in a style of the drawing's own (LayerTextStyle), so that added texts look as the
+  // drawing's texts do; null gives the drawing's STANDARD style.
+  void AddTextInStyle(const std::string& text, int hJust, double x, double y, double z, double height,
+                      double rotation, int vJust, TsgDXFStyle* style, TColor color, int lineWeight,
+                      const std::string& layer);
   // The frame's own helpers of the adding operations.
   void EnsureLayer(const std::string& name, TColor color);
   void AddDrawingEntity(TsgDXFConverter* model, TsgDXFEntity* entity);

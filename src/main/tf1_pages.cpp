@@ -14,7 +14,6 @@
 #include "pages/grid1.h"
 #include "pages/rtk_page_plan.h"
 #include "pages/rtk_paging.h"
-#include "platform/codepage.h"
 #include "platform/numbers.h"
 
 namespace quorvi {
@@ -37,6 +36,9 @@ struct Prototype {
   double height = 0;
   int h_just = 0;
   int v_just = 0;
+  // The form's style, which the prototype text is in: the rows added below it take it too, so that
+  // every row has the face and width of the first and of the form's labels.
+  TsgDXFStyle* style = nullptr;
 };
 
 std::array<Prototype, grid1::kColumnCount> ReadPrototypes(TframePaintBox& frame) {
@@ -47,6 +49,7 @@ std::array<Prototype, grid1::kColumnCount> ReadPrototypes(TframePaintBox& frame)
     p.x = unset;
     frame.FindLayerText(LayerName('B', j), "", p.x, p.y, p.height, p.h_just, p.v_just);
     p.found = !std::isnan(p.x);
+    p.style = frame.LayerTextStyle(LayerName('B', j), "");
   }
   return columns;
 }
@@ -59,22 +62,20 @@ double StartY(const std::array<Prototype, grid1::kColumnCount>& columns) {
   return 0;
 }
 
-// Writes row r of the grid into the prototype texts, the first row of a page, in the style of the
-// rows added below it: one face on every row.
-void WritePrototypeRow(TframePaintBox& frame, const RtkRecordRows& grid, int row, const std::string& font) {
-  for (int j = kFirstColumn; j <= kLastColumn; ++j) {
-    frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
-    frame.SetLayerTextFont(LayerName('B', j), "", font);
-  }
+// Writes row r of the grid into the prototype texts, the first row of a page.
+void WritePrototypeRow(TframePaintBox& frame, const RtkRecordRows& grid, int row) {
+  for (int j = kFirstColumn; j <= kLastColumn; ++j) frame.ReplaceLayerText(LayerName('B', j), "", grid.Cell(j, row));
 }
 
-// Adds row r of the grid as new texts at height y, column by column as the prototypes stand.
+// Adds row r of the grid as new texts at height y, column by column as the prototypes stand and in
+// their style: one face on every row.
 void AddRow(TframePaintBox& frame, const RtkRecordRows& grid, int row,
-            const std::array<Prototype, grid1::kColumnCount>& columns, double y, const std::string& font) {
+            const std::array<Prototype, grid1::kColumnCount>& columns, double y) {
   for (int j = kFirstColumn; j <= kLastColumn; ++j) {
     const Prototype& p = columns[static_cast<std::size_t>(j)];
     if (!p.found) continue;  // a column without its prototype gets no texts
-    frame.AddText(grid.Cell(j, row), p.h_just, p.x, y, 0, p.height, 0, p.v_just, font, 0, 0, LayerName('B', j));
+    frame.AddTextInStyle(grid.Cell(j, row), p.h_just, p.x, y, 0, p.height, 0, p.v_just, p.style, 0, 0,
+                         LayerName('B', j));
   }
 }
 
@@ -172,10 +173,9 @@ void TF1::FillRtkPage(const RtkRecord& record, int page) {
   }
   frame->FitDrawing();
   frame->ReplaceLayerText("P000", "", plan.page_text);
-  const std::string font = cp949("맑은 고딕");
-  WritePrototypeRow(*frame, RtkRows, plan.prototype_row, font);
+  WritePrototypeRow(*frame, RtkRows, plan.prototype_row);
   DeletePlaceholders(*frame);
-  for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, RtkRows, row.row, columns, row.y, font);
+  for (const RtkPlacedRow& row : plan.rows) AddRow(*frame, RtkRows, row.row, columns, row.y);
   *record.page = page;
   FitCellTexts(*frame, first ? record.text_count : 0, true);
   frame->FitDrawing();

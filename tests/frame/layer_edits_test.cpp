@@ -190,6 +190,26 @@ TEST_F(LayerEdits, TextStylesGetNamesOfTheirOwn) {
   EXPECT_EQ(a->GetStyle()->GetName(), cp949("맑은 고딕"));
 }
 
+// A text added in the style of a text the drawing has takes that style and adds none; without a
+// style it takes the drawing's STANDARD.
+TEST_F(LayerEdits, TextsAddedInTheStyleOfAnother) {
+  TsgDXFText* prototype = AddText("prototype", "B001");
+  TsgDXFStyle* style = fx.frame->LayerTextStyle("B001", "");
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style, prototype->GetStyle());
+  EXPECT_EQ(fx.frame->LayerTextStyle("ABSENT", ""), nullptr);
+  const int styles = conv->GetSection(csStyles)->GetCount();
+  Painted();
+  fx.frame->AddTextInStyle("row 2", 1, 10, 13, 0, 2.5, 0, 2, style, 0, 0, "B001");
+  EXPECT_TRUE(Current());
+  fx.frame->AddTextInStyle("plain", 1, 10, 6, 0, 2.5, 0, 2, nullptr, 0, 0, "B001");
+  const std::vector<TsgDXFEntity*>& texts = conv->GetSection(csEntities)->Children();
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(static_cast<TsgDXFText*>(texts[texts.size() - 2])->GetStyle(), style);
+  EXPECT_EQ(static_cast<TsgDXFText*>(texts.back())->GetStyle(), conv->StyleByName("STANDARD"));
+  EXPECT_EQ(conv->GetSection(csStyles)->GetCount(), styles);
+}
+
 TEST_F(LayerEdits, DeleteKeepsTheLayerAndTheOthersOrder) {
   for (int i = 0; i < 6; ++i) fx.frame->AddPoint(0, 0, i, 0, 0, i % 2 == 0 ? "EVEN" : "ODD");
   Painted();

@@ -239,30 +239,39 @@ TEST_P(PagingTest, AColumnWithoutItsPrototypeGetsNoTexts) {
   }
 }
 
-// One face on every row: the prototype row and the rows added below it are in one style, and that
-// style names its font by its file, as drawings do, so that another program draws every row in
-// the same face.
-TEST_P(PagingTest, EveryRowIsInOneStyleThatNamesItsFontFile) {
+// One face on every row: the prototype row and the rows added below it are in the style of the
+// form's labels, the template's own, and that style names its font by its file, as drawings do, so
+// that another program draws every row and label in the same face.
+TEST_P(PagingTest, EveryRowIsInTheFormsStyleThatNamesItsFontFile) {
   OpenCadastralObservations(12);
   ShowTab();
   for (int page : {1, 2}) {
     SCOPED_TRACE("page " + std::to_string(page));
     (F().*R().fill_page)(page);
     TsgDXFConverter* model = Frame()->GetCadImage()->Converter();
-    const TsgDXFStyle* row_style = nullptr;
-    std::map<std::string, int> rows;  // texts per column
+    const TsgDXFStyle* label_style = nullptr;
+    std::map<std::string, std::vector<const TsgDXFStyle*>> rows;  // the rows' styles per column, top down
     for (TsgDXFEntity* e : model->GetSection(csEntities)->Children()) {
       if (&e->ClassInfo() != &TsgDXFText::StaticClass() || e->GetLayer() == nullptr) continue;
       const std::string& layer = e->GetLayer()->GetName();
-      if (layer.size() != 4 || layer[0] != 'B') continue;
       const TsgDXFStyle* style = static_cast<TsgDXFText*>(e)->GetStyle();
-      if (row_style == nullptr) row_style = style;
-      EXPECT_EQ(style, row_style) << layer << " " << static_cast<TsgDXFText*>(e)->GetText();
-      ++rows[layer];
+      if (layer == "LABEL") {
+        if (label_style == nullptr) label_style = style;
+        EXPECT_EQ(style, label_style) << static_cast<TsgDXFText*>(e)->GetText();
+      }
+      if (layer.size() == 4 && layer[0] == 'B') rows[layer].push_back(style);
     }
-    EXPECT_EQ(rows["B001"], page == 1 ? 10 : 2);
-    ASSERT_NE(row_style, nullptr);
-    EXPECT_EQ(row_style->GetPrimaryFont(), "malgun.ttf");
+    ASSERT_NE(label_style, nullptr);
+    EXPECT_EQ(label_style->GetName(), "STANDARD");
+    EXPECT_EQ(label_style->GetPrimaryFont(), "malgun.ttf");
+    ASSERT_EQ(rows["B001"].size(), page == 1 ? 10u : 2u);
+    for (const auto& [layer, styles] : rows) {
+      // Row 1 is the template's prototype text, row 2 the first one added.
+      ASSERT_GE(styles.size(), 2u) << layer;
+      for (std::size_t r = 0; r < styles.size(); ++r) EXPECT_EQ(styles[r], label_style) << layer << " row " << r + 1;
+    }
+    // No style of the rows' own is left in the drawing.
+    for (TsgDXFEntity* e : model->GetSection(csStyles)->Children()) EXPECT_EQ(e, label_style) << e->EntName();
   }
 }
 

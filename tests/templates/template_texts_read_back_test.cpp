@@ -13,6 +13,7 @@
 #include "cad/model/converter.h"
 #include "cad/model/table_items.h"
 #include "cad/model/text.h"
+#include "cad/model/text_style.h"
 #include "forms.h"
 #include "r12_writer.h"
 
@@ -45,8 +46,19 @@ TEST(TemplateTexts, KoreanLabelsReadBackByteForByte) {
       if (e.Type == templates::R12Entity::Kind::Text) written.push_back(e.Text.Value);
     }
     std::vector<std::string> read;
+    // Every text is in the form's one style, read from the drawing's STYLE table with the face the
+    // form names by its font file.
+    ASSERT_EQ(conv->GetSection(csStyles)->GetCount(), 1);
+    auto* style = As<TsgDXFStyle>(conv->GetSection(csStyles)->GetEntity(0));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetName(), "STANDARD");
+    EXPECT_EQ(style->GetPrimaryFont(), "malgun.ttf");
+    EXPECT_EQ(style->GetFontName(), "Malgun Gothic");
     for (TsgDXFEntity* e : conv->GetSection(csEntities)->Children()) {
-      if (auto* t = As<TsgDXFText>(e)) read.push_back(t->GetText());
+      auto* t = As<TsgDXFText>(e);
+      if (t == nullptr) continue;
+      read.push_back(t->GetText());
+      EXPECT_EQ(t->GetStyle(), style) << t->GetText();
     }
     ASSERT_EQ(read.size(), written.size());
     bool korean = false;

@@ -66,7 +66,7 @@ TEST(Dwg12SoundLoads, EachByteGoesThroughTheCrcAtMostOnce) {
     for (const std::size_t p : dwgtest::R12Records(bytes)) records += dwgtest::Le(bytes, p + 2, 2) - 2;
     if (r11) {
       std::size_t tables = 0;
-      for (const std::size_t header : {0x2C, 0x36, 0x4A, 0x500})
+      for (const std::size_t header : {0x2C, 0x36, 0x40, 0x4A, 0x500})
         tables += dwgtest::Le(bytes, header + 2, 2) * (dwgtest::Le(bytes, header, 2) - 2);
       EXPECT_EQ(reader.CrcBytes(), 0x6BD + tables + records + 136) << c.file;
     } else {

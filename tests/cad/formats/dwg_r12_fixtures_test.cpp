@@ -26,6 +26,7 @@
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
+#include "cad/model/text_style.h"
 
 namespace quorvi {
 namespace {
@@ -57,6 +58,7 @@ struct Oracle {
   std::vector<OracleEntity> entities;                          // ENTITIES section
   std::vector<std::pair<std::string, std::vector<OracleEntity>>> blocks;  // BLOCKS section
   std::vector<OracleEntity> layers;
+  std::vector<OracleEntity> styles;
 };
 
 Oracle ReadOracle(const std::filesystem::path& path) {
@@ -85,6 +87,7 @@ Oracle ReadOracle(const std::filesystem::path& path) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const OracleEntity& r = records[i];
     if (sections[i] == "TABLES" && r.kind == "LAYER") o.layers.push_back(r);
+    if (sections[i] == "TABLES" && r.kind == "STYLE") o.styles.push_back(r);
     if (sections[i] == "ENTITIES" && r.kind != "ENDSEC" && r.kind != "EOF") o.entities.push_back(r);
     if (sections[i] == "BLOCKS") {
       if (r.kind == "BLOCK")
@@ -176,6 +179,11 @@ void CompareList(const std::vector<TsgDXFEntity*>& got, const std::vector<Oracle
       }
       EXPECT_EQ(t->GetHJustification(), static_cast<int>(o.D(72))) << at;
     }
+    if (kind == ceText || kind == ceAttdef) {
+      const TsgDXFStyle* style = static_cast<TsgDXFText*>(e)->GetStyle();
+      ASSERT_NE(style, nullptr) << at;
+      EXPECT_EQ(style->GetName(), o.Has(7) ? o.S(7) : "STANDARD") << at;
+    }
     if (kind == ceShape) {
       auto* shape = static_cast<TsgDXFText*>(e);
       EXPECT_NEAR(shape->GetHeight(), o.D(40), 1e-6) << at;
@@ -252,6 +260,27 @@ void CompareDrawing(const std::string& file) {
     EXPECT_EQ(layer->GetVisible(), color >= 0) << file << " layer " << l.S(2);
     EXPECT_EQ(layer->GetColor(), IntToColor(std::abs(color))) << file << " layer " << l.S(2);
     EXPECT_FALSE(layer->GetFrozen()) << file << " layer " << l.S(2);
+  }
+
+  // The STYLE table, record by record in the file's order, shape-file entries included.
+  auto* styles = As<TsgDXFTable>(conv.GetSection(csStyles));
+  ASSERT_NE(styles, nullptr);
+  ASSERT_FALSE(oracle.styles.empty());
+  ASSERT_EQ(styles->GetCount(), static_cast<std::int32_t>(oracle.styles.size())) << file;
+  for (std::size_t i = 0; i < oracle.styles.size(); ++i) {
+    const OracleEntity& o = oracle.styles[i];
+    const std::string at = file + " style #" + std::to_string(i);
+    auto* style = As<TsgDXFStyle>(styles->GetEntity(static_cast<std::int32_t>(i)));
+    ASSERT_NE(style, nullptr) << at;
+    EXPECT_EQ(style->GetName(), o.S(2)) << at;
+    EXPECT_EQ(style->GetFlags(), static_cast<int>(o.D(70))) << at;
+    EXPECT_NEAR(style->GetFixedHeight(), o.D(40), 1e-6) << at;
+    EXPECT_NEAR(style->GetWidthFactor(), o.D(41), 1e-6) << at;
+    EXPECT_NEAR(style->GetObliqueAngle(), o.D(50), 1e-4) << at;
+    EXPECT_EQ(style->GetTextGenFlags(), static_cast<int>(o.D(71))) << at;
+    EXPECT_NEAR(style->GetLastHeightUsed(), o.D(42), 1e-6) << at;
+    EXPECT_EQ(style->GetPrimaryFont(), o.S(3)) << at;
+    EXPECT_EQ(style->GetBigFont(), o.S(4)) << at;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "cad/model/polylines.h"
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
+#include "cad/model/text_style.h"
 #include "platform/codepage.h"
 
 namespace quorvi {
@@ -90,12 +91,24 @@ struct LTypeEntry {
   std::uint8_t count;
   std::vector<double> values;  // pattern length, then dashes
 };
+struct StyleEntry {
+  std::uint8_t flags;
+  std::string name;
+  double fixedHeight;
+  double widthFactor;
+  double oblique;  // radians, as the file keeps it
+  std::uint8_t generation;
+  double lastHeight;
+  std::string font;
+  std::string bigFont;
+};
 
 struct Plan {
   std::string version = "AC1009";
   std::vector<BlockEntry> blocks;
   std::vector<LayerEntry> layers = {{"0", 7, 0}};
   std::vector<LTypeEntry> ltypes = {{"CONTINUOUS", 0, {}}};
+  std::vector<StyleEntry> styles;
   std::vector<Bytes> blockRecs;
   std::vector<Bytes> entityRecs;
   bool blockEndZero = false;  // the header's block section end left 0 (block section last)
@@ -139,6 +152,20 @@ Bytes Build(const Plan& s) {
     Put(f, pos, r.b);
     pos += ltypeSize;
   }
+  // Style records as the CAD program writes them: 194 bytes before R12, 196 in R12 (this drawing
+  // carries no check values).
+  const std::uint16_t styleSize = r12 ? 196 : 194;
+  const std::size_t styleStart = pos;
+  for (const StyleEntry& st : s.styles) {
+    P r;
+    r.u8(st.flags).name(st.name);
+    if (r12) r.u16(0xFFFF);
+    r.d(st.fixedHeight).d(st.widthFactor).d(st.oblique).u8(st.generation).d(st.lastHeight);
+    r.name(st.font, 64).name(st.bigFont, 64);
+    r.b.resize(styleSize);
+    Put(f, pos, r.b);
+    pos += styleSize;
+  }
   const std::size_t blockTableStart = pos;
   pos += blockSize * s.blocks.size();
   // Entity section, then block section.
@@ -173,7 +200,7 @@ Bytes Build(const Plan& s) {
   Put(f, 0x24, P().u32(s.blockEndZero ? 0 : static_cast<std::uint32_t>(blkEnd)).b);
   Put(f, 0x2C, table(blockSize, s.blocks.size(), blockTableStart));
   Put(f, 0x36, table(layerSize, s.layers.size(), layerStart));
-  Put(f, 0x40, table(0, 0, 0));
+  Put(f, 0x40, s.styles.empty() ? table(0, 0, 0) : table(styleSize, s.styles.size(), styleStart));
   Put(f, 0x4A, table(ltypeSize, s.ltypes.size(), ltypeStart));
   return f;
 }
@@ -279,6 +306,64 @@ TEST(Dwg12Tables, BlocksLayersAndLineTypes) {
   ASSERT_EQ(dashed->GetLines()->Count(), 12u);
   EXPECT_DOUBLE_EQ(dashed->GetLines()->Element(0).Length, 0.1);
   EXPECT_DOUBLE_EQ(dashed->GetLines()->Element(1).Length, -0.1);
+}
+
+// The STYLE table's records become the model's text styles, field by field, in R12 and before;
+// a text or attribute takes the style its record names by index, and STANDARD when it names none,
+// names one beyond the table or one the user deleted.
+TEST(Dwg12Tables, StylesAndTheTextsThatNameThem) {
+  for (const char* version : {"AC1009", "AC1006"}) {
+    SCOPED_TRACE(version);
+    Plan s;
+    s.version = version;
+    const std::string korean = cp949("한글");
+    s.styles = {{0, "STANDARD", 0, 1, 0, 0, 2.5, "malgun.ttf", ""},
+                {0, korean, 3.5, 0.8, std::numbers::pi / 12, 2, 1.75, "romans", "whgtxt.shx"},
+                {1, "", 0, 1, 0, 0, 0.2, "ltypeshp.shx", ""},  // a shape file's entry: no name
+                {0x80, "GONE", 0, 1, 0, 0, 2.5, "txt", ""}};
+    s.entityRecs.push_back(Record(7, 0, 0, 0, P().d(0).d(0).d(1).text("PLAIN")));
+    s.entityRecs.push_back(Record(7, 0, 0, 0x08, P().d(0).d(0).d(1).text("NAMED").u8(1)));
+    s.entityRecs.push_back(Record(7, 0, 0, 0x08, P().d(0).d(0).d(1).text("BEYOND").u8(9)));
+    s.entityRecs.push_back(Record(7, 0, 0, 0x08, P().d(0).d(0).d(1).text("DELETED").u8(3)));
+    s.blocks = {{0, "B", 0}};
+    s.blockRecs.push_back(Record(12, 0, 0, 0, P().d(0).d(0)));
+    s.blockRecs.push_back(Record(15, 0, 0, 0x10, P().d(0).d(0).d(1).text("D").text("P").text("T").u8(0).u8(1)));
+    s.blockRecs.push_back(Record(13, 0, 0, 0, P()));
+    Loaded l = Load(Build(s));
+
+    auto* table = As<TsgDXFTable>(l.conv->GetSection(csStyles));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetCount(), 3) << "the deleted entry adds no style";
+    auto* standard = As<TsgDXFStyle>(table->GetEntity(0));
+    auto* named = As<TsgDXFStyle>(table->GetEntity(1));
+    auto* shape = As<TsgDXFStyle>(table->GetEntity(2));
+    ASSERT_TRUE(standard && named && shape);
+    EXPECT_EQ(standard->GetName(), "STANDARD");
+    EXPECT_EQ(standard->GetPrimaryFont(), "malgun.ttf");
+    EXPECT_EQ(standard->GetFontName(), "Malgun Gothic");  // the face the file registers
+    EXPECT_EQ(l.conv->StyleByName("STANDARD"), standard) << "the drawing's own STANDARD, not a new one";
+    EXPECT_EQ(named->GetName(), korean);
+    EXPECT_FLOAT_EQ(static_cast<float>(named->GetFixedHeight()), 3.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(named->GetWidthFactor()), 0.8f);
+    EXPECT_NEAR(named->GetObliqueAngle(), 15.0, 1e-4);
+    EXPECT_EQ(named->GetTextGenFlags(), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(named->GetLastHeightUsed()), 1.75f);
+    EXPECT_EQ(named->GetPrimaryFont(), "romans");
+    EXPECT_EQ(named->GetBigFont(), "whgtxt.shx");
+    EXPECT_EQ(shape->GetFlags(), 1);
+    EXPECT_EQ(shape->GetName(), "");
+    EXPECT_EQ(shape->GetPrimaryFont(), "ltypeshp.shx");
+
+    auto styleOf = [&](int i) { return As<TsgDXFText>(l.Ent(i))->GetStyle(); };
+    EXPECT_EQ(styleOf(0), standard);
+    EXPECT_EQ(styleOf(1), named);
+    EXPECT_EQ(styleOf(2), standard);
+    EXPECT_EQ(styleOf(3), standard);
+    auto* def = As<TsgDXFAttdef>(l.conv->BlockByName("B")->GetEntity(0));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->GetStyle(), named);
+    EXPECT_EQ(def->GetTag(), "T");
+  }
 }
 
 TEST(Dwg12Tables, LayerRecordsBeforeR12KeepTheirLineTypeBesideTheColour) {
@@ -818,6 +903,9 @@ TEST(Dwg12Damaged, TablesThatDoNotFitTheFileFailTheLoad) {
       {"line types smaller than their fields", 0x4A, 84, 1, kDwg12TableError},
       {"blocks of size 0", 0x2C, 0, 65535, kDwg12TableError},
       {"view ports of size 0", 0x500, 0, 65535, kDwg12TableError},
+      {"styles of size 0", 0x40, 0, 65535, kDwg12TableError},
+      {"styles smaller than their fields", 0x40, 131, 1, kDwg12TableError},
+      {"styles beyond the file", 0x40, 196, 400, kDwg12ReadError},
       {"layers beyond the file", 0x36, -1, 65535, kDwg12ReadError},
       {"line types beyond the file", 0x4A, -1, 400, kDwg12ReadError},
       {"blocks beyond the file", 0x2C, 45, 1000, kDwg12ReadError},

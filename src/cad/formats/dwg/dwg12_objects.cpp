@@ -124,7 +124,7 @@ void Tdwg12Text::ReadData() {
   if (o1 & 0x01) text->SetRotation(reader_->ReadAngle());
   if (o1 & 0x02) text->SetXScale(reader_->ReadDouble());
   if (o1 & 0x04) text->SetOblique(reader_->ReadAngle());
-  if (o1 & 0x08) reader_->ReadByte();
+  if (o1 & 0x08) text->SetStyle(reader_->StyleAt(reader_->ReadByte()));
   if (o1 & 0x10) text->SetGeneration(reader_->ReadByte());
   if (o1 & 0x20) text->SetHJustification(reader_->ReadByte());
   if (o1 & 0x40) text->SetPoint1(ReadPoint());
@@ -202,7 +202,7 @@ void Tdwg12Attdef::ReadData() {
   if (o1 & 0x02) att->SetRotation(reader_->ReadAngle());
   if (o1 & 0x04) att->SetXScale(reader_->ReadDouble());
   if (o1 & 0x08) reader_->ReadDouble();
-  if (o1 & 0x10) reader_->ReadByte();
+  if (o1 & 0x10) att->SetStyle(reader_->StyleAt(reader_->ReadByte()));
   if (o1 & 0x20) reader_->ReadByte();
   if (o1 & 0x40) att->SetHJustification(reader_->ReadByte());
   if (o1 & 0x80) att->SetPoint1(ReadPoint());

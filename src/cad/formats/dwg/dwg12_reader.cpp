@@ -20,6 +20,7 @@
 #include "cad/model/tables.h"
 #include "cad/model/text.h"
 #include "cad/model/text_conversions.h"
+#include "cad/model/text_style.h"
 
 namespace quorvi {
 
@@ -45,6 +46,12 @@ constexpr std::size_t kBlockRecordOld = 1 + kNameSize + 4, kBlockRecord = 1 + kN
 constexpr std::size_t kLayerRecordOld = 37, kLayerRecord = 39;
 constexpr std::size_t kLTypeRecordOld = 83, kLTypeRecord = 85;
 constexpr std::size_t kVPortRecord = 115;
+// A style record: flags, name, (R12: a word), fixed height, width factor, oblique angle,
+// generation flags, last height and the font file; the big font file follows in records that
+// hold it.
+constexpr std::size_t kFontFileSize = 64;
+constexpr std::size_t kStyleRecordOld = 1 + kNameSize + 3 * 8 + 1 + 8 + kFontFileSize;
+constexpr std::size_t kStyleRecord = kStyleRecordOld + 2;
 // Line-type indexes of entities that take the line type of their insert.
 constexpr std::uint16_t kOldByBlockLType = 0xFF;
 constexpr std::uint16_t kByBlockLType = 0x7FFE;
@@ -296,11 +303,11 @@ bool Tdwg12Reader::ReadSecondHeader(Tdwg12Header& second) const {
                                                                : nullptr;
       if (into == nullptr) continue;
       *into = t;
-      if (slot.Part != Dwg12Part::StyleTable) ++found;
+      ++found;
     }
   }
   // The tables the reader reads must all be there.
-  return found == 4;
+  return found == 5;
 }
 
 void Tdwg12Reader::CheckHeader() {
@@ -336,7 +343,8 @@ void Tdwg12Reader::CheckHeader() {
     if (header_.EntitiesStart != second.EntitiesStart || header_.EntitiesEnd != second.EntitiesEnd ||
         header_.BlocksStart != second.BlocksStart || header_.BlocksEnd != second.BlocksEnd ||
         !SameTable(header_.Blocks, second.Blocks) || !SameTable(header_.Layers, second.Layers) ||
-        !SameTable(header_.LTypes, second.LTypes) || !SameTable(header_.VPorts, second.VPorts))
+        !SameTable(header_.Styles, second.Styles) || !SameTable(header_.LTypes, second.LTypes) ||
+        !SameTable(header_.VPorts, second.VPorts))
       throw EdwgError(kDwg12HeaderError);
   }
   NeedBracketed(Dwg12Part::Entities, header_.EntitiesStart, header_.EntitiesEnd);
@@ -443,6 +451,53 @@ TsgDXFLayer* Tdwg12Reader::ReadLayer() {
   layer->SetColor(IntToColor(color));
   if (ltype >= 0 && ltype < converter_->GetCount(csLTypes)) layer->SetLineType(converter_->GetLType(ltype));
   return layer.release();
+}
+
+void Tdwg12Reader::ReadStyles() {
+  styles_.clear();
+  const Tdwg12Table& t = header_.Styles;
+  const std::size_t fixed = OldVer() ? kStyleRecordOld : kStyleRecord;
+  CheckTable(t, fixed, Dwg12Part::StyleTable);
+  // The big font file's field lies before the record's check value, where the file has them.
+  const std::size_t room = t.RecordSize - (fileChecks_ ? std::min<std::size_t>(t.RecordSize, kRecordTail) : 0);
+  const bool bigFont = room >= fixed + kFontFileSize;
+  TsgDXFGroup* group = converter_->GetSection(csStyles);
+  styles_.reserve(t.Count);
+  for (std::uint32_t i = 0; i < t.Count; ++i) {
+    Seek(static_cast<std::size_t>(t.Start) + static_cast<std::size_t>(i) * t.RecordSize);
+    progressDone_ += t.RecordSize;
+    if (Stopped()) return;
+    const std::uint8_t flags = ReadByte();
+    Need(kNameSize);
+    const std::string name = FieldName(data_ + pos_, kNameSize);
+    pos_ += kNameSize;
+    if (!OldVer()) Skip(2);
+    auto style = std::make_unique<TsgDXFStyle>();
+    style->SetFixedHeight(ReadDouble());
+    style->SetWidthFactor(ReadDouble());
+    style->SetObliqueAngle(ReadAngle());
+    style->SetTextGenFlags(ReadByte());
+    style->SetLastHeightUsed(ReadDouble());
+    Need(kFontFileSize);
+    style->SetPrimaryFont(FieldName(data_ + pos_, kFontFileSize));
+    pos_ += kFontFileSize;
+    if (bigFont) {
+      Need(kFontFileSize);
+      style->SetBigFont(FieldName(data_ + pos_, kFontFileSize));
+    }
+    styles_.push_back(nullptr);
+    if ((flags & kDeletedEntry) != 0) continue;
+    style->SetName(name);
+    style->SetFlags(flags);
+    if (group != nullptr && group->AddEntity(style.get())) {
+      styles_.back() = style.get();
+      converter_->Loads(style.release());
+    }
+  }
+}
+
+TsgDXFStyle* Tdwg12Reader::StyleAt(std::uint16_t index) const {
+  return index < styles_.size() ? styles_[index] : nullptr;
 }
 
 TsgDXFLineType* Tdwg12Reader::ByBlockLineType() {
@@ -864,6 +919,7 @@ void Tdwg12Reader::DoProgress(int stage) {
 void Tdwg12Reader::ReadObjects() {
   progressDone_ = 0;
   progressTotal_ = static_cast<std::int64_t>(header_.Layers.Count) * header_.Layers.RecordSize +
+                   static_cast<std::int64_t>(header_.Styles.Count) * header_.Styles.RecordSize +
                    static_cast<std::int64_t>(header_.LTypes.Count) * header_.LTypes.RecordSize +
                    (static_cast<std::int64_t>(header_.BlocksEnd) - header_.BlocksStart) +
                    (static_cast<std::int64_t>(header_.EntitiesEnd) - header_.EntitiesStart);
@@ -874,6 +930,8 @@ void Tdwg12Reader::ReadObjects() {
             converter_->GetSection(csLTypes), &Tdwg12Reader::ReadLType);
   ReadTable(header_.Layers, OldVer() ? kLayerRecordOld : kLayerRecord, Dwg12Part::LayerTable,
             converter_->GetSection(csLayers), &Tdwg12Reader::ReadLayer);
+  // Before the entities: a text takes its style when it is read.
+  ReadStyles();
   // A file that carries its structure's checks carries them in every record.
   checked_ = fileChecks_ || FindCheckValues();
   inBlocks_ = true;

@@ -58,7 +58,7 @@ struct Tdwg12Header {
   std::uint32_t BlocksEnd = 0;   // 0 in the file means: to the end of the file
   Tdwg12Table Blocks;
   Tdwg12Table Layers;
-  Tdwg12Table Styles;            // not read
+  Tdwg12Table Styles;
   Tdwg12Table LTypes;
   Tdwg12Table VPorts;            // R12
 };
@@ -139,6 +139,10 @@ class Tdwg12Reader {
   TsgDXFPolyline* GetPendingPolyline() const { return pendingPolyline_; }
   void AnnouncePendingPolyline();
 
+  // The style of the STYLE table's record `index`, as a text or attribute names it; none (the text
+  // then takes STANDARD) for an index beyond the table and for a record the user deleted.
+  TsgDXFStyle* StyleAt(std::uint16_t index) const;
+
   // The block-name list: (name, offset of the BLOCK record from the block section start).
   const std::vector<std::pair<std::string, std::uint32_t>>& BlockNames() const { return blockNames_; }
 
@@ -159,6 +163,11 @@ class Tdwg12Reader {
                  Item* (Tdwg12Reader::*readRecord)());
   TsgDXFLineType* ReadLType();
   TsgDXFLayer* ReadLayer();
+  // Every record of the STYLE table, checked as every table is (CheckTable), into the model's
+  // STYLE table: flags, name, fixed height, width factor, oblique angle, generation flags, last
+  // height, font file and, where the record holds it, the big font file. A deleted record keeps
+  // its index, which texts name, but adds no style.
+  void ReadStyles();
   // The drawing's BYBLOCK line type, added to LTYPE when the drawing has none yet.
   TsgDXFLineType* ByBlockLineType();
   // Every record of the section [from, to). The records lead from one to the next by their
@@ -231,6 +240,9 @@ class Tdwg12Reader {
   Tdwg12Header header_;
   std::vector<std::pair<std::string, std::uint32_t>> blockNames_;
   std::unordered_map<std::size_t, std::size_t> blockByOffset_;  // offset -> index in blockNames_
+  // The styles by their record's index in the STYLE table (owned by the model's table); none for a
+  // deleted record.
+  std::vector<TsgDXFStyle*> styles_;
   TsgDXFBlock* currentBlock_ = nullptr;
   std::unique_ptr<TsgDXFBlock> orphanBlock_;  // a block BLOCKS refused, with its entities
   TsgDXFEntity* lastMain_ = nullptr;
