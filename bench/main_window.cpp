@@ -139,7 +139,7 @@ void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
       observations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));

@@ -9,27 +9,27 @@
 namespace quorvi {
 
 void RtkRecordRows::Fill(const TMeasurementSet& set, std::string_view decimal_format) {
-  precisions_.clear();
-  const auto observations = Observations(set);
-  precisions_.reserve(observations.size());
-  for (const TGPSData& d : observations) {
-    precisions_.push_back({std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE), d.PrecH});
-  }
+  set_ = &set;
+  filled_ = Observations(set).size();
   decimal_format_ = decimal_format;
 }
 
 void RtkRecordRows::Clear() {
-  precisions_.clear();
-  precisions_.shrink_to_fit();
+  set_ = nullptr;
+  filled_ = 0;
 }
 
 std::string RtkRecordRows::Cell(int col, int row) const {
   const bool precision = col == grid1::kHorizontalPrecision || col == grid1::kVerticalPrecision;
-  if (!precision || row < 1 || static_cast<std::size_t>(row) > precisions_.size() || row >= grid1_->RowCount()) {
+  if (!precision || row < 1 || static_cast<std::size_t>(row) > filled_ || row >= grid1_->RowCount()) {
     return grid1_->Cell(col, row);
   }
-  const Precisions& p = precisions_[static_cast<std::size_t>(row) - 1];
-  const double metres = col == grid1::kHorizontalPrecision ? p.horizontal : p.vertical;
+  // A set that lost observations since the fill has no precision for the rows past its end:
+  // Grid1's text there is in metres, not the centimetres the records head the column with.
+  const auto observations = Observations(*set_);
+  if (static_cast<std::size_t>(row) > observations.size()) return std::string();
+  const TGPSData& d = observations[static_cast<std::size_t>(row) - 1];
+  const double metres = col == grid1::kHorizontalPrecision ? std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE) : d.PrecH;
   return format_float(decimal_format_, metres * 100);  // centimetres
 }
 

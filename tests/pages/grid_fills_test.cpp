@@ -453,6 +453,13 @@ TEST(RtkRecordRows, GridOneWithThePrecisionsInCentimetres) {
   EXPECT_EQ(rows.RowCount(), 2);
   EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, 1), "1.500");
   EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, 2), "");
+  // The rows read the set they were filled from and keep no copy of it: a set emptied before the
+  // grid is filled again leaves its rows without precisions (neither a record past the set's end
+  // nor Grid1's metres under the records' centimetre head), the other cells as Grid1 shows them.
+  set.Clear();
+  EXPECT_EQ(rows.Cell(grid1::kVerticalPrecision, 1), "");
+  EXPECT_EQ(rows.Cell(grid1::kHorizontalPrecision, 1), "");
+  EXPECT_EQ(rows.Cell(grid1::kPointName, 1), g1.Cell(grid1::kPointName, 1));
   // Cleared with Grid1, the rows hold nothing of the set.
   g1.ClearRowsFrom(1);
   g1.SetRowCount(1);
