@@ -18,6 +18,7 @@
 #include "cad/model/dimension_style.h"
 #include "cad/model/entity.h"
 #include "cad/model/hatch_budget.h"
+#include "cad/model/uninitialized_allocator.h"
 
 namespace quorvi {
 
@@ -103,8 +104,9 @@ extern std::string sSHXSearchPath;
 // The shape font a drawing falls back to.
 inline constexpr const char* cnstDefaultSHXFont = "TXT.SHX";
 
-// A drawing's source bytes (kept while a reader works on them).
-using TsgSourceBuffer = std::vector<char>;
+// A drawing's source bytes (kept while a reader works on them). A resize leaves the new bytes
+// unset: only what was read into them is kept.
+using TsgSourceBuffer = std::vector<char, TsgUninitializedAllocator<char>>;
 
 // The bytes from the stream's position to its end, read at once when the stream can tell its size
 // (in pieces otherwise); the stream is left at its end.
