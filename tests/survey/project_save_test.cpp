@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -194,18 +195,37 @@ TEST(ProjectSave, LongNamesLinksToNowhereAndFifos) {
   }
 }
 
+// Checked in a child that runs as an ordinary user, since the superuser may write any file: the
+// folder lets the file be replaced, the file itself may not be written.
 TEST(ProjectSave, AFileTheUserMayNotWriteIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   fill_sets();
-  for (const SaveKind& kind : kinds()) {
+  const std::vector<SaveKind> all = kinds();
+  const uid_t nobody = 65534;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const SaveKind& kind = all[k];
     test::ScratchDir dir;
-    ScriptedUi ui;
     const auto path = dir / "read only";
     test::write_bytes(path, "protected");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    EXPECT_EQ(kind.save(path, ui), kind.create_failed) << kind.name;
-    EXPECT_EQ(ui.last_text(), cp949(kind.create_message)) << kind.name;
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+      ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+      ScriptedUi ui;
+      if (kind.save(path, ui) != kind.create_failed) ::_exit(1);
+      ::_exit(ui.last_text() == cp949(kind.create_message) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << kind.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << kind.name << " (1: not refused with the create code; 2: another message; 3: could not become an ordinary user)";
     EXPECT_EQ(test::read_bytes(path), "protected") << kind.name;
+    EXPECT_EQ(entries(dir.path()), 1u) << kind.name;
   }
 }
 
