@@ -117,8 +117,9 @@ void TdwgReader::ReadHeader() {
 
   const std::uint8_t* head = CRead(0, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
-  // From 2004 on no check value covers the code page: a number the format does not define is
-  // damage (up to 2000 the header's CRC tells).
+  // From 2004 on no check value covers the code page, and no checked part of the file holds it
+  // again (the header variables carry none): a number the format does not define is damage, one it
+  // defines is taken as the drawing's (up to 2000 the header's CRC tells).
   if (version_ >= acR2004 && codePageNumber > 60) throw EdwgError(kDwgHeaderCorrupted);
   converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgWindowsCodePage(codePageNumber));
   // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
