@@ -21,8 +21,14 @@
 #include "cad/formats/dwg/decompressor.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_image.h"
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "cad/formats/dwg/rebuilt_image.h"
+#include "cad/formats/dwg/rs_coder.h"
 #include "cad/formats/dwg/sections_2004.h"
+#include "cad/formats/dwg/sections_2007.h"
+#include "cad/model/mtext.h"
+#include "cad/model/table_items.h"
+#include "cad/model/text.h"
 #include "cad/formats/dwg_model_walk.h"
 
 namespace quorvi {
@@ -105,8 +111,66 @@ std::map<std::string, Span> Parts2004(const std::string& file) {
   return parts;
 }
 
+// A system page of 2007 (page map or section map) decoded and decompressed.
+std::vector<std::uint8_t> SystemPage2007(const std::string& file, std::size_t at, std::uint64_t compressed,
+                                         std::uint64_t size, std::uint64_t correction) {
+  const std::uint64_t coded = ((compressed + 7) & ~std::uint64_t{7}) * correction;
+  const std::size_t blocks = static_cast<std::size_t>((coded + 238) / 239);
+  std::vector<std::uint8_t> decoded(static_cast<std::size_t>(coded), 0);
+  DeinterleaveRSBlocks(decoded.data(), reinterpret_cast<const std::uint8_t*>(file.data()) + at, decoded.size(),
+                       TsgRSCoder::SystemCoder(), blocks, file.size() - at);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(size), 0);
+  TsgDWG2007Decompressor().Decompress(decoded.data(), static_cast<std::size_t>(compressed), out.size(), out.data());
+  return out;
+}
+
+// The parts of a 2007 file: the file header (its plain part and its coded block up to the first
+// page), the page map and the section map (their coded blocks), and the coded pages of the header
+// variables and the classes.
+std::map<std::string, Span> Parts2007(const std::string& file) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+  const std::vector<std::uint8_t> header = ReadDwg2007FileHeader(bytes, file.size());
+  const auto field = [&](std::size_t at) { return LoadLE64(header.data() + at); };
+  const auto codedSize = [](std::uint64_t compressed, std::uint64_t correction) {
+    const std::uint64_t coded = ((compressed + 7) & ~std::uint64_t{7}) * correction;
+    return static_cast<std::size_t>((coded + 238) / 239 * 255);
+  };
+  std::map<std::string, Span> parts{{"file header", {0, 0x480}}};
+  const std::size_t pageMapAt = static_cast<std::size_t>(field(0x38)) + 0x480;
+  parts["page map"] = {pageMapAt, codedSize(field(0x50), field(0x18))};
+  std::map<std::uint64_t, Span> pages;
+  const std::vector<std::uint8_t> pageMap = SystemPage2007(file, pageMapAt, field(0x50), field(0x58), field(0x18));
+  std::size_t at = 0x480;
+  for (std::size_t i = 0; i + 16 <= pageMap.size(); i += 16) {
+    const std::uint64_t size = LoadLE64(pageMap.data() + i);
+    const auto id = static_cast<std::int64_t>(LoadLE64(pageMap.data() + i + 8));
+    pages[static_cast<std::uint64_t>(id < 0 ? -id : id)] = {at, static_cast<std::size_t>(size)};
+    at += static_cast<std::size_t>(size);
+  }
+  const Span sectionMap = pages.at(field(0xC0));
+  parts["section map"] = {sectionMap.offset, codedSize(field(0xB0), field(0xD8))};
+  const std::vector<std::uint8_t> map =
+      SystemPage2007(file, sectionMap.offset, field(0xB0), field(0xC8), field(0xD8));
+  for (std::size_t pos = 0; pos + 64 <= map.size();) {
+    const std::uint64_t nameLength = LoadLE64(map.data() + pos + 32);
+    const std::uint64_t pageCount = LoadLE64(map.data() + pos + 56);
+    pos += 64;
+    std::string name;
+    for (std::size_t i = 0; i + 1 < nameLength; i += 2) {
+      if (map[pos + i] != 0) name.push_back(static_cast<char>(map[pos + i]));
+    }
+    pos += static_cast<std::size_t>(nameLength);
+    for (const auto& [part, section] : {std::pair{"header variables", "AcDb:Header"}, {"classes", "AcDb:Classes"}}) {
+      if (name == section && pageCount == 1) parts[part] = pages.at(LoadLE64(map.data() + pos + 16));
+    }
+    pos += static_cast<std::size_t>(pageCount) * 56;
+  }
+  return parts;
+}
+
 std::map<std::string, Span> Parts(const std::string& file) {
   const std::string version = file.substr(0, 6);
+  if (version == "AC1021") return Parts2007(file);
   return version == "AC1018" || version == "AC1024" ? Parts2004(file) : PartsR2000(file);
 }
 
@@ -116,7 +180,20 @@ struct Load {
   std::vector<ModelObject> objects;
   std::string values;
   std::int64_t skipped = 0;
+  std::map<std::uint64_t, std::string> texts;  // by handle: the value of a text, the name of a table entry
 };
+
+// The texts of the model by handle: the values of texts and the names of table entries, which a
+// damaged code page or string stream would change while every object stays.
+std::map<std::uint64_t, std::string> Texts(TsgDWGConverter& conv) {
+  std::map<std::uint64_t, std::string> texts;
+  dwgtest::WalkModel(conv, [&](TsgDXFEntity* e) {
+    if (auto* text = As<TsgDXFText>(e)) texts[e->GetHandle()] = text->GetText();
+    if (auto* mtext = As<TsgDXFMText>(e)) texts[e->GetHandle()] = mtext->GetText();
+    if (auto* item = As<TsgDXFPenTableItem>(e)) texts[e->GetHandle()] = item->GetName();
+  });
+  return texts;
+}
 
 std::string Values(TsgDWGConverter& conv) {
   const TsgHeadVarStruct& h = conv.HeadVar();
@@ -146,7 +223,18 @@ Load LoadCopy(const std::string& bytes, std::string& message) {
     message = e.what();
     return {};
   }
-  return {dwgtest::ModelObjects(*image.Converter()), Values(*image.Converter()), image.SkippedObjects()};
+  return {dwgtest::ModelObjects(*image.Converter()), Values(*image.Converter()), image.SkippedObjects(),
+          Texts(*image.Converter())};
+}
+
+// The texts of objects both loads hold that differ.
+std::size_t ChangedTexts(const Load& whole, const Load& load) {
+  std::size_t changed = 0;
+  for (const auto& [handle, text] : load.texts) {
+    const auto it = whole.texts.find(handle);
+    changed += it != whole.texts.end() && it->second != text ? 1 : 0;
+  }
+  return changed;
 }
 
 enum class Outcome { Failed, Whole, Reported, Silent };
@@ -160,6 +248,10 @@ Outcome Judge(const Load& whole, const std::string& bytes, std::string& detail) 
   detail = std::to_string(lost) + " lost, " + std::to_string(load.skipped) + " reported";
   if (load.values != whole.values) {
     detail += "; values " + load.values + " instead of " + whole.values;
+    return Outcome::Silent;
+  }
+  if (const std::size_t changed = ChangedTexts(whole, load); changed != 0) {
+    detail += "; " + std::to_string(changed) + " texts changed";
     return Outcome::Silent;
   }
   if (lost == 0 && load.skipped == 0) return Outcome::Whole;
@@ -221,6 +313,34 @@ TEST(DwgSectionChecks, ADamagedPartFailsTheLoadByName) {
   }
 }
 
+// A classes section whose frame checks but whose last record is cut off by its size (the CRC and the
+// end sentinel written after the shorter data, as a faulty writer would) fails by its own name;
+// before, the record was read on from the check bytes and the load said nothing.
+TEST(DwgSectionChecks, AClassRecordThatCannotBeReadFailsTheClassesSection) {
+  if (!fs::exists(kDwgDir)) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  const struct {
+    const char* file;
+    std::size_t cut;  // bytes taken off the class data
+  } cases[] = {{"example_r13.dwg", 1}, {"example_r14.dwg", 3}, {"example_2000.dwg", 2}, {"example_2000.dwg", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + std::to_string(c.cut) + " bytes cut");
+    std::string bytes = LoadBytes(kDwgDir / c.file);
+    const Span span = Parts(bytes).at("classes");
+    const std::size_t size = Le32(bytes, span.offset + 16) - c.cut;
+    for (int i = 0; i < 4; ++i) bytes[span.offset + 16 + i] = static_cast<char>(size >> (8 * i));
+    const auto* section = reinterpret_cast<const std::uint8_t*>(bytes.data()) + span.offset;
+    const std::uint16_t crc = DwgCrc16(section + 16, 4 + size);
+    const std::size_t at = span.offset + 20 + size;
+    bytes[at] = static_cast<char>(crc & 0xFF);
+    bytes[at + 1] = static_cast<char>(crc >> 8);
+    // The end sentinel: the start sentinel with every bit inverted.
+    for (std::size_t i = 0; i < 16; ++i) bytes[at + 2 + i] = static_cast<char>(~bytes[span.offset + i]);
+    std::string message;
+    LoadCopy(bytes, message);
+    EXPECT_EQ(message, "DWG classes section is corrupted");
+  }
+}
+
 // --- sweeps
 
 // Each damaged load of a large drawing costs as much as the intact one while the damage is not
@@ -244,10 +364,11 @@ std::string SweepName(const ::testing::TestParamInfo<Sweep>& info) {
 
 std::vector<Sweep> Sweeps() {
   std::vector<Sweep> sweeps;
-  for (const char* file : {"example_r13.dwg", "example_r14.dwg", "example_2000.dwg", "example_2004.dwg", "example_2010.dwg"}) {
+  for (const char* file : {"example_r13.dwg", "example_r14.dwg", "example_2000.dwg", "example_2004.dwg", "example_2007.dwg",
+                           "example_2010.dwg"}) {
     for (const char* part : {"file header", "header variables", "classes"}) sweeps.push_back(Sweep{file, part});
   }
-  for (const char* file : {"example_2004.dwg", "example_2010.dwg"}) {
+  for (const char* file : {"example_2004.dwg", "example_2007.dwg", "example_2010.dwg"}) {
     for (const char* part : {"page map", "section map"}) sweeps.push_back(Sweep{file, part});
   }
   return sweeps;
@@ -265,7 +386,13 @@ TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
   const Span span = Parts(bytes).at(GetParam().part);
   const bool every = FullSweeps();
   const std::size_t stride = every ? 1 : std::max<std::size_t>(1, span.size / 64);
+  // From 2004 on the code page word of the file header (0x13) is covered by no check value, and
+  // no checked part of the file holds the code page again (the header variables carry none): a
+  // flip to another code page the format defines cannot be told from a drawing saved with it.
+  const std::string version = bytes.substr(0, 6);
+  const bool unguardedCodePage = version == "AC1018" || version == "AC1021" || version == "AC1024";
   std::array<int, 4> tally{};
+  int unguarded = 0;
   for (std::size_t p = span.offset; p < span.offset + span.size; p += stride) {
     for (int bit = 0; bit < 8; ++bit) {
       if (!every && static_cast<std::size_t>(bit) != (p / stride) % 8) continue;
@@ -274,13 +401,18 @@ TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
       std::string detail;
       const Outcome o = Judge(whole, bytes, detail);
       bytes[p] ^= mask;
+      if (o == Outcome::Silent && unguardedCodePage && (p == 0x13 || p == 0x14)) {
+        ++unguarded;
+        continue;
+      }
       ++tally[static_cast<std::size_t>(o)];
       EXPECT_NE(o, Outcome::Silent) << GetParam().part << " byte " << p - span.offset << ", bit " << bit << ": " << detail;
     }
   }
   const std::string taken = every ? "every bit" : "one bit of every " + std::to_string(stride) + "th byte";
-  std::printf("%s, %s (%zu bytes), %s: %d failed, %d whole, %d reported, %d silent\n", GetParam().file,
-              GetParam().part, span.size, taken.c_str(), tally[0], tally[1], tally[2], tally[3]);
+  std::printf("%s, %s (%zu bytes), %s: %d failed, %d whole, %d reported, %d silent, %d code page (unguarded)\n",
+              GetParam().file, GetParam().part, span.size, taken.c_str(), tally[0], tally[1], tally[2], tally[3],
+              unguarded);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgSectionChecksSweep, ::testing::ValuesIn(Sweeps()), SweepName);

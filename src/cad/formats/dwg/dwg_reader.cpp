@@ -117,8 +117,9 @@ void TdwgReader::ReadHeader() {
 
   const std::uint8_t* head = CRead(0, 25);
   const unsigned codePageNumber = static_cast<unsigned>(head[0x13]) | static_cast<unsigned>(head[0x14]) << 8;
-  // From 2004 on no check value covers the code page: a number the format does not define is
-  // damage (up to 2000 the header's CRC tells).
+  // From 2004 on no check value covers the code page, and no checked part of the file holds it
+  // again (the header variables carry none): a number the format does not define is damage, one it
+  // defines is taken as the drawing's (up to 2000 the header's CRC tells).
   if (version_ >= acR2004 && codePageNumber > 60) throw EdwgError(kDwgHeaderCorrupted);
   converter_->SetCodePage(codePageNumber > 60 ? 0 : DwgWindowsCodePage(codePageNumber));
   // The security flags of 2004 and later: only data encryption (bit 0) keeps the drawing from
@@ -194,6 +195,17 @@ void TdwgReader::ReadClasses(std::int64_t offset, std::int64_t size) {
                             version_ >= acR2010)) {
     throw EdwgError(kDwgClassesCorrupted);
   }
+  // The frame checks, so a record that cannot be taken apart, or runs past the class data, was
+  // written wrong: the objects of its class and of the classes after it would be lost or read as
+  // other kinds, so the section fails by its own name, as a damaged frame does.
+  try {
+    ReadClassRecords(data, size);
+  } catch (const EdwgError&) {
+    throw EdwgError(kDwgClassesCorrupted);
+  }
+}
+
+void TdwgReader::ReadClassRecords(const std::uint8_t* data, std::int64_t size) {
   TdwgBitCursor cursor(data, static_cast<std::size_t>(size), 16 * 8);
   const std::int64_t s = static_cast<std::uint32_t>(ReadRawLong(cursor));
   if (s < 20) return;  // too short for a record
@@ -202,18 +214,23 @@ void TdwgReader::ReadClasses(std::int64_t offset, std::int64_t size) {
   // A second cursor that ends where the class data ends, so that no record reads beyond it.
   TdwgEntity strings(version_);
   std::uint64_t namesEnd = end;
+  // Where the records must end: the class data's end, or (2007 and later) where its texts start.
+  std::uint64_t recordsEnd = end + 20;
+  std::uint64_t recordsStop = end;
   if (version_ == acR2004) {
     SkipBits(cursor, 35);
   } else if (version_ >= acR2007) {
     const std::uint64_t start = cursor.Position();
     Init2007ObjectData(start, cursor, true, 0, strings.StrCursor, strings.HndCursor);
     namesEnd = strings.HndCursor.Position();
+    // The records stop where the texts start: read on, the texts would be taken for records.
+    recordsEnd = recordsStop = std::min(end, strings.StrCursor.Position());
     ReadBitShort(cursor);
     ReadRawChar(cursor);
     ReadRawChar(cursor);
     ReadBit(cursor);
   }
-  while (cursor.Position() < end && cursor.Position() < namesEnd) {
+  while (cursor.Position() < recordsStop && cursor.Position() < namesEnd) {
     const int number = static_cast<std::uint16_t>(ReadBitShort(cursor));
     ReadBitShort(cursor);
     std::string dxfName;
@@ -234,6 +251,7 @@ void TdwgReader::ReadClasses(std::int64_t offset, std::int64_t size) {
       if (pair == 0) SkipBits(cursor, 24);
       for (int i = 0; i < 4; ++i) ReadBitShort(cursor);
     }
+    if (cursor.Position() > recordsEnd) throw EdwgError(kDwgClassesCorrupted);
     if (number < kDwgFirstClassCode) continue;
     const int code = DwgClassCode(dxfName, itemClassId);
     if (code == 0) continue;

@@ -138,6 +138,9 @@ class TdwgReader {
   // Checks the CRC and the sentinel that close the file header of R13 to 2000 (`count` locators);
   // raises EdwgError when either does not match.
   void CheckFileHeader(std::uint32_t count);
+  // The records of a classes section whose frame has been checked; raises EdwgError when one cannot
+  // be taken apart or runs past the class data.
+  void ReadClassRecords(const std::uint8_t* data, std::int64_t size);
   // The variables of a header-variables section whose frame has been checked.
   void ReadHeadVarData(const std::uint8_t* data, std::int64_t size);
   // Binary search: the item index of the handle or none.
