@@ -217,7 +217,8 @@ TEST(ProjectSave, AFileTheUserMayNotWriteIsNotReplaced) {
       if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
       ScriptedUi ui;
       if (kind.save(path, ui) != kind.create_failed) ::_exit(1);
-      ::_exit(ui.last_text() == cp949(kind.create_message) ? 0 : 2);
+      // The warning names the file, as every failed save does.
+      ::_exit(ui.last_text() == path.string() + "\n\n" + cp949(kind.create_message) ? 0 : 2);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
