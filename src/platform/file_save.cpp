@@ -157,7 +157,11 @@ SaveResult failed(SaveOutcome outcome, int error) { return SaveResult{outcome, e
 }  // namespace
 
 SaveOutcome save_atomically(const fs::path& requested, std::string_view content) {
-  return save_atomically_with(requested, [content](int fd) { return write_all(fd, content); }).Outcome;
+  return save_atomically_with_reason(requested, content).Outcome;
+}
+
+SaveResult save_atomically_with_reason(const fs::path& requested, std::string_view content) {
+  return save_atomically_with(requested, [content](int fd) { return write_all(fd, content); });
 }
 
 SaveResult save_atomically_with(const fs::path& requested, const std::function<bool(int fd)>& write) {

@@ -29,6 +29,8 @@ struct SaveResult {
 // on names, so any name the folder can hold can be saved. A replaced file keeps its permissions; a
 // new one gets the usual ones (0666 less the process's umask).
 SaveOutcome save_atomically(const std::filesystem::path& target, std::string_view content);
+// The same save with the system's reason for a failure, for a message that gives it.
+SaveResult save_atomically_with_reason(const std::filesystem::path& target, std::string_view content);
 
 // Why a save failed, for the user (CP949): the reason of an errno value a save reported, such as
 // "같은 이름의 폴더가 있습니다." for EISDIR or "쓰기 권한이 없습니다." for EACCES.

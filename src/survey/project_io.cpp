@@ -16,17 +16,20 @@ std::string path_text(const fs::path& path) { return from_utf8(path.string()); }
 
 SurveyStatus save_project(const fs::path& path, Ui& ui, std::string_view content, SurveyStatus create_failed,
                           SurveyStatus write_failed) {
-  switch (save_atomically(path, content)) {
+  // The reason goes with the code: a save refused for rights, a folder in the way or a full disk
+  // is mended differently, and the code alone does not tell which.
+  const SaveResult result = save_atomically_with_reason(path, content);
+  switch (result.Outcome) {
     case SaveOutcome::Saved:
       ui.confirm(saved_message(path_text(path)));
       return SurveyStatus::Ok;
     case SaveOutcome::CreateFailed:
-      ui.warn(save_failed_message(path_text(path), create_failed));
+      ui.warn(save_failed_message(path_text(path), create_failed, result.Error));
       return create_failed;
     case SaveOutcome::WriteFailed:
       break;
   }
-  ui.warn(save_failed_message(path_text(path), write_failed));
+  ui.warn(save_failed_message(path_text(path), write_failed, result.Error));
   return write_failed;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "platform/numbers.h"
 
 namespace quorvi {
@@ -258,10 +259,14 @@ std::string read_failed_message(std::string_view path_text, std::string_view hea
   return text;
 }
 
-std::string save_failed_message(std::string_view path_text, SurveyStatus status) {
+std::string save_failed_message(std::string_view path_text, SurveyStatus status, int system_error) {
   std::string text(path_text);
   text += "\n\n";
   text += status_message(status);
+  if (system_error != 0) {
+    text += '\n';
+    text += save_error_text(system_error);
+  }
   return text;
 }
 

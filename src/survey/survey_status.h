@@ -63,8 +63,9 @@ std::string status_message(SurveyStatus status);
 
 // The confirmation shown after a successful save: the path, a blank line, "자료 파일 저장 완료!".
 std::string saved_message(std::string_view path_text);
-// The warning shown after a failed save: the path, a blank line, the status's message.
-std::string save_failed_message(std::string_view path_text, SurveyStatus status);
+// The warning shown after a failed save: the path, a blank line, the status's message, and on the
+// next line the system's reason when the save has one (an errno value; 0 for none).
+std::string save_failed_message(std::string_view path_text, SurveyStatus status, int system_error = 0);
 // The warning shown once after a read that cut texts to their fields: the path, a blank line, and
 // the first text cut with its line, its length and what its field kept (and how many were cut,
 // when more than one).

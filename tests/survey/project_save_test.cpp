@@ -106,13 +106,17 @@ TEST(ProjectSave, AFileThatCannotBeCreatedReportsTheCreateCode) {
     test::ScratchDir dir;
     ScriptedUi ui;
     EXPECT_EQ(kind.save(dir / "no such folder" / "x.ZQJ", ui), kind.create_failed) << kind.name;
-    // The warning names the file, as the confirmation of a save does.
-    EXPECT_EQ(ui.last_text(), (dir / "no such folder" / "x.ZQJ").string() + "\n\n" + cp949(kind.create_message))
+    // The warning names the file, as the confirmation of a save does, and says why.
+    EXPECT_EQ(ui.last_text(), (dir / "no such folder" / "x.ZQJ").string() + "\n\n" + cp949(kind.create_message) +
+                                  cp949("\n저장할 폴더가 없습니다."))
         << kind.name;
     EXPECT_EQ(ui.records.back().caption, cp949("주의")) << kind.name;
     // A folder in the way is not replaced.
     std::filesystem::create_directory(dir / "folder");
     EXPECT_EQ(kind.save(dir / "folder", ui), kind.create_failed) << kind.name;
+    EXPECT_EQ(ui.last_text(),
+              (dir / "folder").string() + "\n\n" + cp949(kind.create_message) + cp949("\n같은 이름의 폴더가 있습니다."))
+        << kind.name;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder")) << kind.name;
   }
 }
@@ -140,7 +144,8 @@ TEST(ProjectSave, AFailedWriteKeepsThePreviousFile) {
     SurveyStatus status = SurveyStatus::Ok;
     with_file_size_limit(4096, [&] { status = kind.save(path, ui); });
     EXPECT_EQ(status, kind.write_failed) << kind.name;
-    EXPECT_EQ(ui.last_text(), path.string() + "\n\n" + cp949(kind.write_message)) << kind.name;
+    EXPECT_EQ(ui.last_text(), path.string() + "\n\n" + cp949(kind.write_message) + cp949("\n파일이 허용된 크기를 넘습니다."))
+        << kind.name;
     EXPECT_EQ(test::read_bytes(path), "the previous save") << kind.name;
     EXPECT_EQ(entries(dir.path()), 1u) << kind.name;
   }
@@ -189,7 +194,9 @@ TEST(ProjectSave, LongNamesLinksToNowhereAndFifos) {
 
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     EXPECT_EQ(kind.save(dir / "pipe", ui), kind.create_failed) << kind.name;
-    EXPECT_EQ(ui.last_text(), (dir / "pipe").string() + "\n\n" + cp949(kind.create_message)) << kind.name;
+    EXPECT_EQ(ui.last_text(), (dir / "pipe").string() + "\n\n" + cp949(kind.create_message) +
+                                  cp949("\n파일이 아닌 것(장치, FIFO 등)이 있습니다."))
+        << kind.name;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe")) << kind.name;
     EXPECT_EQ(entries(dir.path()), 3u) << kind.name;  // the folder, the link, the FIFO
   }
@@ -217,8 +224,8 @@ TEST(ProjectSave, AFileTheUserMayNotWriteIsNotReplaced) {
       if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
       ScriptedUi ui;
       if (kind.save(path, ui) != kind.create_failed) ::_exit(1);
-      // The warning names the file, as every failed save does.
-      ::_exit(ui.last_text() == path.string() + "\n\n" + cp949(kind.create_message) ? 0 : 2);
+      // The warning names the file and the reason, as every failed save does.
+      ::_exit(ui.last_text() == path.string() + "\n\n" + cp949(kind.create_message) + cp949("\n쓰기 권한이 없습니다.") ? 0 : 2);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
