@@ -132,8 +132,9 @@ class TframePaintBox : public QWidget {
   // its width factor, so that it stays inside the cell on screen, in print and in DXF. The cell is
   // the room between the form's upright rules at the text's alignment point, less a fifth of the
   // text's height at each edge it runs towards; a text of another layer standing in the cell on the
-  // text's line (a label with no rule before it) is an edge too. A text that fits again at the factor it had before
-  // the frame narrowed it gets that factor back; texts outside any cell are left as they are.
+  // text's line (a label with no rule before it) is an edge too. A text that fits again at the
+  // factor it had before the frame narrowed it gets that factor back; texts outside any cell are
+  // left as they are.
   void FitLayerTextsToCells(const std::string& layer);
   // "__ALL" or one layer name; mode 0 hides, 1 shows, anything else changes nothing.
   void SetLayerVisible(const std::string& name, int mode);

@@ -1,6 +1,5 @@
 #include "pages/grid_fills.h"
 
-#include <cmath>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -75,13 +74,9 @@ std::string EndTime(TDateTime start, TDateTime end) { return end > start ? Time(
 
 }  // namespace
 
-// ---- Grid1 and the rows of the RTK records -------------------------------------------------------
+// ---- Grid1 -----------------------------------------------------------------------------------------
 
-namespace {
-
-// One row per observation in Grid1's columns, the precisions (metres) multiplied by precision_scale.
-void FillObservationRows(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format,
-                         double precision_scale) {
+void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format) {
   using namespace grid1;
   auto decimal = [&](double value) { return format_float(decimal_format, value); };
   grid1.ClearRowsFrom(1);
@@ -89,14 +84,13 @@ void FillObservationRows(StringGrid& grid1, const TMeasurementSet& set, std::str
   grid1.SetRowCount(static_cast<int>(observations.size()) + 1);
   int row = 1;
   for (const TGPSData& d : observations) {
-    const double horizontal = std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE);
     grid1.SetCell(kRowNumber, row, format_int(row));
     grid1.SetCell(kPointName, row, text_of(d.PointName));
     grid1.SetCell(kStart, row, Time(d.Start));
     grid1.SetCell(kEnd, row, EndTime(d.Start, d.End));
     grid1.SetCell(kEpochs, row, format_int(d.Epochs));
-    grid1.SetCell(kHorizontalPrecision, row, decimal(horizontal * precision_scale));
-    grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH * precision_scale));
+    grid1.SetCell(kHorizontalPrecision, row, decimal(HorizontalPrecision(d)));
+    grid1.SetCell(kVerticalPrecision, row, decimal(d.PrecH));
     // Values the file did not give stay empty: the zeros the readers leave for them are no
     // position and no DOP.
     const bool located = HoldsCoordinates(d);
@@ -110,12 +104,6 @@ void FillObservationRows(StringGrid& grid1, const TMeasurementSet& set, std::str
     grid1.SetCell(kRemark, row, text_of(d.Remark));
     ++row;
   }
-}
-
-}  // namespace
-
-void FillSurveyGrid(StringGrid& grid1, const TMeasurementSet& set, std::string_view decimal_format) {
-  FillObservationRows(grid1, set, decimal_format, 1);
 }
 
 // ---- Grid2 ---------------------------------------------------------------------------------------

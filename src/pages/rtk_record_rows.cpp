@@ -1,7 +1,5 @@
 #include "pages/rtk_record_rows.h"
 
-#include <cmath>
-
 #include "pages/data_views.h"
 #include "pages/grid1.h"
 #include "platform/numbers.h"
@@ -29,7 +27,7 @@ std::string RtkRecordRows::Cell(int col, int row) const {
   const auto observations = Observations(*set_);
   if (static_cast<std::size_t>(row) > observations.size()) return std::string();
   const TGPSData& d = observations[static_cast<std::size_t>(row) - 1];
-  const double metres = col == grid1::kHorizontalPrecision ? std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE) : d.PrecH;
+  const double metres = col == grid1::kHorizontalPrecision ? HorizontalPrecision(d) : d.PrecH;
   return format_float(decimal_format_, metres * 100);  // centimetres
 }
 

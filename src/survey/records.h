@@ -2,6 +2,7 @@
 // text fields are NUL-terminated CP949 strings in char arrays (see fixed_text.h).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -70,6 +71,9 @@ constexpr bool HoldsCoordinates(const TGPSData& d) { return d.CoordinatesRead !=
 // no HDOP line and its zeros are no values. Project files keep the start, so the distinction
 // comes back with them.
 constexpr bool HoldsDops(const TGPSData& d) { return HoldsTime(d.Start); }
+
+// The horizontal precision of an observation in metres: √(precision N² + precision E²).
+inline double HorizontalPrecision(const TGPSData& d) { return std::sqrt(d.PrecN * d.PrecN + d.PrecE * d.PrecE); }
 
 inline constexpr int kChecklistItems = 12;
 
