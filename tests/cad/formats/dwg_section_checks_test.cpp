@@ -5,6 +5,7 @@
 // it was: never with other header values, another code page or fewer objects without a word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,10 +126,26 @@ std::vector<std::uint8_t> SystemPage2007(const std::string& file, std::size_t at
   return out;
 }
 
-// The parts of a 2007 file: the file header (its plain part and its coded block up to the first
-// page), the page map and the section map (their coded blocks), and the coded pages of the header
-// variables and the classes.
-std::map<std::string, Span> Parts2007(const std::string& file) {
+// Where the pages of a 2007 file lie, and its sections with their pages, from its page map and
+// section map.
+struct Page2007 {
+  std::uint64_t id = 0;
+  std::uint64_t compressed = 0;  // the size of its compressed data
+};
+struct Section2007 {
+  std::string name;
+  bool coded = false;  // its pages are Reed-Solomon coded, 251 data bytes in each block of 255
+  std::vector<Page2007> pages;
+};
+struct Layout2007 {
+  std::map<std::uint64_t, Span> pages;  // by id
+  std::vector<Section2007> sections;
+  std::size_t pageMapAt = 0;
+  std::size_t pageMapSize = 0;  // coded
+  Span sectionMap;               // coded
+};
+
+Layout2007 ReadLayout2007(const std::string& file) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
   const std::vector<std::uint8_t> header = ReadDwg2007FileHeader(bytes, file.size());
   const auto field = [&](std::size_t at) { return LoadLE64(header.data() + at); };
@@ -135,35 +153,52 @@ std::map<std::string, Span> Parts2007(const std::string& file) {
     const std::uint64_t coded = ((compressed + 7) & ~std::uint64_t{7}) * correction;
     return static_cast<std::size_t>((coded + 238) / 239 * 255);
   };
-  std::map<std::string, Span> parts{{"file header", {0, 0x480}}};
-  const std::size_t pageMapAt = static_cast<std::size_t>(field(0x38)) + 0x480;
-  parts["page map"] = {pageMapAt, codedSize(field(0x50), field(0x18))};
-  std::map<std::uint64_t, Span> pages;
-  const std::vector<std::uint8_t> pageMap = SystemPage2007(file, pageMapAt, field(0x50), field(0x58), field(0x18));
+  Layout2007 layout;
+  layout.pageMapAt = static_cast<std::size_t>(field(0x38)) + 0x480;
+  layout.pageMapSize = codedSize(field(0x50), field(0x18));
+  const std::vector<std::uint8_t> pageMap =
+      SystemPage2007(file, layout.pageMapAt, field(0x50), field(0x58), field(0x18));
   std::size_t at = 0x480;
   for (std::size_t i = 0; i + 16 <= pageMap.size(); i += 16) {
     const std::uint64_t size = LoadLE64(pageMap.data() + i);
     const auto id = static_cast<std::int64_t>(LoadLE64(pageMap.data() + i + 8));
-    pages[static_cast<std::uint64_t>(id < 0 ? -id : id)] = {at, static_cast<std::size_t>(size)};
+    layout.pages[static_cast<std::uint64_t>(id < 0 ? -id : id)] = {at, static_cast<std::size_t>(size)};
     at += static_cast<std::size_t>(size);
   }
-  const Span sectionMap = pages.at(field(0xC0));
-  parts["section map"] = {sectionMap.offset, codedSize(field(0xB0), field(0xD8))};
+  layout.sectionMap = {layout.pages.at(field(0xC0)).offset, codedSize(field(0xB0), field(0xD8))};
   const std::vector<std::uint8_t> map =
-      SystemPage2007(file, sectionMap.offset, field(0xB0), field(0xC8), field(0xD8));
+      SystemPage2007(file, layout.sectionMap.offset, field(0xB0), field(0xC8), field(0xD8));
   for (std::size_t pos = 0; pos + 64 <= map.size();) {
     const std::uint64_t nameLength = LoadLE64(map.data() + pos + 32);
+    const std::uint64_t encoding = LoadLE64(map.data() + pos + 48);
     const std::uint64_t pageCount = LoadLE64(map.data() + pos + 56);
     pos += 64;
-    std::string name;
+    Section2007 section;
+    section.coded = encoding == 4;
     for (std::size_t i = 0; i + 1 < nameLength; i += 2) {
-      if (map[pos + i] != 0) name.push_back(static_cast<char>(map[pos + i]));
+      if (map[pos + i] != 0) section.name.push_back(static_cast<char>(map[pos + i]));
     }
     pos += static_cast<std::size_t>(nameLength);
-    for (const auto& [part, section] : {std::pair{"header variables", "AcDb:Header"}, {"classes", "AcDb:Classes"}}) {
-      if (name == section && pageCount == 1) parts[part] = pages.at(LoadLE64(map.data() + pos + 16));
+    for (std::uint64_t k = 0; k < pageCount; ++k, pos += 56) {
+      section.pages.push_back({LoadLE64(map.data() + pos + 16), LoadLE64(map.data() + pos + 32)});
     }
-    pos += static_cast<std::size_t>(pageCount) * 56;
+    layout.sections.push_back(std::move(section));
+  }
+  return layout;
+}
+
+// The parts of a 2007 file: the file header (its plain part and its coded block up to the first
+// page), the page map and the section map (their coded blocks), and the coded pages of the header
+// variables and the classes.
+std::map<std::string, Span> Parts2007(const std::string& file) {
+  const Layout2007 layout = ReadLayout2007(file);
+  std::map<std::string, Span> parts{{"file header", {0, 0x480}},
+                                    {"page map", {layout.pageMapAt, layout.pageMapSize}},
+                                    {"section map", layout.sectionMap}};
+  for (const Section2007& s : layout.sections) {
+    for (const auto& [part, section] : {std::pair{"header variables", "AcDb:Header"}, {"classes", "AcDb:Classes"}}) {
+      if (s.name == section && s.pages.size() == 1) parts[part] = layout.pages.at(s.pages[0].id);
+    }
   }
   return parts;
 }
@@ -241,10 +276,16 @@ enum class Outcome { Failed, Whole, Reported, Silent };
 
 // A damaged copy against the intact load: it fails, or loads with the same values and objects, or
 // says it left out at least as many objects as it lost (with the same values).
-Outcome Judge(const Load& whole, const std::string& bytes, std::string& detail) {
+// With `valuesMayFollowLoss`, a load that leaves out and counts at least the objects it lost has
+// said so even where its header values differ: the lost objects may be the table entries the values
+// name (the current layer, line type or text style), which then read as their defaults.
+Outcome Judge(const Load& whole, const std::string& bytes, std::string& detail, bool valuesMayFollowLoss = false) {
   const Load load = LoadCopy(bytes, detail);
   if (!detail.empty()) return Outcome::Failed;
   const std::size_t lost = dwgtest::LostObjects(whole.objects, load.objects);
+  if (valuesMayFollowLoss && load.skipped > 0 && static_cast<std::int64_t>(lost) <= load.skipped) {
+    return Outcome::Reported;
+  }
   detail = std::to_string(lost) + " lost, " + std::to_string(load.skipped) + " reported";
   if (load.values != whole.values) {
     detail += "; values " + load.values + " instead of " + whole.values;
@@ -341,6 +382,34 @@ TEST(DwgSectionChecks, AClassRecordThatCannotBeReadFailsTheClassesSection) {
   }
 }
 
+// A 2007 page carries no check value that is read; its Reed-Solomon code corrects two bytes in a
+// block and finds most worse damage, but now and then takes a block with more for another code
+// word. Five bytes of one block of the object map's page of a public drawing made the code read a
+// wrong block: the page then decompressed to 274 of its 676 bytes and the zeros after them read as
+// a map written without check values, so the drawing loaded without its line and without a word.
+TEST(DwgSectionChecks, A2007PageTheCodingMisreadsFailsTheLoad) {
+  const fs::path path = kDwgDir / "2007" / "Line.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
+  std::string bytes = LoadBytes(path);
+  const struct {
+    std::size_t at;
+    std::uint8_t mask;
+  } damage[] = {{0xef61, 0x18}, {0xef4c, 0x06}, {0xee14, 0xf3}, {0xedc0, 0xaf}, {0xeea1, 0xc3}};
+  const Layout2007 layout = ReadLayout2007(bytes);
+  const auto handles = std::find_if(layout.sections.begin(), layout.sections.end(),
+                                    [](const Section2007& s) { return s.name == "AcDb:Handles"; });
+  ASSERT_NE(handles, layout.sections.end());
+  const Span page = layout.pages.at(handles->pages.at(0).id);
+  for (const auto& d : damage) {
+    ASSERT_GE(d.at, page.offset);
+    ASSERT_LT(d.at, page.offset + page.size);
+    bytes[d.at] = static_cast<char>(bytes[d.at] ^ d.mask);
+  }
+  std::string message;
+  LoadCopy(bytes, message);
+  EXPECT_EQ(message, "DWG section page is corrupted");
+}
+
 // --- sweeps
 
 // Each damaged load of a large drawing costs as much as the intact one while the damage is not
@@ -416,6 +485,74 @@ TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgSectionChecksSweep, ::testing::ValuesIn(Sweeps()), SweepName);
+
+// Damage beyond what the code of a 2007 data page corrects: a few bytes changed in one block of 255
+// (the code corrects two). The load fails, or leaves out and counts what it lost, or is the drawing;
+// never silent. The sweep takes a few blocks of every coded page of two drawings with five bytes in
+// a block; with QUORVI_FULL_DAMAGE_SWEEPS it takes every 2007 drawing, more blocks, and three, five
+// and nine bytes.
+TEST(DwgSectionChecks2007, DamageBeyondWhatTheCodeCorrectsFailsOrIsReported) {
+  if (!fs::exists(kDwgDir / "2007")) GTEST_SKIP() << "fixtures absent: " << kDwgDir / "2007";
+  const bool every = FullSweeps();
+  std::vector<fs::path> files{kDwgDir / "example_2007.dwg", kDwgDir / "2007" / "Line.dwg"};
+  if (every) {
+    for (const auto& e : fs::directory_iterator(kDwgDir / "2007")) {
+      if (e.path().extension() == ".dwg" && e.path().filename() != "Line.dwg") files.push_back(e.path());
+    }
+  }
+  const std::vector<int> errorCounts = every ? std::vector<int>{3, 5, 9} : std::vector<int>{5};
+  const std::size_t blocksPerPage = every ? 24 : 3;
+  std::uint32_t state = 12345;
+  const auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<std::size_t>(state >> 8);
+  };
+  for (const fs::path& path : files) {
+    std::string bytes = LoadBytes(path);
+    std::string message;
+    Load whole = LoadCopy(bytes, message);
+    ASSERT_EQ(message, "") << path;
+    // Only the drawing's own objects count: the model gives what it makes itself (the lines of a
+    // region's outline, the blocks of dimensions) handles after the drawing's, which shift when
+    // an object is left out.
+    const std::vector<std::uint8_t> image = RebuildDwg2007(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::set<std::uint64_t> mapped;
+    for (const auto& object : dwgtest::ObjectMap(std::string(image.begin(), image.end()))) mapped.insert(object.first);
+    ASSERT_FALSE(mapped.empty());
+    std::erase_if(whole.objects, [&](const ModelObject& o) { return mapped.count(o.Handle) == 0; });
+    const Layout2007 layout = ReadLayout2007(bytes);
+    std::array<int, 4> tally{};
+    for (const int errors : errorCounts) {
+      for (const Section2007& section : layout.sections) {
+        if (!section.coded) continue;
+        for (const Page2007& page : section.pages) {
+          const Span span = layout.pages.at(page.id);
+          const std::size_t blocks = static_cast<std::size_t>((((page.compressed + 7) & ~std::uint64_t{7}) + 250) / 251);
+          for (std::size_t t = 0; t < std::min(blocks, blocksPerPage); ++t) {
+            const std::size_t block = (t * 7919) % blocks;
+            // Byte i of block j lies at j + i * blocks; the damage goes into the data bytes.
+            std::vector<std::pair<std::size_t, char>> changes;
+            std::set<std::size_t> rows;
+            while (rows.size() < static_cast<std::size_t>(errors)) {
+              const std::size_t row = next() % 251;
+              if (!rows.insert(row).second) continue;
+              changes.emplace_back(span.offset + block + row * blocks, static_cast<char>(1 + next() % 255));
+            }
+            for (const auto& [at, mask] : changes) bytes[at] = static_cast<char>(bytes[at] ^ mask);
+            std::string detail;
+            const Outcome o = Judge(whole, bytes, detail, true);
+            for (const auto& [at, mask] : changes) bytes[at] = static_cast<char>(bytes[at] ^ mask);
+            ++tally[static_cast<std::size_t>(o)];
+            EXPECT_NE(o, Outcome::Silent) << path.filename() << ", " << section.name << " page " << page.id << " block "
+                                          << block << ", " << errors << " bytes: " << detail;
+          }
+        }
+      }
+    }
+    std::printf("%s, damage beyond the code of the data pages: %d failed, %d whole, %d reported, %d silent\n",
+                path.filename().c_str(), tally[0], tally[1], tally[2], tally[3]);
+  }
+}
 
 }  // namespace
 }  // namespace quorvi

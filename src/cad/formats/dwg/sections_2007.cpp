@@ -45,8 +45,10 @@ std::vector<std::uint8_t> ReadSystemPage2007(const std::uint8_t* file, std::size
                        static_cast<std::size_t>(blocks), available);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(uncompressed), 0);
   const std::size_t input = static_cast<std::size_t>(compressed < coded ? compressed : coded);
+  // A map that decompresses to less than its stated size is damaged past what the coding could tell
+  // (the rest would stay zero and read as empty entries).
   TsgDWG2007Decompressor decompressor;
-  decompressor.Decompress(decoded.data(), input, out.size(), out.data());
+  if (decompressor.Decompress(decoded.data(), input, out.size(), out.data()) != out.size()) Corrupted();
   return out;
 }
 
@@ -88,9 +90,15 @@ void LoadPage2007(const std::uint8_t* file, std::size_t size, const std::map<std
   if (page.CompressedSize == page.UncompressedSize) {
     std::memcpy(data.data() + at, input, static_cast<std::size_t>(page.CompressedSize));
   } else {
+    // The pages carry no check value we can read: a block the coding could not tell was wrong shows
+    // when its page no longer decompresses to the size the section map states. The zeros the short
+    // page would leave read as data (an object map whose check values are zero is taken as one
+    // written without them), so such a page is damaged.
     TsgDWG2007Decompressor decompressor;
-    decompressor.Decompress(input, static_cast<std::size_t>(page.CompressedSize),
-                            static_cast<std::size_t>(page.UncompressedSize), data.data() + at);
+    const std::size_t written = decompressor.Decompress(input, static_cast<std::size_t>(page.CompressedSize),
+                                                        static_cast<std::size_t>(page.UncompressedSize),
+                                                        data.data() + at);
+    if (written != page.UncompressedSize) Corrupted();
   }
 }
 
@@ -105,7 +113,9 @@ std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::s
   if (length > kHeaderSize) throw EdwgError(kDwg2007HeaderError);
   std::vector<std::uint8_t> header(kHeaderSize, 0);
   TsgDWG2007Decompressor decompressor;
-  decompressor.Decompress(decoded.data() + 32, length, header.size(), header.data());
+  if (decompressor.Decompress(decoded.data() + 32, length, header.size(), header.data()) != header.size()) {
+    throw EdwgError(kDwg2007HeaderError);
+  }
   return header;
 }
 
