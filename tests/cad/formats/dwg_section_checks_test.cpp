@@ -382,32 +382,44 @@ TEST(DwgSectionChecks, AClassRecordThatCannotBeReadFailsTheClassesSection) {
   }
 }
 
-// A 2007 page carries no check value that is read; its Reed-Solomon code corrects two bytes in a
-// block and finds most worse damage, but now and then takes a block with more for another code
-// word. Five bytes of one block of the object map's page of a public drawing made the code read a
-// wrong block: the page then decompressed to 274 of its 676 bytes and the zeros after them read as
-// a map written without check values, so the drawing loaded without its line and without a word.
-TEST(DwgSectionChecks, A2007PageTheCodingMisreadsFailsTheLoad) {
-  const fs::path path = kDwgDir / "2007" / "Line.dwg";
-  if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
-  std::string bytes = LoadBytes(path);
-  const struct {
+// The Reed-Solomon code of a 2007 data page corrects two bytes in a block and finds most worse
+// damage, but now and then takes a block with more for another code word. Damage of that kind in
+// public drawings: five bytes of a block of the object map's page made the page decompress to 274
+// of its 676 bytes, and the zeros after them read as a map written without check values (the
+// drawing loaded without its line); three bytes of the template's page turned its measurement from
+// metric to imperial. Both loaded without a word; the page's size and sum tell.
+TEST(DwgSectionChecks, A2007PageTheCodeMisreadsFailsTheLoad) {
+  struct Change {
     std::size_t at;
     std::uint8_t mask;
-  } damage[] = {{0xef61, 0x18}, {0xef4c, 0x06}, {0xee14, 0xf3}, {0xedc0, 0xaf}, {0xeea1, 0xc3}};
-  const Layout2007 layout = ReadLayout2007(bytes);
-  const auto handles = std::find_if(layout.sections.begin(), layout.sections.end(),
-                                    [](const Section2007& s) { return s.name == "AcDb:Handles"; });
-  ASSERT_NE(handles, layout.sections.end());
-  const Span page = layout.pages.at(handles->pages.at(0).id);
-  for (const auto& d : damage) {
-    ASSERT_GE(d.at, page.offset);
-    ASSERT_LT(d.at, page.offset + page.size);
-    bytes[d.at] = static_cast<char>(bytes[d.at] ^ d.mask);
+  };
+  const struct {
+    const char* file;
+    const char* section;
+    std::vector<Change> damage;
+  } cases[] = {
+      {"2007/Line.dwg", "AcDb:Handles", {{0xef61, 0x18}, {0xef4c, 0x06}, {0xee14, 0xf3}, {0xedc0, 0xaf}, {0xeea1, 0xc3}}},
+      {"example_2007.dwg", "AcDb:Template", {{0x6b340, 0xd3}, {0x6b385, 0x31}, {0x6b3fb, 0xa5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = kDwgDir / c.file;
+    if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
+    std::string bytes = LoadBytes(path);
+    const Layout2007 layout = ReadLayout2007(bytes);
+    const auto section = std::find_if(layout.sections.begin(), layout.sections.end(),
+                                      [&](const Section2007& s) { return s.name == c.section; });
+    ASSERT_NE(section, layout.sections.end());
+    const Span page = layout.pages.at(section->pages.at(0).id);
+    for (const Change& d : c.damage) {
+      ASSERT_GE(d.at, page.offset);
+      ASSERT_LT(d.at, page.offset + page.size);
+      bytes[d.at] = static_cast<char>(bytes[d.at] ^ d.mask);
+    }
+    std::string message;
+    LoadCopy(bytes, message);
+    EXPECT_EQ(message, "DWG section page is corrupted");
   }
-  std::string message;
-  LoadCopy(bytes, message);
-  EXPECT_EQ(message, "DWG section page is corrupted");
 }
 
 // --- sweeps

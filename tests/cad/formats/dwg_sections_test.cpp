@@ -14,6 +14,7 @@
 
 #include "cad/formats/dwg/bit_cursor.h"
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_page_checks.h"
 #include "cad/formats/dwg/dwg_object.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/sections_2004.h"
@@ -327,6 +328,34 @@ TEST(DwgSections, A2007DataPageBeyondRepairKeepsItsPlace) {
   const std::size_t end = before[dsObjects].Offset + before[dsObjects].Size;
   EXPECT_TRUE(std::equal(image.begin() + static_cast<std::ptrdiff_t>(end) - 100, image.begin() + static_cast<std::ptrdiff_t>(end),
                          expected.begin() + static_cast<std::ptrdiff_t>(end) - 100));
+}
+
+// The sum a 2007 section map states for each page. Two pages of a public drawing with the values
+// its map states (the template and the revision history), and pages of every length up to past the
+// first fold against the page sum of 2004 over the bytes in the order the 2007 sum takes them.
+TEST(DwgSections, The2007PageSumTakesEachGroupOfEightAsWordsFromTheLast) {
+  const std::uint8_t measurement[] = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+  EXPECT_EQ(DwgPage2007Checksum(measurement, sizeof measurement), 0x487536B3u);
+  std::uint8_t history[16] = {};
+  history[8] = 0x01;
+  EXPECT_EQ(DwgPage2007Checksum(history, sizeof history), 0xEA4FDE94u);
+
+  Bytes data(0x15B0 * 2 + 13);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 151 + (i >> 8) * 7 + 3);
+  for (const std::size_t size : {0, 1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 0x15B0 - 1, 0x15B0, 0x15B0 + 5, 0x15B0 * 2 + 13}) {
+    Bytes taken;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      for (const std::size_t k : {6, 7, 4, 5, 2, 3, 0, 1}) taken.push_back(data[i + k]);
+    }
+    if (size - i >= 4) {
+      for (const std::size_t k : {2, 3, 0, 1}) taken.push_back(data[i + k]);
+      i += 4;
+    }
+    for (; i < size; ++i) taken.push_back(data[i]);
+    const std::uint32_t seed = static_cast<std::uint32_t>(size) * 0x343FDu + 0x269EC3u;
+    EXPECT_EQ(DwgPage2007Checksum(data.data(), size), DwgPageChecksum(seed, taken.data(), taken.size())) << size;
+  }
 }
 
 // A damaged or cut copy ends in the reader's errors or in an image, never outside the buffers.

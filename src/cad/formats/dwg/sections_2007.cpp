@@ -8,6 +8,7 @@
 
 #include "cad/formats/dwg/decompressor.h"
 #include "cad/formats/dwg/dwg_error.h"
+#include "cad/formats/dwg/dwg_page_checks.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/rs_coder.h"
 #include "platform/codepage.h"
@@ -90,16 +91,20 @@ void LoadPage2007(const std::uint8_t* file, std::size_t size, const std::map<std
   if (page.CompressedSize == page.UncompressedSize) {
     std::memcpy(data.data() + at, input, static_cast<std::size_t>(page.CompressedSize));
   } else {
-    // The pages carry no check value we can read: a block the coding could not tell was wrong shows
-    // when its page no longer decompresses to the size the section map states. The zeros the short
-    // page would leave read as data (an object map whose check values are zero is taken as one
-    // written without them), so such a page is damaged.
+    // A page that no longer decompresses to its stated size is damaged: the rest of it would stay
+    // zero and read as data (an object map whose check values are zero reads as one written
+    // without them).
     TsgDWG2007Decompressor decompressor;
     const std::size_t written = decompressor.Decompress(input, static_cast<std::size_t>(page.CompressedSize),
                                                         static_cast<std::size_t>(page.UncompressedSize),
                                                         data.data() + at);
     if (written != page.UncompressedSize) Corrupted();
   }
+  // The code corrects two bytes of a block and finds most worse damage, but now and then takes a
+  // block for another code word; the page's sum over its data tells. (The upper half of the stored
+  // value is not part of the sum.)
+  const std::uint32_t sum = DwgPage2007Checksum(data.data() + at, static_cast<std::size_t>(page.UncompressedSize));
+  if (sum != static_cast<std::uint32_t>(page.Checksum)) Corrupted();
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ struct TsgDWG2007Section {
 std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::size_t size);
 
 // Rebuilds a 2007 drawing. Raises EdwgError or EsgRSCoderError when the header, the page map or
-// the section map cannot be read. A section with a damaged data page is left out, except the
-// objects, where the damaged page's part stays zero.
+// the section map cannot be read. A data page is damaged when its code cannot be corrected, when it
+// decompresses to another size than the map states, or when its sum does not match; a section with
+// a damaged page fails the load, except the summary, which is not read, and the objects, which keep
+// what the damaged page gave (zero where nothing could be read) for their own checks to sort out.
 std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size);
 
 }  // namespace quorvi
