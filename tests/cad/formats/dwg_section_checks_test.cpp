@@ -422,6 +422,33 @@ TEST(DwgSectionChecks, A2007PageTheCodeMisreadsFailsTheLoad) {
   }
 }
 
+// A page whose code is sound but whose bytes are not the ones the section map states: the template
+// page of one public 2007 drawing (imperial) in the place of another's (metric), both one code
+// block of the same size. It loaded as the other drawing's measurement without a word.
+TEST(DwgSectionChecks, A2007PageOtherThanTheMapStatesFailsTheLoad) {
+  const fs::path target = kDwgDir / "example_2007.dwg";
+  const fs::path source = kDwgDir / "2007" / "Line.dwg";
+  if (!fs::exists(target) || !fs::exists(source)) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  std::string bytes = LoadBytes(target);
+  const std::string other = LoadBytes(source);
+  const auto templatePage = [](const std::string& file) {
+    const Layout2007 layout = ReadLayout2007(file);
+    for (const Section2007& s : layout.sections) {
+      if (s.name == "AcDb:Template") return layout.pages.at(s.pages.at(0).id);
+    }
+    return Span{};
+  };
+  const Span to = templatePage(bytes);
+  const Span from = templatePage(other);
+  ASSERT_EQ(to.size, from.size);
+  ASSERT_NE(to.size, 0u);
+  ASSERT_NE(bytes.substr(to.offset, to.size), other.substr(from.offset, from.size));
+  bytes.replace(to.offset, to.size, other, from.offset, from.size);
+  std::string message;
+  LoadCopy(bytes, message);
+  EXPECT_EQ(message, "DWG section page is corrupted");
+}
+
 // --- sweeps
 
 // Each damaged load of a large drawing costs as much as the intact one while the damage is not

@@ -358,6 +358,25 @@ TEST(DwgSections, The2007PageSumTakesEachGroupOfEightAsWordsFromTheLast) {
   }
 }
 
+// The 64-bit CRCs of 2007: two pages of a public drawing with the values its section map states
+// (the template, stored as it is, and the revision history, compressed), and the values of an
+// independent working of both CRCs for inputs that take every part of the byte order.
+TEST(DwgSections, The2007CrcsTakeTheBytesInTheOrderOfThePageSum) {
+  const std::uint8_t measurement[] = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+  EXPECT_EQ(DwgPage2007Crc(measurement, sizeof measurement), 0x6742121188BA9609u);
+  const std::uint8_t history[] = {0x20, 0x00, 0x00, 0x01, 0x00, 0x70, 0x01, 0x01, 0x77, 0x00};
+  EXPECT_EQ(DwgPage2007Crc(history, sizeof history), 0x22503377BF3DED13u);
+
+  const std::string digits = "123456789";
+  const auto* d = reinterpret_cast<const std::uint8_t*>(digits.data());
+  EXPECT_EQ(DwgPage2007Crc(d, digits.size()), 0x39557F282C02B821u);
+  EXPECT_EQ(DwgHeader2007Crc(d, digits.size()), 0xB4268774201869A1u);
+  std::uint8_t counting[21];
+  for (std::size_t i = 0; i < sizeof counting; ++i) counting[i] = static_cast<std::uint8_t>(i + 1);
+  EXPECT_EQ(DwgPage2007Crc(counting, sizeof counting), 0xBA45F41ED4FFDF85u);
+  EXPECT_EQ(DwgHeader2007Crc(counting, sizeof counting), 0x893B4B33310CA5DFu);
+}
+
 // A damaged or cut copy ends in the reader's errors or in an image, never outside the buffers.
 void Damage(const char* name, const Kind& kind) {
   SCOPED_TRACE(name);

@@ -20,6 +20,7 @@ namespace {
 constexpr std::size_t kHeaderOffset = 0x80;
 constexpr std::size_t kHeaderCodedSize = 0x400;
 constexpr std::size_t kHeaderSize = 0x110;
+constexpr std::size_t kHeaderCrcOffset = 0x108;
 constexpr std::uint64_t kPageBase = 0x480;
 
 [[noreturn]] void Corrupted() { throw EdwgError(kDwgHeaderCorrupted); }
@@ -30,10 +31,24 @@ struct PageRecord2007 {
   std::uint64_t offset = 0;
 };
 
-// A system page (page map or section map): Reed-Solomon coded with t = 8, then 2007-compressed.
-std::vector<std::uint8_t> ReadSystemPage2007(const std::uint8_t* file, std::size_t size, std::uint64_t offset,
-                                             std::uint64_t compressed, std::uint64_t uncompressed,
-                                             std::uint64_t correction) {
+// Where a system page (the page map or the section map) lies and what the file header states of it.
+struct SystemPage2007 {
+  std::uint64_t Offset = 0;
+  std::uint64_t Compressed = 0;    // its compressed size
+  std::uint64_t Uncompressed = 0;  // its decompressed size
+  std::uint64_t Correction = 0;    // its coded size is its compressed size, rounded up to 8, times this
+  std::uint64_t CompressedCrc = 0;
+  std::uint64_t UncompressedCrc = 0;
+  const char* Damaged = nullptr;   // the message when the page fails its checks
+};
+
+// A system page: Reed-Solomon coded with t = 8, then 2007-compressed; its CRCs over the compressed
+// and the decompressed bytes must match.
+std::vector<std::uint8_t> ReadSystemPage2007(const std::uint8_t* file, std::size_t size, const SystemPage2007& page) {
+  const std::uint64_t offset = page.Offset;
+  const std::uint64_t compressed = page.Compressed;
+  const std::uint64_t uncompressed = page.Uncompressed;
+  const std::uint64_t correction = page.Correction;
   if (compressed > size || correction > size || offset > size) Corrupted();
   const std::uint64_t coded = ((compressed + 7) & ~std::uint64_t{7}) * correction;
   // The coded data comes from the file, with parity on top, so it cannot be larger than the file.
@@ -45,11 +60,17 @@ std::vector<std::uint8_t> ReadSystemPage2007(const std::uint8_t* file, std::size
   DeinterleaveRSBlocks(decoded.data(), file + offset, decoded.size(), TsgRSCoder::SystemCoder(),
                        static_cast<std::size_t>(blocks), available);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(uncompressed), 0);
-  const std::size_t input = static_cast<std::size_t>(compressed < coded ? compressed : coded);
+  if (compressed > coded || DwgPage2007Crc(decoded.data(), static_cast<std::size_t>(compressed)) != page.CompressedCrc) {
+    throw EdwgError(page.Damaged);
+  }
   // A map that decompresses to less than its stated size is damaged past what the coding could tell
   // (the rest would stay zero and read as empty entries).
   TsgDWG2007Decompressor decompressor;
-  if (decompressor.Decompress(decoded.data(), input, out.size(), out.data()) != out.size()) Corrupted();
+  if (decompressor.Decompress(decoded.data(), static_cast<std::size_t>(compressed), out.size(), out.data()) !=
+          out.size() ||
+      DwgPage2007Crc(out.data(), out.size()) != page.UncompressedCrc) {
+    throw EdwgError(page.Damaged);
+  }
   return out;
 }
 
@@ -105,6 +126,7 @@ void LoadPage2007(const std::uint8_t* file, std::size_t size, const std::map<std
   // value is not part of the sum.)
   const std::uint32_t sum = DwgPage2007Checksum(data.data() + at, static_cast<std::size_t>(page.UncompressedSize));
   if (sum != static_cast<std::uint32_t>(page.Checksum)) Corrupted();
+  if (DwgPage2007Crc(input, static_cast<std::size_t>(page.CompressedSize)) != page.Crc) Corrupted();
 }
 
 }  // namespace
@@ -116,11 +138,18 @@ std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::s
                        kHeaderCodedSize);
   const std::uint32_t length = LoadLE32(decoded.data() + 24);
   if (length > kHeaderSize) throw EdwgError(kDwg2007HeaderError);
+  // The coding corrects eight bytes of each block and finds most worse damage; the CRCs of the
+  // compressed and the decompressed header tell the rest.
+  if (DwgHeader2007Crc(decoded.data() + 32, length) != LoadLE64(decoded.data() + 16)) Corrupted();
   std::vector<std::uint8_t> header(kHeaderSize, 0);
   TsgDWG2007Decompressor decompressor;
   if (decompressor.Decompress(decoded.data() + 32, length, header.size(), header.data()) != header.size()) {
     throw EdwgError(kDwg2007HeaderError);
   }
+  std::array<std::uint8_t, kHeaderSize> unchecked;
+  std::memcpy(unchecked.data(), header.data(), kHeaderSize);
+  std::memset(unchecked.data() + kHeaderCrcOffset, 0, 8);
+  if (DwgHeader2007Crc(unchecked.data(), kHeaderSize) != LoadLE64(header.data() + kHeaderCrcOffset)) Corrupted();
   return header;
 }
 
@@ -132,8 +161,9 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
   // Page map.
   const std::uint64_t page_map_offset = field(0x38) + kPageBase;
   if (page_map_offset < kPageBase) Corrupted();
-  const std::vector<std::uint8_t> page_map =
-      ReadSystemPage2007(file, size, page_map_offset, field(0x50), field(0x58), field(0x18));
+  const std::vector<std::uint8_t> page_map = ReadSystemPage2007(
+      file, size,
+      SystemPage2007{page_map_offset, field(0x50), field(0x58), field(0x18), field(0x10), field(0x80), kDwgPageMapCorrupted});
   std::map<std::uint64_t, PageRecord2007> records;
   std::uint64_t offset = 0;
   for (std::size_t i = 0; i + 16 <= page_map.size(); i += 16) {
@@ -150,8 +180,9 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
   if (map_record == records.end()) Corrupted();
   const std::uint64_t map_offset = map_record->second.offset + kPageBase;
   if (map_offset < kPageBase) Corrupted();
-  const std::vector<std::uint8_t> map =
-      ReadSystemPage2007(file, size, map_offset, field(0xB0), field(0xC8), field(0xD8));
+  const std::vector<std::uint8_t> map = ReadSystemPage2007(
+      file, size,
+      SystemPage2007{map_offset, field(0xB0), field(0xC8), field(0xD8), field(0xD0), field(0xA8), kDwgSectionMapCorrupted});
 
   TdwgSlotData slots;
   std::uint64_t budget = DwgRebuildBudget(size);
