@@ -82,30 +82,46 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
   if (!budget.TakeSteps(crossings * kHatchStepsPerCrossing)) return cnstHatchOverBudget;
 
   // Crossings as distances along each line from its own origin base + k·offset, ordered by line
-  // and along the line.
+  // and along the line. They are placed by line first, each line's after the lines before it (the
+  // lines were paid for, so one counter each stays within the budget's memory), and only each
+  // line's few crossings are then sorted: sorting them all at once cost most of the work of a
+  // family with millions of crossings.
   struct Crossing {
     std::uint32_t line;
     double along;
   };
-  std::vector<Crossing> cuts;
-  cuts.reserve(static_cast<std::size_t>(crossings));
-  for (const TsgBorderPolyline& poly : borders) {
-    for (std::size_t i = 1; i < poly.size(); ++i) {
-      const TF2DPoint& p = poly[i - 1];
-      const TF2DPoint& q = poly[i];
-      double first = 0.0, last = 0.0;
-      const double t1 = lineNumber(p.X, p.Y), t2 = lineNumber(q.X, q.Y);
-      if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
-      for (double k = first; k <= last; k += 1.0) {
-        const double f = (k - t1) / (t2 - t1);
-        const double x = p.X + f * (q.X - p.X), y = p.Y + f * (q.Y - p.Y);
-        const double ox = base.X + k * offset.X, oy = base.Y + k * offset.Y;
-        cuts.push_back(Crossing{static_cast<std::uint32_t>(k - kmin), (x - ox) * dx + (y - oy) * dy});
+  const auto lineCount = static_cast<std::size_t>(kmax - kmin + 1.0);
+  std::vector<std::uint32_t> lineStart(lineCount + 1, 0);
+  auto forEachCrossing = [&](auto visit) {
+    for (const TsgBorderPolyline& poly : borders) {
+      for (std::size_t i = 1; i < poly.size(); ++i) {
+        const TF2DPoint& p = poly[i - 1];
+        const TF2DPoint& q = poly[i];
+        double first = 0.0, last = 0.0;
+        const double t1 = lineNumber(p.X, p.Y), t2 = lineNumber(q.X, q.Y);
+        if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
+        for (double k = first; k <= last; k += 1.0) visit(p, q, t1, t2, k);
       }
     }
+  };
+  forEachCrossing([&](const TF2DPoint&, const TF2DPoint&, double, double, double k) {
+    ++lineStart[static_cast<std::size_t>(k - kmin) + 1];
+  });
+  for (std::size_t i = 1; i <= lineCount; ++i) lineStart[i] += lineStart[i - 1];
+  std::vector<Crossing> cuts(lineStart[lineCount]);
+  // Placing a crossing moves its line's start on; once all are placed, line i's start has become
+  // line i + 1's, so line i's crossings lie from lineStart[i - 1] (0 for the first) to lineStart[i].
+  forEachCrossing([&](const TF2DPoint& p, const TF2DPoint& q, double t1, double t2, double k) {
+    const double f = (k - t1) / (t2 - t1);
+    const double x = p.X + f * (q.X - p.X), y = p.Y + f * (q.Y - p.Y);
+    const double ox = base.X + k * offset.X, oy = base.Y + k * offset.Y;
+    const auto index = static_cast<std::uint32_t>(k - kmin);
+    cuts[lineStart[index]++] = Crossing{index, (x - ox) * dx + (y - oy) * dy};
+  });
+  for (std::size_t line = 0; line < lineCount; ++line) {
+    std::sort(cuts.begin() + (line == 0 ? 0 : lineStart[line - 1]), cuts.begin() + lineStart[line],
+              [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
   }
-  std::sort(cuts.begin(), cuts.end(),
-            [](const Crossing& a, const Crossing& b) { return a.line != b.line ? a.line < b.line : a.along < b.along; });
 
   for (std::size_t from = 0; from < cuts.size();) {
     std::size_t to = from + 1;
