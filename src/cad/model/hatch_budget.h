@@ -14,7 +14,8 @@ namespace quorvi {
 // lines each needs a tenth of it.
 inline constexpr double kHatchStepsPerLoad = 1.0e7;
 // A crossing is found, kept and sorted: it costs as much as this many steps, which also bounds the
-// memory the crossings of one family take while they are sorted (16 bytes each).
+// memory the crossings of one family take while they are sorted (8 bytes each, and 4 for each of
+// the family's lines, paid as a step each).
 inline constexpr double kHatchStepsPerCrossing = 4.0;
 // Segment points kept by the hatches of one load (24 bytes each): a million segments.
 inline constexpr std::size_t kHatchPointsPerLoad = 2000000;

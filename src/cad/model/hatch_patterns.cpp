@@ -69,30 +69,8 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
     last = std::min(kmax, std::ceil(hi) - 1.0);
     return first <= last;
   };
-  // The crossings are counted, and paid for, before they are made.
-  double crossings = 0.0;
-  for (const TsgBorderPolyline& poly : borders) {
-    for (std::size_t i = 1; i < poly.size(); ++i) {
-      double first = 0.0, last = 0.0;
-      const double t1 = lineNumber(poly[i - 1].X, poly[i - 1].Y), t2 = lineNumber(poly[i].X, poly[i].Y);
-      if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
-      crossings += last - first + 1.0;
-    }
-  }
-  if (!budget.TakeSteps(crossings * kHatchStepsPerCrossing)) return cnstHatchOverBudget;
-
-  // Crossings as distances along each line from its own origin base + k·offset, ordered by line
-  // and along the line. They are placed by line first, each line's after the lines before it (the
-  // lines were paid for, so one counter each stays within the budget's memory), and only each
-  // line's few crossings are then sorted: sorting them all at once cost most of the work of a
-  // family with millions of crossings.
-  struct Crossing {
-    std::uint32_t line;
-    double along;
-  };
-  const auto lineCount = static_cast<std::size_t>(kmax - kmin + 1.0);
-  std::vector<std::uint32_t> lineStart(lineCount + 1, 0);
-  auto forEachCrossing = [&](auto visit) {
+  // Calls `visit` with each border edge some lines cross, its ends' line numbers and those lines.
+  auto forEachCrossedEdge = [&](auto visit) {
     for (const TsgBorderPolyline& poly : borders) {
       for (std::size_t i = 1; i < poly.size(); ++i) {
         const TF2DPoint& p = poly[i - 1];
@@ -100,45 +78,57 @@ std::uint8_t ClipHatchFamily(const TsgHatchPatternLine& line, const TFRect& box,
         double first = 0.0, last = 0.0;
         const double t1 = lineNumber(p.X, p.Y), t2 = lineNumber(q.X, q.Y);
         if (!std::isfinite(t1) || !std::isfinite(t2) || !linesOfEdge(t1, t2, first, last)) continue;
-        for (double k = first; k <= last; k += 1.0) visit(p, q, t1, t2, k);
+        visit(p, q, t1, t2, first, last);
       }
     }
   };
-  forEachCrossing([&](const TF2DPoint&, const TF2DPoint&, double, double, double k) {
-    ++lineStart[static_cast<std::size_t>(k - kmin) + 1];
+  // The crossings are counted, and paid for, before they are made.
+  double crossings = 0.0;
+  forEachCrossedEdge([&](const TF2DPoint&, const TF2DPoint&, double, double, double first, double last) {
+    crossings += last - first + 1.0;
+  });
+  if (!budget.TakeSteps(crossings * kHatchStepsPerCrossing)) return cnstHatchOverBudget;
+
+  // Crossings as distances along each line from its own origin base + k·offset, ordered by line
+  // and along the line. They are placed by line first, each line's after the lines before it (the
+  // lines were paid for, so one counter each stays within the budget's memory), and only each
+  // line's few crossings are then sorted: sorting them all at once cost most of the work of a
+  // family with millions of crossings.
+  const auto lineCount = static_cast<std::size_t>(kmax - kmin + 1.0);
+  std::vector<std::uint32_t> lineStart(lineCount + 1, 0);
+  forEachCrossedEdge([&](const TF2DPoint&, const TF2DPoint&, double, double, double first, double last) {
+    for (double k = first; k <= last; k += 1.0) ++lineStart[static_cast<std::size_t>(k - kmin) + 1];
   });
   for (std::size_t i = 1; i <= lineCount; ++i) lineStart[i] += lineStart[i - 1];
-  std::vector<Crossing> cuts(lineStart[lineCount]);
+  std::vector<double> along(lineStart[lineCount]);
   // Placing a crossing moves its line's start on; once all are placed, line i's start has become
   // line i + 1's, so line i's crossings lie from lineStart[i - 1] (0 for the first) to lineStart[i].
-  forEachCrossing([&](const TF2DPoint& p, const TF2DPoint& q, double t1, double t2, double k) {
-    const double f = (k - t1) / (t2 - t1);
-    const double x = p.X + f * (q.X - p.X), y = p.Y + f * (q.Y - p.Y);
-    const double ox = base.X + k * offset.X, oy = base.Y + k * offset.Y;
-    const auto index = static_cast<std::uint32_t>(k - kmin);
-    cuts[lineStart[index]++] = Crossing{index, (x - ox) * dx + (y - oy) * dy};
+  forEachCrossedEdge([&](const TF2DPoint& p, const TF2DPoint& q, double t1, double t2, double first, double last) {
+    for (double k = first; k <= last; k += 1.0) {
+      const double f = (k - t1) / (t2 - t1);
+      const double x = p.X + f * (q.X - p.X), y = p.Y + f * (q.Y - p.Y);
+      const double ox = base.X + k * offset.X, oy = base.Y + k * offset.Y;
+      along[lineStart[static_cast<std::size_t>(k - kmin)]++] = (x - ox) * dx + (y - oy) * dy;
+    }
   });
-  for (std::size_t line = 0; line < lineCount; ++line) {
-    std::sort(cuts.begin() + (line == 0 ? 0 : lineStart[line - 1]), cuts.begin() + lineStart[line],
-              [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
-  }
 
-  for (std::size_t from = 0; from < cuts.size();) {
-    std::size_t to = from + 1;
-    while (to < cuts.size() && cuts[to].line == cuts[from].line) ++to;
-    const double k = kmin + static_cast<double>(cuts[from].line);
+  for (std::size_t line = 0; line < lineCount; ++line) {
+    const std::size_t from = line == 0 ? 0 : lineStart[line - 1];
+    const std::size_t to = lineStart[line];
+    if (to - from < 2) continue;
+    std::sort(along.begin() + static_cast<std::ptrdiff_t>(from), along.begin() + static_cast<std::ptrdiff_t>(to));
+    const double k = kmin + static_cast<double>(line);
     const TFPoint origin{base.X + k * offset.X, base.Y + k * offset.Y, 0.0};
     // Pairs of crossings are the inside spans; an odd last crossing is dropped. A line through a
     // corner of the outline (within rounding) crosses both edges there: a span of no length
     // (the model's 1e-6) is no line to draw.
     for (std::size_t i = from; i + 1 < to; i += 2) {
-      const double u1 = cuts[i].along, u2 = cuts[i + 1].along;
+      const double u1 = along[i], u2 = along[i + 1];
       if (!(u2 - u1 > fAccuracy)) continue;
       const TFPoint p1{origin.X + u1 * dx, origin.Y + u1 * dy, 0.0};
       const TFPoint p2{origin.X + u2 * dx, origin.Y + u2 * dy, 0.0};
       if (!proc(origin, p1, p2)) return kind;
     }
-    from = to;
   }
   return kind;
 }

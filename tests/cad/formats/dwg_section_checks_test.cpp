@@ -283,10 +283,10 @@ Outcome Judge(const Load& whole, const std::string& bytes, std::string& detail, 
   const Load load = LoadCopy(bytes, detail);
   if (!detail.empty()) return Outcome::Failed;
   const std::size_t lost = dwgtest::LostObjects(whole.objects, load.objects);
+  detail = std::to_string(lost) + " lost, " + std::to_string(load.skipped) + " reported";
   if (valuesMayFollowLoss && load.skipped > 0 && static_cast<std::int64_t>(lost) <= load.skipped) {
     return Outcome::Reported;
   }
-  detail = std::to_string(lost) + " lost, " + std::to_string(load.skipped) + " reported";
   if (load.values != whole.values) {
     detail += "; values " + load.values + " instead of " + whole.values;
     return Outcome::Silent;

@@ -1,6 +1,6 @@
 // The check values of the paged drawings of 2004 to 2010: the CRC-32 that closes the encrypted
 // file header of 2004 and 2010, the running sum every section page header carries over its own
-// fields and data, and the sum a 2007 section map gives each page over its decompressed data.
+// fields and data, and the sums and 64-bit CRCs 2007 gives its pages, maps and file header.
 #pragma once
 
 #include <cstddef>
