@@ -19,6 +19,14 @@ std::string replace_breaks(std::string_view text, bool also_bar) {
 
 bool whole_line(LineDef line) { return line.size() == 1 && line[0].kind == FieldKind::Text; }
 
+// Whether every field of the line that shares the flag at offset held is empty.
+bool all_empty(LineDef line, std::size_t held, const std::vector<std::string_view>& fields) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i].held == held && !fields[i].empty()) return false;
+  }
+  return true;
+}
+
 bool lacks(const unsigned char* base, const FieldDef& field) {
   if (field.held == kAlwaysHeld) return false;
   std::int32_t flag;
@@ -89,9 +97,9 @@ bool read_line(std::string_view text, void* record, LineDef line, std::vector<st
       case FieldKind::Double: {
         const double value = read_double(scratch[i]);
         std::memcpy(at, &value, sizeof value);
-        if (field.held != kAlwaysHeld && scratch[i].empty()) {
-          const std::int32_t lacking = 0;
-          std::memcpy(base + field.held, &lacking, sizeof lacking);
+        if (field.held != kAlwaysHeld) {
+          const std::int32_t held = all_empty(line, field.held, scratch) ? 0 : 1;
+          std::memcpy(base + field.held, &held, sizeof held);
         }
         break;
       }

@@ -25,8 +25,10 @@ struct FieldDef {
   FieldKind kind;
   int decimals;  // Double only
   // Double only: the flag that says whether the record holds the value (kAlwaysHeld: always). A
-  // value the record lacks is written as an empty field, which a reader of numbers takes as 0, and
-  // an empty field reads back as lacking: flag 0 and value 0.
+  // value the record lacks is written as an empty field, which a reader of numbers takes as 0. The
+  // fields of one line that share a flag are lacking together only when every one of them is
+  // empty: a line with some of them empty (a hand-edited or foreign file) holds its numbers, the
+  // empty ones as 0, and keeps them through the next save.
   std::size_t held = kAlwaysHeld;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "support/scripted_ui.h"
 #include "survey/cadastral_file.h"
 #include "survey/fixed_text.h"
+#include "survey/status_file.h"
 #include "survey_test_support.h"
 
 namespace quorvi {
@@ -222,11 +225,58 @@ TEST(CadastralFile, KeepsWhetherAnObservationHasAPosition) {
   EXPECT_TRUE(HoldsCoordinates(read.Observations[1]));
   EXPECT_EQ(cadastral_file_text(read, back.refs), text);
 
-  // A hand-edited line with only some fields empty lacks the position all the same.
-  std::string partly = text;
-  partly.replace(partly.find("0.0000|0.0000|0.0000|0.0000"), 6, "");
-  ASSERT_TRUE(load(partly, read, back).ok());
-  EXPECT_FALSE(HoldsCoordinates(read.Observations[1]));
+}
+
+// A hand-edited or foreign coordinate line with some fields empty holds the numbers it has (an
+// empty field as 0) and a save writes them back; only a line of four empty fields lacks the
+// position. The cadastral and the status project files share the line.
+TEST(CadastralFile, APartlyEmptyCoordinateLineKeepsItsNumbers) {
+  TMeasurementSet set;
+  set.Heads = {make_head(0, "", "0001")};
+  set.HeadCount = 1;
+  set.Observations = {make_observation(0, 0)};
+  set.ObservationCount = 1;
+  Headers h;
+  constexpr std::size_t kCoordinateLine = 7;  // from 0
+  const std::vector<std::string> lines = lines_of(cadastral_file_text(set, h.refs));
+  ASSERT_EQ(lines[kCoordinateLine], "453210.1234|198765.4321|45.6780|0.0000");
+  struct Case {
+    std::string line;
+    bool holds;
+    std::array<double, 4> neh4;
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {"100.000|200.000|30.000|", true, {100, 200, 30, 0}, "100.0000|200.0000|30.0000|0.0000"},
+      {"100.5||30|7", true, {100.5, 0, 30, 7}, "100.5000|0.0000|30.0000|7.0000"},
+      {"|||7", true, {0, 0, 0, 7}, "0.0000|0.0000|0.0000|7.0000"},
+      {"|||", false, {0, 0, 0, 0}, "|||"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> edited = lines;
+    edited[kCoordinateLine] = c.line;
+    TMeasurementSet read;
+    Headers back;
+    ASSERT_TRUE(load(join(edited), read, back).ok()) << c.line;
+    const TGPSData& d = read.Observations[0];
+    EXPECT_EQ(HoldsCoordinates(d), c.holds) << c.line;
+    EXPECT_EQ((std::array<double, 4>{d.N, d.E, d.H, d.CoordValue4}), c.neh4) << c.line;
+    EXPECT_EQ(lines_of(cadastral_file_text(read, back.refs))[kCoordinateLine], c.saved) << c.line;
+
+    // The status project file reads and writes the same line.
+    const std::string status = status_file_text(set, LimitTexts{}, VrsHeaderTexts{}, AntennaHeightMethod::kVertical);
+    std::vector<std::string> status_lines = lines_of(status);
+    ASSERT_EQ(status_lines[kCoordinateLine], lines[kCoordinateLine]);
+    status_lines[kCoordinateLine] = c.line;
+    TMeasurementSet status_read;
+    std::istringstream in(join(status_lines));
+    ASSERT_TRUE(load_status(in, status_read).ok()) << c.line;
+    EXPECT_EQ(HoldsCoordinates(status_read.Observations[0]), c.holds) << c.line;
+    EXPECT_EQ(lines_of(status_file_text(status_read, LimitTexts{}, VrsHeaderTexts{},
+                                        AntennaHeightMethod::kVertical))[kCoordinateLine],
+              c.saved)
+        << c.line;
+  }
 }
 
 TEST(CadastralFile, ReadsFilesOfFourDecimalsAndAnyCaseOfTheMagic) {
