@@ -36,23 +36,30 @@ void text_lines(std::string& out, const std::array<std::string, N>& texts) {
 }
 
 // Reads the body lines of one header section. A missing line means the file was cut off inside
-// the section; the load then fails with the code of the section that should have followed.
+// the section; the load then fails with the code of the section that should have followed, and the
+// message names the last line read and the line of the section that was due.
 class SectionReader {
  public:
   explicit SectionReader(ProjectReader& reader) : reader_(reader) {}
 
+  // Starts the body of the section whose marker line ("4") was just read.
+  void begin(std::string_view marker) {
+    marker_ = marker;
+    taken_ = 0;
+  }
   bool integer(std::int32_t& value) {
-    if (!reader_.take(line_)) return false;
+    if (!take(line_)) return false;
     value = read_int(line_);
     return true;
   }
   bool date(TDateTime& value) {
-    if (!reader_.take(line_)) return false;
+    if (!take(line_)) return false;
     value = read_double(line_);
     return true;
   }
   bool fields(std::size_t count) {
-    if (!reader_.fields(fields_)) return false;
+    if (!take(line_)) return false;
+    split_every(line_, '|', fields_);
     if (fields_.size() < count) {
       short_line_ = true;
       reader_.note(ReadProblem::ShortLine);
@@ -63,7 +70,7 @@ class SectionReader {
   template <std::size_t N>
   bool texts(std::array<std::string, N>& out) {
     for (std::string& text : out) {
-      if (!reader_.take(text)) return false;
+      if (!take(text)) return false;
     }
     return true;
   }
@@ -75,9 +82,20 @@ class SectionReader {
   }
 
  private:
+  bool take(std::string& line) {
+    if (!reader_.take(line)) {
+      reader_.ended_before(due_after_marker(marker_, taken_));
+      return false;
+    }
+    ++taken_;
+    return true;
+  }
+
   ProjectReader& reader_;
   std::string line_;
   std::vector<std::string_view> fields_;
+  std::string_view marker_;
+  std::size_t taken_ = 0;
   bool short_line_ = false;
 };
 
@@ -112,6 +130,7 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   SectionReader body(reader);
 
   if (!section_marker(reader, "4")) return SurveyStatus::CadastralLoadNoSection4;
+  body.begin("4");
   DiF4& f4 = headers.SurveyBook;
   // The date line and the division line hold several fields: a file that ends before them lacks
   // a line of its format, which is bad content rather than a missing next section.
@@ -125,6 +144,7 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   if (!body.texts(f4.Inputs) || !body.texts(f4.Texts)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
 
   if (!section_marker(reader, "6")) return SurveyStatus::CadastralLoadNoSection6;
+  body.begin("6");
   DiF6& f6 = headers.NetworkRtk;
   if (!body.integer(f6.Count) || !body.date(f6.Date) || !body.integer(f6.LandType) || !body.texts(f6.Inputs) ||
       !body.texts(f6.Texts)) {
@@ -132,6 +152,7 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   }
 
   if (!section_marker(reader, "7")) return SurveyStatus::CadastralLoadNoSection7;
+  body.begin("7");
   DiF7& f7 = headers.SingleBaseRtk;
   if (!body.integer(f7.Count) || !body.date(f7.Date) || !body.integer(f7.LandType) || !body.texts(f7.Inputs) ||
       !body.texts(f7.Texts)) {
@@ -139,6 +160,7 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   }
 
   if (!section_marker(reader, "14")) return SurveyStatus::CadastralLoadNoSection14;
+  body.begin("14");
   DiF14& f14 = headers.ElevationBook;
   // A file cut off inside the last section has lost document texts: that is a failed load, not
   // a quiet success with empty texts. The file has no end marker: only the line end of its last
@@ -193,7 +215,7 @@ std::string cadastral_file_text(const TMeasurementSet& set, const HeaderRecords&
 ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRecords& headers) {
   set.Clear();
   headers.Clear();
-  ProjectReader reader(in);
+  ProjectReader reader(in, detect_text_encoding(in));
   SurveyStatus status = SurveyStatus::CadastralLoadBadContent;
   try {
     status = load_body(reader, set, headers);
@@ -203,11 +225,13 @@ ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRe
   } catch (const std::bad_alloc&) {
     status = reader.fail(SurveyStatus::CadastralLoadBadContent, ReadProblem::OutOfMemory);
   }
-  if (status != SurveyStatus::Ok) {
+  if (status != SurveyStatus::Ok || reader.lacking()) {
     set.Clear();
     headers.Clear();
     ReadResult failed;
     reader.failed(status, failed);
+    // A character the program cannot hold ended the lines where it stands.
+    if (reader.lacking()) fail_for_lacking(failed, SurveyStatus::CadastralLoadBadContent, *reader.lacking());
     return failed;
   }
   return good_read(reader.first_cut());

@@ -31,7 +31,10 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
 
   if (!reader.marker("HEAD")) return SurveyStatus::ControlPointLoadNoHead;
   std::vector<std::string_view> fields;
-  if (!reader.fields(fields)) return SurveyStatus::ControlPointLoadBadContent;
+  if (!reader.fields(fields)) {
+    reader.ended_before(due_after_marker("HEAD", 0));
+    return SurveyStatus::ControlPointLoadBadContent;
+  }
   if (fields.size() < 3) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
   reader.store(set.Ellipsoid, fields[0]);
   reader.store(set.Projection, fields[1]);
@@ -44,7 +47,7 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   if (point_count < 0) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadCount);
   for (std::int32_t i = 0; i < point_count; ++i) {
     TCPTail point;
-    if (!reader.record(&point, control_point_lines())) return SurveyStatus::ControlPointLoadBadContent;
+    if (!reader.record(&point, control_point_lines(), "측점", i + 1)) return SurveyStatus::ControlPointLoadBadContent;
     set.Points.push_back(point);
     set.PointCount = static_cast<std::int32_t>(set.Points.size());
   }
@@ -57,10 +60,12 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   for (std::int32_t i = 0; i < session_count; ++i) {
     TCPData2 session;
     if (version11) session.HDOP = session.VDOP = -1;
-    if (!reader.record(&session, layout)) return SurveyStatus::ControlPointLoadBadContent;
-    // A session belongs to one of the file's points, or to none yet (-1).
+    if (!reader.record(&session, layout, "측번", i + 1)) return SurveyStatus::ControlPointLoadBadContent;
+    // A session belongs to one of the file's points, or to none yet (-1). The fault is told at
+    // the line that holds the index, the record's first.
     if (session.PointIndex < -1 || session.PointIndex >= point_count) {
-      return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadPointIndex);
+      reader.note_at(reader.record_line(), ReadProblem::BadPointIndex);
+      return SurveyStatus::ControlPointLoadBadContent;
     }
     set.Sessions.push_back(session);
     set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
@@ -124,7 +129,7 @@ std::string control_point_file_text(const TControlPointSet& set, const LimitText
 
 ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
   set.Clear();
-  ProjectReader reader(in);
+  ProjectReader reader(in, detect_text_encoding(in));
   ProjectLoadResult result;
   try {
     result.status = load_body(reader, set, result);
@@ -135,8 +140,10 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
     result.status = reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
-  if (!result.ok()) {
+  if (!result.ok() || reader.lacking()) {
     reader.failed(result.status, result);
+    // A character the program cannot hold ended the lines where it stands: nothing is kept.
+    if (reader.lacking()) fail_for_lacking(result, SurveyStatus::ControlPointLoadBadContent, *reader.lacking());
     if (!keeps_what_was_read(result.status)) {
       set.Clear();
       result.limits.reset();

@@ -146,12 +146,12 @@ struct RecordCounts {
 // first block line that would fail it, and rewinds the stream. Nothing when the stream cannot be
 // rewound (then the arrays grow as they fill). The counts are of lines the file holds, each at
 // least as long as its fields, so they never ask for more than the records the file makes.
-RecordCounts count_records(std::istream& in) {
+RecordCounts count_records(std::istream& in, TextEncoding encoding) {
   const std::istream::pos_type start = in.tellg();
   if (start == std::istream::pos_type(-1)) return {};
   RecordCounts counts;
   {
-    LineSource lines(in);
+    LineSource lines(in, encoding);
     std::string line;
     Block block = Block::None;
     while (lines.next(line)) {
@@ -173,13 +173,14 @@ RecordCounts count_records(std::istream& in) {
 
 class Reader {
  public:
-  Reader(std::istream& in, TControlPointSet& set) : lines_(in), set_(set) {}
+  Reader(std::istream& in, TControlPointSet& set, TextEncoding encoding) : lines_(in, encoding), set_(set) {}
   // Reads the lines into the set: points in file order, sessions in file order (not yet split
   // nor ordered). False on a block line that is not whole.
   bool run();
   int failed_line() const { return failed_line_; }
   ReadProblem problem() const { return problem_; }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
+  const std::optional<LackingCharacter>& lacking() const { return lines_.lacking(); }
 
  private:
   bool fail(ReadProblem problem) {
@@ -341,12 +342,13 @@ void order_and_link(TControlPointSet& set) {
 
 ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   set.Clear();
-  Reader reader(in, set);
+  const TextEncoding encoding = detect_text_encoding(in);
+  Reader reader(in, set, encoding);
   ReadResult failed = failed_read(SurveyStatus::ControlPointReadFailed);
   try {
     // Sized once from the lines the file holds, so the records are built where they stay and no
     // array is copied as it grows.
-    const RecordCounts counts = count_records(in);
+    const RecordCounts counts = count_records(in, encoding);
     set.Sessions.reserve(counts.sessions);
     set.Points.reserve(counts.points);
     // A file from which no point is read has nothing to show, whatever else it held: cut off
@@ -368,6 +370,9 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   } catch (const std::length_error&) {
     failed = failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::OutOfMemory);
   }
+  // A character the program cannot hold ends the lines where it stands: the read fails, whatever
+  // the reader made of the lines before it.
+  if (reader.lacking()) fail_for_lacking(failed, SurveyStatus::ControlPointReadFailed, *reader.lacking());
   if (!failed.ok()) {
     set.Clear();
     return failed;

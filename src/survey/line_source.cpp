@@ -2,20 +2,37 @@
 
 namespace quorvi::survey_detail {
 
+LineSource::LineSource(std::istream& in, TextEncoding encoding)
+    : in_(in), utf8_(encoding == TextEncoding::Utf8 ? std::make_unique<Utf8ToCp949>() : nullptr) {}
+
+LineSource::~LineSource() = default;
+
 bool LineSource::next(std::string& line) {
   if (has_held_) {
     line.swap(held_);
     has_held_ = false;
     return true;
   }
-  if (!std::getline(in_, line)) return false;
+  if (lacking_) return false;
+  std::string& read = utf8_ ? raw_ : line;
+  if (!std::getline(in_, read)) return false;
   // getline stops at the end of the input without an LF only on the last line.
   line_ended_ = !in_.eof();
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
+  if (!read.empty() && read.back() == '\r') {
+    read.pop_back();
     line_ended_ = true;
   }
   ++line_number_;
+  if (utf8_) {
+    std::string_view text(raw_);
+    if (line_number_ == 1 && starts_with_utf8_bom(text)) text.remove_prefix(3);
+    char32_t code = 0;
+    if (!utf8_->convert(text, line, &code)) {
+      lacking_ = LackingCharacter{line_number_, code};
+      line.clear();
+      return false;
+    }
+  }
   return true;
 }
 

@@ -4,23 +4,37 @@
 
 #include <filesystem>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/regular_file.h"
+#include "platform/text_encoding.h"
+#include "survey/survey_status.h"
 
 namespace quorvi::survey_detail {
 
 // Lines end in LF; a CR right before the LF is dropped. A last line without a line end is a line
 // like any other (dropping it would silently lose the last observation or point). Lines of any
 // length are read whole: the only bound is the file itself.
+//
+// The lines of a UTF-8 input are given in CP949, as every reader works (the byte-order mark of
+// the first line dropped). A line holding a character CP949 lacks ends the input there: the read
+// must fail (see lacking()), since a name or text would otherwise change without a word.
 class LineSource {
  public:
-  explicit LineSource(std::istream& in) : in_(in) {}
+  explicit LineSource(std::istream& in, TextEncoding encoding = TextEncoding::Cp949);
+  ~LineSource();
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
 
   // The next line (the one put back, when there is one), or false at the end of the input.
   bool next(std::string& line);
+  // The first character of a UTF-8 input that CP949 lacks, with its line; none while every line
+  // converted.
+  const std::optional<LackingCharacter>& lacking() const { return lacking_; }
   // Hands `line` back (its text moves out): the next call of next returns it again. For a reader
   // that learns where a block ends only from the first line after it.
   void put_back(std::string& line) {
@@ -36,11 +50,15 @@ class LineSource {
   bool line_ended() const { return line_ended_; }
   // True when no line is left: none put back and nothing more in the input.
   bool at_end() {
-    return !has_held_ && std::istream::traits_type::eq_int_type(in_.peek(), std::istream::traits_type::eof());
+    return !has_held_ &&
+           (lacking_ || std::istream::traits_type::eq_int_type(in_.peek(), std::istream::traits_type::eof()));
   }
 
  private:
   std::istream& in_;
+  std::unique_ptr<Utf8ToCp949> utf8_;  // only for a UTF-8 input
+  std::string raw_;
+  std::optional<LackingCharacter> lacking_;
   int line_number_ = 0;
   bool line_ended_ = false;
   std::string held_;

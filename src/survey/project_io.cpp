@@ -43,10 +43,22 @@ bool ProjectReader::marker(std::string_view word) {
   return false;
 }
 
-bool ProjectReader::record(void* record, std::span<const LineDef> lines) {
-  for (const LineDef& line : lines) {
+bool ProjectReader::record(void* record, std::span<const LineDef> lines, std::string_view name,
+                           std::int32_t number) {
+  record_line_ = lines_.line_number() + 1;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const LineDef& line = lines[k];
     if (!lines_.next(line_)) {
-      ended();
+      // "관측 2의 8줄 중 3번째 줄"
+      std::string due = cp949(name);
+      due += ' ';
+      due += format_int(number);
+      due += cp949("의 ");
+      due += format_int(static_cast<std::int64_t>(lines.size()));
+      due += cp949("줄 중 ");
+      due += format_int(static_cast<std::int64_t>(k + 1));
+      due += cp949("번째 줄");
+      ended_before(std::move(due));
       return false;
     }
     if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) {
@@ -67,6 +79,15 @@ bool ProjectReader::fields(std::vector<std::string_view>& out) {
 }
 
 bool is_marker(std::string_view line, std::string_view word) { return ascii_iequal(line, word); }
+
+std::string due_after_marker(std::string_view marker, std::size_t taken) {
+  std::string due = "\"";
+  due += cp949(marker);
+  due += cp949("\" 줄 뒤 ");
+  due += format_int(static_cast<std::int64_t>(taken + 1));
+  due += cp949("번째 줄");
+  return due;
+}
 
 void write_measurement_sections(std::string& out, const TMeasurementSet& set) {
   // The counts as they stand, but never past the records that exist.
@@ -98,7 +119,7 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   HeadLookup heads(set);
   for (std::int32_t i = 0; i < head_count; ++i) {
     TGPSHead head;
-    if (!reader.record(&head, head_lines())) return SectionsRead::Fault;
+    if (!reader.record(&head, head_lines(), "헤드", i + 1)) return SectionsRead::Fault;
     head_index.push_back(heads.find_or_add(head));
   }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
@@ -112,9 +133,10 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   for (std::int32_t i = 0; i < observation_count; ++i) {
     // Built in place; a record that fails to read is taken off again.
     TGPSData& data = set.Observations.emplace_back();
-    const bool read = reader.record(&data, observation_lines());
+    const bool read = reader.record(&data, observation_lines(), "관측", i + 1);
     if (!read || data.HeadIndex < 0 || data.HeadIndex >= head_count) {
-      if (read) reader.note(ReadProblem::BadHeadIndex);
+      // Told at the line that holds the index, the record's first.
+      if (read) reader.note_at(reader.record_line(), ReadProblem::BadHeadIndex);
       set.Observations.pop_back();
       return SectionsRead::Fault;
     }
@@ -162,8 +184,11 @@ bool read_limit_texts(ProjectReader& reader, LimitTexts& limits) {
 }
 
 bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
-  for (std::string& text : headers) {
-    if (!reader.take(text)) return false;
+  for (std::size_t k = 0; k < headers.size(); ++k) {
+    if (!reader.take(headers[k])) {
+      reader.ended_before(due_after_marker("H_IN", k));
+      return false;
+    }
   }
   return true;
 }

@@ -3,11 +3,13 @@
 // of the VRS record page (control-point and status files). Internal to src/survey.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_save.h"
@@ -31,7 +33,7 @@ std::string path_text(const std::filesystem::path& path);
 // Reading a project file: lines with their numbers and a scratch list for splitting.
 class ProjectReader {
  public:
-  explicit ProjectReader(std::istream& in) : lines_(in) {}
+  ProjectReader(std::istream& in, TextEncoding encoding) : lines_(in, encoding) {}
 
   // The next line; false at the end of the file.
   bool take(std::string& line) {
@@ -51,18 +53,37 @@ class ProjectReader {
   void note(ReadProblem problem, std::string_view detail = {}) {
     problem_ = problem;
     detail_.assign(detail);
+    problem_line_ = at_end_ ? 0 : lines_.line_number();
+  }
+  // Notes what is wrong at an earlier line: the line of a record that holds the faulty field.
+  void note_at(int line, ReadProblem problem) {
+    note(problem);
+    problem_line_ = line;
+  }
+  // Notes that the file ends where the line `due` (CP949, as the message names it) was to come:
+  // the fault is told at the last line read.
+  void ended_before(std::string due) {
+    at_end_ = true;
+    problem_ = ReadProblem::EndedInside;
+    detail_ = std::move(due);
+    problem_line_ = lines_.line_number();
   }
   ReadProblem problem() const { return problem_; }
   const std::string& detail() const { return detail_; }
-  // The result of a failed read: the status, the line (0 when the file ended) and the last note.
+  // The result of a failed read: the status, the line of the last note (0 when the file ended
+  // between records or sections) and the note.
   void failed(SurveyStatus status, ReadResult& result) const {
     result.status = status;
-    result.line = at_end_ ? 0 : lines_.line_number();
+    result.line = problem_line_;
     result.problem = problem_;
     result.detail = detail_;
   }
-  // Reads the lines of one record; false when a line is missing or has too few fields.
-  bool record(void* record, std::span<const LineDef> lines);
+  // Reads the lines of one record, the number-th (from 1) of its kind, named (UTF-8) as the
+  // message of a file that ends inside it names it ("관측"); false when a line is missing or has
+  // too few fields.
+  bool record(void* record, std::span<const LineDef> lines, std::string_view name, std::int32_t number);
+  // The line number of the first line of the record read last.
+  int record_line() const { return record_line_; }
   // Reads a line and splits it at every '|'.
   bool fields(std::vector<std::string_view>& out);
   // The line number of the last line taken.
@@ -78,6 +99,8 @@ class ProjectReader {
   }
   // The first text the records read so far keep cut to their fields.
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
+  // The character of a UTF-8 file that CP949 lacks, which ended the lines (see LineSource).
+  const std::optional<LackingCharacter>& lacking() const { return lines_.lacking(); }
 
  private:
   LineSource lines_;
@@ -88,13 +111,20 @@ class ProjectReader {
     at_end_ = true;
     problem_ = ReadProblem::EndedEarly;
     detail_.clear();
+    problem_line_ = 0;
   }
 
   TextCuts cuts_;
   bool at_end_ = false;
   ReadProblem problem_ = ReadProblem::None;
   std::string detail_;
+  int problem_line_ = 0;
+  int record_line_ = 0;
 };
+
+// The line due after line `taken` (from 0) of what follows the marker line (UTF-8, "H_IN"), as a
+// message names it: "\"H_IN\" 줄 뒤 3번째 줄" (CP949).
+std::string due_after_marker(std::string_view marker, std::size_t taken);
 
 // Writes the head count, the heads, the observation count and the observations.
 void write_measurement_sections(std::string& out, const TMeasurementSet& set);
@@ -127,7 +157,7 @@ bool is_marker(std::string_view line, std::string_view word);
 
 // Reads the limit line: a missing field is an empty text; false when the line is missing.
 bool read_limit_texts(ProjectReader& reader, LimitTexts& limits);
-// Reads the thirteen header lines whole; false when one is missing.
+// Reads the thirteen header lines whole (they follow the "H_IN" line); false when one is missing.
 bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers);
 // Reads the "END" line that closes the file. Without it the file was cut off, perhaps inside the
 // last header text.

@@ -52,7 +52,7 @@ std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limit
 
 ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
   set.Clear();
-  ProjectReader reader(in);
+  ProjectReader reader(in, detect_text_encoding(in));
   ProjectLoadResult result;
   LimitTexts limits;
   VrsHeaderTexts headers;
@@ -65,12 +65,14 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
     result.status = reader.fail(SurveyStatus::StatusLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
-  if (result.ok()) {
+  if (result.ok() && !reader.lacking()) {
     result.limits = std::move(limits);
     result.headers = std::move(headers);
     return result;
   }
   reader.failed(result.status, result);
+  // A character the program cannot hold ended the lines where it stands: nothing is kept.
+  if (reader.lacking()) fail_for_lacking(result, SurveyStatus::StatusLoadBadContent, *reader.lacking());
   if (result.status != SurveyStatus::StatusLoadNoChk && result.status != SurveyStatus::StatusLoadNoHIn) {
     set.Clear();
     result.cut.reset();

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/file_save.h"
 #include "platform/numbers.h"
+#include "platform/text_encoding.h"
 
 namespace quorvi {
 namespace {
@@ -126,6 +127,15 @@ ReadProblem open_problem(RegularFileOpen open) {
   return ReadProblem::None;
 }
 
+void fail_for_lacking(ReadResult& result, SurveyStatus status, const LackingCharacter& lacking) {
+  result.status = status;
+  result.line = lacking.line;
+  result.problem = ReadProblem::LacksCharacter;
+  result.detail = code_point_text(lacking.code);
+  result.cut.reset();
+  result.kept.reset();
+}
+
 std::string problem_text(ReadProblem problem, std::string_view detail) {
   std::string text;
   const auto quoted = [&](std::string_view before, std::string_view after) {
@@ -160,8 +170,19 @@ std::string problem_text(ReadProblem problem, std::string_view detail) {
         quoted("파일이 ", " 줄 앞에서 끝났습니다.");
       }
       break;
+    case ReadProblem::EndedInside:
+      text = cp949("파일이 이 줄에서 끝났습니다. 다음에 ");
+      text += detail;
+      text += cp949("이 와야 합니다.");
+      break;
     case ReadProblem::CutLastLine:
       text = cp949("마지막 줄이 줄 끝 없이 끝납니다. 파일이 중간에 잘렸습니다.");
+      break;
+    case ReadProblem::LacksCharacter:
+      text = cp949("UTF-8로 저장된 파일의 ");
+      text += detail;
+      text += cp949(" 글자는 이 프로그램의 한글 코드(CP949)에 없어 읽을 수 없습니다. "
+                    "이 글자를 지우거나 바꾸어 저장한 뒤 다시 여세요.");
       break;
     case ReadProblem::NoObservation:
       text = cp949("관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.");

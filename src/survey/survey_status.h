@@ -86,7 +86,9 @@ enum class ReadProblem {
   ReadError,    // the system failed while reading
   OutOfMemory,  // the file holds more than the memory takes
   EndedEarly,   // the file ends where more was due; detail: what was due, when known
+  EndedInside,  // the file ends inside a record or section, after the line named; detail: the line due
   CutLastLine,  // the last line ends without its line end: the file was cut inside it
+  LacksCharacter,  // a UTF-8 file holds a character CP949 lacks; detail: its code point ("U+1F600")
   // Measurement files.
   NoObservation,  // no ";LLH " line with its ";HDOP " line
   ShortLlhLine,   // an ";LLH " line of fewer than nine values
@@ -105,6 +107,12 @@ enum class ReadProblem {
   ShortLine,        // a line of a record with fewer fields than the record needs
   BadHeadIndex,     // an observation names no head of the file
   BadPointIndex,    // a session names no point of the file
+};
+
+// A character of a UTF-8 file that CP949 has no code for, and the line that holds it.
+struct LackingCharacter {
+  int line = 0;
+  char32_t code = 0;
 };
 
 // The records a failed read kept, counted for the message ("관측 10개까지 읽었습니다").
@@ -150,6 +158,10 @@ inline ReadResult failed_read(SurveyStatus status, ReadProblem problem = ReadPro
 
 // The problem of a file that could not be opened, from how the open ended.
 ReadProblem open_problem(RegularFileOpen open);
+
+// Makes result the failure of a read of a UTF-8 file stopped by a character CP949 lacks: the
+// status given, the character's line and code point; nothing kept, no text cut.
+void fail_for_lacking(ReadResult& result, SurveyStatus status, const LackingCharacter& lacking);
 
 // The warning shown after a failed read: the path, a blank line, the status's message, then the
 // line ("57번째 줄: ") with what was wrong there, and how much the read kept when it kept any.

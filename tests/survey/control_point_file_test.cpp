@@ -374,7 +374,8 @@ TEST(ControlPointFile, SavesAndLoadsThroughTheUi) {
   test::write_bytes(dir / "bad.ZQG", "QUORVI G 1.2\r\n0\r\nHEAD\r\nA|B|C\r\nTAIL\r\n1\r\n");
   result = LoadControlPointFile(dir / "bad.ZQG", ui);
   EXPECT_EQ(result.status, SurveyStatus::ControlPointLoadBadContent);
-  EXPECT_EQ(ui.last_text(), (dir / "bad.ZQG").string() + cp949("\n\n자료 파일 열기 실패 [A0031]\n파일이 중간에 끝났습니다."));
+  EXPECT_EQ(ui.last_text(), (dir / "bad.ZQG").string() + cp949("\n\n자료 파일 열기 실패 [A0031]\n6번째 줄: 파일이 이 줄에서 끝났습니다. "
+                                                             "다음에 측점 1의 15줄 중 1번째 줄이 와야 합니다."));
   EXPECT_EQ(ControlPointSet.PointCount, 0);
   ControlPointSet.Clear();
 }

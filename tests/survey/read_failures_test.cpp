@@ -125,7 +125,22 @@ TEST(ReadFailures, ProjectFilesNameTheLineAndWhatWasWrong) {
       {"empty file", "", {SurveyStatus::CadastralLoadBadMagic, 0, ReadProblem::WrongFirstLine, "QUORVI J 1.1"}},
       {"cut after the observations", first(zqj, 22), {SurveyStatus::CadastralLoadNoSection4, 0, ReadProblem::EndedEarly, "4"}},
       {"section 4 missing", replaced(zqj, 22, "5"), {SurveyStatus::CadastralLoadNoSection4, 23, ReadProblem::MissingMarker, "4"}},
-      {"observation of no head", replaced(zqj, 6, "7|P1"), {SurveyStatus::CadastralLoadBadContent, 14, ReadProblem::BadHeadIndex}},
+      // Told at the line of the index, not at the record's last line (14).
+      {"observation of no head", replaced(zqj, 6, "7|P1"), {SurveyStatus::CadastralLoadBadContent, 7, ReadProblem::BadHeadIndex}},
+      {"second observation of no head", replaced(zqj, 14, "-1|P2"),
+       {SurveyStatus::CadastralLoadBadContent, 15, ReadProblem::BadHeadIndex}},
+      // Cut inside a record: the last line read, and the line that was due there.
+      {"cut inside an observation", first(zqj, 17),
+       {SurveyStatus::CadastralLoadBadContent, 17, ReadProblem::EndedInside, "관측 2의 8줄 중 4번째 줄"}},
+      {"cut inside a head", first(zqj, 4), {SurveyStatus::CadastralLoadBadContent, 4, ReadProblem::EndedInside, "헤드 1의 2줄 중 2번째 줄"}},
+      {"cut before an observation", first(zqj, 6),
+       {SurveyStatus::CadastralLoadBadContent, 6, ReadProblem::EndedInside, "관측 1의 8줄 중 1번째 줄"}},
+      // Cut inside a header section: the code of the section due next, as before.
+      {"cut inside section 4", first(zqj, 30),
+       {SurveyStatus::CadastralLoadNoSection6, 30, ReadProblem::EndedInside, "\"4\" 줄 뒤 8번째 줄"}},
+      {"cut inside section 14", first(zqj, zqj.size() - 1),
+       {SurveyStatus::CadastralLoadBadContent, static_cast<int>(zqj.size()) - 1, ReadProblem::EndedInside,
+        "\"14\" 줄 뒤 87번째 줄"}},
       {"short record line", replaced(zqj, 10, "4"), {SurveyStatus::CadastralLoadBadContent, 11, ReadProblem::ShortLine}},
       {"negative count", replaced(zqj, 2, "-1"), {SurveyStatus::CadastralLoadBadContent, 3, ReadProblem::BadCount}},
       {"last line cut", whole_zqj.substr(0, whole_zqj.size() - 2),
@@ -149,6 +164,11 @@ TEST(ReadFailures, ProjectFilesNameTheLineAndWhatWasWrong) {
        {SurveyStatus::StatusLoadNoChk, 15, ReadProblem::MissingMarker, "CHK", KeptRecords{1}}},
       {"cut before END", first(zqh, 30), {SurveyStatus::StatusLoadNoHIn, 0, ReadProblem::EndedEarly, "END", KeptRecords{1}}},
       {"another second line", replaced(zqh, 1, "2"), {SurveyStatus::StatusLoadBadSecondLine, 2, ReadProblem::WrongSecondLine}},
+      {"observation of no head", replaced(zqh, 6, "1|P1"), {SurveyStatus::StatusLoadBadContent, 7, ReadProblem::BadHeadIndex}},
+      {"cut inside the observation", first(zqh, 12),
+       {SurveyStatus::StatusLoadBadContent, 12, ReadProblem::EndedInside, "관측 1의 8줄 중 7번째 줄"}},
+      {"cut inside the header texts", first(zqh, 20),
+       {SurveyStatus::StatusLoadBadContent, 20, ReadProblem::EndedInside, "\"H_IN\" 줄 뒤 4번째 줄"}},
   };
   for (const Case& c : status) {
     TMeasurementSet set;
@@ -169,6 +189,26 @@ TEST(ReadFailures, ProjectFilesNameTheLineAndWhatWasWrong) {
   expect_failure(load_control_point(no_tail, set),
                  {SurveyStatus::ControlPointLoadNoTail, 5, ReadProblem::MissingMarker, "TAIL", KeptRecords{-1, 0, 0}},
                  "no TAIL line");
+
+  // sample_v11.ZQG: "HEAD" at line 3, one point in lines 7 to 21, "DATA" at 22, two sessions from 24.
+  ASSERT_EQ(zqg[2], "HEAD");
+  ASSERT_EQ(zqg[22], "2");
+  const std::vector<Case> control_point = {
+      {"session of no point", replaced(zqg, 23, "5" + zqg[23].substr(zqg[23].find('|'))),
+       {SurveyStatus::ControlPointLoadBadContent, 24, ReadProblem::BadPointIndex}},
+      {"cut inside the point", first(zqg, 9),
+       {SurveyStatus::ControlPointLoadBadContent, 9, ReadProblem::EndedInside, "측점 1의 15줄 중 4번째 줄"}},
+      {"cut inside the session", first(zqg, 25),
+       {SurveyStatus::ControlPointLoadBadContent, 25, ReadProblem::EndedInside, "측번 1의 6줄 중 3번째 줄"}},
+      {"cut after HEAD", first(zqg, 3),
+       {SurveyStatus::ControlPointLoadBadContent, 3, ReadProblem::EndedInside, "\"HEAD\" 줄 뒤 1번째 줄"}},
+  };
+  for (const Case& c : control_point) {
+    TControlPointSet read;
+    std::istringstream in(c.bytes);
+    expect_failure(load_control_point(in, read), c.expected, c.name);
+    EXPECT_TRUE(read.Points.empty() && read.Sessions.empty()) << c.name;
+  }
 }
 
 // The whole message: the file, a blank line, the failure with its code, then the line and what was
