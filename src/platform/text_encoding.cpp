@@ -1,6 +1,8 @@
 #include "platform/text_encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/codepage.h"
 
@@ -16,8 +18,22 @@ bool is_cp949_trail(unsigned char b) {
 }  // namespace
 
 void TextEncodingScan::feed(std::string_view bytes) {
-  for (const char c : bytes) {
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
     if (!utf8_valid_) return;
+    if (seen_ >= kUtf8Bom.size() && due_ == 0 && !trail_due_) {
+      // Runs of ASCII, most of any survey file, change nothing: passed over eight bytes at a time.
+      std::uint64_t word;
+      while (i + sizeof word <= n) {
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & 0x8080808080808080u) break;
+        i += sizeof word;
+      }
+      while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+      if (i == n) return;
+    }
+    const char c = bytes[i++];
     const auto b = static_cast<unsigned char>(c);
     if (seen_ < kUtf8Bom.size()) {
       bom_ = (seen_ == 0 || bom_) && c == kUtf8Bom[seen_];
