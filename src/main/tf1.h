@@ -57,6 +57,7 @@ struct TMeasurementSet;
 enum class WindowMessage;
 struct ReceiverFiles;
 struct UnsavedReceiverValues;
+struct ShownReceiver;
 namespace reports {
 class ReportSource;
 }
@@ -464,6 +465,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // markers stay.
   void RelabelPoints(TDataKind kind);
   void ReadVrsHeadSettings();
+  // The receiver the VRS record page shows, which the receiver dialogs open with.
+  ShownReceiver ReceiverShown() const;
   // After a receiver dialog's OK: the five receiver keys "선 택" writes read back from the settings
   // file, and over them what the dialog chose that the file could not keep.
   void ShowReceiverChoice(const UnsavedReceiverValues& unsaved);
