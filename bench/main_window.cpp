@@ -45,10 +45,11 @@ class NoDialogs final : public DialogRunner {
   bool RunFi6(DiF6&, int&, std::optional<TDateTime>) override { return false; }
   bool RunFi7(DiF7&, int&, std::optional<TDateTime>) override { return false; }
   bool RunFi14(DiF14&, int&) override { return false; }
-  bool RunFivrs(const ReceiverFiles&, const std::function<void(const std::string&)>&, UnsavedReceiverValues&) override {
+  bool RunFivrs(const ReceiverFiles&, const ShownReceiver&, const std::function<void(const std::string&)>&,
+                UnsavedReceiverValues&) override {
     return false;
   }
-  bool RunFiRS(const ReceiverFiles&, UnsavedReceiverValues&) override { return false; }
+  bool RunFiRS(const ReceiverFiles&, const ShownReceiver&, UnsavedReceiverValues&) override { return false; }
   void RunFAbout() override {}
 };
 

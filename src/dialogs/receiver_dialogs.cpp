@@ -28,9 +28,9 @@ void receiver_list_column(QVBoxLayout* column, QWidget* b, QListWidget* list) {
 
 }  // namespace
 
-ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles& files, bool editor,
-                               QWidget* owner)
-    : DialogFrame(title, owner), logic_(ui, files, editor) {
+ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles& files, const ShownReceiver& shown,
+                               bool editor, QWidget* owner)
+    : DialogFrame(title, owner), logic_(ui, files, shown, editor) {
   QWidget* b = body();
   auto* list = new ChoiceList(b);
   ListBox1 = list;
@@ -43,7 +43,7 @@ ReceiverDialog::ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles
   // Only the user's choice copies an entry into the edits, by a click (also on the line already
   // highlighted) or by moving the highlight with the keyboard or the mouse: the edits always show
   // the entry "수 정" and "선 택" work on. A selection made by the program (when the dialog opens)
-  // leaves the values read from the settings as they are.
+  // leaves the values the window showed as they are.
   connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBox1Click(item); });
   list->on_user_select = [this](int row) { ListBox1Click(ListBox1->item(row)); };
   // In the chooser, which only chooses, Enter on the list chooses the highlighted line.
@@ -104,8 +104,9 @@ void ReceiverDialog::push() {
 
 // ---- TFivrs ----------------------------------------------------------------------------------
 
-TFivrs::TFivrs(Ui& ui, const ReceiverFiles& files, AntennaHeightSink antenna_height, QWidget* owner)
-    : ReceiverDialog(QString::fromUtf8("수신기 정보"), ui, files, true, owner),
+TFivrs::TFivrs(Ui& ui, const ReceiverFiles& files, const ShownReceiver& shown, AntennaHeightSink antenna_height,
+               QWidget* owner)
+    : ReceiverDialog(QString::fromUtf8("수신기 정보"), ui, files, shown, true, owner),
       antenna_height_(std::move(antenna_height)) {
   QWidget* b = body();
   auto* outer = new QVBoxLayout(b);
@@ -166,14 +167,14 @@ TFivrs::TFivrs(Ui& ui, const ReceiverFiles& files, AntennaHeightSink antenna_hei
 
 // ---- TFiRS -----------------------------------------------------------------------------------
 
-TFiRS::TFiRS(Ui& ui, const ReceiverFiles& files, QWidget* owner)
-    : ReceiverDialog(QString::fromUtf8("수신기 선택"), ui, files, false, owner) {
+TFiRS::TFiRS(Ui& ui, const ReceiverFiles& files, const ShownReceiver& shown, QWidget* owner)
+    : ReceiverDialog(QString::fromUtf8("수신기 선택"), ui, files, shown, false, owner) {
   QWidget* b = body();
   auto* outer = new QVBoxLayout(b);
   outer->setContentsMargins(14, 12, 14, 12);
   outer->setSpacing(10);
   receiver_list_column(outer, b, ListBox1);
-  // The edits only carry the values between the settings, the list and "선 택".
+  // The edits only carry the values between the window, the list and "선 택".
   for (QLineEdit* field : fields_) field->hide();
 
   auto* buttons = new QHBoxLayout;

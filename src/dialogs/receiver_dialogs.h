@@ -1,16 +1,17 @@
 // The receiver editor TFivrs ("수신기 정보") and the receiver chooser TFiRS ("수신기 선택"): the
 // receiver list "Quorvi.RCV" and the "VRS_HEAD" keys of the settings file, the user's own copies.
 //
-//   TFivrs editor(ui, receiver_files(F1.ConfigDir, F1.ProgramDir),
+//   TFivrs editor(ui, receiver_files(F1.ConfigDir, F1.ProgramDir), the receiver F1 shows,
 //                 [&](const std::string& height) { F1.Edit11 := height; }, &F1);
 //   if (editor.exec() == QDialog::Accepted) F1 re-reads the seven "VRS_HEAD" keys and shows
 //                                            editor.Unsaved() over them;
 //
-//   TFiRS chooser(ui, receiver_files(F1.ConfigDir, F1.ProgramDir), &F1);
+//   TFiRS chooser(ui, receiver_files(F1.ConfigDir, F1.ProgramDir), the receiver F1 shows, &F1);
 //   if (chooser.exec() == QDialog::Accepted) the same with chooser.Unsaved();
 //
-// The list file is read when the dialog is made (its failures are shown on ui then); the keys are
-// read when it is first shown. "선 택" writes the five receiver keys and accepts (the chooser only
+// The list file is read when the dialog is made (its failures are shown on ui then); the edits take
+// the receiver the window shows when the dialog is first shown, and the line of its serials is
+// selected. "선 택" writes the five receiver keys and accepts (the chooser only
 // with an entry selected; without one it says so and stays open); "닫 기" and "X" reject. The editor's "안테나고 적용" writes "ANT_HT" and hands the height to the callback at once,
 // whatever the dialog's result. A failed write is told on ui and its values kept in Unsaved().
 // The chooser opens with the keyboard in its list, where Enter is "선 택".
@@ -37,7 +38,8 @@ class ReceiverDialog : public DialogFrame {
   const UnsavedReceiverValues& Unsaved() const { return logic_.Unsaved(); }
 
  protected:
-  ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles& files, bool editor, QWidget* owner);
+  ReceiverDialog(const QString& title, Ui& ui, const ReceiverFiles& files, const ShownReceiver& shown, bool editor,
+                 QWidget* owner);
 
   void FormShow() override;
   void done(int result) override;  // FormCloseQuery
@@ -60,7 +62,8 @@ class ReceiverDialog : public DialogFrame {
 
 class TFivrs final : public ReceiverDialog {
  public:
-  TFivrs(Ui& ui, const ReceiverFiles& files, AntennaHeightSink antenna_height, QWidget* owner = nullptr);
+  TFivrs(Ui& ui, const ReceiverFiles& files, const ShownReceiver& shown, AntennaHeightSink antenna_height,
+         QWidget* owner = nullptr);
 
  private:
   AntennaHeightSink antenna_height_;
@@ -68,7 +71,7 @@ class TFivrs final : public ReceiverDialog {
 
 class TFiRS final : public ReceiverDialog {
  public:
-  TFiRS(Ui& ui, const ReceiverFiles& files, QWidget* owner = nullptr);
+  TFiRS(Ui& ui, const ReceiverFiles& files, const ShownReceiver& shown, QWidget* owner = nullptr);
 };
 
 }  // namespace quorvi

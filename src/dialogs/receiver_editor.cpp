@@ -27,8 +27,8 @@ ReceiverFiles receiver_files(const std::filesystem::path& config_dir, const std:
                        user_file(config_dir, program_dir, settings::kFileName)};
 }
 
-ReceiverEditor::ReceiverEditor(Ui& ui, ReceiverFiles files, bool with_antenna_height)
-    : ui_(ui), files_(std::move(files)), with_antenna_height_(with_antenna_height) {}
+ReceiverEditor::ReceiverEditor(Ui& ui, ReceiverFiles files, ShownReceiver shown, bool with_antenna_height)
+    : ui_(ui), files_(std::move(files)), shown_(std::move(shown)), with_antenna_height_(with_antenna_height) {}
 
 bool ReceiverEditor::write_setting(const char* key, const std::string& value) {
   return prepare_change(files_.Settings) &&
@@ -42,13 +42,8 @@ void ReceiverEditor::FormCreate() {
 }
 
 void ReceiverEditor::FormShow() {
-  for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    Fields[i] =
-        read_profile_string(read_path(files_.Settings), settings::kVrsHeadSection, kReceiverFieldKeys[i], settings::kVrsHeadFallback);
-  }
-  if (with_antenna_height_)
-    AntennaHeight = read_profile_string(read_path(files_.Settings), settings::kVrsHeadSection,
-                                        settings::kAntennaHeightKey, settings::kVrsHeadFallback);
+  Fields = shown_.Fields;
+  if (with_antenna_height_) AntennaHeight = shown_.AntennaHeight;
   Selection.reset();
   for (std::size_t i = 0; i < list_.Receivers.size(); ++i) {
     const DiReciever& entry = list_.Receivers[i];

@@ -27,6 +27,15 @@ inline constexpr std::array<const char*, kReceiverFields> kReceiverFieldKeys = {
     settings::kReceiverModelKey, settings::kReceiverSerialKey, settings::kAntennaModelKey, settings::kFirmwareKey,
     settings::kAntennaSerialKey};
 
+// The receiver the main window shows (its five receiver edits in the order above, and its antenna
+// height), which the dialogs open with: what the user typed on the page may differ from what the
+// settings file last kept, and a choice made with nothing changed must give the window back what it
+// showed.
+struct ShownReceiver {
+  std::array<std::string, kReceiverFields> Fields;
+  std::string AntennaHeight;
+};
+
 // Puts the antenna height (CP949) into the main window's antenna-height edit.
 using AntennaHeightSink = std::function<void(const std::string&)>;
 
@@ -49,7 +58,8 @@ ReceiverFiles receiver_files(const std::filesystem::path& config_dir, const std:
 class ReceiverEditor {
  public:
   // with_antenna_height: the editor (TFivrs) has the antenna height; the chooser (TFiRS) has not.
-  ReceiverEditor(Ui& ui, ReceiverFiles files, bool with_antenna_height);
+  // shown: the receiver the window shows, which FormShow puts into the edits.
+  ReceiverEditor(Ui& ui, ReceiverFiles files, ShownReceiver shown, bool with_antenna_height);
 
   // ---- the form's values ------------------------------------------------------------------
   std::array<std::string, kReceiverFields> Fields;  // Edit7, Edit8, Edit9, Edit12, Edit10
@@ -68,7 +78,7 @@ class ReceiverEditor {
   // ---- operations ---------------------------------------------------------------------------
   // FormCreate: empty the list, read the file (showing its failure), fill the list box.
   void FormCreate();
-  // FormShow: the edits take the "VRS_HEAD" keys (default " "; the antenna height too in the
+  // FormShow: the edits take the receiver the window shows (the antenna height too in the
   // editor); then the first live entry whose serial and antenna serial equal Edit8 and Edit10
   // (ASCII letters folded) is selected, none when there is no such entry. The fields are not
   // changed by that selection.
@@ -77,7 +87,7 @@ class ReceiverEditor {
   void ListBox1Click(std::size_t position);
   // "선 택": writes "MODEL", "SN", "ANT_MODEL", "FW", "ANT_SN" from the fields in this order; true
   // when the form may accept. The editor chooses what its edits show (the user may type a receiver
-  // there). The chooser, whose edits are hidden and hold only what the settings file held when it
+  // there). The chooser, whose edits are hidden and hold only what the window showed when it
   // opened, chooses the entry selected in its list and nothing else: with no entry selected it says
   // "자료를 먼저 선택해 주세요!" and writes nothing, so the window keeps the receiver it shows. A
   // write that fails is told once, naming the file, and the fields are kept in Unsaved() for the
@@ -109,6 +119,7 @@ class ReceiverEditor {
 
   Ui& ui_;
   ReceiverFiles files_;
+  ShownReceiver shown_;
   bool with_antenna_height_;
   ReceiverList list_;
   ReceiverListRead last_read_ = ReceiverListRead::Missing;

@@ -47,8 +47,7 @@ constexpr CommandButton kButtons[] = {
   {"AdvGlowButton1",        B::kTools, pgSurveyData,    nullptr,      "측량파일 열기",       &TF1::AdvGlowButton1Click,     nullptr, false},
   {"AdvGlowButton3",        B::kTools, pgSurveyData,    nullptr,      "DXF 저장",           &TF1::AdvGlowButton3Click,     nullptr, false},
   {"AdvGlowButton4",        B::kTools, pgSurveyData,    nullptr,      "엑셀 (XLS) 저장",     &TF1::AdvGlowButton4Click,     nullptr, false},
-  // The cadastral kind has no re-labelling: this one runs nothing.
-  {"AdvGlowButton17",       B::kTools, pgSurveyData,    "AdvGroupBox1", "적용",             nullptr,                       nullptr, false},
+  {"AdvGlowButton17",       B::kTools, pgSurveyData,    "AdvGroupBox1", "적용",             &TF1::AdvGlowButton17Click,    nullptr, false},
 
   {"AdvGlowButton11",       B::kTools, pgSurveyBook,    nullptr,      "인쇄",               &TF1::AdvGlowButton11Click,    nullptr, false},
   {"AdvGlowButton6",        B::kTools, pgSurveyBook,    nullptr,      "자료 입력",          &TF1::AdvGlowButton6Click,     nullptr, false},

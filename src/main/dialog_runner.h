@@ -26,13 +26,14 @@ class DialogRunner {
   virtual bool RunFi7(DiF7& record, int& data_modified, std::optional<TDateTime> preset) = 0;
   virtual bool RunFi14(DiF14& record, int& data_modified) = 0;
 
-  // The receiver list editor and chooser on the user's receiver list and settings file. The editor's
-  // "안테나고 적용" puts the antenna height (CP949) into the main window at once through
-  // set_antenna_height. True when the dialog ended with OK; unsaved then holds what the dialog
-  // chose that the settings file could not keep.
-  virtual bool RunFivrs(const ReceiverFiles& files, const std::function<void(const std::string&)>& set_antenna_height,
+  // The receiver list editor and chooser on the user's receiver list and settings file, opened with
+  // the receiver the window shows. The editor's "안테나고 적용" puts the antenna height (CP949) into
+  // the main window at once through set_antenna_height. True when the dialog ended with OK; unsaved
+  // then holds what the dialog chose that the settings file could not keep.
+  virtual bool RunFivrs(const ReceiverFiles& files, const ShownReceiver& shown,
+                        const std::function<void(const std::string&)>& set_antenna_height,
                         UnsavedReceiverValues& unsaved) = 0;
-  virtual bool RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) = 0;
+  virtual bool RunFiRS(const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) = 0;
 
   // The about box; it has no result the main window acts on.
   virtual void RunFAbout() = 0;

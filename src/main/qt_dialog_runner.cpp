@@ -42,17 +42,17 @@ bool QtDialogRunner::RunFi14(DiF14& record, int& data_modified) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtDialogRunner::RunFivrs(const ReceiverFiles& files,
+bool QtDialogRunner::RunFivrs(const ReceiverFiles& files, const ShownReceiver& shown,
                               const std::function<void(const std::string&)>& set_antenna_height,
                               UnsavedReceiverValues& unsaved) {
-  TFivrs dialog(ui_, files, set_antenna_height, owner_);
+  TFivrs dialog(ui_, files, shown, set_antenna_height, owner_);
   const bool ok = dialog.exec() == QDialog::Accepted;
   unsaved = dialog.Unsaved();
   return ok;
 }
 
-bool QtDialogRunner::RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
-  TFiRS dialog(ui_, files, owner_);
+bool QtDialogRunner::RunFiRS(const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) {
+  TFiRS dialog(ui_, files, shown, owner_);
   const bool ok = dialog.exec() == QDialog::Accepted;
   unsaved = dialog.Unsaved();
   return ok;

@@ -25,9 +25,9 @@ class QtDialogRunner final : public DialogRunner {
   bool RunFi6(DiF6& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi7(DiF7& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi14(DiF14& record, int& data_modified) override;
-  bool RunFivrs(const ReceiverFiles& files, const std::function<void(const std::string&)>& set_antenna_height,
-                UnsavedReceiverValues& unsaved) override;
-  bool RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) override;
+  bool RunFivrs(const ReceiverFiles& files, const ShownReceiver& shown,
+                const std::function<void(const std::string&)>& set_antenna_height, UnsavedReceiverValues& unsaved) override;
+  bool RunFiRS(const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) override;
   void RunFAbout() override;
 
  private:

@@ -57,6 +57,7 @@ struct TMeasurementSet;
 enum class WindowMessage;
 struct ReceiverFiles;
 struct UnsavedReceiverValues;
+struct ShownReceiver;
 namespace reports {
 class ReportSource;
 }
@@ -259,6 +260,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   bool Grid1SelectCell(int col, int row);  // 측량자료: a cell of Grid1 chosen
   void Grid1DblClickCell(int row, int col);  // 측량자료: a row of Grid1 double-clicked
   void AdvGlowButton15Click();  // 도면: "적용" of 글자크기 (and Enter in a height edit)
+  void AdvGlowButton17Click();  // 측량자료: "적용" of 글자크기
   void edTextHtKeyDown(int key);  // a key in a 글자크기 edit: Enter is "적용"
   void AdvGlowButton1Click();  // 측량자료: "측량파일 열기"
   void AdvGlowButton3Click();  // 측량자료: "DXF 저장"
@@ -459,7 +461,12 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count);
   void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind);
   void AddPointLabels(TframePaintBox* frame, double height, TDataKind kind);
+  // The labels of the kind's point drawing again, at the height its 글자크기 edit holds; points and
+  // markers stay.
+  void RelabelPoints(TDataKind kind);
   void ReadVrsHeadSettings();
+  // The receiver the VRS record page shows, which the receiver dialogs open with.
+  ShownReceiver ReceiverShown() const;
   // After a receiver dialog's OK: the five receiver keys "선 택" writes read back from the settings
   // file, and over them what the dialog chose that the file could not keep.
   void ShowReceiverChoice(const UnsavedReceiverValues& unsaved);

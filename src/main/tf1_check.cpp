@@ -86,6 +86,13 @@ void TF1::ReadVrsHeadSettings() {
   }
 }
 
+ShownReceiver TF1::ReceiverShown() const {
+  ShownReceiver shown;
+  for (std::size_t i = 0; i < kReceiverFields; ++i) shown.Fields[i] = Text(this->*EditOfKey(kReceiverFieldKeys[i]));
+  shown.AntennaHeight = Text(this->*EditOfKey(settings::kAntennaHeightKey));
+  return shown;
+}
+
 void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   // Only the keys "선 택" writes come back: the observer and the antenna height the user typed on
   // the page stay (the editor hands its applied height over at once).

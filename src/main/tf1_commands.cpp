@@ -278,7 +278,7 @@ void TF1::btn_Pnl_6_Save_DefClick() {
     const VrsHeaderTexts before = CurrentHeaderTexts();
     const auto set_height = [this](const std::string& height) { SetText(Edit11, height); };
     UnsavedReceiverValues unsaved;
-    if (dialogs_.RunFivrs(UserReceiverFiles(), set_height, unsaved)) ShowReceiverChoice(unsaved);
+    if (dialogs_.RunFivrs(UserReceiverFiles(), ReceiverShown(), set_height, unsaved)) ShowReceiverChoice(unsaved);
     // Both public kinds' project files keep the receiver beside the settings file: a new one needs
     // a save of each.
     if (CurrentHeaderTexts() != before) DataModified.ChangedPublic();
@@ -289,7 +289,7 @@ void TF1::Panel27Click() {
   Protect([&] {
     const VrsHeaderTexts before = CurrentHeaderTexts();
     UnsavedReceiverValues unsaved;
-    if (dialogs_.RunFiRS(UserReceiverFiles(), unsaved)) ShowReceiverChoice(unsaved);
+    if (dialogs_.RunFiRS(UserReceiverFiles(), ReceiverShown(), unsaved)) ShowReceiverChoice(unsaved);
     if (CurrentHeaderTexts() != before) DataModified.ChangedPublic();
   });
 }

@@ -159,21 +159,29 @@ void TF1::Grid1DblClickCell(int row, int) {
   });
 }
 
-void TF1::AdvGlowButton15Click() {
+void TF1::AdvGlowButton15Click() { RelabelPoints(ActiveKind()); }
+
+void TF1::AdvGlowButton17Click() { RelabelPoints(dkCadastral); }
+
+void TF1::RelabelPoints(TDataKind kind) {
   Protect([&] {
     TframePaintBox* frame = nullptr;
     QLineEdit* edit = nullptr;
-    TDataKind kind = dkNone;
-    if (btnSG->isChecked()) {
-      frame = ControlPointDrawingFrame;
-      edit = edTexCdftHt;
-      kind = dkControlPoint;
-    } else if (btnSH->isChecked()) {
-      frame = StatusDrawingFrame;
-      edit = edTexElttHt;
-      kind = dkStatus;
-    } else {
-      return;
+    switch (kind) {
+      case dkControlPoint:
+        frame = ControlPointDrawingFrame;
+        edit = edTexCdftHt;
+        break;
+      case dkStatus:
+        frame = StatusDrawingFrame;
+        edit = edTexElttHt;
+        break;
+      case dkCadastral:
+        frame = SurveyFrame;
+        edit = edTextHt;
+        break;
+      default:
+        return;
     }
     // The height is read before anything is deleted, so a typing error keeps the labels.
     const std::string text = Text(edit);

@@ -13,7 +13,6 @@ namespace quorvi {
 namespace {
 
 using test::join;
-using test::lines_of;
 using test::read_bytes;
 using test::ScratchDir;
 using test::write_bytes;
@@ -43,9 +42,9 @@ class ReceiverEditorTest : public ::testing::Test {
     }
   }
 
-  // The editor as the dialog makes and shows it.
+  // The editor as the dialog makes and shows it, opened from a window that shows shown_.
   ReceiverEditor open(bool editor = true) {
-    ReceiverEditor logic(ui_, receiver_files(dir_.path(), dir_.path()), editor);
+    ReceiverEditor logic(ui_, receiver_files(dir_.path(), dir_.path()), shown_, editor);
     logic.FormCreate();
     logic.FormShow();
     return logic;
@@ -63,19 +62,20 @@ class ReceiverEditorTest : public ::testing::Test {
 
   ScratchDir dir_;
   ScriptedUi ui_;
+  ShownReceiver shown_;
 };
 
 const Fields kFirst{"M1", "S-1", "A1", "1.0", "AS-1"};
 const Fields kSecond{"M2", "SN-b2", "A2", "2.0", "as-B2"};
 const Fields kThird{"M3", "S-3", "A3", "3.0", "AS-3"};
 
-TEST_F(ReceiverEditorTest, OpeningSelectsTheEntryOfTheSettingsSerials) {
+TEST_F(ReceiverEditorTest, OpeningSelectsTheEntryOfTheShownSerials) {
   write_list({kFirst, kSecond, kThird});
-  write_settings({"m2 typed", "sn-B2", "x", "y", "AS-b2"});  // the second entry's serials, other case
+  shown_.Fields = {"m2 typed", "sn-B2", "x", "y", "AS-b2"};  // the second entry's serials, other case
   ReceiverEditor logic = open();
   EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]", "M3 [ S-3 ]"}));
   EXPECT_EQ(logic.Selection, 1u);
-  // The selection made on opening copies nothing: the edits keep the settings' values and case.
+  // The selection made on opening copies nothing: the edits keep the window's values and case.
   EXPECT_EQ(logic.Fields, (Fields{"m2 typed", "sn-B2", "x", "y", "AS-b2"}));
   EXPECT_TRUE(ui_.records.empty());
 }
@@ -85,27 +85,42 @@ TEST_F(ReceiverEditorTest, HangulSerialsCompareByteForByte) {
   const std::string serial_a = "\x81\x41";
   const std::string serial_b = "\x81\x61";
   write_list({{"M", serial_a, "", "", "X"}});
-  write_settings({"", serial_b, "", "", "x"});
+  shown_.Fields = {"", serial_b, "", "", "x"};
   EXPECT_EQ(open().Selection, std::nullopt);
-  write_settings({"", serial_a, "", "", "x"});
+  shown_.Fields = {"", serial_a, "", "", "x"};
   EXPECT_EQ(open().Selection, 0u);
 }
 
-TEST_F(ReceiverEditorTest, MissingKeysShowOneBlankAndAreWrittenBack) {
+// The dialogs open with the receiver the window shows, which the user may have typed there, not
+// with the one the settings file last kept: "선 택" with nothing changed gives the window back what it
+// showed, and "안테나고 적용" the height it showed.
+TEST_F(ReceiverEditorTest, TheEditorOpensWithTheReceiverTheWindowShows) {
+  write_list({kFirst, kSecond});
+  write_settings(kFirst);
+  ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.55"));
+  shown_.Fields = {cp949("입력한 수신기"), "NEW-7", cp949("안테나"), "", "AS-7"};  // typed, one field emptied
+  shown_.AntennaHeight = "1.65";
   ReceiverEditor logic = open();
-  EXPECT_EQ(logic.Fields, (Fields{" ", " ", " ", " ", " "}));
-  EXPECT_EQ(logic.AntennaHeight, " ");
+  EXPECT_EQ(logic.Fields, shown_.Fields);
+  EXPECT_EQ(logic.AntennaHeight, "1.65");
   EXPECT_EQ(logic.Selection, std::nullopt);
-  logic.Choose();
-  // The five keys in their order, each with the blank.
-  EXPECT_EQ(lines_of(read_bytes(config())),
-            (std::vector<std::string>{"[VRS_HEAD]", "MODEL= ", "SN= ", "ANT_MODEL= ", "FW= ", "ANT_SN= "}));
+  EXPECT_TRUE(logic.Choose());
+  for (std::size_t i = 0; i < kReceiverFields; ++i) {
+    EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], "?"), shown_.Fields[i]) << i;
+  }
+  std::string handed;
+  logic.ApplyAntennaHeight([&](const std::string& height) { handed = height; });
+  EXPECT_EQ(handed, "1.65");
+  EXPECT_TRUE(ui_.records.empty());
+  // The chooser has no antenna height: it shows none.
+  EXPECT_EQ(open(false).AntennaHeight, "");
 }
 
 TEST_F(ReceiverEditorTest, ChooseWritesTheFiveKeysAndNotTheHeight) {
   write_list({kFirst, kSecond});
   write_settings(kFirst);
   ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.55"));
+  shown_.Fields = kFirst;
   ReceiverEditor logic = open();
   logic.ListBox1Click(1);
   EXPECT_EQ(logic.Fields, kSecond);
@@ -117,32 +132,34 @@ TEST_F(ReceiverEditorTest, ChooseWritesTheFiveKeysAndNotTheHeight) {
   EXPECT_EQ(read_profile_string(config(), "VRS_HEAD", "ANT_HT", "?"), "1.55");
 }
 
-// The chooser's fields are hidden and hold what the settings file held when it opened: "선 택"
-// takes the entry selected in the list (the one of the settings' serials, or a line the user chose),
+// The chooser's fields are hidden and hold what the window showed when it opened: "선 택" takes the
+// entry selected in the list (the one of the window's serials, or a line the user chose),
 // and with none selected it says so and writes nothing. The editor, where the user may type a
 // receiver, chooses its fields as they are.
 TEST_F(ReceiverEditorTest, TheChooserChoosesOnlyAnEntryOfItsList) {
   write_list({kFirst, kSecond});
-  const Fields settings{cp949("수신기"), "sn-b2", "A", "F", "AS-B2"};  // kSecond's serials, other case
+  const Fields window{cp949("수신기"), "sn-b2", "A", "F", "AS-B2"};  // kSecond's serials, other case
   const Fields unknown{cp949("입력한 수신기"), "X-9", "A", "F", "AX-9"};
+  const Fields kept{"kept", "K-0", "KA", "KF", "KAS-0"};  // what the settings file held before
   struct Case {
     const char* name;
-    Fields settings;
+    Fields shown;
     bool editor;
     std::optional<std::size_t> click;
     bool chosen;
     Fields written;
   };
   const Case cases[] = {
-      {"the settings' entry, as the list shows it", settings, false, std::nullopt, true, kSecond},
-      {"a line the user chose", settings, false, 0, true, kFirst},
-      {"nothing selected", unknown, false, std::nullopt, false, unknown},
+      {"the window's entry, as the list shows it", window, false, std::nullopt, true, kSecond},
+      {"a line the user chose", window, false, 0, true, kFirst},
+      {"nothing selected", unknown, false, std::nullopt, false, kept},
       {"the editor chooses its fields", unknown, true, std::nullopt, true, unknown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui_.records.clear();
-    write_settings(c.settings);
+    write_settings(kept);
+    shown_.Fields = c.shown;
     ReceiverEditor logic = open(c.editor);
     if (c.click) logic.ListBox1Click(*c.click);
     EXPECT_EQ(logic.Choose(), c.chosen);
@@ -251,7 +268,7 @@ TEST_F(ReceiverEditorTest, NoOverwriteAfterAFailedRead) {
   for (const std::string& bytes : damaged) {
     write_bytes(list_path(), bytes);
     ScriptedUi ui;
-    ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), true);
+    ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), shown_, true);
     logic.FormCreate();
     logic.FormShow();
     ASSERT_EQ(ui.records.size(), 1u);  // the read failure
@@ -284,7 +301,7 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   const std::string cut = whole.substr(0, whole.find("M3\r\nS-3\r\n") + 6);
   write_bytes(list_path(), cut);
   ScriptedUi ui;
-  ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), true);
+  ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), shown_, true);
   logic.FormCreate();
   logic.FormShow();
   EXPECT_EQ(logic.LastRead(), ReceiverListRead::BadContent);

@@ -33,11 +33,14 @@ class ReceiverFormTest : public ::testing::Test {
     }
     ScriptedUi quiet;
     ASSERT_TRUE(WriteReceiverList(receiver_list_path(dir_.path()), list, quiet));
-    const char* settings[] = {"typed model", "s-2", "typed antenna", "typed fw", "as-2"};
+    // The settings file keeps the third receiver; the window shows the second, as the user typed it.
+    const char* settings[] = {"settings model", "S-3", "settings antenna", "settings fw", "AS-3"};
     for (std::size_t i = 0; i < kReceiverFields; ++i) {
       ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", kReceiverFieldKeys[i], settings[i]));
     }
-    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.5"));
+    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_HT", "1.1"));
+    shown_.Fields = {"typed model", "s-2", "typed antenna", "typed fw", "as-2"};
+    shown_.AntennaHeight = "1.5";
   }
   std::filesystem::path config() const { return dir_ / "Quorvi.cfg"; }
   // The list of the folder and the settings file given, each its own defaults.
@@ -49,18 +52,21 @@ class ReceiverFormTest : public ::testing::Test {
 
   test::ScratchDir dir_;
   ScriptedUi ui_;
+  ShownReceiver shown_;
 };
 
-TEST_F(ReceiverFormTest, EditorOpensOnTheSettingsEntryAndCopiesOnlyOnAClick) {
+// The editor opens with the receiver the window shows, not the one the settings file kept, on the
+// line of its serials.
+TEST_F(ReceiverFormTest, EditorOpensOnTheShownEntryAndCopiesOnlyOnAClick) {
   std::vector<std::string> heights;
-  TFivrs dialog(ui_, files(config()), [&](const std::string& h) { heights.push_back(h); });
+  TFivrs dialog(ui_, files(config()), shown_, [&](const std::string& h) { heights.push_back(h); });
   dialog.show();
   auto* list = control<QListWidget>(dialog, "ListBox1");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(test::lines_of(list), (std::vector<std::string>{"MS-1 [ S-1 ]", "MS-2 [ S-2 ]", "MS-3 [ S-3 ]"}));
   ASSERT_EQ(list->selectedItems().size(), 1);
   EXPECT_EQ(list->row(list->selectedItems().front()), 1);
-  EXPECT_EQ(text_of(dialog, "Edit7"), "typed model");  // the settings' values stay
+  EXPECT_EQ(text_of(dialog, "Edit7"), "typed model");  // the window's values stay
   EXPECT_EQ(text_of(dialog, "Edit8"), "s-2");
   EXPECT_EQ(text_of(dialog, "Edit11"), "1.5");
 
@@ -109,7 +115,7 @@ TEST_F(ReceiverFormTest, EditorOpensOnTheSettingsEntryAndCopiesOnlyOnAClick) {
 
 TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
   {
-    TFiRS dialog(ui_, files(config()));
+    TFiRS dialog(ui_, files(config()), shown_);
     dialog.show();
     for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10"}) {
       auto* edit = control<QLineEdit>(dialog, name);
@@ -118,7 +124,7 @@ TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
     }
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Edit11")), nullptr);
     EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("AdvGlowButton2")), nullptr);
-    // The line of the settings' serials is selected: "선 택" takes that entry as the list shows it.
+    // The line of the window's serials is selected: "선 택" takes that entry as the list shows it.
     click(dialog, "AdvGlowButton5");
     EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
   }
@@ -128,7 +134,7 @@ TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
   EXPECT_EQ(key("ANT_SN"), "AS-2");
 
   const std::string before = test::read_bytes(config());
-  TFiRS dialog(ui_, files(config()));
+  TFiRS dialog(ui_, files(config()), shown_);
   dialog.show();
   click_line(control<QListWidget>(dialog, "ListBox1"), 0);
   click(dialog, "AdvGlowButton3");  // "닫 기"
@@ -137,12 +143,12 @@ TEST_F(ReceiverFormTest, ChooserChoosesTheSelectedEntryAndCloseChangesNothing) {
   EXPECT_TRUE(ui_.records.empty());
 }
 
-// With no line selected (the settings name a receiver the list does not hold), "선 택" and Enter
+// With no line selected (the window shows a receiver the list does not hold), "선 택" and Enter
 // say so and the chooser stays open; the settings keep their receiver.
 TEST_F(ReceiverFormTest, ChooserWithNothingSelectedChangesNothing) {
-  ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "SN", "typed serial"));
+  shown_.Fields[1] = "typed serial";
   const std::string before = test::read_bytes(config());
-  TFiRS dialog(ui_, files(config()));
+  TFiRS dialog(ui_, files(config()), shown_);
   dialog.show();
   auto* list = control<QListWidget>(dialog, "ListBox1");
   ASSERT_NE(list, nullptr);
@@ -167,7 +173,7 @@ TEST_F(ReceiverFormTest, ChooserWithNothingSelectedChangesNothing) {
 // the highlighted entry and none is lost or doubled; the chooser's "선 택" writes the highlighted one.
 TEST_F(ReceiverFormTest, TheKeyboardChoosesTheEntryTheEditsShow) {
   {
-    TFivrs dialog(ui_, files(config()), [](const std::string&) {});
+    TFivrs dialog(ui_, files(config()), shown_, [](const std::string&) {});
     dialog.show();
     auto* list = control<QListWidget>(dialog, "ListBox1");
     ASSERT_NE(list, nullptr);
@@ -191,7 +197,7 @@ TEST_F(ReceiverFormTest, TheKeyboardChoosesTheEntryTheEditsShow) {
     EXPECT_EQ(saved.Receivers[1].Texts[0], cp949("새 모델"));
     EXPECT_EQ(saved.Receivers[2].Texts[1], "S-3");
   }
-  TFiRS dialog(ui_, files(config()));
+  TFiRS dialog(ui_, files(config()), shown_);
   dialog.show();
   auto* list = control<QListWidget>(dialog, "ListBox1");
   ASSERT_NE(list, nullptr);
@@ -215,7 +221,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   const std::string told_receiver = from_utf8(unwritable.string()) + cp949("\n\n수신기 정보 저장 실패!");
   const std::string told_height = from_utf8(unwritable.string()) + cp949("\n\n안테나고 저장 실패!");
   {
-    TFiRS dialog(ui_, files(unwritable));
+    TFiRS dialog(ui_, files(unwritable), shown_);
     dialog.show();
     click_line(control<QListWidget>(dialog, "ListBox1"), 2);
     click(dialog, "AdvGlowButton5");
@@ -228,7 +234,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   }
   ui_.records.clear();
   std::string handed;
-  TFivrs dialog(ui_, files(unwritable), [&](const std::string& height) { handed = height; });
+  TFivrs dialog(ui_, files(unwritable), shown_, [&](const std::string& height) { handed = height; });
   dialog.show();
   type(dialog, "Edit11", "1.75");
   click(dialog, "AdvGlowButton7");  // "안테나고 적용"
@@ -245,7 +251,7 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   EXPECT_TRUE(std::filesystem::is_directory(unwritable));
 
   // A file that can be written keeps it all, and nothing is left over for the window.
-  TFiRS saved(ui_, files(config()));
+  TFiRS saved(ui_, files(config()), shown_);
   saved.show();
   click(saved, "AdvGlowButton5");
   EXPECT_FALSE(saved.Unsaved().fields.has_value());
@@ -256,18 +262,17 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
 // chooses the highlighted line as "선 택" does.
 TEST_F(ReceiverFormTest, TheChoosersListTakesTheKeyboardAndEnterChooses) {
   for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
-    TFiRS dialog(ui_, files(config()));
+    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "SN", "S-1"));
+    TFiRS dialog(ui_, files(config()), shown_);
     dialog.show();
     auto* list = control<QListWidget>(dialog, "ListBox1");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(dialog.focusWidget(), list);
-    test::press_key(list, Qt::Key_Down);  // from the line of the settings (the second)
+    test::press_key(list, Qt::Key_Down);  // from the line the window shows (the second)
     test::press_key(list, enter);
     EXPECT_TRUE(ended_with(dialog, QDialog::Accepted));
     EXPECT_EQ(key("SN"), "S-3");
     EXPECT_EQ(key("MODEL"), "MS-3");
-    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "SN", "s-2"));
-    ASSERT_TRUE(write_profile_string(config(), "VRS_HEAD", "ANT_SN", "as-2"));
   }
   TFA chooser;
   chooser.show();

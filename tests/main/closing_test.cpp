@@ -96,7 +96,7 @@ TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
       {"a limit of the regulation row", [&] { EditCell(F().GridChkView, grid_chk::kFirstLimit, grid_chk::kLimitsRow, "9"); }},
       {"수신기 선택",
        [&] {
-         dialogs_.firs.push_back([&](const ReceiverFiles&, UnsavedReceiverValues&) {
+         dialogs_.firs.push_back([&](const ReceiverFiles&, const ShownReceiver&, UnsavedReceiverValues&) {
            WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\n");
            return true;
          });
@@ -105,7 +105,7 @@ TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
       {"수신기 정보 관리: 안테나고 적용",
        [&] {
          dialogs_.fivrs.push_back(
-             [](const ReceiverFiles&, const AntennaHeightSink& sink, UnsavedReceiverValues& unsaved) {
+             [](const ReceiverFiles&, const ShownReceiver&, const AntennaHeightSink& sink, UnsavedReceiverValues& unsaved) {
                sink("1.75");
                unsaved.antenna_height = "1.75";  // the settings file did not keep it
                return true;

@@ -65,8 +65,7 @@ TEST_F(CommandButtonsTest, EveryButtonOfTheTableSitsWhereTheTableSays) {
   EXPECT_EQ(F().lbl_a_pnl_8->text(), QStringLiteral("0"));
 }
 
-// A click runs the table's handler: the kind buttons switch the kind, a record's "다음" turns its
-// page, and the button without a handler does nothing.
+// A click runs the table's handler: the kind buttons switch the kind.
 TEST_F(CommandButtonsTest, AClickRunsTheHandlerOfTheTable) {
   auto click = [&](const char* name) { F().findChild<QAbstractButton*>(QString::fromLatin1(name))->click(); };
   click("btnSJ");
@@ -76,9 +75,6 @@ TEST_F(CommandButtonsTest, AClickRunsTheHandlerOfTheTable) {
   click("btnSH");
   EXPECT_TRUE(F().btnSH->isChecked());
   EXPECT_FALSE(F().btnSJ->isChecked());
-  const int records = static_cast<int>(ui_.records.size());
-  click("AdvGlowButton17");
-  EXPECT_EQ(static_cast<int>(ui_.records.size()), records);
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST_F(CommandsTest, DialogsAnsweredOkFillTheirPagesAndCancelDoesNothing) {
 TEST_F(CommandsTest, ReceiverDialogsReadBackOnlyTheReceiverTheyChose) {
   TF1::SetText(F().Edit3, K("입력한 관측자"));
   TF1::SetText(F().Edit11, "1.65");
-  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const AntennaHeightSink&, UnsavedReceiverValues&) {
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const ShownReceiver&, const AntennaHeightSink&,
+                               UnsavedReceiverValues&) {
     EXPECT_EQ(files.Settings.Own, ConfigFolder() / "Quorvi.cfg");
     EXPECT_EQ(files.Settings.Defaults, ProgramFolder() / "Quorvi.cfg");
     EXPECT_EQ(files.List.Own, ConfigFolder() / "Quorvi.RCV");
@@ -202,7 +203,7 @@ TEST_F(CommandsTest, ReceiverDialogsReadBackOnlyTheReceiverTheyChose) {
   EXPECT_EQ(TF1::Text(F().Edit3), K("입력한 관측자"));
   // Cancel reads nothing.
   WriteSettings("[VRS_HEAD]\nMODEL=other\n");
-  dialogs_.firs.push_back([](const ReceiverFiles&, UnsavedReceiverValues&) { return false; });
+  dialogs_.firs.push_back([](const ReceiverFiles&, const ShownReceiver&, UnsavedReceiverValues&) { return false; });
   F().Panel27Click();
   EXPECT_EQ(TF1::Text(F().Edit7), K("새 수신기"));
   F().AdvGlowButton14Click();
@@ -221,8 +222,8 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   TF1::SetText(F().Edit7, K("입력한 수신기"));
   TF1::SetText(F().Edit8, "NEW-7");
   F().DataModified = UnsavedWork{};
-  dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
-    TFiRS dialog(ui_, files);
+  dialogs_.firs.push_back([&](const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) {
+    TFiRS dialog(ui_, files, shown);
     dialog.show();
     test::click(dialog, "AdvGlowButton5");  // "선 택", nothing selected
     EXPECT_TRUE(dialog.isVisible());
@@ -236,6 +237,59 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   EXPECT_FALSE(F().DataModified.Any());
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("자료를 먼저 선택해 주세요!")});
   EXPECT_FALSE(std::filesystem::exists(F().ConfigPath));  // nothing was written
+}
+
+// The receiver editor opens with the receiver typed on the page, not the settings file's (the shipped
+// one is empty): "선 택" and "안테나고 적용" with nothing changed leave the page as it was and ask
+// for no save; a receiver then chosen from the list is taken.
+TEST_F(CommandsTest, TheReceiverEditorOpensWithTheReceiverThePageShows) {
+  ReceiverList list;
+  DiReciever entry;
+  entry.Texts = {"MS-1", "S-1", "ANT", "FW", "AS-1"};
+  list.Receivers.push_back(entry);
+  ASSERT_TRUE(WriteReceiverList(receiver_list_path(ProgramFolder()), list, ui_));
+  const std::vector<std::pair<QLineEdit*, std::string>> typed = {
+      {F().Edit7, K("입력한 수신기")}, {F().Edit8, "NEW-7"}, {F().Edit9, K("입력한 안테나")},
+      {F().Edit12, "3.1"},           {F().Edit10, "ANT-7"}, {F().Edit11, "1.65"}};
+  for (const auto& [edit, text] : typed) TF1::SetText(edit, text);
+  F().DataModified = UnsavedWork{};
+  std::vector<std::string> shown;
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const ShownReceiver& receiver, const AntennaHeightSink& sink,
+                               UnsavedReceiverValues& unsaved) {
+    TFivrs dialog(ui_, files, receiver, sink);
+    dialog.show();
+    for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit12", "Edit10", "Edit11"}) {
+      shown.push_back(test::text_of(dialog, name));
+    }
+    test::click(dialog, "AdvGlowButton7");  // "안테나고 적용"
+    test::click(dialog, "AdvGlowButton5");  // "선 택"
+    unsaved = dialog.Unsaved();
+    return dialog.result() == QDialog::Accepted;
+  });
+  F().btn_Pnl_6_Save_DefClick();
+  std::vector<std::string> expected;
+  for (const auto& [edit, text] : typed) expected.push_back(text);
+  EXPECT_EQ(shown, expected) << "the editor shows what the page shows";
+  for (const auto& [edit, text] : typed) EXPECT_EQ(TF1::Text(edit), text) << edit->objectName().toStdString();
+  EXPECT_FALSE(F().DataModified.Any());
+  EXPECT_TRUE(ui_.records.empty());
+  EXPECT_EQ(read_profile_string(F().ConfigPath, "VRS_HEAD", "SN", "?"), "NEW-7");
+
+  // An entry of the list chosen in the editor replaces the receiver.
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const ShownReceiver& receiver, const AntennaHeightSink& sink,
+                               UnsavedReceiverValues& unsaved) {
+    TFivrs dialog(ui_, files, receiver, sink);
+    dialog.show();
+    test::click_line(test::control<QListWidget>(dialog, "ListBox1"), 0);
+    test::click(dialog, "AdvGlowButton5");
+    unsaved = dialog.Unsaved();
+    return dialog.result() == QDialog::Accepted;
+  });
+  F().btn_Pnl_6_Save_DefClick();
+  EXPECT_EQ(TF1::Text(F().Edit7), "MS-1");
+  EXPECT_EQ(TF1::Text(F().Edit8), "S-1");
+  EXPECT_EQ(TF1::Text(F().Edit11), "1.65");
+  EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
 }
 
 // The program folder may not be written (an installed program's is not): the receiver chosen in
@@ -253,8 +307,8 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
   std::filesystem::create_directory(F().ConfigPath);  // a folder in its place: no write succeeds
   const std::string told = from_utf8(F().ConfigPath.string()) + K("\n\n수신기 정보 저장 실패!");
 
-  dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
-    TFiRS dialog(ui_, files);
+  dialogs_.firs.push_back([&](const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) {
+    TFiRS dialog(ui_, files, shown);
     dialog.show();
     test::click_line(test::control<QListWidget>(dialog, "ListBox1"), 1);
     test::click(dialog, "AdvGlowButton5");
@@ -270,9 +324,9 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{told});
 
   ui_.records.clear();
-  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const AntennaHeightSink& sink,
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const ShownReceiver& shown, const AntennaHeightSink& sink,
                                UnsavedReceiverValues& unsaved) {
-    TFivrs dialog(ui_, files, sink);
+    TFivrs dialog(ui_, files, shown, sink);
     dialog.show();
     test::type(dialog, "Edit11", "1.65");
     test::click(dialog, "AdvGlowButton7");  // "안테나고 적용"

@@ -124,16 +124,16 @@ bool ScriptedDialogs::RunFi14(DiF14& record, int& data_modified) {
   return RunScripted(fi14, record, data_modified);
 }
 
-bool ScriptedDialogs::RunFivrs(const ReceiverFiles& files,
+bool ScriptedDialogs::RunFivrs(const ReceiverFiles& files, const ShownReceiver& shown,
                                const std::function<void(const std::string&)>& set_antenna_height,
                                UnsavedReceiverValues& unsaved) {
   calls.push_back("Fivrs");
-  return RunScripted(fivrs, files, set_antenna_height, unsaved);
+  return RunScripted(fivrs, files, shown, set_antenna_height, unsaved);
 }
 
-bool ScriptedDialogs::RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) {
+bool ScriptedDialogs::RunFiRS(const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) {
   calls.push_back("FiRS");
-  return RunScripted(firs, files, unsaved);
+  return RunScripted(firs, files, shown, unsaved);
 }
 
 void ScriptedDialogs::RunFAbout() { calls.push_back("FAbout"); }

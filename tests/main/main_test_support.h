@@ -50,8 +50,9 @@ class ScriptedDialogs final : public DialogRunner {
   using Fi6 = std::function<bool(DiF6&, int&, std::optional<TDateTime>)>;
   using Fi7 = std::function<bool(DiF7&, int&, std::optional<TDateTime>)>;
   using Fi14 = std::function<bool(DiF14&, int&)>;
-  using Receiver = std::function<bool(const ReceiverFiles&, UnsavedReceiverValues&)>;
-  using ReceiverEditor = std::function<bool(const ReceiverFiles&, const AntennaHeightSink&, UnsavedReceiverValues&)>;
+  using Receiver = std::function<bool(const ReceiverFiles&, const ShownReceiver&, UnsavedReceiverValues&)>;
+  using ReceiverEditor =
+      std::function<bool(const ReceiverFiles&, const ShownReceiver&, const AntennaHeightSink&, UnsavedReceiverValues&)>;
 
   std::deque<Fi4> fi4;
   std::deque<Fi6> fi6;
@@ -65,9 +66,9 @@ class ScriptedDialogs final : public DialogRunner {
   bool RunFi6(DiF6& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi7(DiF7& record, int& data_modified, std::optional<TDateTime> preset) override;
   bool RunFi14(DiF14& record, int& data_modified) override;
-  bool RunFivrs(const ReceiverFiles& files, const std::function<void(const std::string&)>& set_antenna_height,
-                UnsavedReceiverValues& unsaved) override;
-  bool RunFiRS(const ReceiverFiles& files, UnsavedReceiverValues& unsaved) override;
+  bool RunFivrs(const ReceiverFiles& files, const ShownReceiver& shown,
+                const std::function<void(const std::string&)>& set_antenna_height, UnsavedReceiverValues& unsaved) override;
+  bool RunFiRS(const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) override;
   void RunFAbout() override;
 };
 

@@ -1,4 +1,5 @@
 // The survey data page and the point drawings of page 8.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -595,11 +596,56 @@ TEST_F(PointDrawingTest, StatusPointsAndTheCadastralKind) {
   ASSERT_EQ(labels.size(), 3u);
   EXPECT_DOUBLE_EQ(labels[1].height, 2.5);
   EXPECT_EQ(labels[1].text, "P2");
-  // In the cadastral kind "적용" changes nothing.
+  // In the cadastral kind the status drawing's labels stay as they are.
   F().btnSJClick();
   TF1::SetText(F().edTexElttHt, "9");
   F().AdvGlowButton15Click();
   EXPECT_DOUBLE_EQ(LayerTexts(frame, "_PtNo")[1].height, 2.5);
+}
+
+// The survey drawing of page 0 takes a typed label height as the point drawings of page 8 do: its
+// "적용" and Enter in its edit relabel it, the points and markers stay, and "DXF 저장" writes the
+// labels at that height (read back by the outside reader).
+TEST_F(PointDrawingTest, TheSurveyDrawingTakesATypedHeight) {
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  TframePaintBox* frame = F().SurveyFrame;
+  const auto points = LayerPoints(frame, "_MeasPts");
+  ASSERT_EQ(points.size(), 3u);
+  const int markers = OverlayCount(frame, "_MeasPts");
+  auto heights_are = [&](double h) {
+    const auto labels = LayerTexts(frame, "_PtNo");
+    ASSERT_EQ(labels.size(), points.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_DOUBLE_EQ(labels[i].height, h) << i;
+      EXPECT_DOUBLE_EQ(labels[i].x, points[i].first) << i;
+      EXPECT_DOUBLE_EQ(labels[i].y, points[i].second + h) << i;
+    }
+    EXPECT_EQ(LayerTexts(frame, "_PtNo")[2].text, K("경계1"));
+  };
+
+  TF1::SetText(F().edTextHt, "2.5");
+  F().findChild<QAbstractButton*>(QStringLiteral("AdvGlowButton17"))->click();
+  heights_are(2.5);
+  TF1::SetText(F().edTextHt, "0.75");
+  F().edTextHtKeyDown(13);
+  heights_are(0.75);
+  EXPECT_EQ(LayerPoints(frame, "_MeasPts"), points);
+  EXPECT_EQ(OverlayCount(frame, "_MeasPts"), markers);
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::PlainMessage).empty());
+  EXPECT_FALSE(F().DataModified.Of(dkCadastral)) << "the label height is no part of the project";
+
+  if (::access(dxftest::kPython, X_OK) != 0) GTEST_SKIP() << dxftest::kPython << " is not available";
+  const auto dxf = Work("relabelled.dxf");
+  ui_.save_file_answers.push_back(dxf);
+  F().AdvGlowButton3Click();
+  const auto r = dxftest::RunProgram(
+      {dxftest::kPython, "-c",
+       "import sys, ezdxf\n"
+       "d = ezdxf.readfile(sys.argv[1])\n"
+       "for t in d.modelspace().query('TEXT[layer==\"_PtNo\"]'): print(t.dxf.text, repr(t.dxf.height))\n",
+       dxf.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "P1 0.75\nP2 0.75\n" + std::string("경계1 0.75\n")) << r.output;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class UnsavedWorkTest : public MainWindowTest {
     model->setData(model->index(grid_chk::kLimitsRow - 1, grid_chk::kFirstLimit), QStringLiteral("9"), Qt::EditRole);
   }
   void ChooseReceiver() {
-    dialogs_.firs.push_back([&](const ReceiverFiles&, UnsavedReceiverValues&) {
+    dialogs_.firs.push_back([&](const ReceiverFiles&, const ShownReceiver&, UnsavedReceiverValues&) {
       WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\n");
       return true;
     });

@@ -34,8 +34,8 @@ class UserSettingsTest : public MainWindowTest {
   // The lines of the receiver chooser's list, the chooser opened from the window and closed.
   std::vector<std::string> ChooserLines() {
     std::vector<std::string> lines;
-    dialogs_.firs.push_back([&](const ReceiverFiles& files, UnsavedReceiverValues&) {
-      TFiRS dialog(ui_, files);
+    dialogs_.firs.push_back([&](const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues&) {
+      TFiRS dialog(ui_, files, shown);
       dialog.show();
       lines = lines_of(control<QListWidget>(dialog, "ListBox1"));
       return false;
@@ -54,8 +54,9 @@ TEST_F(UserSettingsTest, WhatTheUserSetsIsKeptInTheirFolderAndTheProgramFolderIs
   EXPECT_TRUE(FilesOf(ConfigFolder()).empty());  // the shipped settings read, nothing written
   EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "3.0");
 
-  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const AntennaHeightSink& sink, UnsavedReceiverValues& unsaved) {
-    TFivrs dialog(ui_, files, sink);
+  dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const ShownReceiver& shown, const AntennaHeightSink& sink,
+                               UnsavedReceiverValues& unsaved) {
+    TFivrs dialog(ui_, files, shown, sink);
     dialog.show();
     type(dialog, "Edit7", "측량 수신기 X");
     type(dialog, "Edit8", "SN-7");
