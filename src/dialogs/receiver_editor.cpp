@@ -9,11 +9,6 @@ namespace quorvi {
 
 namespace {
 
-// "<settings file>\n\n<what> 저장 실패!", as the regulation limits report their own failed save.
-std::string settings_write_failed(const std::filesystem::path& config_path, const char* what) {
-  return from_utf8(config_path.string()) + cp949("\n\n") + cp949(what) + cp949(" 저장 실패!");
-}
-
 // The serial (text 1) and antenna serial (text 4) identify a receiver; letters compare without
 // case, Hangul byte for byte.
 bool same_serials(const DiReciever& entry, const std::array<std::string, kReceiverFields>& fields) {
@@ -24,15 +19,16 @@ bool same_serials(const DiReciever& entry, const std::array<std::string, kReceiv
 
 ReceiverFiles receiver_files(const std::filesystem::path& config_dir, const std::filesystem::path& program_dir) {
   return ReceiverFiles{user_file(config_dir, program_dir, kReceiverListFileName),
-                       user_file(config_dir, program_dir, settings::kFileName)};
+                       settings::user_settings_file(config_dir, program_dir)};
 }
 
 ReceiverEditor::ReceiverEditor(Ui& ui, ReceiverFiles files, ShownReceiver shown, bool with_antenna_height)
     : ui_(ui), files_(std::move(files)), shown_(std::move(shown)), with_antenna_height_(with_antenna_height) {}
 
-bool ReceiverEditor::write_setting(const char* key, const std::string& value) {
-  return prepare_change(files_.Settings) &&
-         write_profile_string(files_.Settings.Own, settings::kVrsHeadSection, key, value);
+SaveResult ReceiverEditor::write_settings(std::span<const ProfileEntry> entries) {
+  const SaveResult prepared = prepare_change_with_reason(files_.Settings);
+  if (prepared.Outcome != SaveOutcome::Saved) return prepared;
+  return write_profile_strings(files_.Settings.Own, settings::kVrsHeadSection, entries);
 }
 
 void ReceiverEditor::FormCreate() {
@@ -70,16 +66,16 @@ bool ReceiverEditor::Choose() {
     }
     for (std::size_t i = 0; i < kReceiverFields; ++i) Fields[i] = list_.Receivers[*index].Texts[i];
   }
-  bool saved = true;
-  for (std::size_t i = 0; i < kReceiverFields; ++i) {
-    saved = write_setting(kReceiverFieldKeys[i], Fields[i]) && saved;
-  }
-  if (saved) {
+  // The receiver's fields in one save: the file keeps all of them or none.
+  std::array<ProfileEntry, kReceiverFields> entries;
+  for (std::size_t i = 0; i < kReceiverFields; ++i) entries[i] = ProfileEntry{kReceiverFieldKeys[i], Fields[i]};
+  const SaveResult saved = write_settings(entries);
+  if (saved.Outcome == SaveOutcome::Saved) {
     unsaved_.fields.reset();
     return true;
   }
   unsaved_.fields = Fields;
-  ui_.warn(settings_write_failed(files_.Settings.Own, "수신기 정보"));
+  ui_.warn(settings::save_failed_text(files_.Settings.Own, "수신기 정보", saved.Error));
   return true;
 }
 
@@ -119,11 +115,13 @@ void ReceiverEditor::Delete() {
 }
 
 void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
-  if (write_setting(settings::kAntennaHeightKey, AntennaHeight)) {
+  const ProfileEntry entry{settings::kAntennaHeightKey, AntennaHeight};
+  const SaveResult saved = write_settings(std::span<const ProfileEntry>(&entry, 1));
+  if (saved.Outcome == SaveOutcome::Saved) {
     unsaved_.antenna_height.reset();
   } else {
     unsaved_.antenna_height = AntennaHeight;
-    ui_.warn(settings_write_failed(files_.Settings.Own, "안테나고"));
+    ui_.warn(settings::save_failed_text(files_.Settings.Own, "안테나고", saved.Error));
   }
   if (sink) sink(AntennaHeight);
 }
@@ -139,11 +137,12 @@ void ReceiverEditor::rewrite() {
   // A file the program could not read still holds the user's list: writing the entries in memory
   // over it would replace that list by the few typed since. It stays for the user to mend.
   if (read_failed(last_read_)) {
-    ui_.warn(receiver_list_write_failed_message(files_.List.Own));
+    ui_.warn(receiver_list_write_failed_message(files_.List.Own, kSaveUnreadableFile));
     return;
   }
-  if (!prepare_change(files_.List)) {
-    ui_.warn(receiver_list_write_failed_message(files_.List.Own));
+  const SaveResult prepared = prepare_change_with_reason(files_.List);
+  if (prepared.Outcome != SaveOutcome::Saved) {
+    ui_.warn(receiver_list_write_failed_message(files_.List.Own, prepared.Error));
     return;
   }
   (void)WriteReceiverList(files_.List.Own, list_, ui_);

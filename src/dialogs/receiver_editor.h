@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ class ReceiverEditor {
   void rewrite();
 
   // Writes key of "VRS_HEAD" into the user's settings file.
-  bool write_setting(const char* key, const std::string& value);
+  // Sets the entries in the settings file's "VRS_HEAD" section with one save of the user's copy.
+  SaveResult write_settings(std::span<const ProfileEntry> entries);
 
   Ui& ui_;
   ReceiverFiles files_;

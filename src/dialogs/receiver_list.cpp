@@ -156,13 +156,16 @@ std::string receiver_list_text(const ReceiverList& list) {
   return out;
 }
 
-std::string receiver_list_write_failed_message(const fs::path& path) {
-  return from_utf8(path.string()) + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+std::string receiver_list_write_failed_message(const fs::path& path, int system_error) {
+  std::string text = from_utf8(path.string()) + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+  if (system_error != 0) text += "\n" + save_error_text(system_error);
+  return text;
 }
 
 bool WriteReceiverList(const fs::path& path, const ReceiverList& list, Ui& ui) {
-  if (save_atomically(path, receiver_list_text(list)) == SaveOutcome::Saved) return true;
-  ui.warn(receiver_list_write_failed_message(path));
+  const SaveResult saved = save_atomically_with_reason(path, receiver_list_text(list));
+  if (saved.Outcome == SaveOutcome::Saved) return true;
+  ui.warn(receiver_list_write_failed_message(path, saved.Error));
   return false;
 }
 

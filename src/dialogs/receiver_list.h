@@ -90,8 +90,9 @@ std::string receiver_list_text(const ReceiverList& list);
 bool WriteReceiverList(const std::filesystem::path& path, const ReceiverList& list, Ui& ui);
 
 // The message shown when the file at path cannot be written: the path, a blank line and
-// "수신기 정보 파일 쓰기 실패 [B0001]", as the settings file's failed saves name that file.
-std::string receiver_list_write_failed_message(const std::filesystem::path& path);
+// "수신기 정보 파일 쓰기 실패 [B0001]", as the settings file's failed saves name that file, and
+// on the next line the reason (save_error_text) when the save gave one.
+std::string receiver_list_write_failed_message(const std::filesystem::path& path, int system_error = 0);
 
 // The list-box view of an entry: text 0 + " [ " + text 1 + " ]".
 std::string receiver_view(const DiReciever& entry);

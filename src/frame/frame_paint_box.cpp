@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include <QLabel>
 #include <QPalette>
@@ -22,6 +23,7 @@
 #include "cad/model/text_style.h"
 #include "cad/model/viewports.h"
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "platform/numbers.h"
 
 namespace quorvi {
@@ -247,9 +249,18 @@ void TframePaintBox::SaveAsDxf(const std::string& path) {
     TsgCADtoDXF writer(&image->AsExportPicture());
     writer.SaveToFile(path);
     ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
+  } catch (const EsgDXFWriteError& e) {
+    DxfSaveFailed(path, e.SystemError() != 0 ? save_error_text(e.SystemError())
+                                             : cp949("도면을 DXF로 옮기지 못했습니다. (") + e.what() + ")");
+  } catch (const std::bad_alloc&) {
+    DxfSaveFailed(path, cp949("메모리가 부족합니다."));
   } catch (...) {
-    ui_.message_box(warning_caption(), from_utf8(path) + "\n\n" + cp949("DXF 저장 실패"));
+    DxfSaveFailed(path, cp949("도면을 DXF로 옮기는 중 예기치 않은 오류가 났습니다."));
   }
+}
+
+void TframePaintBox::DxfSaveFailed(const std::string& path, const std::string& reason) {
+  ui_.message_box(warning_caption(), from_utf8(path) + "\n\n" + cp949("DXF 저장 실패") + "\n" + reason);
 }
 
 void TframePaintBox::MarkSurveyPointDrawing(double marker_size) {
@@ -473,7 +484,10 @@ void TframePaintBox::EnsureLayer(const std::string& name, TColor color) {
   if (image == nullptr || name == "0" || BelowBlank(name)) return;
   try {
     TsgDXFGroup* layers = image->Converter()->GetSection(csLayers);
-    if (layers == nullptr) throw std::runtime_error("no LAYER table");
+    if (layers == nullptr) {
+      LayerAddFailed(name, cp949("도면에 레이어 목록이 없습니다."));
+      return;
+    }
     // Layer names compare as the model and DXF readers compare them: ASCII letters without case.
     for (TsgDXFEntity* e : layers->Children())
       if (auto* layer = As<TsgDXFLayer>(e); layer != nullptr && ascii_iequal(layer->GetName(), name)) return;
@@ -481,9 +495,15 @@ void TframePaintBox::EnsureLayer(const std::string& name, TColor color) {
     layer->SetName(name);
     layer->SetColor(color);
     if (layers->AddEntity(layer.get())) layer.release();
+  } catch (const std::bad_alloc&) {
+    LayerAddFailed(name, cp949("메모리가 부족합니다."));
   } catch (...) {
-    ui_.message_box(warning_caption(), cp949("Layer 추가 실패"));
+    LayerAddFailed(name, cp949("예기치 않은 오류입니다."));
   }
+}
+
+void TframePaintBox::LayerAddFailed(const std::string& name, const std::string& reason) {
+  ui_.message_box(warning_caption(), cp949("레이어 추가 실패: ") + name + "\n" + reason);
 }
 
 void TframePaintBox::AddDrawingEntity(TsgDXFConverter* model, TsgDXFEntity* entity) {

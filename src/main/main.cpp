@@ -16,6 +16,7 @@
 #include "main/qt_translations.h"
 #include "main/qt_ui.h"
 #include "main/tf1.h"
+#include "main/window_messages.h"
 #include "platform/process_start.h"
 #include "view/print_device.h"
 
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     app->exec();
   } catch (const std::exception& e) {
     quorvi::QtUi ui;
-    ui.show_message(e.what());
+    ui.message_box(quorvi::window_message_caption(quorvi::WindowMessage::StartFailed),
+                   quorvi::window_message_text(quorvi::WindowMessage::StartFailed, {}, quorvi::failure_reason(&e)));
   }
   return 0;
 }

@@ -60,10 +60,21 @@ TF1::~TF1() {
 
 void TF1::ShowException(const std::exception* e) noexcept {
   try {
-    ui_.show_message(e != nullptr ? std::string(e->what()) : std::string());
+    Tell(WindowMessage::CommandFailed, {}, failure_reason(e));
   } catch (...) {
     // Nothing more can be done from inside an event handler.
   }
+}
+
+void TF1::Tell(WindowMessage message, std::string_view subject, std::string_view reason) {
+  ui_.message_box(window_message_caption(message), window_message_text(message, subject, reason));
+}
+
+bool TF1::Ask(WindowMessage question, std::string_view subject) {
+  std::string text(subject);
+  if (!text.empty()) text += ' ';
+  text += window_message(question);
+  return ui_.ask_yes_no(window_message_caption(question), text);
 }
 
 void TF1::SyncGridViewsAfterCommand() noexcept {
@@ -129,7 +140,6 @@ void TF1::FormCreate() {
     }
   }
 
-  ConfigPath = ConfigDir / settings::kFileName;
   CadastralPath.clear();
   ControlPointPath.clear();
   StatusPath.clear();
@@ -210,7 +220,7 @@ void TF1::LayOutHiddenPages() {
 
 bool TF1::FormCloseQuery() {
   if (WorkUnsaved() &&
-      !ui_.ask_yes_no(warning_caption(), cp949("저장하지 않은 자료가 있습니다.\n\n저장하지 않고 종료하시겠습니까?"))) {
+      !Ask(WindowMessage::CloseUnsaved)) {
     return false;
   }
   for (TframePaintBox** frame : {&SurveyFrame, &ControlPointDrawingFrame, &StatusDrawingFrame}) {
@@ -265,6 +275,11 @@ struct FramePosition {
   int tag = 0;
 };
 
+// Why a frame's position text could not be used (CP949), naming the text (cut short).
+std::string FramePositionReason(std::string_view text) {
+  return cp949("위치 \"") + cut_text(text, 64) + cp949("\"이(가) \"X,Y,번호\"의 꼴이 아닙니다.");
+}
+
 // The position text "x,y,tag" of a frame, read locale-free whatever its length; none when it
 // does not read as two numbers and a whole number.
 std::optional<FramePosition> ReadFramePosition(std::string_view text) {
@@ -290,7 +305,7 @@ void TF1::WMFrameMouseMove(int message, const std::string& text) {
   if (FormShown == 0 || message != WM_FRAMEMOUSEMOVE) return;
   const auto pos = ReadFramePosition(text);
   if (!pos) {
-    ui_.show_message(window_message(WindowMessage::FramePositionUnreadable));
+    Tell(WindowMessage::FramePositionUnreadable, {}, FramePositionReason(text));
     return;
   }
   if (pos->tag == ftSurvey) {
@@ -306,13 +321,15 @@ void TF1::WMFrameDblClick(int message, const std::string& text) {
   if (FormShown == 0 || message != WM_FRAMEDBLCLICK) return;
   const auto pos = ReadFramePosition(text);
   if (!pos) {
-    ui_.show_message(window_message(WindowMessage::FrameRefitFailed));
+    Tell(WindowMessage::FrameRefitFailed, {}, FramePositionReason(text));
     return;
   }
   try {
     if (TframePaintBox* frame = FrameOfTag(pos->tag)) frame->FitDrawing();
+  } catch (const std::exception& e) {
+    Tell(WindowMessage::FrameRefitFailed, {}, failure_reason(&e));
   } catch (...) {
-    ui_.show_message(window_message(WindowMessage::FrameRefitFailed));
+    Tell(WindowMessage::FrameRefitFailed, {}, failure_reason(nullptr));
   }
 }
 

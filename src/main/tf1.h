@@ -34,6 +34,7 @@
 #include "pages/rtk_record_rows.h"
 #include "pages/unsaved_work.h"
 #include "platform/held_messages.h"
+#include "platform/ini.h"
 #include "platform/last_folders.h"
 #include "platform/string_grid.h"
 #include "platform/ui.h"
@@ -119,7 +120,6 @@ class TF1 final : public QMainWindow, public TFrameListener {
   std::array<std::string, 8> DecimalFormats;
   std::filesystem::path ProgramDir;
   std::filesystem::path ConfigDir;
-  std::filesystem::path ConfigPath;  // the user's settings file in ConfigDir: every change is written here
   std::string CadastralPath;
   std::string ControlPointPath;
   std::string StatusPath;
@@ -308,10 +308,12 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // ---- regulation check and settings -------------------------------------------------------
   // The settings file: the user's (ConfigPath), with the program folder's as its defaults.
   UserFile SettingsFile() const;
+  // The user's settings file in ConfigDir: every change is written here.
+  std::filesystem::path ConfigPath() const;
   ReceiverFiles UserReceiverFiles() const;
   void LoadSettings();
-  void WarnOfUnreadableSettings(const std::filesystem::path& settings_path);
-  bool SaveRegulationLimits();
+  void WarnOfUnreadableSettings(const std::filesystem::path& settings_path, ProfileRead read);
+  SaveResult SaveRegulationLimits();
   void btn_chksave_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 저장"
   void btn_chk_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 검사 "
   void CalcSd();
@@ -388,12 +390,18 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   // The export of a page: the save dialog proposing name (UTF-8, the document's name with the
   // workbook's extension), the writer, and its result (1 saved, 0 failed, -9 an exception) as the
-  // message of the command; failure is the command's message.
+  // message of the command; failure is the command's message, and the line after it says why
+  // (the reason of a failed save the writer gives back, else what kept the book from being made).
   // with_checklist: the workbook holds the control points' checklist (ChecklistLeftOutOfSave).
-  void Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure,
+  void Export(int (*writer)(const reports::ReportSource&, const std::string&, int*), WindowMessage failure,
               const char* name, bool with_checklist = false);
 
   Ui& UserInterface() { return ui_; }
+  // Shows a message of the window's table in a message box with its caption: subject (a path:
+  // empty for none) and a blank line, the message, and the reason on the next line.
+  void Tell(WindowMessage message, std::string_view subject = {}, std::string_view reason = {});
+  // Asks a question of the table; true only on Yes. subject (a point's name) goes before it.
+  bool Ask(WindowMessage question, std::string_view subject = {});
 
   // The folder a file dialog for the kind of file starts in: where the user last took such a file
   // from or put one (a typed path counts), else the home folder; never the program folder.
@@ -412,7 +420,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Runs a command body; an exception that escapes it is shown in the plain message dialog
+  // Runs a command body; an exception that escapes it is shown as a failure of the command
   // (exceptions must never cross a Qt event handler). Whatever the command changed in the grids
   // reaches their views before control returns to the event loop.
   template <class F>
@@ -455,16 +463,16 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // (Ui::save_file_dialog). False when the user cancelled; file stays empty for a printer.
   bool ChoosePrintFile(const std::string& name, std::filesystem::path& file);
   // After a job: the status bar names the file written; a failure shows the command's message,
-  // naming the file where there is one and the system's reason (an errno value) where it is known.
+  // naming the file where there is one, with the reason (CP949) on the line after it.
   void PrintedInto(const std::filesystem::path& file);
-  void PrintFailed(WindowMessage error, const std::filesystem::path& file, int system_error = 0);
+  void PrintFailed(WindowMessage error, const std::filesystem::path& file, const std::string& reason);
   void FillHeaderPage(TframePaintBox* frame, const std::string* texts, int count);
   void DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind kind);
   void AddPointLabels(TframePaintBox* frame, double height, TDataKind kind);
   // The labels of the kind's point drawing again, at the height its 글자크기 edit holds; points and
   // markers stay.
   void RelabelPoints(TDataKind kind);
-  void ReadVrsHeadSettings();
+  void ShowVrsHeadSettings(const Profile& settings);
   // The receiver the VRS record page shows, which the receiver dialogs open with.
   ShownReceiver ReceiverShown() const;
   // After a receiver dialog's OK: the five receiver keys "선 택" writes read back from the settings

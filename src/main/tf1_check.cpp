@@ -9,12 +9,14 @@
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/vrs_header_edits.h"
+#include "main/window_messages.h"
 #include "pages/dispersions.h"
 #include "pages/grid2.h"
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
 #include "pages/regulation_check.h"
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "platform/ini.h"
 #include "platform/numbers.h"
 #include "platform/regular_file.h"
@@ -40,49 +42,58 @@ QLineEdit* TF1::*EditOfKey(std::string_view key) { return VrsHeaderEditOf(*VrsHe
 
 }  // namespace
 
-UserFile TF1::SettingsFile() const { return user_file(ConfigDir, ProgramDir, settings::kFileName); }
+UserFile TF1::SettingsFile() const { return settings::user_settings_file(ConfigDir, ProgramDir); }
 
-ReceiverFiles TF1::UserReceiverFiles() const {
-  return ReceiverFiles{user_file(ConfigDir, ProgramDir, kReceiverListFileName), SettingsFile()};
-}
+std::filesystem::path TF1::ConfigPath() const { return SettingsFile().Own; }
+
+ReceiverFiles TF1::UserReceiverFiles() const { return receiver_files(ConfigDir, ProgramDir); }
 
 void TF1::LoadSettings() {
-  const std::filesystem::path settings_path = read_path(SettingsFile());
-  WarnOfUnreadableSettings(settings_path);
+  ProfileRead read = ProfileRead::Read;
+  const Profile settings = settings::read_settings(SettingsFile(), &read);
+  WarnOfUnreadableSettings(read_path(SettingsFile()), read);
   for (int c = grid2::kPoint; c <= grid2::kVrms; ++c) Grid2.SetColHidden(c, true);
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
     GridChk.SetCell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow,
-                    read_profile_string(settings_path, settings::kLimitsSection, settings::kLimitKeys[i].key,
-                                        settings::kLimitKeys[i].fallback));
+                    settings.Get(settings::kLimitsSection, settings::kLimitKeys[i].key, settings::kLimitKeys[i].fallback));
   }
   for (int k = 1; k <= kChecklistItems; ++k) {
-    GridCL.SetCell(
-        grid_cl::kItem, k,
-        read_profile_string(settings_path, settings::kChecklistSection, format_int(k), settings::kChecklistFallback));
+    GridCL.SetCell(grid_cl::kItem, k,
+                   settings.Get(settings::kChecklistSection, format_int(k), settings::kChecklistFallback));
   }
-  ReadVrsHeadSettings();
+  ShowVrsHeadSettings(settings);
 }
 
 // A settings file that stands at its path but cannot be read would otherwise show the shipped
 // values as if they were the user's, and every later save of a setting would fail without a
 // reason (an unreadable file is never overwritten): say so once, when the program starts.
-void TF1::WarnOfUnreadableSettings(const std::filesystem::path& settings_path) {
-  RegularFileOpen open = RegularFileOpen::Opened;
-  if (read_regular_file(settings_path, &open) || open == RegularFileOpen::Missing) return;
+void TF1::WarnOfUnreadableSettings(const std::filesystem::path& settings_path, ProfileRead read) {
   ReadResult failed;
-  failed.problem = open_problem(open);
-  if (failed.problem == ReadProblem::None) failed.problem = ReadProblem::ReadError;
-  std::string text = read_failed_message(from_utf8(settings_path.string()), cp949("설정 파일 읽기 실패"), failed);
-  text += cp949("\n\n기본값으로 시작합니다. 이 파일을 고치기 전에는 설정을 저장할 수 없습니다.");
-  ui_.warn(text);
+  switch (read) {
+    case ProfileRead::Read:
+    case ProfileRead::Missing:
+      return;
+    case ProfileRead::NotRegular:
+      failed.problem = ReadProblem::NotRegular;
+      break;
+    case ProfileRead::Failed:
+      failed.problem = ReadProblem::OpenRefused;
+      break;
+    case ProfileRead::TooLarge:
+      failed.problem = ReadProblem::TooLarge;
+      failed.detail = format_int(static_cast<std::int64_t>(kProfileFileMax >> 20)) + " MB";
+      break;
+  }
+  std::string text =
+      read_failed_message(from_utf8(settings_path.string()), window_message(WindowMessage::SettingsReadFailed), failed);
+  text += "\n\n" + window_message(WindowMessage::SettingsDefaultsUsed);
+  ui_.message_box(window_message_caption(WindowMessage::SettingsReadFailed), text);
 }
 
-void TF1::ReadVrsHeadSettings() {
-  const std::filesystem::path settings_path = read_path(SettingsFile());
+void TF1::ShowVrsHeadSettings(const Profile& settings) {
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
     if (h.settings_key == nullptr) continue;
-    SetText(this->*h.edit,
-            read_profile_string(settings_path, settings::kVrsHeadSection, h.settings_key, settings::kVrsHeadFallback));
+    SetText(this->*h.edit, settings.Get(settings::kVrsHeadSection, h.settings_key, settings::kVrsHeadFallback));
   }
 }
 
@@ -96,10 +107,9 @@ ShownReceiver TF1::ReceiverShown() const {
 void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   // Only the keys "선 택" writes come back: the observer and the antenna height the user typed on
   // the page stay (the editor hands its applied height over at once).
-  const std::filesystem::path settings_path = read_path(SettingsFile());
+  const Profile settings = settings::read_settings(SettingsFile());
   for (const char* key : kReceiverFieldKeys) {
-    SetText(this->*EditOfKey(key),
-            read_profile_string(settings_path, settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
+    SetText(this->*EditOfKey(key), settings.Get(settings::kVrsHeadSection, key, settings::kVrsHeadFallback));
   }
   if (unsaved.fields) {
     for (std::size_t i = 0; i < kReceiverFields; ++i) SetText(this->*EditOfKey(kReceiverFieldKeys[i]), (*unsaved.fields)[i]);
@@ -107,22 +117,28 @@ void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
   if (unsaved.antenna_height) SetText(this->*EditOfKey(settings::kAntennaHeightKey), *unsaved.antenna_height);
 }
 
-bool TF1::SaveRegulationLimits() {
-  if (!prepare_change(SettingsFile())) return false;
-  bool saved = true;
+SaveResult TF1::SaveRegulationLimits() {
+  const SaveResult prepared = prepare_change_with_reason(SettingsFile());
+  if (prepared.Outcome != SaveOutcome::Saved) return prepared;
+  // The seven limits in one save: the file keeps all of them or none.
+  std::array<std::string, grid_chk::kLimitCount> limits;
+  std::array<ProfileEntry, grid_chk::kLimitCount> entries;
   for (int i = 0; i < grid_chk::kLimitCount; ++i) {
-    const std::string& limit = GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow);
-    saved = write_profile_string(ConfigPath, settings::kLimitsSection, settings::kLimitKeys[i].key, limit) && saved;
+    const auto at = static_cast<std::size_t>(i);
+    limits[at] = GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow);
+    entries[at] = ProfileEntry{settings::kLimitKeys[at].key, limits[at]};
   }
-  return saved;
+  return write_profile_strings(ConfigPath(), settings::kLimitsSection, entries);
 }
 
 void TF1::btn_chksave_Pnl_6Click() {
   Protect([&] {
-    if (SaveRegulationLimits()) {
-      ui_.warn(cp949("검사 규정을 수정했습니다!"));
+    const SaveResult saved = SaveRegulationLimits();
+    if (saved.Outcome == SaveOutcome::Saved) {
+      Tell(WindowMessage::LimitsSaved);
     } else {
-      ui_.warn(from_utf8(ConfigPath.string()) + cp949("\n\n검사 규정 저장 실패!"));
+      Tell(WindowMessage::LimitsSaveFailed, from_utf8(ConfigPath().string()),
+           saved.Error != 0 ? save_error_text(saved.Error) : std::string());
     }
   });
 }
@@ -151,8 +167,10 @@ void TF1::btn_chk_Pnl_6Click() {
 void TF1::CalcSd() {
   try {
     RecomputeDispersions(ControlPointSet);
+  } catch (const std::exception& e) {
+    Tell(WindowMessage::DispersionsFailed, {}, failure_reason(&e));
   } catch (...) {
-    ui_.show_message("CalcSd ");
+    Tell(WindowMessage::DispersionsFailed, {}, failure_reason(nullptr));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "main/tf1.h"
 #include "main/tf1_data.h"
+#include "main/window_messages.h"
 #include "pages/checklist.h"
 #include "pages/grid_cl.h"
 #include "pages/rtk_paging.h"
@@ -47,16 +48,17 @@ bool TF1::ApplyShownChecklist() {
 
 void TF1::btn_pnl_8_applyClick() {
   Protect([&] {
-    if (ApplyShownChecklist()) ui_.confirm(Text(Pnl_8_PtNo) + cp949(" 적용 완료!"));
+    if (ApplyShownChecklist()) {
+      ui_.message_box(window_message_caption(WindowMessage::ChecklistApplied),
+                      Text(Pnl_8_PtNo) + " " + window_message(WindowMessage::ChecklistApplied));
+    }
   });
 }
 
 bool TF1::ChecklistLeftOutOfSave() {
   const TCPTail* point = ShownChecklistPoint();
   if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return false;
-  if (ui_.ask_yes_no(warning_caption(),
-                     Text(Pnl_8_PtNo) + cp949(" 체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n"
-                                              "(아니오: 적용하지 않고 저장합니다)"))) {
+  if (Ask(WindowMessage::ChecklistApplyBeforeSave, Text(Pnl_8_PtNo))) {
     ApplyShownChecklist();
     return false;
   }
@@ -64,7 +66,8 @@ bool TF1::ChecklistLeftOutOfSave() {
 }
 
 void TF1::TellChecklistLeftOut() {
-  ui_.warn(Text(Pnl_8_PtNo) + cp949(" 체크리스트의 변경은 적용하지 않아 저장하지 않았습니다."));
+  ui_.message_box(window_message_caption(WindowMessage::ChecklistLeftOut),
+                  Text(Pnl_8_PtNo) + " " + window_message(WindowMessage::ChecklistLeftOut));
 }
 
 const TCPTail* TF1::ShownChecklistPoint() const {
@@ -78,7 +81,7 @@ void TF1::ConfirmChecklistChanges() {
   Protect([&] {
     const TCPTail* point = ShownChecklistPoint();
     if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return;
-    if (ui_.ask_yes_no(warning_caption(), cp949("자료가 변경되었습니다.\n\n적용하시겠습니까?"))) {
+    if (Ask(WindowMessage::ChecklistChanged)) {
       btn_pnl_8_applyClick();
     }
   });

@@ -5,11 +5,12 @@
 #include "main/tf1.h"
 #include "main/window_messages.h"
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "reports/reports.h"
 
 namespace quorvi {
 
-void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&), WindowMessage failure,
+void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&, int*), WindowMessage failure,
                  const char* name, bool with_checklist) {
   FileDialogRequest request;
   request.filter = cp949("엑셀 파일(*.XLS)|*.XLS");
@@ -21,13 +22,23 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&)
   if (!path) return;
   const bool checklist_left_out = with_checklist && ChecklistLeftOutOfSave();
   const TF1ReportView view(*this);
-  const int result = writer(view, path->string());
+  int system_error = 0;
+  const int result = writer(view, path->string(), &system_error);
   if (result > 0) {
-    ui_.confirm(from_utf8(path->string()) + cp949("\n\n엑셀 파일 생성 완료!"));
+    Tell(WindowMessage::WorkbookSaved, from_utf8(path->string()));
     if (checklist_left_out) TellChecklistLeftOut();
-  } else {
-    ui_.warn(from_utf8(path->string()) + "\n\n" + window_message(failure));
+    return;
   }
+  // The system's reason of a failed write; else the book itself could not be made.
+  std::string reason;
+  if (system_error != 0) {
+    reason = save_error_text(system_error);
+  } else if (result == 0) {
+    reason = cp949("문서의 내용이 엑셀 파일에 담을 수 있는 한도를 넘습니다.");
+  } else {
+    reason = cp949("엑셀 파일을 만드는 중 예기치 않은 오류가 났습니다.");
+  }
+  Tell(failure, from_utf8(path->string()), reason);
 }
 
 void TF1::AdvGlowButton4Click() {

@@ -27,6 +27,21 @@ std::string PrintFileName(const char* title, int page) {
   return name + ".pdf";
 }
 
+// The reason of a print of a page without a drawing (CP949).
+std::string NoDrawingReason() { return cp949("이 페이지에는 인쇄할 도면이 없습니다."); }
+
+// Why a print failed (CP949): the system's reason for a file that could not be made or written,
+// a page left without its drawing, else what the printer or the command could not do.
+std::string PrintFailureReason(const std::exception* e, const TframePaintBox* frame) {
+  const auto* print = dynamic_cast<const EPrintError*>(e);
+  if (print != nullptr && print->SystemError() == 0 && (frame == nullptr || frame->GetCadImage() == nullptr)) {
+    return NoDrawingReason();
+  }
+  if (print == nullptr) return failure_reason(e);
+  if (print->SystemError() != 0) return save_error_text(print->SystemError());
+  return cp949("프린터가 인쇄 작업을 처리하지 못했습니다. (") + print->what() + ")";
+}
+
 }  // namespace
 
 bool TF1::ChoosePrintFile(const std::string& name, std::filesystem::path& file) {
@@ -53,21 +68,18 @@ void TF1::PrintedInto(const std::filesystem::path& file) {
   statusBar()->showMessage(qt_text(cp949("인쇄 완료: ") + from_utf8(file.string())), kPrintedMessageMs);
 }
 
-void TF1::PrintFailed(WindowMessage error, const std::filesystem::path& file, int system_error) {
+void TF1::PrintFailed(WindowMessage error, const std::filesystem::path& file, const std::string& reason) {
   // Nothing of a job that failed half-way reaches the printer, and a file keeps what it held. The
   // status bar no longer tells of an earlier print, as if it were this one.
   if (printer_.Printing()) printer_.Abort();
   statusBar()->clearMessage();
-  std::string text;
-  if (!file.empty()) text = from_utf8(file.string()) + "\n\n";
-  if (system_error != 0) text += save_error_text(system_error) + "\n\n";
-  ui_.show_message(text + window_message(error));
+  Tell(error, file.empty() ? std::string() : from_utf8(file.string()), reason);
 }
 
 void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, WindowMessage error, int page) {
   // A page without a drawing has nothing to print: no file is asked for.
   if (frame == nullptr || frame->GetCadImage() == nullptr) {
-    PrintFailed(error, {});
+    PrintFailed(error, {}, NoDrawingReason());
     return;
   }
   std::filesystem::path file;
@@ -77,11 +89,11 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
     WaitCursor wait;
     try {
       frame->PrintDrawing(printer_, portrait ? 1 : 0, cp949(title));
-    } catch (const EPrintError& e) {
-      PrintFailed(error, file, e.SystemError());
+    } catch (const std::exception& e) {
+      PrintFailed(error, file, PrintFailureReason(&e, frame));
       return;
     } catch (...) {
-      PrintFailed(error, file);
+      PrintFailed(error, file, PrintFailureReason(nullptr, frame));
       return;
     }
   }
@@ -99,7 +111,7 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessag
     WaitGuard wait(messages_, PnlMsg, drawing);
     try {
       TframePaintBox* frame = record.frame;
-      if (frame == nullptr) throw std::runtime_error("no frame");
+      if (frame == nullptr) throw EPrintError("The page has no frame");
       // The orientation is set before the job begins and stays for all its pages.
       printer_.SetOrientation(poLandscape);
       printer_.SetTitle(cp949(title));
@@ -116,11 +128,11 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessag
       }
       printer_.EndDoc();
       FillRtkPage(record, 1);
-    } catch (const EPrintError& e) {
-      PrintFailed(error, file, e.SystemError());
+    } catch (const std::exception& e) {
+      PrintFailed(error, file, PrintFailureReason(&e, record.frame));
       return;
     } catch (...) {
-      PrintFailed(error, file);
+      PrintFailed(error, file, PrintFailureReason(nullptr, record.frame));
       return;
     }
   }
@@ -162,8 +174,10 @@ void TF1::btn_PrtSettingClick() {
   Protect([&] {
     try {
       ui_.printer_setup_dialog();
+    } catch (const std::exception& e) {
+      Tell(WindowMessage::PrinterSetupFailed, {}, failure_reason(&e));
     } catch (...) {
-      ui_.show_message(window_message(WindowMessage::PrinterSetupFailed));
+      Tell(WindowMessage::PrinterSetupFailed, {}, failure_reason(nullptr));
     }
   });
 }

@@ -3,12 +3,14 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "frame/frame_paint_box.h"
 #include "main/grid_view.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/wait_guard.h"
+#include "main/window_messages.h"
 #include "pages/grid1.h"
 #include "pages/grid_fills.h"
 #include "platform/codepage.h"
@@ -186,8 +188,9 @@ void TF1::RelabelPoints(TDataKind kind) {
     // The height is read before anything is deleted, so a typing error keeps the labels.
     const std::string text = Text(edit);
     const auto height = parse_double(text);
-    if (!height) {
-      ui_.show_message("'" + text + "' is not a valid floating point value");
+    // A height of 0 or less, or none that is finite, would place labels nobody can see.
+    if (!height || !std::isfinite(*height) || *height <= 0) {
+      Tell(WindowMessage::LabelHeightInvalid, "'" + text + "'");
       return;
     }
     if (frame == nullptr) return;

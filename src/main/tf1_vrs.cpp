@@ -7,6 +7,7 @@
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/wait_guard.h"
+#include "main/window_messages.h"
 #include "pages/angle_text.h"
 #include "pages/grid2.h"
 #include "pages/grid3.h"
@@ -23,7 +24,7 @@ namespace {
 
 // Grid2 and the work times of page 5 from the rows of a public kind; on a failure every row below
 // the header is emptied and the failure shown. Grid2X always ends with Grid2's rows and no marks.
-void ShowVrsRows(TF1& form, std::vector<VrsRow> (*rows_of)(), bool group_points, const char* failure) {
+void ShowVrsRows(TF1& form, std::vector<VrsRow> (*rows_of)(), bool group_points, WindowMessage failure) {
   form.Grid2.ClearRowsFrom(1);
   TF1::SetText(form.Edit4, "");
   TF1::SetText(form.Edit1, "");
@@ -34,43 +35,49 @@ void ShowVrsRows(TF1& form, std::vector<VrsRow> (*rows_of)(), bool group_points,
     TF1::SetText(form.Edit4, times.date);
     TF1::SetText(form.Edit1, times.start);
     TF1::SetText(form.Edit6, times.end);
+  } catch (const std::exception& e) {
+    form.Grid2.ClearRowsFrom(1);
+    form.Tell(failure, {}, failure_reason(&e));
   } catch (...) {
     form.Grid2.ClearRowsFrom(1);
-    form.UserInterface().warn(cp949(failure));
+    form.Tell(failure, {}, failure_reason(nullptr));
   }
   ClearMarks(form.Grid2, form.Grid2X);
 }
 
 // Grid3 from the rows of a public kind; on a failure every row below the header is emptied and
 // the failure shown.
-void ShowResultsRows(TF1& form, std::vector<ResultsRow> (*rows_of)(), const char* failure) {
+void ShowResultsRows(TF1& form, std::vector<ResultsRow> (*rows_of)(), WindowMessage failure) {
   form.Grid3.ClearRowsFrom(1);
   try {
     FillResultsGrid(form.Grid3, rows_of(), GridDecimalFormat(form));
+  } catch (const std::exception& e) {
+    form.Grid3.ClearRowsFrom(1);
+    form.Tell(failure, {}, failure_reason(&e));
   } catch (...) {
     form.Grid3.ClearRowsFrom(1);
-    form.UserInterface().warn(cp949(failure));
+    form.Tell(failure, {}, failure_reason(nullptr));
   }
 }
 
 }  // namespace
 
 void TF1::FillControlPointVrsGrid() {
-  ShowVrsRows(*this, [] { return ControlPointVrsRows(ControlPointSet); }, true, "자료 처리 실패 [자료 파일 이상 1]");
+  ShowVrsRows(*this, [] { return ControlPointVrsRows(ControlPointSet); }, true, WindowMessage::ControlPointVrsRowsFailed);
 }
 
 void TF1::FillStatusVrsGrid() {
-  ShowVrsRows(*this, [] { return StatusVrsRows(StatusSet); }, false, "자료 처리 실패 [자료 파일 이상 3]");
+  ShowVrsRows(*this, [] { return StatusVrsRows(StatusSet); }, false, WindowMessage::StatusVrsRowsFailed);
 }
 
 void TF1::FillControlPointResultsGrid() {
   SetText(Pnl_7G, text_of(ControlPointSet.Ellipsoid));
-  ShowResultsRows(*this, [] { return ControlPointResultsRows(ControlPointSet); }, "자료 처리 실패 [자료 파일 이상 2]");
+  ShowResultsRows(*this, [] { return ControlPointResultsRows(ControlPointSet); }, WindowMessage::ControlPointResultsRowsFailed);
 }
 
 void TF1::FillStatusResultsGrid() {
   if (const auto ellipsoid = StatusEllipsoid(StatusSet)) SetText(Pnl_7G, *ellipsoid);
-  ShowResultsRows(*this, [] { return StatusResultsRows(StatusSet); }, "자료 처리 실패 [자료 파일 이상 4]");
+  ShowResultsRows(*this, [] { return StatusResultsRows(StatusSet); }, WindowMessage::StatusResultsRowsFailed);
 }
 
 std::string TF1::FormatDms(int mode, double value) { return quorvi::FormatDms(mode, value); }

@@ -1,54 +1,122 @@
 #include "main/window_messages.h"
 
+#include <array>
+#include <new>
+
 #include "platform/codepage.h"
+#include "platform/ui.h"
 
 namespace quorvi {
 namespace {
 
-struct MessageText {
-  std::string_view code;
-  std::string_view text;  // UTF-8; converted once when shown
-};
-
-constexpr std::string_view kError = "Error -";
+using enum WindowMessage;
+constexpr MessageCaption kWarning = MessageCaption::Warning;
+constexpr MessageCaption kConfirmation = MessageCaption::Confirmation;
 constexpr std::string_view kXls = "엑셀 파일 쓰기 실패";
 
-// Each message beside its code. The switch names every message and has no default, so a message
-// added without its entry does not compile (the switch warning is an error).
-constexpr MessageText find(WindowMessage message) {
-  switch (message) {
-    case WindowMessage::FramePositionUnreadable: return {"A0001", kError};
-    case WindowMessage::FrameRefitFailed: return {"A0002", kError};
-    case WindowMessage::GridXlsFailed: return {"A0038", kXls};
-    case WindowMessage::SurveyBookXlsFailed: return {"A0039", kXls};
-    case WindowMessage::SurveyBookPrintFailed: return {"A0040", kError};
-    case WindowMessage::NetworkRtkPrintFailed: return {"A0041", kError};
-    case WindowMessage::ElevationBookPrintFailed: return {"A0042", kError};
-    case WindowMessage::PrinterSetupFailed: return {"A0043", kError};
-    case WindowMessage::NetworkRtkPagePrintFailed: return {"A0044", kError};
-    case WindowMessage::NetworkRtkXlsFailed: return {"A0045", kXls};
-    case WindowMessage::ElevationBookXlsFailed: return {"A0046", kXls};
-    case WindowMessage::SingleBaseRtkXlsFailed: return {"A0047", kXls};
-    case WindowMessage::SingleBaseRtkPrintFailed: return {"A0048", kError};
-    case WindowMessage::SingleBaseRtkPagePrintFailed: return {"A0049", kError};
-    case WindowMessage::ControlPointVrsXlsFailed: return {"A0050", kXls};
-    case WindowMessage::StatusVrsXlsFailed: return {"A0051", kXls};
+// Every message beside its code, text and caption, in the order of the enumeration (checked
+// below, so a message cannot be added without its entry).
+constexpr std::array kTable = {
+    WindowMessageEntry{FramePositionUnreadable, "A0001", "도면의 마우스 위치를 읽지 못했습니다.", kWarning},
+    WindowMessageEntry{FrameRefitFailed, "A0002", "도면을 화면에 맞추지 못했습니다.", kWarning},
+    WindowMessageEntry{GridXlsFailed, "A0038", kXls, kWarning},
+    WindowMessageEntry{SurveyBookXlsFailed, "A0039", kXls, kWarning},
+    WindowMessageEntry{SurveyBookPrintFailed, "A0040", "위성측량부 인쇄 실패", kWarning},
+    WindowMessageEntry{NetworkRtkPrintFailed, "A0041", "VRS 위성측량 관측기록부 인쇄 실패", kWarning},
+    WindowMessageEntry{ElevationBookPrintFailed, "A0042", "표고계산부 인쇄 실패", kWarning},
+    WindowMessageEntry{PrinterSetupFailed, "A0043", "프린터 설정 실패", kWarning},
+    WindowMessageEntry{NetworkRtkPagePrintFailed, "A0044", "VRS 위성측량 관측기록부 현재면 인쇄 실패", kWarning},
+    WindowMessageEntry{NetworkRtkXlsFailed, "A0045", kXls, kWarning},
+    WindowMessageEntry{ElevationBookXlsFailed, "A0046", kXls, kWarning},
+    WindowMessageEntry{SingleBaseRtkXlsFailed, "A0047", kXls, kWarning},
+    WindowMessageEntry{SingleBaseRtkPrintFailed, "A0048", "RTK 위성측량 관측기록부 인쇄 실패", kWarning},
+    WindowMessageEntry{SingleBaseRtkPagePrintFailed, "A0049", "RTK 위성측량 관측기록부 현재면 인쇄 실패", kWarning},
+    WindowMessageEntry{ControlPointVrsXlsFailed, "A0050", kXls, kWarning},
+    WindowMessageEntry{StatusVrsXlsFailed, "A0051", kXls, kWarning},
+    WindowMessageEntry{ControlPointVrsRowsFailed, "자료 파일 이상 1", "자료 처리 실패", kWarning},
+    WindowMessageEntry{ControlPointResultsRowsFailed, "자료 파일 이상 2", "자료 처리 실패", kWarning},
+    WindowMessageEntry{StatusVrsRowsFailed, "자료 파일 이상 3", "자료 처리 실패", kWarning},
+    WindowMessageEntry{StatusResultsRowsFailed, "자료 파일 이상 4", "자료 처리 실패", kWarning},
+    WindowMessageEntry{WorkbookSaved, "", "엑셀 파일 생성 완료!", kConfirmation},
+    WindowMessageEntry{LabelHeightInvalid, "", "글자크기는 0보다 큰 숫자로 입력해 주세요. 점 이름은 그대로 둡니다.",
+                       kWarning},
+    WindowMessageEntry{DispersionsFailed, "", "기준점의 표준편차(분산)를 계산하지 못했습니다.", kWarning},
+    WindowMessageEntry{SettingsReadFailed, "", "설정 파일 읽기 실패", kWarning},
+    WindowMessageEntry{SettingsDefaultsUsed, "",
+                       "기본값으로 시작합니다. 이 파일을 고치기 전에는 설정을 저장할 수 없습니다.", kWarning},
+    WindowMessageEntry{LimitsSaved, "", "검사 규정을 수정했습니다!", kWarning},
+    WindowMessageEntry{LimitsSaveFailed, "", "검사 규정 저장 실패!", kWarning},
+    WindowMessageEntry{ChecklistApplied, "", "적용 완료!", kConfirmation},
+    WindowMessageEntry{ChecklistLeftOut, "", "체크리스트의 변경은 적용하지 않아 저장하지 않았습니다.", kWarning},
+    WindowMessageEntry{CommandFailed, "", "작업 중 오류가 나서 끝까지 하지 못했습니다.", kWarning},
+    WindowMessageEntry{StartFailed, "", "프로그램을 시작하지 못했습니다.", kWarning},
+    WindowMessageEntry{CloseUnsaved, "", "저장하지 않은 자료가 있습니다.\n\n저장하지 않고 종료하시겠습니까?", kWarning},
+    WindowMessageEntry{ChecklistApplyBeforeSave, "",
+                       "체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n"
+                       "(아니오: 적용하지 않고 저장합니다)",
+                       kWarning},
+    WindowMessageEntry{ChecklistChanged, "", "자료가 변경되었습니다.\n\n적용하시겠습니까?", kWarning},
+};
+
+constexpr bool InEnumerationOrder() {
+  for (std::size_t i = 0; i < kTable.size(); ++i) {
+    if (static_cast<std::size_t>(kTable[i].message) != i) return false;
   }
-  // Only a number cast into the enumeration that names no message gets here.
-  return {"", kError};
+  return kTable.back().message == ChecklistChanged;
+}
+static_assert(InEnumerationOrder(), "each message has its entry, in the order of the enumeration");
+
+const WindowMessageEntry& Entry(WindowMessage message) {
+  const auto at = static_cast<std::size_t>(message);
+  // Only a number cast into the enumeration that names no message is beyond the table.
+  return kTable[at < kTable.size() ? at : static_cast<std::size_t>(CommandFailed)];
 }
 
 }  // namespace
 
-std::string_view window_message_code(WindowMessage message) { return find(message).code; }
+std::string failure_reason(const std::exception* e) {
+  if (dynamic_cast<const std::bad_alloc*>(e) != nullptr) return cp949("메모리가 부족합니다.");
+  std::string reason = cp949("예기치 않은 오류입니다.");
+  // The exception's own words, as they are (the program's exceptions speak English).
+  if (e != nullptr && *e->what() != '\0') {
+    reason += " (";
+    reason += e->what();
+    reason += ')';
+  }
+  return reason;
+}
+
+std::span<const WindowMessageEntry> window_message_table() { return kTable; }
+
+std::string_view window_message_code(WindowMessage message) { return Entry(message).code; }
 
 std::string window_message(WindowMessage message) {
-  const MessageText entry = find(message);
+  const WindowMessageEntry& entry = Entry(message);
   std::string utf8(entry.text);
-  utf8 += " [";
-  utf8 += entry.code;
-  utf8 += ']';
+  if (!entry.code.empty()) {
+    utf8 += " [";
+    utf8 += entry.code;
+    utf8 += ']';
+  }
   return cp949(utf8);
+}
+
+std::string window_message_caption(WindowMessage message) {
+  return caption_text(Entry(message).caption == MessageCaption::Warning);
+}
+
+std::string window_message_text(WindowMessage message, std::string_view subject, std::string_view reason) {
+  std::string text;
+  if (!subject.empty()) {
+    text = subject;
+    text += "\n\n";
+  }
+  text += window_message(message);
+  if (!reason.empty()) {
+    text += '\n';
+    text += reason;
+  }
+  return text;
 }
 
 }  // namespace quorvi

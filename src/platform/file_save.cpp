@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/codepage.h"
@@ -209,7 +210,7 @@ SaveResult PendingSave::Begin(const fs::path& requested) {
   const bool exists = ::fstatat(folder.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return failed(SaveOutcome::CreateFailed, errno);
   if (exists && S_ISDIR(existing.st_mode)) return failed(SaveOutcome::CreateFailed, EISDIR);
-  if (exists && !S_ISREG(existing.st_mode)) return failed(SaveOutcome::CreateFailed, EINVAL);
+  if (exists && !S_ISREG(existing.st_mode)) return failed(SaveOutcome::CreateFailed, kSaveNotRegularFile);
   // Renaming over a file needs no right to write it; a file the user may not write must not be
   // replaced behind their back, so the save fails as opening it for writing would.
   if (exists && ::faccessat(folder.fd(), name.c_str(), W_OK, 0) != 0) {
@@ -254,10 +255,19 @@ std::string save_error_text(int error) {
     case EFBIG: return cp949("파일이 허용된 크기를 넘습니다.");
     case ENAMETOOLONG: return cp949("파일 이름이 너무 깁니다.");
     case ELOOP: return cp949("링크가 끝없이 이어집니다.");
-    case EINVAL: return cp949("파일이 아닌 것(장치, FIFO 등)이 있습니다.");
+    case kSaveNotRegularFile: return cp949("파일이 아닌 것(장치, FIFO 등)이 있습니다.");
+    case kSaveUnreadableFile: return cp949("지금 있는 파일을 읽을 수 없어 덮어쓰지 않았습니다.");
+    // A name the file system cannot hold (a FAT stick refuses ':', '?', '"' and the like).
+    case EINVAL: return cp949("이 위치의 파일 시스템이 받지 않는 파일 이름입니다.");
     case EIO: return cp949("디스크에 쓰는 중 입출력 오류가 났습니다.");
     default: return cp949("시스템 오류 ") + std::to_string(error) + cp949("번입니다.");
   }
+}
+
+std::string save_error_description(int error) {
+  if (error == kSaveNotRegularFile) return "Not a regular file";
+  if (error == kSaveUnreadableFile) return "The file there cannot be read";
+  return std::strerror(error);
 }
 
 }  // namespace quorvi

@@ -11,7 +11,16 @@ namespace quorvi {
 
 enum class SaveOutcome { Saved, CreateFailed, WriteFailed };
 
-// How a save ended, with the system's reason (an errno value) for a failure that has one.
+// The reason of a failed save that no errno value names: what stands at the target's place is no
+// regular file (a FIFO, a device, a socket). It lies beyond every errno value, so a reason the
+// system gives, such as EINVAL for a name the file system cannot hold, is never taken for it.
+inline constexpr int kSaveNotRegularFile = 1 << 20;
+// The reason of a change that was not saved because the file to be changed cannot be read: it is
+// never replaced by the little the program knows of it.
+inline constexpr int kSaveUnreadableFile = kSaveNotRegularFile + 1;
+
+// How a save ended, with the system's reason (an errno value, or kSaveNotRegularFile) for a
+// failure that has one.
 struct SaveResult {
   SaveOutcome Outcome = SaveOutcome::Saved;
   int Error = 0;
@@ -21,7 +30,7 @@ struct SaveResult {
 // written and flushed to the disk, so a failed save leaves the previous file as it was.
 // CreateFailed: the file beside the target cannot be created, or the target's place holds what
 // must not be replaced: a folder (EISDIR), anything else that is no regular file, such as a FIFO
-// or a device (EINVAL; never opened, so a FIFO cannot make the save wait), or a file the user may
+// or a device (kSaveNotRegularFile; never opened, so a FIFO cannot make the save wait), or a file the user may
 // not write. WriteFailed: writing, flushing or the final rename failed (the temporary file is
 // removed). A target that is a symbolic link is saved where the link points, through a chain of
 // links and whether a file is there yet or not (a relative link is read against the link's own
@@ -33,8 +42,11 @@ SaveOutcome save_atomically(const std::filesystem::path& target, std::string_vie
 SaveResult save_atomically_with_reason(const std::filesystem::path& target, std::string_view content);
 
 // Why a save failed, for the user (CP949): the reason of an errno value a save reported, such as
-// "같은 이름의 폴더가 있습니다." for EISDIR or "쓰기 권한이 없습니다." for EACCES.
+// "같은 이름의 폴더가 있습니다." for EISDIR or "쓰기 권한이 없습니다." for EACCES, or of
+// kSaveNotRegularFile.
 std::string save_error_text(int error);
+// The same reason in English, for the messages of exceptions: the system's text of an errno value.
+std::string save_error_description(int error);
 
 // The same save for content written piece by piece: write gets the descriptor of the new, empty
 // file (open for writing) and returns false when it could not write everything (WriteFailed,

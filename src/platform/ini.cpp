@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -22,12 +23,8 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// The lines of a file without their line ends (LF or CR LF). No value when the path is not a
-// regular file that can be read.
-std::optional<std::vector<std::string>> read_lines(const std::filesystem::path& file) {
-  const std::optional<std::string> read = read_regular_file(file);
-  if (!read) return std::nullopt;
-  const std::string& bytes = *read;
+// The lines of bytes without their line ends (LF or CR LF).
+std::vector<std::string> split_lines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -74,16 +71,45 @@ bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std:
 
 }  // namespace
 
-std::string read_profile_string(const std::filesystem::path& file, std::string_view section,
-                                std::string_view key, std::string_view default_value) {
-  const std::string fallback = cut_text(default_value, kProfileValueMax);
-  auto lines = read_lines(file);
-  if (!lines) return fallback;
+Profile Profile::Read(const std::filesystem::path& file, ProfileRead* why, std::uint64_t max_bytes) {
+  ProfileRead outcome = ProfileRead::Read;
+  Profile profile;
+  RegularFileStream in;
+  switch (in.open(file)) {
+    case RegularFileOpen::Opened:
+      break;
+    case RegularFileOpen::Missing:
+      outcome = ProfileRead::Missing;
+      break;
+    case RegularFileOpen::NotRegular:
+      outcome = ProfileRead::NotRegular;
+      break;
+    case RegularFileOpen::Failed:
+      outcome = ProfileRead::Failed;
+      break;
+  }
+  if (outcome == ProfileRead::Read && in.size() > max_bytes) outcome = ProfileRead::TooLarge;
+  if (outcome == ProfileRead::Read) {
+    // Only the bytes the file held when it was opened (it may grow meanwhile).
+    std::string bytes(static_cast<std::size_t>(in.size()), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+      outcome = ProfileRead::Failed;
+    } else {
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+      profile.lines_ = split_lines(bytes);
+    }
+  }
+  if (why != nullptr) *why = outcome;
+  return profile;
+}
+
+std::string Profile::Get(std::string_view section, std::string_view key, std::string_view default_value) const {
   section = trim(section);
   key = trim(key);
   bool in_section = false;
   bool seen_section = false;
-  for (const std::string& line : *lines) {
+  for (const std::string& line : lines_) {
     LineInfo info = classify(line);
     if (info.kind == LineInfo::Section) {
       if (seen_section) break;  // only the first section of that name counts
@@ -98,11 +124,10 @@ std::string read_profile_string(const std::filesystem::path& file, std::string_v
     }
     return cut_text(value, kProfileValueMax);
   }
-  return fallback;
+  return cut_text(default_value, kProfileValueMax);
 }
 
-bool write_profile_string(const std::filesystem::path& file, std::string_view section,
-                          std::string_view key, std::string_view value) {
+bool Profile::Set(std::string_view section, std::string_view key, std::string_view value) {
   section = trim(section);
   key = trim(key);
   if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) ||
@@ -115,22 +140,12 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
     if (c == '\r' || c == '\n') c = ' ';
   }
 
-  std::vector<std::string> lines;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    auto existing = read_lines(file);
-    if (!existing) return false;  // an unreadable file is not overwritten
-    lines = std::move(*existing);
-  } else if (ec) {
-    return false;
-  }
-
   // Find the section, the key inside it and the place for a new key.
   std::optional<std::size_t> section_line;
   std::optional<std::size_t> key_line;
   std::size_t insert_at = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    LineInfo info = classify(lines[i]);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    LineInfo info = classify(lines_[i]);
     if (info.kind == LineInfo::Section) {
       if (section_line) break;
       if (ascii_iequal(info.name, section)) {
@@ -140,7 +155,7 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
       continue;
     }
     if (!section_line) continue;
-    if (!trim(lines[i]).empty()) insert_at = i + 1;  // after the last non-blank line of the section
+    if (!trim(lines_[i]).empty()) insert_at = i + 1;  // after the last non-blank line of the section
     if (info.kind == LineInfo::Entry && ascii_iequal(info.name, key)) {
       key_line = i;
       break;
@@ -149,23 +164,63 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
 
   if (key_line) {
     // Keep the key as the file spells it; only the value changes.
-    LineInfo info = classify(lines[*key_line]);
-    lines[*key_line] = std::string(info.name) + "=" + clean_value;
+    LineInfo info = classify(lines_[*key_line]);
+    lines_[*key_line] = std::string(info.name) + "=" + clean_value;
   } else if (section_line) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::string(key) + "=" + clean_value);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::string(key) + "=" + clean_value);
   } else {
-    lines.push_back("[" + std::string(section) + "]");
-    lines.push_back(std::string(key) + "=" + clean_value);
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(std::string(key) + "=" + clean_value);
   }
+  return true;
+}
 
+std::string Profile::Text() const {
   std::string bytes;
-  for (const std::string& line : lines) {
+  for (const std::string& line : lines_) {
     bytes.append(line);
     bytes.append("\r\n");
   }
+  return bytes;
+}
+
+SaveResult write_profile_strings(const std::filesystem::path& file, std::string_view section,
+                                 std::span<const ProfileEntry> entries) {
+  ProfileRead read = ProfileRead::Read;
+  Profile profile = Profile::Read(file, &read);
+  switch (read) {
+    case ProfileRead::Read:
+    case ProfileRead::Missing:  // the save makes the file
+      break;
+    case ProfileRead::NotRegular: {
+      // Refused as the save refuses it, by what stands there (through links, never opened).
+      std::error_code ec;
+      const bool folder = std::filesystem::is_directory(file, ec);
+      return SaveResult{SaveOutcome::CreateFailed, folder ? EISDIR : kSaveNotRegularFile};
+    }
+    case ProfileRead::Failed:
+      return SaveResult{SaveOutcome::CreateFailed, kSaveUnreadableFile};
+    case ProfileRead::TooLarge:
+      return SaveResult{SaveOutcome::CreateFailed, EFBIG};
+  }
+  for (const ProfileEntry& entry : entries) {
+    if (!profile.Set(section, entry.key, entry.value)) return SaveResult{SaveOutcome::CreateFailed, EINVAL};
+  }
   // The program's one safe save: a link is updated where it points, the file keeps its
   // permissions, and a file the user may not write is refused.
-  return save_atomically(file, bytes) == SaveOutcome::Saved;
+  return save_atomically_with_reason(file, profile.Text());
+}
+
+std::string read_profile_string(const std::filesystem::path& file, std::string_view section,
+                                std::string_view key, std::string_view default_value) {
+  return Profile::Read(file).Get(section, key, default_value);
+}
+
+bool write_profile_string(const std::filesystem::path& file, std::string_view section,
+                          std::string_view key, std::string_view value) {
+  const ProfileEntry entry{key, value};
+  return write_profile_strings(file, section, std::span<const ProfileEntry>(&entry, 1)).Outcome ==
+         SaveOutcome::Saved;
 }
 
 }  // namespace quorvi

@@ -25,19 +25,24 @@ UserFile user_file(const fs::path& config_dir, const fs::path& program_dir, std:
   return UserFile{config_dir / std::string(name), program_dir / std::string(name)};
 }
 
-const fs::path& read_path(const UserFile& file) { return has_own_copy(file.Own) ? file.Own : file.Defaults; }
+fs::path read_path(const UserFile& file) { return has_own_copy(file.Own) ? file.Own : file.Defaults; }
 
-bool prepare_change(const UserFile& file) {
-  if (has_own_copy(file.Own)) return true;
+bool prepare_change(const UserFile& file) { return prepare_change_with_reason(file).Outcome == SaveOutcome::Saved; }
+
+SaveResult prepare_change_with_reason(const UserFile& file) {
+  if (has_own_copy(file.Own)) return SaveResult{};
   std::error_code ec;
   if (file.Own.has_parent_path()) {
     fs::create_directories(file.Own.parent_path(), ec);
-    if (ec) return false;
+    if (ec) return SaveResult{SaveOutcome::CreateFailed, ec.value()};
   }
   RegularFileOpen why = RegularFileOpen::Opened;
   const std::optional<std::string> defaults = read_regular_file(file.Defaults, &why);
-  if (!defaults) return why == RegularFileOpen::Missing;
-  return save_atomically(file.Own, *defaults) == SaveOutcome::Saved;
+  if (!defaults) {
+    if (why == RegularFileOpen::Missing) return SaveResult{};
+    return SaveResult{SaveOutcome::CreateFailed, kSaveUnreadableFile};
+  }
+  return save_atomically_with_reason(file.Own, *defaults);
 }
 
 }  // namespace quorvi

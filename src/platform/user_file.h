@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/file_save.h"
+
 namespace quorvi {
 
 struct UserFile {
@@ -20,7 +22,7 @@ UserFile user_file(const std::filesystem::path& config_dir, const std::filesyste
 
 // The file to read: the user's copy when anything stands at its path (a copy that cannot be read is
 // then reported as the user's, never passed over for the defaults), else the defaults.
-const std::filesystem::path& read_path(const UserFile& file);
+std::filesystem::path read_path(const UserFile& file);
 
 // Before a change is written into file.Own: makes the configuration folder and, where the user has
 // no copy yet, copies the defaults there through the safe save, so that a change of one entry keeps
@@ -28,5 +30,8 @@ const std::filesystem::path& read_path(const UserFile& file);
 // starts the file); false when the folder cannot be made or the defaults cannot be read or copied,
 // and then nothing was written.
 bool prepare_change(const UserFile& file);
+// The same with the reason of a failure: the system's, or kSaveUnreadableFile for defaults that
+// cannot be read.
+SaveResult prepare_change_with_reason(const UserFile& file);
 
 }  // namespace quorvi

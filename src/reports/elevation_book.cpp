@@ -15,8 +15,8 @@ std::string program_file(const ReportSource& form, const char* name) {
 
 }  // namespace
 
-int WriteElevationBookXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteElevationBookXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     xls::Sheet& sheet = document_sheets(book);
     set_document_page(sheet, false, 0.709);
 

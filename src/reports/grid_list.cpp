@@ -5,8 +5,8 @@
 
 namespace quorvi::reports {
 
-int WriteGridXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteGridXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     xls::Sheet& sheet = document_sheets(book);
     const StringGrid& grid = form.Grid1();
     // The row numbers of the page are left out: the sheet starts with the point names. Every row

@@ -103,8 +103,8 @@ void observations_and_notes(xls::Sheet& sheet, const RtkFormats& f, const RtkRec
 
 }  // namespace
 
-int WriteNetworkRtkRecordXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteNetworkRtkRecordXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     xls::Sheet& sheet = document_sheets(book);
     set_document_page(sheet, true, 0.709);
     const RtkFormats f = rtk_formats(book);
@@ -131,8 +131,8 @@ int WriteNetworkRtkRecordXls(const ReportSource& form, const std::string& path) 
   });
 }
 
-int WriteSingleBaseRtkRecordXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteSingleBaseRtkRecordXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     xls::Sheet& sheet = document_sheets(book);
     set_document_page(sheet, true, 0.709);
     const RtkFormats f = rtk_formats(book);

@@ -6,8 +6,8 @@
 
 namespace quorvi::reports {
 
-int WriteSurveyBookXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteSurveyBookXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     xls::Sheet& sheet = document_sheets(book);
     set_document_page(sheet, false, 0.709);
 

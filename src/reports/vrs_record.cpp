@@ -210,8 +210,8 @@ xls::Sheet* vrs_sheet(xls::Book& book, const char* name) {
 
 }  // namespace
 
-int WriteControlPointVrsXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteControlPointVrsXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     book.SetDefaultFont(cp949("돋음"), 11);
     xls::Sheet* record = vrs_sheet(book, "(기준점)네트워크RTK(VRS) 관측기록부");
     xls::Sheet* results = vrs_sheet(book, "(기준점)성과표");
@@ -223,8 +223,8 @@ int WriteControlPointVrsXls(const ReportSource& form, const std::string& path) {
   });
 }
 
-int WriteSurveyPointVrsXls(const ReportSource& form, const std::string& path) {
-  return run_writer(path, [&](xls::Book& book) {
+int WriteSurveyPointVrsXls(const ReportSource& form, const std::string& path, int* system_error) {
+  return run_writer(path, system_error, [&](xls::Book& book) {
     book.SetDefaultFont(cp949("돋음"), 11);
     xls::Sheet* record = vrs_sheet(book, "(측점)네트워크RTK(VRS) 관측기록부");
     xls::Sheet* results = vrs_sheet(book, "(측점)성과표");

@@ -17,12 +17,14 @@ inline constexpr int kException = -9;
 
 // Builds a book with build(book) and saves it at path: kSaved, kNotSaved when the book refused
 // an operation or the save failed, kException when anything was thrown (the book is released).
+// system_error (when given) receives the system's reason of a failed write, else 0.
 template <class Build>
-int run_writer(const std::string& path, Build&& build) {
+int run_writer(const std::string& path, int* system_error, Build&& build) {
+  if (system_error != nullptr) *system_error = 0;
   try {
     xls::Book book;
     build(book);
-    return book.Save(path) ? kSaved : kNotSaved;
+    return book.Save(path, system_error) ? kSaved : kNotSaved;
   } catch (...) {
     return kException;
   }

@@ -4,10 +4,33 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/ini.h"
+#include "platform/user_file.h"
 
 namespace quorvi::settings {
 
 inline constexpr const char* kFileName = "Quorvi.cfg";
+
+// The user's settings file in their configuration folder, over the program folder's defaults: the
+// one place both are named, for the window and the receiver dialogs alike.
+inline UserFile user_settings_file(const std::filesystem::path& config_dir, const std::filesystem::path& program_dir) {
+  return user_file(config_dir, program_dir, kFileName);
+}
+
+// The settings as they stand, read once for every key a use needs: the user's copy, or the
+// program folder's while the user has none. A copy of the user's that cannot be read (no regular
+// file, no right to read it, beyond kProfileFileMax) gives the shipped values of the program
+// folder; why then tells how its read ended (else ProfileRead::Read or Missing).
+Profile read_settings(const UserFile& file, ProfileRead* why = nullptr);
+
+// The warning after a setting could not be saved (CP949): the file, a blank line, "<what> 저장
+// 실패!" (what in UTF-8, "검사 규정") and on the next line the reason (save_error_text) when the
+// save gave one.
+std::string save_failed_text(const std::filesystem::path& file, std::string_view what, int system_error);
 
 // The regulation limits, in the order of the limits row's columns from grid_chk::kFirstLimit.
 inline constexpr const char* kLimitsSection = "PUBLIC_CP";

@@ -163,6 +163,15 @@ std::string problem_text(ReadProblem problem, std::string_view detail) {
     case ReadProblem::OutOfMemory:
       text = cp949("파일이 너무 커서 다 읽을 수 없습니다.");
       break;
+    case ReadProblem::TooLarge:
+      text = cp949("파일이 너무 큽니다");
+      if (!detail.empty()) {
+        text += cp949("(");
+        text += detail;
+        text += cp949("까지 읽습니다)");
+      }
+      text += '.';
+      break;
     case ReadProblem::EndedEarly:
       if (detail.empty()) {
         text = cp949("파일이 중간에 끝났습니다.");

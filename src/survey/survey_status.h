@@ -85,6 +85,7 @@ enum class ReadProblem {
   // Any file.
   ReadError,    // the system failed while reading
   OutOfMemory,  // the file holds more than the memory takes
+  TooLarge,     // the file is larger than it may be; detail: the bound ("1 MB"), when given
   EndedEarly,   // the file ends where more was due; detail: what was due, when known
   EndedInside,  // the file ends inside a record or section, after the line named; detail: the line due
   CutLastLine,  // the last line ends without its line end: the file was cut inside it

@@ -228,7 +228,7 @@ void TQPrinterDevice::BeginFileJob() {
   auto job = std::make_unique<FileJob>();
   const SaveResult begun = job->save.Begin(target);
   if (begun.Outcome != SaveOutcome::Saved) {
-    throw EPrintError("The file " + target.string() + " cannot be made: " + std::strerror(begun.Error), begun.Error);
+    throw EPrintError("The file " + target.string() + " cannot be made: " + save_error_description(begun.Error), begun.Error);
   }
   job->sink = std::make_unique<DescriptorSink>(job->save.fd());
   // The page as the printer has it, in full-page mode: the sheet's corner is the painter's origin,
@@ -281,7 +281,7 @@ void TQPrinterDevice::EndFileJob() {
   if (!written) throw EPrintError("The file " + OutputFile().string() + " cannot be written", job->sink->Error());
   const SaveResult saved = job->save.Commit();
   if (saved.Outcome != SaveOutcome::Saved) {
-    throw EPrintError("The file " + OutputFile().string() + " cannot be written: " + std::strerror(saved.Error),
+    throw EPrintError("The file " + OutputFile().string() + " cannot be written: " + save_error_description(saved.Error),
                       saved.Error);
   }
 }

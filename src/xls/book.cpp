@@ -155,10 +155,11 @@ int Book::AddPicture(const std::string& path) {
   return static_cast<int>(data_->pictures.size()) - 1;
 }
 
-bool Book::Save(const std::string& path) {
+bool Book::Save(const std::string& path, int* system_error) {
+  if (system_error != nullptr) *system_error = 0;
   if (data_->error != Error::None) return false;
   // A failed write is no fault of the book: it may be saved again elsewhere.
-  return save_compound_file(path, build_workbook_stream(*data_));
+  return save_compound_file(path, build_workbook_stream(*data_), system_error);
 }
 
 // ---- Format --------------------------------------------------------------------------------

@@ -79,6 +79,8 @@ std::vector<std::uint8_t> build_workbook_stream(BookData& book);
 
 // Saves the stream as the only stream "Workbook" of a compound document at path. The file
 // appears at path only when it is complete; otherwise what was there stays.
-bool save_compound_file(const std::string& path, const std::vector<std::uint8_t>& workbook);
+// system_error (when given) receives the system's reason of a failed write (an errno value), or 0
+// when the container itself could not be made.
+bool save_compound_file(const std::string& path, const std::vector<std::uint8_t>& workbook, int* system_error);
 
 }  // namespace quorvi::xls

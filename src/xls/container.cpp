@@ -95,7 +95,8 @@ bool close_output(const Gsf& gsf, GsfOutput* output) {
 
 }  // namespace
 
-bool save_compound_file(const std::string& path, const std::vector<std::uint8_t>& workbook) {
+bool save_compound_file(const std::string& path, const std::vector<std::uint8_t>& workbook, int* system_error) {
+  if (system_error != nullptr) *system_error = 0;
   const Gsf* gsf = OpenGsf();
   if (gsf == nullptr) return false;
   Ref<GsfOutput> memory(*gsf, gsf->output_memory_new());
@@ -114,7 +115,9 @@ bool save_compound_file(const std::string& path, const std::vector<std::uint8_t>
   const gsf_off_t size = gsf->output_size(memory.get());
   if (bytes == nullptr || size <= 0) return false;
   const std::string_view content(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-  return save_atomically(path, content) == SaveOutcome::Saved;
+  const SaveResult saved = save_atomically_with_reason(path, content);
+  if (system_error != nullptr) *system_error = saved.Error;
+  return saved.Outcome == SaveOutcome::Saved;
 }
 
 }  // namespace quorvi::xls

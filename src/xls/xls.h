@@ -174,8 +174,9 @@ class Book {
 
   // Writes the book to path: true only when every byte is written and the file is complete.
   // The file appears at path only then; a failed save leaves what was at path as it was. A book
-  // that refused an operation saves nothing.
-  bool Save(const std::string& path);
+  // that refused an operation saves nothing. system_error (when given) receives the system's
+  // reason of a failed write (an errno value), else 0.
+  bool Save(const std::string& path, int* system_error = nullptr);
 
   // The first refusal, or Error::None.
   Error error() const;

@@ -259,8 +259,9 @@ TEST_F(ReceiverEditorTest, AMissingListIsCreatedByTheFirstAdd) {
 
 // A list the program could not read is not replaced by the entries typed since.
 TEST_F(ReceiverEditorTest, NoOverwriteAfterAFailedRead) {
-  // The message names the file that was kept.
-  const std::string write_failed = list_path().string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+  // The message names the file that was kept, and why.
+  const std::string write_failed = list_path().string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]\n"
+                                                                "지금 있는 파일을 읽을 수 없어 덮어쓰지 않았습니다.");
   const std::string damaged[] = {
       "QUORVI Reciever LIST 9\r\n1\r\n",                          // B0001
       "QUORVI Reciever LIST 1.1\r\nmany\r\nM\r\nS\r\n",           // A0022
@@ -314,7 +315,8 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   logic.Fields = {"M4", "S-4", "A4", "4.0", "AS-4"};
   logic.Add();
   ASSERT_EQ(ui.records.size(), 2u);
-  EXPECT_EQ(ui.records[1].text, list_path().string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]"));
+  EXPECT_EQ(ui.records[1].text, list_path().string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]\n"
+                                                               "지금 있는 파일을 읽을 수 없어 덮어쓰지 않았습니다."));
   EXPECT_EQ(logic.ListBoxLines().size(), 3u);
   EXPECT_EQ(read_bytes(list_path()), cut);
 }

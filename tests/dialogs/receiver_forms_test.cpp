@@ -218,8 +218,8 @@ TEST_F(ReceiverFormTest, AChoiceTheSettingsCannotKeepIsToldAndHandedOn) {
   test::ScratchDir folder;
   const std::filesystem::path unwritable = folder / "Quorvi.cfg";
   std::filesystem::create_directory(unwritable);
-  const std::string told_receiver = from_utf8(unwritable.string()) + cp949("\n\n수신기 정보 저장 실패!");
-  const std::string told_height = from_utf8(unwritable.string()) + cp949("\n\n안테나고 저장 실패!");
+  const std::string told_receiver = from_utf8(unwritable.string()) + cp949("\n\n수신기 정보 저장 실패!\n같은 이름의 폴더가 있습니다.");
+  const std::string told_height = from_utf8(unwritable.string()) + cp949("\n\n안테나고 저장 실패!\n같은 이름의 폴더가 있습니다.");
   {
     TFiRS dialog(ui_, files(unwritable), shown_);
     dialog.show();

@@ -368,18 +368,22 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
   ScratchDir dir;
   ReceiverList list;
   list.Receivers = {receiver("A", "1")};
-  // The message names the file, as the settings file's do.
-  auto write_failed = [](const std::filesystem::path& path) {
-    return path.string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
+  // The message names the file, as the settings file's do, and why on the next line.
+  auto write_failed = [](const std::filesystem::path& path, const char* why) {
+    return path.string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]\n") + cp949(why);
   };
 
   // The path is a folder, or its folder is missing.
-  for (const std::filesystem::path& path : {dir.path(), dir / "missing" / "Quorvi.RCV"}) {
+  const struct {
+    std::filesystem::path path;
+    const char* why;
+  } places[] = {{dir.path(), "같은 이름의 폴더가 있습니다."}, {dir / "missing" / "Quorvi.RCV", "저장할 폴더가 없습니다."}};
+  for (const auto& place : places) {
     ScriptedUi ui;
-    EXPECT_FALSE(WriteReceiverList(path, list, ui)) << path;
+    EXPECT_FALSE(WriteReceiverList(place.path, list, ui)) << place.path;
     ASSERT_EQ(ui.records.size(), 1u);
     EXPECT_EQ(ui.records[0].caption, warning_caption());
-    EXPECT_EQ(ui.records[0].text, write_failed(path));
+    EXPECT_EQ(ui.records[0].text, write_failed(place.path, place.why));
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
@@ -401,7 +405,7 @@ TEST(ReceiverList, AFailedWriteKeepsThePreviousFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_FALSE(written);
-  EXPECT_EQ(ui.last_text(), write_failed(path));
+  EXPECT_EQ(ui.last_text(), write_failed(path, "파일이 허용된 크기를 넘습니다."));
   EXPECT_EQ(read_bytes(path), old_bytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }

@@ -142,7 +142,9 @@ TEST(SaveAsDxf, AFailedSaveKeepsThePreviousFile) {
 
   ASSERT_EQ(fx.ui.records.size(), 1u);
   EXPECT_EQ(fx.ui.records[0].caption, warning_caption());
-  EXPECT_EQ(fx.ui.records[0].text, target.string() + cp949("\n\nDXF 저장 실패"));  // names the file
+  // Names the file, and why on the next line.
+  EXPECT_EQ(fx.ui.records[0].text, target.string() + cp949("\n\nDXF 저장 실패\n") +
+                                       cp949(root ? "파일이 허용된 크기를 넘습니다." : "쓰기 권한이 없습니다."));
   EXPECT_EQ(ReadFile(target), before);
   // Nothing half written is left beside it.
   int files = 0;

@@ -283,7 +283,7 @@ TEST_F(CheckTest, AFailedSaveIsReportedAsAFailure) {
   F().btn_chksave_Pnl_6Click();
   ASSERT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u);
   EXPECT_EQ(ui_.records.back().caption, K("주의"));
-  EXPECT_EQ(ui_.records.back().text, (ConfigFolder() / "Quorvi.cfg").string() + K("\n\n검사 규정 저장 실패!"));
+  EXPECT_EQ(ui_.records.back().text, (ConfigFolder() / "Quorvi.cfg").string() + K("\n\n검사 규정 저장 실패!\n같은 이름의 폴더가 있습니다."));
 }
 
 TEST_F(CheckTest, TheShippedSettingsHoldEveryKey) {

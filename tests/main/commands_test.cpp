@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
+#include <cerrno>
 #include <fstream>
 
 #include "dialogs/form_test_support.h"
@@ -236,7 +237,7 @@ TEST_F(CommandsTest, ChoosingNoReceiverKeepsTheTypedOne) {
   EXPECT_EQ(TF1::Text(F().Edit8), "NEW-7");
   EXPECT_FALSE(F().DataModified.Any());
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("자료를 먼저 선택해 주세요!")});
-  EXPECT_FALSE(std::filesystem::exists(F().ConfigPath));  // nothing was written
+  EXPECT_FALSE(std::filesystem::exists(F().ConfigPath()));  // nothing was written
 }
 
 // The receiver editor opens with the receiver typed on the page, not the settings file's (the shipped
@@ -303,9 +304,9 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
     list.Receivers.push_back(entry);
   }
   ASSERT_TRUE(WriteReceiverList(receiver_list_path(ProgramFolder()), list, ui_));
-  std::filesystem::remove(F().ConfigPath);
-  std::filesystem::create_directory(F().ConfigPath);  // a folder in its place: no write succeeds
-  const std::string told = from_utf8(F().ConfigPath.string()) + K("\n\n수신기 정보 저장 실패!");
+  std::filesystem::remove(F().ConfigPath());
+  std::filesystem::create_directory(F().ConfigPath());  // a folder in its place: no write succeeds
+  const std::string told = from_utf8(F().ConfigPath().string()) + K("\n\n수신기 정보 저장 실패!\n같은 이름의 폴더가 있습니다.");
 
   dialogs_.firs.push_back([&](const ReceiverFiles& files, const ShownReceiver& shown, UnsavedReceiverValues& unsaved) {
     TFiRS dialog(ui_, files, shown);
@@ -339,32 +340,41 @@ TEST_F(CommandsTest, AReceiverChoiceTheSettingsCannotKeepStillReachesTheWindow) 
   EXPECT_EQ(TF1::Text(F().Edit11), "1.65");
   EXPECT_EQ(TF1::Text(F().Edit8), "S-1");
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
-            (std::vector<std::string>{from_utf8(F().ConfigPath.string()) + K("\n\n안테나고 저장 실패!"), told}));
+            (std::vector<std::string>{from_utf8(F().ConfigPath().string()) + K("\n\n안테나고 저장 실패!\n같은 이름의 폴더가 있습니다."), told}));
 }
 
 int g_export_result = 0;
-int ScriptedWriter(const reports::ReportSource& source, const std::string&) {
+int g_export_error = 0;
+int ScriptedWriter(const reports::ReportSource& source, const std::string&, int* system_error) {
   EXPECT_EQ(source.Grid1().Cell(grid1::kPointName, 0), K("번호"));
   if (g_export_result == -99) throw std::runtime_error("escaped");
+  *system_error = g_export_error;
   return g_export_result;
 }
 
 TEST_F(CommandsTest, ExportResultsBecomeTheirMessages) {
   struct Case {
     int result;
+    int system_error;
     const char* caption;
     std::string text;
   };
   const auto path = Work("out.xls");
   const Case cases[] = {
-      {1, "확인", path.string() + K("\n\n엑셀 파일 생성 완료!")},
-      // A failure names the file as the confirmation does.
-      {0, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]")},
-      {-9, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]")},
+      {1, 0, "확인", path.string() + K("\n\n엑셀 파일 생성 완료!")},
+      // A failure names the file as the confirmation does, and says why on the next line.
+      {0, EACCES, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]\n쓰기 권한이 없습니다.")},
+      {0, ENOSPC, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]\n디스크 공간이 부족합니다.")},
+      {0, EISDIR, "주의", path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]\n같은 이름의 폴더가 있습니다.")},
+      {0, 0, "주의",
+       path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]\n문서의 내용이 엑셀 파일에 담을 수 있는 한도를 넘습니다.")},
+      {-9, 0, "주의",
+       path.string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]\n엑셀 파일을 만드는 중 예기치 않은 오류가 났습니다.")},
   };
   for (const Case& c : cases) {
     ui_.records.clear();
     g_export_result = c.result;
+    g_export_error = c.system_error;
     ui_.save_file_answers.push_back(path);
     F().Export(ScriptedWriter, WindowMessage::GridXlsFailed, "측량자료");
     ASSERT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u) << c.result;
@@ -389,16 +399,16 @@ TEST_F(CommandsTest, TheSurveyListExportsThroughItsWriter) {
   // A folder that does not exist: the writer's failure and its code.
   ui_.save_file_answers.push_back(Work("missing") / "list.xls");
   F().AdvGlowButton4Click();
-  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "list.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]"));
+  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "list.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0038]\n저장할 폴더가 없습니다."));
   // The VRS record's code depends on the kind.
   F().btnSHClick();
   ui_.save_file_answers.push_back(Work("missing") / "vrs.xls");
   F().AdvGlowButton30Click();
-  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "vrs.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0051]"));
+  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "vrs.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0051]\n저장할 폴더가 없습니다."));
   F().btnSGClick();
   ui_.save_file_answers.push_back(Work("missing") / "vrs.xls");
   F().AdvGlowButton30Click();
-  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "vrs.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0050]"));
+  EXPECT_EQ(ui_.records.back().text, (Work("missing") / "vrs.xls").string() + K("\n\n엑셀 파일 쓰기 실패 [A0050]\n저장할 폴더가 없습니다."));
 }
 
 TEST_F(CommandsTest, DxfSavesGoThroughTheFrames) {

@@ -122,22 +122,28 @@ TEST_F(PrintingTest, APrinterThatCannotBeginReportsAndRestores) {
   F().aPager1->setCurrentIndex(pgNetworkRtk);
   printer_.SetFailBegin(true);
   F().AdvGlowButton10Click();
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0041]"});
+  // What failed and why, in Korean, as a warning.
+  const std::string cannot_begin = K("프린터가 인쇄 작업을 처리하지 못했습니다. (The printer cannot start the print job)");
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{K("VRS 위성측량 관측기록부 인쇄 실패 [A0041]\n") + cannot_begin});
+  EXPECT_EQ(ui_.records.back().caption, K("주의"));
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::PlainMessage).empty());
   EXPECT_EQ(printer_.JobsEnded(), 0);
   EXPECT_FALSE(F().PnlMsg->isVisible());
   EXPECT_TRUE(F().PanelDraw6->isVisible());
   const struct {
     void (TF1::*command)();
     const char* error;
-  } one_page[] = {{&TF1::AdvGlowButton11Click, "Error - [A0040]"},
-                  {&TF1::AdvGlowButton19Click, "Error - [A0042]"},
-                  {&TF1::AdvGlowButton12Click, "Error - [A0044]"},
-                  {&TF1::AdvGlowButton29Click, "Error - [A0049]"},
-                  {&TF1::AdvGlowButton28Click, "Error - [A0048]"}};
+  } one_page[] = {{&TF1::AdvGlowButton11Click, "위성측량부 인쇄 실패 [A0040]"},
+                  {&TF1::AdvGlowButton19Click, "표고계산부 인쇄 실패 [A0042]"},
+                  {&TF1::AdvGlowButton12Click, "VRS 위성측량 관측기록부 현재면 인쇄 실패 [A0044]"},
+                  {&TF1::AdvGlowButton29Click, "RTK 위성측량 관측기록부 현재면 인쇄 실패 [A0049]"},
+                  {&TF1::AdvGlowButton28Click, "RTK 위성측량 관측기록부 인쇄 실패 [A0048]"}};
   for (const auto& c : one_page) {
     ui_.records.clear();
     (F().*c.command)();
-    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{c.error});
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K(c.error) + "\n" + cannot_begin});
+    EXPECT_EQ(ui_.records.back().caption, K("주의"));
   }
   EXPECT_EQ(printer_.JobsEnded(), 0);
 }
@@ -228,7 +234,7 @@ TEST_F(PdfPrintingTest, EachPrintAsksForItsFileAndKeepsTheFilesBefore) {
     EXPECT_EQ(request.initial_dir, folder);
     EXPECT_EQ(request.filter, K("PDF 파일(*.pdf)|*.pdf"));
     EXPECT_EQ(request.default_extension, "pdf");
-    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{});
     EXPECT_EQ(PdfPages(Prints(c.name)), c.pages);
     EXPECT_EQ(StatusMessage(), "인쇄 완료: " + Prints(c.name).string());
     written.push_back(c.name);
@@ -266,7 +272,7 @@ TEST_F(PdfPrintingTest, AFileThatExistsIsReplacedOnlyWhenConfirmed) {
   ui_.yes_no_answers = {true};
   F().AdvGlowButton11Click();
   EXPECT_EQ(Texts(ScriptedUi::Kind::Question).size(), 1u);
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{});
   EXPECT_EQ(PdfPages(target), "1");
   EXPECT_EQ(PrintsFolder(), std::vector<std::string>{"위성측량부.pdf"});
 }
@@ -304,7 +310,7 @@ TEST_F(PdfPrintingTest, APrintOntoWhatIsNoFile) {
   ui_.save_file_answers = {link};
   F().AdvGlowButton11Click();
   EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{});
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{});
   EXPECT_EQ(PdfPages(Work("elsewhere") / "book.pdf"), "1");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
 
@@ -314,9 +320,9 @@ TEST_F(PdfPrintingTest, APrintOntoWhatIsNoFile) {
   ui_.save_file_answers = {dangling};
   F().AdvGlowButton11Click();
   EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{});
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage),
-            std::vector<std::string>{from_utf8(dangling.string()) + "\n\n" + K("저장할 폴더가 없습니다.") +
-                                     "\n\nError - [A0040]"});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{from_utf8(dangling.string()) + "\n\n" +
+                                     K("위성측량부 인쇄 실패 [A0040]\n저장할 폴더가 없습니다.")});
   EXPECT_FALSE(std::filesystem::exists(Work("gone")));
   EXPECT_TRUE(std::filesystem::is_symlink(dangling));
 }
@@ -345,9 +351,9 @@ TEST_F(PdfPrintingTest, AJobThatFailsLeavesWhatWasThere) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     F().AdvGlowButton10Click();
     int code = 0;
-    const auto messages = Texts(ScriptedUi::Kind::PlainMessage);
-    if (messages != std::vector<std::string>{from_utf8(record.string()) + "\n\n" + K("파일이 허용된 크기를 넘습니다.") +
-                                             "\n\nError - [A0041]"}) {
+    const auto messages = Texts(ScriptedUi::Kind::MessageBox);
+    if (messages != std::vector<std::string>{from_utf8(record.string()) + "\n\n" +
+                                             K("VRS 위성측량 관측기록부 인쇄 실패 [A0041]\n파일이 허용된 크기를 넘습니다.")}) {
       code = 1;
     }
     if (code == 0 && Bytes(record) != before) code = 2;
@@ -399,8 +405,9 @@ TEST_F(PdfPrintingTest, AFailedPrintLeavesThePrinterReadyForTheNext) {
   const auto missing = Work("missing/folder/book.pdf");
   ui_.save_file_answers = {missing};
   F().AdvGlowButton11Click();
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage),
-            std::vector<std::string>{from_utf8(missing.string()) + "\n\n" + K("저장할 폴더가 없습니다.") + "\n\nError - [A0040]"});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{from_utf8(missing.string()) + "\n\n" + K("위성측량부 인쇄 실패 [A0040]\n저장할 폴더가 없습니다.")});
+  EXPECT_EQ(ui_.records.back().caption, K("주의"));
   EXPECT_FALSE(pdf_.Printing());
   EXPECT_FALSE(std::filesystem::exists(Work("missing")));
 
@@ -408,7 +415,7 @@ TEST_F(PdfPrintingTest, AFailedPrintLeavesThePrinterReadyForTheNext) {
   const auto pdf = Prints("book.pdf");
   ui_.save_file_answers = {pdf};
   F().AdvGlowButton11Click();
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{});
   EXPECT_EQ(PdfPages(pdf), "1");
   EXPECT_EQ(pdf_.Printer().docName(), QString::fromUtf8("위성측량부"));
 }
@@ -423,7 +430,8 @@ TEST_F(PdfPrintingTest, NoFileIsAskedForWhereNothingGoesIntoOne) {
   ASSERT_EQ(F().NetworkRtkFrame->GetCadImage(), nullptr);
   ui_.records.clear();
   F().AdvGlowButton12Click();
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0044]"});
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{K("VRS 위성측량 관측기록부 현재면 인쇄 실패 [A0044]\n이 페이지에는 인쇄할 도면이 없습니다.")});
   EXPECT_TRUE(ui_.of_kind(ScriptedUi::Kind::SaveFile).empty());
 }
 

@@ -324,7 +324,7 @@ TEST_F(SessionDigestTest, EveryOutputOfAScriptedSessionKeepsItsDigest) {
   ui_.yes_no_answers.push_back(true);
   F().btn_f_pnl_8Click();
   F().btn_chksave_Pnl_6Click();
-  Record("control-point-sample/settings", FileOutput{F().ConfigPath});
+  Record("control-point-sample/settings", FileOutput{F().ConfigPath()});
   PublicOutputs("control-point-sample");
   TF1::SetText(F().edTexCdftHt, "0.75");
   F().edTextHtKeyDown(13);

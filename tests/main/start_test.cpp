@@ -44,7 +44,7 @@ TEST_F(StartTest, OpensOnTheVrsRecordOfTheControlPointKind) {
   EXPECT_EQ(F().DecimalFormats[3], "0.000");
   EXPECT_EQ(F().DecimalFormats[7], "0.0000000");
   EXPECT_EQ(F().DecimalIndex, 3);
-  EXPECT_EQ(F().ConfigPath, ConfigFolder() / "Quorvi.cfg");
+  EXPECT_EQ(F().ConfigPath(), ConfigFolder() / "Quorvi.cfg");
   EXPECT_EQ(F().SolutionModes, (std::vector<std::string>{"Fixed", "Float", "DGPS", "Single"}));
   EXPECT_EQ(F().NetworkRtkPage, -1);
   EXPECT_EQ(F().SingleBaseRtkPage, -1);
@@ -55,6 +55,17 @@ TEST_F(StartTest, OpensOnTheVrsRecordOfTheControlPointKind) {
   EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 12), K("관측 기록부 작성 및 서명"));
   EXPECT_EQ(TF1::Text(F().Edit7), "");
   EXPECT_TRUE(ui_.records.empty());
+}
+
+// The settings file is named in one place: the path every change is written to, the file the
+// window reads and the one the receiver dialogs write follow the configuration folder together.
+TEST_F(StartTest, TheSettingsFileIsTheSameForTheWindowAndTheReceiverDialogs) {
+  F().ConfigDir = ConfigFolder() / "elsewhere";
+  EXPECT_EQ(F().ConfigPath(), ConfigFolder() / "elsewhere" / "Quorvi.cfg");
+  EXPECT_EQ(F().SettingsFile().Own, F().ConfigPath());
+  EXPECT_EQ(F().UserReceiverFiles().Settings.Own, F().ConfigPath());
+  EXPECT_EQ(F().UserReceiverFiles().Settings.Defaults, F().SettingsFile().Defaults);
+  EXPECT_EQ(F().UserReceiverFiles().List.Own, ConfigFolder() / "elsewhere" / "Quorvi.RCV");
 }
 
 TEST_F(StartTest, EachFrameHoldsItsDrawing) {
@@ -224,11 +235,14 @@ TEST_F(StartTest, MalformedPositionTextsAreErrors) {
   const char* texts[] = {"", "1,2", "a,2,1", "1,2,1.5", "1,2,3,4", "1;2;1"};
   for (const char* text : texts) {
     ui_.records.clear();
+    // What failed, with its code, and the text that could not be read, as a warning.
+    const std::string why = K("\n위치 \"") + text + K("\"이(가) \"X,Y,번호\"의 꼴이 아닙니다.");
     F().Dispatch(0x850, text);
-    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0001]"}) << text;
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("도면의 마우스 위치를 읽지 못했습니다. [A0001]") + why}) << text;
+    EXPECT_EQ(ui_.records.back().caption, K("주의"));
     ui_.records.clear();
     F().Dispatch(0x852, text);
-    EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"Error - [A0002]"}) << text;
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox), std::vector<std::string>{K("도면을 화면에 맞추지 못했습니다. [A0002]") + why}) << text;
   }
 }
 

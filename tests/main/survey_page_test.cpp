@@ -572,11 +572,20 @@ TEST_F(PointDrawingTest, ControlPointSessionsAndRelabelling) {
     EXPECT_DOUBLE_EQ(labels[i].x, points[i].first);
     EXPECT_DOUBLE_EQ(labels[i].y, points[i].second + 2.5);
   }
-  // A height that is not a number keeps the labels and says so.
-  TF1::SetText(F().edTexCdftHt, "abc");
-  F().AdvGlowButton15Click();
-  EXPECT_EQ(LayerTexts(frame, "_PtNo").size(), 4u);
-  EXPECT_EQ(Texts(ScriptedUi::Kind::PlainMessage), std::vector<std::string>{"'abc' is not a valid floating point value"});
+  // A height that is no number, or none above 0, keeps the labels and says so in Korean as a
+  // warning.
+  for (const char* typed : {"abc", "1,5", "", "0", "-2", "nan", "inf", "1e999"}) {
+    ui_.records.clear();
+    TF1::SetText(F().edTexCdftHt, typed);
+    F().AdvGlowButton15Click();
+    EXPECT_EQ(LayerTexts(frame, "_PtNo").size(), 4u) << typed;
+    EXPECT_DOUBLE_EQ(LayerTexts(frame, "_PtNo")[0].height, 2.5) << typed;
+    EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+              std::vector<std::string>{"'" + std::string(typed) + "'\n\n" +
+                                       K("글자크기는 0보다 큰 숫자로 입력해 주세요. 점 이름은 그대로 둡니다.")})
+        << typed;
+    EXPECT_EQ(ui_.records.back().caption, K("주의")) << typed;
+  }
   // Enter in the height edit applies it.
   TF1::SetText(F().edTexCdftHt, "1");
   F().edTextHtKeyDown(13);

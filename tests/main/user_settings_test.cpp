@@ -13,6 +13,7 @@
 #include "main/tf1.h"
 #include "main_test_support.h"
 #include "pages/grid_chk.h"
+#include "pages/grid_cl.h"
 #include "platform/ini.h"
 
 namespace quorvi::test {
@@ -127,6 +128,40 @@ TEST_F(UserSettingsTest, AnUnreadableSettingsFileIsSaidAtTheStartAndLeftAsItIs) 
   EXPECT_NE(Texts(ScriptedUi::Kind::MessageBox).back().find(K("검사 규정 저장 실패!")), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(cfg));
   EXPECT_EQ(FilesOf(cfg), (std::map<std::string, std::string>{{"kept", "the user's"}}));
+}
+
+// A settings file of the user's far beyond any the program writes (here 2 MB) is refused at the
+// start with its path and why, read no further; the program folder's values are shown, and a save
+// of a setting leaves the file as it was and says why.
+TEST_F(UserSettingsTest, ASettingsFileBeyondItsBoundIsRefusedAtTheStartWithTheShippedValues) {
+  const auto cfg = ConfigFolder() / "Quorvi.cfg";
+  std::string big = "[PUBLIC_CP]\r\nPDOP=9.9\r\n[NETWORKRTK_CHK]\r\n12=mine\r\n";
+  big += std::string(2 << 20, ';');
+  std::ofstream(cfg, std::ios::binary) << big;
+  ui_.records.clear();
+  Start();
+  const auto shown = Texts(ScriptedUi::Kind::MessageBox);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], cfg.string() + "\n\n" +
+                          K("설정 파일 읽기 실패\n파일이 너무 큽니다(1 MB까지 읽습니다).\n\n"
+                            "기본값으로 시작합니다. 이 파일을 고치기 전에는 설정을 저장할 수 없습니다."));
+  EXPECT_EQ(ui_.records.back().caption, K("주의"));
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "3.0");
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 12), K("관측 기록부 작성 및 서명"));
+
+  F().btn_chksave_Pnl_6Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).back(),
+            cfg.string() + K("\n\n검사 규정 저장 실패!\n파일이 허용된 크기를 넘습니다."));
+  std::ifstream in(cfg, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), big);
+}
+
+// A settings file of the user's that cannot be read shows the program folder's values, not the
+// few the program knows without a file (the checklist items have none).
+TEST_F(UserSettingsTest, AnUnreadableSettingsFileShowsTheProgramFoldersValues) {
+  std::filesystem::create_directory(ConfigFolder() / "Quorvi.cfg");
+  Start();
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kItem, 1), K("관측 전 수신기 및 안테나 상태 점검"));
 }
 
 }  // namespace

@@ -198,16 +198,16 @@ const SaveCase kCases[] = {
      },
      std::nullopt, SaveOutcome::CreateFailed, EISDIR},
     {"FIFO in the target's place", [](const fs::path& d) { return fifo(d / "pipe"); }, std::nullopt,
-     SaveOutcome::CreateFailed, EINVAL},
+     SaveOutcome::CreateFailed, kSaveNotRegularFile},
     {"link to a FIFO",
      [](const fs::path& d) {
        fifo(d / "pipe");
        fs::create_symlink("pipe", d / "link");
        return d / "link";
      },
-     std::nullopt, SaveOutcome::CreateFailed, EINVAL},
+     std::nullopt, SaveOutcome::CreateFailed, kSaveNotRegularFile},
     {"socket in the target's place", [](const fs::path& d) { return socket_file(d / "sock"); }, std::nullopt,
-     SaveOutcome::CreateFailed, EINVAL},
+     SaveOutcome::CreateFailed, kSaveNotRegularFile},
     {"folder that does not exist", [](const fs::path& d) { return d / "missing" / "x.dat"; }, std::nullopt,
      SaveOutcome::CreateFailed, ENOENT},
     {"path under a plain file",
@@ -298,6 +298,19 @@ INSTANTIATE_TEST_SUITE_P(Places, Save, ::testing::ValuesIn(kCases), [](const aut
   for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name + "_" + std::to_string(info.index);
 });
+
+// The reasons the user reads: a name the file system cannot hold (EINVAL from a FAT stick) is no
+// FIFO, and what stands in the target's place is told as such in both languages.
+TEST(SaveErrorText, TellsANameTheFileSystemRefusesApartFromWhatIsNoFile) {
+  const std::string fifo = cp949("FIFO");
+  EXPECT_EQ(save_error_text(EINVAL).find(fifo), std::string::npos) << to_utf8(save_error_text(EINVAL));
+  EXPECT_NE(save_error_text(EINVAL).find(cp949("파일 이름")), std::string::npos);
+  EXPECT_NE(save_error_text(kSaveNotRegularFile).find(fifo), std::string::npos);
+  EXPECT_EQ(save_error_description(kSaveNotRegularFile), "Not a regular file");
+  EXPECT_EQ(save_error_description(EINVAL), std::strerror(EINVAL));
+  // No errno value of the system is taken for it.
+  EXPECT_EQ(std::string(std::strerror(kSaveNotRegularFile)).rfind("Unknown error", 0), 0u);
+}
 
 // A temporary file that a save could not remove (a crash) holds its name no longer: the next
 // save, even with the name cut at the limit, takes another and leaves the old one alone.

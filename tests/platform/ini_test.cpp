@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,56 @@ TEST_F(ProfileFile, ALinkedFileIsUpdatedWhereItPoints) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(read_profile_string(dir_ / "made.cfg", "A", "K", ""), "3");
   EXPECT_EQ(files_in_dir(), 4u);  // no temporary file left
+}
+
+// A file far beyond any settings file is refused before it is read: every key reads as its
+// default, the reader says why, and a change neither reads nor replaces it (it may be the user's).
+TEST_F(ProfileFile, AFileBeyondTheBoundIsRefusedWhole) {
+  std::string big = "[PUBLIC_CP]\r\nPDOP=2.0\r\n; padding\r\n";
+  big += std::string(kProfileFileMax, ';');
+  put(big);
+  EXPECT_EQ(read("PUBLIC_CP", "PDOP"), "DEF");
+  ProfileRead why = ProfileRead::Read;
+  EXPECT_EQ(Profile::Read(path_, &why).Get("PUBLIC_CP", "PDOP", "DEF"), "DEF");
+  EXPECT_EQ(why, ProfileRead::TooLarge);
+  const ProfileEntry entry{"PDOP", "3.0"};
+  const SaveResult saved = write_profile_strings(path_, "PUBLIC_CP", std::span<const ProfileEntry>(&entry, 1));
+  EXPECT_EQ(saved.Outcome, SaveOutcome::CreateFailed);
+  EXPECT_EQ(saved.Error, EFBIG);
+  EXPECT_EQ(get(), big);
+  // At the bound it is read.
+  put("[PUBLIC_CP]\r\nPDOP=2.0\r\n" + std::string(kProfileFileMax - 23, ';'));
+  ASSERT_EQ(fs::file_size(path_), kProfileFileMax);
+  EXPECT_EQ(Profile::Read(path_, &why).Get("PUBLIC_CP", "PDOP", "DEF"), "2.0");
+  EXPECT_EQ(why, ProfileRead::Read);
+}
+
+// Several keys change in one save, each by the rules of a single write; what cannot be read, or
+// a name the rules refuse, changes nothing and says why.
+TEST_F(ProfileFile, SeveralKeysChangeInOneSaveOrNotAtAll) {
+  put("; kept\r\n[PUBLIC_CP]\r\nPDOP=3.0\r\nSAT=5\r\n[VRS_HEAD]\r\nSN=1\r\n");
+  const ProfileEntry entries[] = {{"SAT", "6"}, {"PDOP", "2.5"}, {"MOD", "Float"}};
+  EXPECT_EQ(write_profile_strings(path_, "public_cp", entries).Outcome, SaveOutcome::Saved);
+  EXPECT_EQ(get(), "; kept\r\n[PUBLIC_CP]\r\nPDOP=2.5\r\nSAT=6\r\nMOD=Float\r\n[VRS_HEAD]\r\nSN=1\r\n");
+  const Profile read = Profile::Read(path_);
+  EXPECT_EQ(read.Get("PUBLIC_CP", "MOD", "?"), "Float");
+  EXPECT_EQ(read.Get("VRS_HEAD", "SN", "?"), "1");
+  EXPECT_EQ(read.Text(), get());
+
+  const std::string before = get();
+  const ProfileEntry refused[] = {{"SAT", "7"}, {"A=B", "1"}};
+  const SaveResult saved = write_profile_strings(path_, "PUBLIC_CP", refused);
+  EXPECT_EQ(saved.Outcome, SaveOutcome::CreateFailed);
+  EXPECT_EQ(saved.Error, EINVAL);
+  EXPECT_EQ(get(), before);
+
+  // What stands in the file's place is named by the reason.
+  const fs::path folder = dir_ / "folder.cfg";
+  fs::create_directory(folder);
+  EXPECT_EQ(write_profile_strings(folder, "A", entries).Error, EISDIR);
+  const fs::path pipe = dir_ / "pipe.cfg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(write_profile_strings(pipe, "A", entries).Error, kSaveNotRegularFile);
 }
 
 TEST_F(ProfileFile, FailedWriteKeepsTheOldFile) {

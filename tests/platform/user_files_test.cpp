@@ -54,6 +54,15 @@ TEST(UserFile, TheFirstChangeCopiesTheDefaultsAndTheProgramFolderStaysAsItWas) {
   EXPECT_EQ(get(file.Own), "; shipped\r\n[PUBLIC_CP]\r\nPDOP=2.0\r\nSAT=6\r\n");
 }
 
+// The path to read outlives the files it was chosen from: callers hand over a pair made for the
+// call, and a path held by reference past it would point into freed memory.
+TEST(UserFile, ThePathToReadOutlivesThePairItWasChosenFrom) {
+  ScratchDir root;
+  const fs::path config = root / "a configuration folder with a name longer than any short string";
+  const fs::path& chosen = read_path(user_file(config, root / "program", "Quorvi.cfg"));
+  EXPECT_EQ(chosen, root / "program" / "Quorvi.cfg");
+}
+
 TEST(UserFile, WhatStandsAtEitherPlaceDecidesWhatIsReadAndWhetherAChangeMayGoAhead) {
   struct Case {
     const char* name;

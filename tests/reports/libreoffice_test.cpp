@@ -55,7 +55,7 @@ TEST(LibreOffice, SevenWorkbooksPrintAsTheFormsSay) {
   std::map<std::string, XlsDump> dumps;
   for (const auto& [name, write] : kWriters) {
     const std::string path = (samples / (std::string(name) + ".xls")).string();
-    ASSERT_EQ(write(form, path), 1) << name;
+    ASSERT_EQ(write(form, path, nullptr), 1) << name;
     dumps[name] = dump_xls(path);
     ASSERT_EQ(dumps[name].error, "") << name;
     files += " '" + path + "'";

@@ -206,7 +206,7 @@ inline TCPTail control_point(const std::string& name, int no_item) {
 }
 
 // The seven writers by a short name.
-using WriterFunction = int (*)(const reports::ReportSource&, const std::string&);
+using WriterFunction = int (*)(const reports::ReportSource&, const std::string&, int*);
 struct NamedWriter {
   const char* name;
   WriterFunction write;

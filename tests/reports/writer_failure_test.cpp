@@ -3,6 +3,7 @@
 // tests run under AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "reports/reports.h"
@@ -18,8 +19,12 @@ TEST_P(Writers, FolderThatCannotBeWrittenGivesZeroAndNoFile) {
   FakeForm form;
   fill_grid1(form.grid1, 3);
   { std::ofstream(dir.file("plain")) << "a file, not a folder"; }
-  EXPECT_EQ(GetParam().write(form, dir.file("missing/book.xls")), 0);
-  EXPECT_EQ(GetParam().write(form, dir.file("plain/book.xls")), 0);
+  // The system's reason comes back for the message that says why.
+  int error = -1;
+  EXPECT_EQ(GetParam().write(form, dir.file("missing/book.xls"), &error), 0);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(GetParam().write(form, dir.file("plain/book.xls"), &error), 0);
+  EXPECT_EQ(error, ENOTDIR);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"plain"});
 }
 
@@ -28,7 +33,9 @@ TEST_P(Writers, SavesOverAnOldWorkbook) {
   FakeForm form;
   fill_grid1(form.grid1, 3);
   { std::ofstream(dir.file("book.xls")) << "an old file"; }
-  EXPECT_EQ(GetParam().write(form, dir.file("book.xls")), 1);
+  int error = -1;
+  EXPECT_EQ(GetParam().write(form, dir.file("book.xls"), &error), 1);
+  EXPECT_EQ(error, 0);
   const auto d = dump_xls(dir.file("book.xls"));
   EXPECT_EQ(d.error, "") << d.output.substr(0, 2000);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
@@ -56,7 +63,9 @@ TEST(WriterFailure, RefusedBookLeavesTheOldWorkbookByteForByte) {
   ASSERT_EQ(reports::WriteGridXls(form, dir.file("list.xls")), 1);
   const std::string before = read_file_bytes(dir.file("list.xls"));
   form.grid1.SetRowCount(70000);  // past the sheet's last row: the book refuses
-  EXPECT_EQ(reports::WriteGridXls(form, dir.file("list.xls")), 0);
+  int error = -1;
+  EXPECT_EQ(reports::WriteGridXls(form, dir.file("list.xls"), &error), 0);
+  EXPECT_EQ(error, 0);  // no fault of the system
   EXPECT_EQ(read_file_bytes(dir.file("list.xls")), before);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"list.xls"});
 }

@@ -489,7 +489,7 @@ TEST(DxfFile, FailedSavesKeepThePreviousFileAndReportFailure) {
     writer.SaveToFile(pipe);
     ADD_FAILURE() << "a FIFO was replaced by the drawing";
   } catch (const EsgDXFWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create " + pipe + ": " + std::strerror(EINVAL));
+    EXPECT_EQ(std::string(e.what()), "Cannot create " + pipe + ": Not a regular file");
   }
   EXPECT_TRUE(fs::is_fifo(pipe));
   fs::remove(pipe);

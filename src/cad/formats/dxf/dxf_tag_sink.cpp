@@ -51,8 +51,8 @@ TsgDXFFileSink::TsgDXFFileSink(int fd, std::string fileName)
 void TsgDXFFileSink::Fail(int error) const {
   if (error == 0) error = file_->Error();
   const std::string reason = error != 0 ? std::strerror(error) : "the file did not take every byte";
-  if (fileName_.empty()) throw EsgDXFWriteError("DXF write failed: " + reason);
-  throw EsgDXFWriteError("Cannot write " + fileName_ + ": " + reason);
+  if (fileName_.empty()) throw EsgDXFWriteError("DXF write failed: " + reason, error);
+  throw EsgDXFWriteError("Cannot write " + fileName_ + ": " + reason, error);
 }
 
 TsgDXFFileSink::~TsgDXFFileSink() = default;

@@ -59,9 +59,10 @@ void TsgCADExport::SaveToFile(const std::string& path) {
     return true;
   });
   if (result.Outcome == SaveOutcome::Saved) return;
-  const std::string reason = std::strerror(result.Error != 0 ? result.Error : EIO);
-  if (result.Outcome == SaveOutcome::CreateFailed) throw EsgDXFWriteError("Cannot create " + path + ": " + reason);
-  throw EsgDXFWriteError("Cannot write " + path + ": " + reason);
+  const int error = result.Error != 0 ? result.Error : EIO;
+  const std::string reason = save_error_description(error);
+  if (result.Outcome == SaveOutcome::CreateFailed) throw EsgDXFWriteError("Cannot create " + path + ": " + reason, error);
+  throw EsgDXFWriteError("Cannot write " + path + ": " + reason, error);
 }
 
 // ---------------------------------------------------------------------------------------------

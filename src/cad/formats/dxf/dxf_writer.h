@@ -34,7 +34,14 @@ namespace quorvi {
 // file cannot be created, written or put in place.
 class EsgDXFWriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EsgDXFWriteError(const std::string& what, int system_error = 0)
+      : std::runtime_error(what), system_error_(system_error) {}
+  // The system's reason (an errno value, or kSaveNotRegularFile) when the file could not be
+  // created, written or put in place; 0 otherwise.
+  int SystemError() const { return system_error_; }
+
+ private:
+  int system_error_;
 };
 
 // DXF entity name (group 0) and subclass name after "AcDb" (group 100) by entity kind 0..41.

@@ -1,0 +1,22 @@
+#include "survey/settings_file.h"
+
+#include "platform/codepage.h"
+#include "platform/file_save.h"
+
+namespace quorvi::settings {
+
+Profile read_settings(const UserFile& file, ProfileRead* why) {
+  ProfileRead read = ProfileRead::Read;
+  Profile profile = Profile::Read(read_path(file), &read);
+  if (why != nullptr) *why = read;
+  if (read == ProfileRead::Read || read == ProfileRead::Missing) return profile;
+  return Profile::Read(file.Defaults);
+}
+
+std::string save_failed_text(const std::filesystem::path& file, std::string_view what, int system_error) {
+  std::string text = from_utf8(file.string()) + "\n\n" + cp949(what) + cp949(" 저장 실패!");
+  if (system_error != 0) text += "\n" + save_error_text(system_error);
+  return text;
+}
+
+}  // namespace quorvi::settings
