@@ -224,9 +224,9 @@ void TframePaintBox::CenterOn(double x, double y) {
   view_->MovePictureRect(static_cast<int>(std::trunc(c.x() - sx)), static_cast<int>(std::trunc(c.y() - sy)));
 }
 
-void TframePaintBox::SaveAsDxf(const std::string& path) {
+bool TframePaintBox::SaveAsDxf(const std::string& path) {
   TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
+  if (image == nullptr) return false;
   try {
     // A survey point drawing is written with its header saying what it is, for this file only.
     TsgHeadVarStruct& header = image->Converter()->HeadVar();
@@ -249,6 +249,7 @@ void TframePaintBox::SaveAsDxf(const std::string& path) {
     TsgCADtoDXF writer(&image->AsExportPicture());
     writer.SaveToFile(path);
     ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
+    return true;
   } catch (const EsgDXFWriteError& e) {
     DxfSaveFailed(path, e.SystemError() != 0 ? save_error_text(e.SystemError())
                                              : cp949("도면을 DXF로 옮기지 못했습니다. (") + e.what() + ")");
@@ -257,6 +258,7 @@ void TframePaintBox::SaveAsDxf(const std::string& path) {
   } catch (...) {
     DxfSaveFailed(path, cp949("도면을 DXF로 옮기는 중 예기치 않은 오류가 났습니다."));
   }
+  return false;
 }
 
 void TframePaintBox::DxfSaveFailed(const std::string& path, const std::string& reason) {

@@ -17,7 +17,6 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&,
   request.filter_index = 1;
   request.default_extension = "XLS";
   request.initial_name = std::string(name) + "." + request.default_extension;
-  request.overwrite_prompt = true;
   const auto path = SaveFileDialog(FileKind::Workbook, request);
   if (!path) return;
   const bool checklist_left_out = with_checklist && ChecklistLeftOutOfSave();
@@ -25,6 +24,7 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&,
   int system_error = 0;
   const int result = writer(view, path->string(), &system_error);
   if (result > 0) {
+    RememberFolder(FileKind::Workbook, *path);
     Tell(WindowMessage::WorkbookSaved, from_utf8(path->string()));
     if (checklist_left_out) TellChecklistLeftOut();
     return;
