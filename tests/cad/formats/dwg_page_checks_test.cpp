@@ -10,34 +10,20 @@
 #include <vector>
 
 #include "cad/formats/dwg/dwg_page_checks.h"
+#include "cad/formats/dwg_2007_order.h"
 
 namespace quorvi {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The bytes in the order the 2007 checks take them: each group of eight as four 16-bit words from
-// the last to the first; of the rest, four or more as two words from the second to the first.
-Bytes Taken(const std::uint8_t* data, std::size_t size) {
-  Bytes taken;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    for (const std::size_t k : {6, 7, 4, 5, 2, 3, 0, 1}) taken.push_back(data[i + k]);
-  }
-  if (size - i >= 4) {
-    for (const std::size_t k : {2, 3, 0, 1}) taken.push_back(data[i + k]);
-    i += 4;
-  }
-  for (; i < size; ++i) taken.push_back(data[i]);
-  return taken;
-}
+using dwgtest::TakenIn2007Order;
 
 // The page sum one byte at a time, each step reduced, so that nothing can overflow.
 std::uint32_t PlainSum(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t seed = static_cast<std::uint32_t>(size) * 0x343FDu + 0x269EC3u;
   std::uint64_t low = seed & 0xFFFFu;
   std::uint64_t high = seed >> 16;
-  for (const std::uint8_t b : Taken(data, size)) {
+  for (const std::uint8_t b : TakenIn2007Order(data, size)) {
     low = (low + b) % 0xFFF1;
     high = (high + low) % 0xFFF1;
   }
@@ -49,7 +35,7 @@ std::uint64_t BitwiseCrc(const std::uint8_t* data, std::size_t size) {
   const std::uint64_t first = static_cast<std::uint64_t>(size) * 0x343FD + 0x269EC3;
   const std::uint32_t second = static_cast<std::uint32_t>(first) * 0x343FDu + 0x269EC3u;
   std::uint64_t crc = ~(static_cast<std::uint64_t>(second) << 32 | first);
-  for (const std::uint8_t b : Taken(data, size)) {
+  for (const std::uint8_t b : TakenIn2007Order(data, size)) {
     crc ^= b;
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0x95AC9329AC4BC9B5ull : crc >> 1;
   }

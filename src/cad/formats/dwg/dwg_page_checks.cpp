@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
+
+#include "cad/formats/dwg/dwg_word_loads.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,19 +56,6 @@ std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std:
 }
 
 namespace {
-
-// Eight bytes as a number whose lowest byte is the first, whatever the machine's byte order.
-inline std::uint64_t LoadBytes8(const std::uint8_t* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  } else {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-  }
-}
 
 // A group of eight bytes loaded as they lie, turned into the order the 2007 check values take
 // them: its four 16-bit words from the last to the first.
