@@ -19,6 +19,7 @@
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/sections_2004.h"
 #include "cad/formats/dwg/sections_2007.h"
+#include "cad/formats/dwg_2007_order.h"
 
 namespace quorvi {
 namespace {
@@ -343,16 +344,7 @@ TEST(DwgSections, The2007PageSumTakesEachGroupOfEightAsWordsFromTheLast) {
   Bytes data(0x15B0 * 2 + 13);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 151 + (i >> 8) * 7 + 3);
   for (const std::size_t size : {0, 1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 0x15B0 - 1, 0x15B0, 0x15B0 + 5, 0x15B0 * 2 + 13}) {
-    Bytes taken;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      for (const std::size_t k : {6, 7, 4, 5, 2, 3, 0, 1}) taken.push_back(data[i + k]);
-    }
-    if (size - i >= 4) {
-      for (const std::size_t k : {2, 3, 0, 1}) taken.push_back(data[i + k]);
-      i += 4;
-    }
-    for (; i < size; ++i) taken.push_back(data[i]);
+    const Bytes taken = dwgtest::TakenIn2007Order(data.data(), size);
     const std::uint32_t seed = static_cast<std::uint32_t>(size) * 0x343FDu + 0x269EC3u;
     EXPECT_EQ(DwgPage2007Checksum(data.data(), size), DwgPageChecksum(seed, taken.data(), taken.size())) << size;
   }

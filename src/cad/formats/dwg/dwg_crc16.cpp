@@ -1,8 +1,8 @@
 #include "cad/formats/dwg/dwg_crc16.h"
 
 #include <array>
-#include <bit>
-#include <cstring>
+
+#include "cad/formats/dwg/dwg_word_loads.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -39,19 +39,6 @@ constexpr CrcTables MakeCrcTables() {
 }
 
 constexpr CrcTables kCrcTables = MakeCrcTables();
-
-// Eight bytes as a number whose lowest byte is the first, whatever the machine's byte order.
-inline std::uint64_t LoadBytes8(const std::uint8_t* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  } else {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-  }
-}
 
 std::uint16_t SlicedCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
   const std::uint16_t* t = kCrcTables.data();  // a plain pointer: cheaper in unoptimised builds

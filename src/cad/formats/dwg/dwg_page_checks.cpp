@@ -4,6 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "cad/formats/dwg/dwg_word_loads.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QUORVI_DWG_SUM_SSE2 1
+#endif
+
 namespace quorvi {
 
 namespace {
@@ -50,14 +57,49 @@ std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std:
 
 namespace {
 
-constexpr std::array<std::uint64_t, 256> MakeReflectedCrc64Table(std::uint64_t reflected_polynomial) {
-  std::array<std::uint64_t, 256> table{};
+// A group of eight bytes loaded as they lie, turned into the order the 2007 check values take
+// them: its four 16-bit words from the last to the first.
+inline std::uint64_t InTakenOrder(std::uint64_t group) {
+  group = group << 32 | group >> 32;
+  return (group & 0x0000FFFF0000FFFFull) << 16 | ((group >> 16) & 0x0000FFFF0000FFFFull);
+}
+
+// Where each byte of a group is taken: byte k of the group is the pos[k]-th taken.
+constexpr std::uint32_t kTakenPosition[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+
+// Calls `take` with each of the last `size` bytes (fewer than eight) in the order of the 2007
+// check values: four or more as two words from the second to the first, the rest as they are.
+template <class Take>
+void TailIn2007Order(const std::uint8_t* data, std::size_t size, Take take) {
+  std::size_t i = 0;
+  if (size >= 4) {
+    take(data[2]), take(data[3]), take(data[0]), take(data[1]);
+    i = 4;
+  }
+  for (; i < size; ++i) take(data[i]);
+}
+
+// The page CRC takes eight bytes at once: table k holds for each byte b the CRC, from a zero
+// register, of b followed by k zero bytes. The register is folded into the group's eight bytes
+// (in the order they are taken), and the group's CRC is the exclusive or of one entry per byte,
+// so the steps no longer wait on one another byte by byte.
+constexpr std::size_t kCrcSlices = 8;
+using Crc64Tables = std::array<std::uint64_t, kCrcSlices * 256>;
+
+constexpr Crc64Tables MakeReflectedCrc64Tables(std::uint64_t reflected_polynomial) {
+  Crc64Tables tables{};
   for (std::uint64_t i = 0; i < 256; ++i) {
     std::uint64_t c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? (c >> 1) ^ reflected_polynomial : c >> 1;
-    table[i] = c;
+    tables[i] = c;
   }
-  return table;
+  for (std::size_t k = 1; k < kCrcSlices; ++k) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      const std::uint64_t c = tables[(k - 1) * 256 + i];
+      tables[k * 256 + i] = (c >> 8) ^ tables[c & 0xFFu];
+    }
+  }
+  return tables;
 }
 
 constexpr std::array<std::uint64_t, 256> MakeCrc64Table(std::uint64_t polynomial) {
@@ -71,57 +113,109 @@ constexpr std::array<std::uint64_t, 256> MakeCrc64Table(std::uint64_t polynomial
 }
 
 // 0xAD93D23594C935A9 with its bits reversed.
-constexpr std::array<std::uint64_t, 256> kPageCrcTable = MakeReflectedCrc64Table(0x95AC9329AC4BC9B5ull);
+constexpr Crc64Tables kPageCrcTables = MakeReflectedCrc64Tables(0x95AC9329AC4BC9B5ull);
 constexpr std::array<std::uint64_t, 256> kHeaderCrcTable = MakeCrc64Table(0x42F0E1EBA9EA3693ull);
 
 constexpr std::uint64_t kStep = 0x343FD;
 constexpr std::uint64_t kIncrement = 0x269EC3;
 
-// Calls `take` with each of `size` bytes in the order the 2007 check values take them; `fold` after
-// every `run` bytes (a multiple of eight) and at the end.
-template <class Take, class Fold>
-void In2007Order(const std::uint8_t* data, std::size_t size, std::size_t run, Take take, Fold fold) {
-  std::size_t left = size;
-  while (left >= 8) {
-    const std::size_t n = std::min(left, run) & ~std::size_t{7};
-    for (const std::uint8_t* group = data; group != data + n; group += 8) {
-      take(group[6]), take(group[7]), take(group[4]), take(group[5]);
-      take(group[2]), take(group[3]), take(group[0]), take(group[1]);
+constexpr std::uint32_t kSumModulus = 0xFFF1;
+
+// The page sum of whole groups of eight, carried on in `low` and `high`. Taking bytes b_0 .. b_N-1
+// one at a time adds their total to the low sum and N * low + the sum of (N - i) * b_i to the high
+// one, so the bytes can be added in any order as long as each is weighed by its place. A run is
+// short enough that no partial sum below overflows 32 bits; the sums are folded after each.
+constexpr std::size_t kRunGroups = 0x15B0 / 8;
+
+// One group at a time: eight lanes keep the total of their byte and the running total of those
+// totals (each byte weighed by the number of groups from its own to the run's end), and the place
+// within a group is taken off at the end.
+void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+  while (groups != 0) {
+    const std::size_t n = std::min(groups, kRunGroups);
+    std::uint32_t lane[8] = {};
+    std::uint32_t running[8] = {};
+    for (const std::uint8_t* group = data; group != data + 8 * n; group += 8) {
+      for (std::size_t k = 0; k < 8; ++k) {
+        lane[k] += group[k];
+        running[k] += lane[k];
+      }
     }
-    fold();
-    data += n;
-    left -= n;
+    std::uint64_t total = 0;
+    std::uint64_t weighed = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      total += lane[k];
+      weighed += 8 * static_cast<std::uint64_t>(running[k]) - kTakenPosition[k] * static_cast<std::uint64_t>(lane[k]);
+    }
+    const std::uint64_t bytes = 8 * static_cast<std::uint64_t>(n);
+    high = static_cast<std::uint32_t>((high + bytes * low + weighed) % kSumModulus);
+    low = static_cast<std::uint32_t>((low + total) % kSumModulus);
+    data += 8 * n;
+    groups -= n;
   }
-  std::size_t i = 0;
-  if (left >= 4) {
-    take(data[2]), take(data[3]), take(data[0]), take(data[1]);
-    i = 4;
-  }
-  for (; i < left; ++i) take(data[i]);
-  fold();
 }
+
+#ifdef QUORVI_DWG_SUM_SSE2
+
+// Two groups (sixteen bytes) at a time: their total by one sum of absolute differences, and their
+// bytes weighed by their place from the pair's end (16 less the place each is taken in) by two
+// multiply-adds of 16-bit halves. Each pair adds 16 times the total before it to the high sum.
+void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+  const __m128i zero = _mm_setzero_si128();
+  // Byte k of a group is taken pos[k]-th: weight 16 - pos[k] in the first group, 8 - pos[k] in
+  // the second, as 16-bit words.
+  const __m128i first_weights = _mm_setr_epi16(10, 9, 12, 11, 14, 13, 16, 15);
+  const __m128i second_weights = _mm_setr_epi16(2, 1, 4, 3, 6, 5, 8, 7);
+  constexpr std::size_t kRunPairs = kRunGroups / 2;
+  while (groups >= 2) {
+    const std::size_t n = std::min(groups / 2, kRunPairs);
+    __m128i totals = zero;   // two 64-bit lanes: the totals of first and second groups
+    __m128i before = zero;   // the same, summed over the pairs before each
+    __m128i weighed = zero;  // four 32-bit lanes
+    for (const std::uint8_t* pair = data; pair != data + 16 * n; pair += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+      before = _mm_add_epi64(before, totals);
+      totals = _mm_add_epi64(totals, _mm_sad_epu8(bytes, zero));
+      weighed = _mm_add_epi32(weighed, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), first_weights));
+      weighed = _mm_add_epi32(weighed, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), second_weights));
+    }
+    alignas(16) std::uint64_t t[2];
+    alignas(16) std::uint64_t b[2];
+    alignas(16) std::uint32_t w[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(t), totals);
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), before);
+    _mm_store_si128(reinterpret_cast<__m128i*>(w), weighed);
+    const std::uint64_t bytes = 16 * static_cast<std::uint64_t>(n);
+    const std::uint64_t weighed_sum = static_cast<std::uint64_t>(w[0]) + w[1] + w[2] + w[3];
+    high = static_cast<std::uint32_t>((high + bytes * low + 16 * (b[0] + b[1]) + weighed_sum) % kSumModulus);
+    low = static_cast<std::uint32_t>((low + t[0] + t[1]) % kSumModulus);
+    data += 16 * n;
+    groups -= 2 * n;
+  }
+  SumGroupsByLane(data, groups, low, high);
+}
+
+#else
+
+void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+  SumGroupsByLane(data, groups, low, high);
+}
+
+#endif
 
 }  // namespace
 
 std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size) {
-  // The run between folds is a whole number of eight-byte groups, so a group never straddles one.
-  constexpr std::size_t kRun = 0x15B0;
-  static_assert(kRun % 8 == 0);
-  constexpr std::uint32_t kModulus = 0xFFF1;
   const std::uint32_t seed = static_cast<std::uint32_t>(size * kStep + kIncrement);
   std::uint32_t low = seed & 0xFFFFu;
   std::uint32_t high = seed >> 16;
-  In2007Order(
-      data, size, kRun,
-      [&](std::uint8_t b) {
-        low += b;
-        high += low;
-      },
-      [&] {
-        low %= kModulus;
-        high %= kModulus;
-      });
-  return high << 16 | (low & 0xFFFFu);
+  const std::size_t groups = size / 8;
+  SumGroups(data, groups, low, high);
+  TailIn2007Order(data + 8 * groups, size % 8, [&](std::uint8_t b) {
+    low += b;
+    high += low;
+  });
+  return (high % kSumModulus) << 16 | (low % kSumModulus);
 }
 
 std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size) {
@@ -129,8 +223,14 @@ std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size) {
   const std::uint64_t first = static_cast<std::uint64_t>(size) * kStep + kIncrement;
   const std::uint32_t second = static_cast<std::uint32_t>(static_cast<std::uint32_t>(first) * kStep + kIncrement);
   std::uint64_t crc = ~(static_cast<std::uint64_t>(second) << 32 | first);
-  In2007Order(
-      data, size, SIZE_MAX, [&](std::uint8_t b) { crc = kPageCrcTable[(crc ^ b) & 0xFFu] ^ (crc >> 8); }, [] {});
+  const std::uint64_t* t = kPageCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
+  for (; size >= 8; size -= 8, data += 8) {
+    const std::uint64_t x = crc ^ InTakenOrder(LoadBytes8(data));
+    crc = t[7 * 256 + (x & 0xFF)] ^ t[6 * 256 + ((x >> 8) & 0xFF)] ^ t[5 * 256 + ((x >> 16) & 0xFF)] ^
+          t[4 * 256 + ((x >> 24) & 0xFF)] ^ t[3 * 256 + ((x >> 32) & 0xFF)] ^ t[2 * 256 + ((x >> 40) & 0xFF)] ^
+          t[1 * 256 + ((x >> 48) & 0xFF)] ^ t[x >> 56];
+  }
+  TailIn2007Order(data, size, [&](std::uint8_t b) { crc = t[(crc ^ b) & 0xFFu] ^ (crc >> 8); });
   return crc;
 }
 
@@ -138,9 +238,12 @@ std::uint64_t DwgHeader2007Crc(const std::uint8_t* data, std::size_t size) {
   const std::uint64_t first = static_cast<std::uint64_t>(size) * kStep + kIncrement;
   const std::uint64_t second = first * kStep + kIncrement;
   std::uint64_t crc = ~((first << 32) + second + size);
-  In2007Order(
-      data, size, SIZE_MAX, [&](std::uint8_t b) { crc = kHeaderCrcTable[((crc >> 56) ^ b) & 0xFFu] ^ (crc << 8); },
-      [] {});
+  const auto take = [&](std::uint8_t b) { crc = kHeaderCrcTable[((crc >> 56) ^ b) & 0xFFu] ^ (crc << 8); };
+  for (; size >= 8; size -= 8, data += 8) {
+    take(data[6]), take(data[7]), take(data[4]), take(data[5]);
+    take(data[2]), take(data[3]), take(data[0]), take(data[1]);
+  }
+  TailIn2007Order(data, size, take);
   return ~crc;
 }
 
