@@ -114,12 +114,20 @@ inline std::string HeaderVariables(std::uint64_t handseed) {
   return v.Bytes();
 }
 
+// A location the object map gives beyond the objects' own, as a damaged or hostile map may: `into`
+// bytes past the start of the `object`-th object (0: the object itself, under a second handle).
+struct ExtraLocation {
+  std::size_t Object = 0;
+  std::size_t Into = 0;
+};
+
 // A 2000 file of the header variables of a new drawing, the class section (`classData`: the
-// classes' bit data, empty for none) and the objects with handles 0x10, 0x11, … in the object map.
-// With `checks`, each object and each block of the map ends with its CRC, as the CAD program
-// writes them; otherwise objects have none and the map's are 0.
+// classes' bit data, empty for none) and the objects with handles 0x10, 0x11, … in the object map,
+// then the `extra` locations under the handles after theirs. With `checks`, each object and each
+// block of the map ends with its CRC, as the CAD program writes them; otherwise objects have none
+// and the map's are 0.
 inline std::string Drawing(const std::string& classData, const std::vector<std::string>& objects,
-                           bool checks = false) {
+                           bool checks = false, const std::vector<ExtraLocation>& extra = {}) {
   // After the records, fourteen bytes of zero bits within the size: the reader takes them for one
   // record of class 0 (109 bits), which ends within them and past the last record's place.
   const std::string classes = FramedSection("\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A",
@@ -127,7 +135,8 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
                                             classData + std::string(14, '\0'));
   const std::string header = FramedSection("\xCF\x7B\x1F\x23\xFD\xDE\x38\xA9\x5F\x7C\x68\xB8\x4E\x6D\x33\x5F",
                                            "\x30\x84\xE0\xDC\x02\x21\xC7\x56\xA0\x83\x97\x47\xB1\x92\xCC\xA0",
-                                           HeaderVariables(0x10 + objects.size() - (objects.empty() ? 0 : 1)));
+                                           HeaderVariables(0x10 + objects.size() + extra.size() -
+                                                           (objects.empty() && extra.empty() ? 0 : 1)));
 
   // The file header, its CRC and its sentinel; the locators are filled in below and the CRC last.
   constexpr std::size_t kHeadEnd = 25 + 3 * 9;
@@ -167,26 +176,29 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
     }
   }
   // The object map: blocks of (handle step, offset step) pairs, each block starting from handle 0
-  // and offset 0, then the end block.
+  // and offset 0, then the end block. An offset step is signed: the last byte's 0x40 bit.
+  std::vector<std::size_t> located = at;
+  for (const ExtraLocation& e : extra) located.push_back(at.at(e.Object) + e.Into);
   std::string map;
-  for (std::size_t first = 0; first < at.size();) {
+  for (std::size_t first = 0; first < located.size();) {
     std::string pairs;
     std::size_t offset = 0;
     std::size_t i = first;
-    for (; i < at.size() && pairs.size() < 1900; ++i) {
+    for (; i < located.size() && pairs.size() < 1900; ++i) {
       for (std::size_t h = i == first ? 0x10 + i : 1;; h >>= 7) {
         pairs.push_back(static_cast<char>((h & 0x7F) | (h >= 0x80 ? 0x80 : 0)));
         if (h < 0x80) break;
       }
-      for (std::size_t v = at[i] - offset;;) {
+      const bool back = located[i] < offset;
+      for (std::size_t v = back ? offset - located[i] : located[i] - offset;;) {
         if (v < 0x40) {
-          pairs.push_back(static_cast<char>(v));
+          pairs.push_back(static_cast<char>(v | (back ? 0x40 : 0)));
           break;
         }
         pairs.push_back(static_cast<char>(0x80 | (v & 0x7F)));
         v >>= 7;
       }
-      offset = at[i];
+      offset = located[i];
     }
     const std::size_t block = map.size();
     map.push_back(static_cast<char>((pairs.size() + 2) >> 8));
@@ -209,7 +221,7 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
   return file;
 }
 
-inline std::string PolylineDrawing(int vertices, bool bulged) {
+inline std::string PolylineDrawing(int vertices, bool bulged, const std::vector<ExtraLocation>& extra = {}) {
   // The polyline: common entity data of model space, then its own fields.
   Bits e;
   EntityStart(e, 500, 0x10);  // type: the first class
@@ -242,7 +254,7 @@ inline std::string PolylineDrawing(int vertices, bool bulged) {
   c.tv("LWPOLYLINE");
   c.b(0);
   c.bs(498);
-  return Drawing(c.Bytes(), {e.Bytes()});
+  return Drawing(c.Bytes(), {e.Bytes()}, false, extra);
 }
 
 // A drawing of `count` hatches side by side, each a square of `side` with one family of

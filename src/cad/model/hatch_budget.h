@@ -19,17 +19,38 @@ inline constexpr double kHatchStepsPerLoad = 1.0e7;
 inline constexpr double kHatchStepsPerCrossing = 4.0;
 // Segment points kept by the hatches of one load (24 bytes each): a million segments.
 inline constexpr std::size_t kHatchPointsPerLoad = 2000000;
+// A drawing file smaller than this has a share of the budget in proportion to its size. A CAD
+// program saves tens of kilobytes of tables and dictionaries before a drawing's first entity, so
+// the drawings people make have all of it, while a file of a few damaged or hostile bytes cannot
+// buy more work or memory than its size: a kilobyte pays for a millisecond or two of pattern lines
+// and under a megabyte of their points.
+inline constexpr std::uint64_t kHatchFullBudgetBytes = 64 * 1024;
 
 struct TsgHatchBudget {
   double Steps = kHatchStepsPerLoad;
   std::size_t Points = kHatchPointsPerLoad;
   // Hatches whose pattern needed more than was left: drawn without their pattern lines.
   std::int64_t LeftOut = 0;
+  // The steps taken so far: the work the load's hatches have cost.
+  double StepsTaken = 0.0;
+
+  // The budget of a load of a drawing file of `bytes`.
+  static TsgHatchBudget ForFile(std::uint64_t bytes) {
+    TsgHatchBudget budget;
+    if (bytes < kHatchFullBudgetBytes) {
+      const double share = static_cast<double>(bytes) / static_cast<double>(kHatchFullBudgetBytes);
+      budget.Steps = kHatchStepsPerLoad * share;
+      // Points come in pairs, one pair to a segment.
+      budget.Points = static_cast<std::size_t>(static_cast<double>(kHatchPointsPerLoad / 2) * share) * 2;
+    }
+    return budget;
+  }
 
   // Takes n steps when that many are left.
   bool TakeSteps(double n) {
     if (!(n <= Steps)) return false;
     Steps -= n;
+    StepsTaken += n;
     return true;
   }
   bool TakePoints(std::size_t n) {

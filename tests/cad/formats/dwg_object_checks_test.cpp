@@ -418,6 +418,75 @@ TEST(DwgObjectChecks, AnObjectThatFailsItsCheckValueIsLeftOutAndCounted) {
   }
 }
 
+// A map that names one large record thousands of times, or thousands of places inside it that each
+// read as an object of their own running over the rest: each offset's check value is worked out
+// once, up to the next object's offset at most, so the bytes checked stay within the drawing's and
+// a few hostile bytes of map cannot buy seconds of checking.
+TEST(DwgObjectChecks, EachOffsetIsCheckedOnceAndNeverPastTheNextObject) {
+  constexpr std::size_t kRecord = 30000;  // bytes of the record's data
+  constexpr std::size_t kNamed = 5000;    // the extra locations the map gives
+  dwgsample::Bits line;
+  dwgsample::EntityStart(line, 19, 0x10);
+  line.b(1).rd(0.0).dd(10.0, 0.0).rd(0.0).dd(10.0, 0.0).b(1).b(1).h(3, 0).h(5, 0);
+  dwgsample::Bits head;
+  head.bs(79).rl(0).h(0, 0x11).bs(0);  // an XRECORD: type, bit size, handle, no extended data
+  std::string record = head.Bytes();
+  record.resize(record.size() + record.size() % 2, '\0');
+  const std::size_t filled = record.size();
+  // From here on every other byte of the record reads as the size of an object of 4,096 bytes.
+  while (record.size() < kRecord) record += std::string("\x00\x10", 2);
+  const struct {
+    const char* what;
+    std::size_t into;  // the first extra location, bytes past the record's start; then every `step`
+    std::size_t step;
+    bool recordSound;  // the record's own check still matches
+  } cases[] = {{"the record itself, again and again", 0, 0, true},
+               {"places inside the record", 2 + filled, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<dwgsample::ExtraLocation> extra;
+    for (std::size_t i = 0; i < kNamed; ++i) extra.push_back({1, c.into + i * c.step});
+    const std::string bytes = dwgsample::Drawing(std::string(), {line.Bytes(), record}, true, extra);
+    TsgDWGConverter converter;
+    converter.SetLoading(true, nullptr);
+    std::istringstream in(bytes);
+    TdwgReader reader(converter, in);
+    reader.SetVersion(acR2000);
+    try {
+      reader.ReadFile();
+    } catch (const EdwgError& e) {
+      // Inner places read as whatever their bytes make; failing is no harm, running long would be.
+      EXPECT_FALSE(c.recordSound) << e.what();
+    }
+    converter.SetLoading(false, nullptr);
+    EXPECT_LE(reader.CheckedBytes(), bytes.size());
+    EXPECT_GE(reader.CheckedBytes(), c.recordSound ? kRecord : 0);
+    ASSERT_EQ(reader.MapCount(), 2 + kNamed);
+    EXPECT_EQ(reader.SoundObjects(), c.recordSound ? 2 + kNamed : 1);
+    // The record is read once; the handles that name it again are left out and counted.
+    if (c.recordSound) {
+      EXPECT_EQ(reader.SkippedObjects(), static_cast<std::int64_t>(kNamed));
+    }
+  }
+}
+
+// A map that names one polyline under a thousand handles more: the polyline is read and kept once,
+// and the other handles are left out and counted, instead of a thousand copies of it read and kept
+// (a map of a few kilobytes naming a large polyline took seconds and gigabytes).
+TEST(DwgObjectChecks, AnObjectNamedUnderManyHandlesIsReadOnce) {
+  const std::vector<dwgsample::ExtraLocation> extra(1000, dwgsample::ExtraLocation{0, 0});
+  for (const bool repeated : {false, true}) {
+    SCOPED_TRACE(repeated ? "named 1,001 times" : "named once");
+    const std::string file =
+        dwgsample::PolylineDrawing(200, false, repeated ? extra : std::vector<dwgsample::ExtraLocation>{});
+    TsgDWGImage image;
+    std::istringstream in(file);
+    image.LoadFromStream(in);
+    EXPECT_EQ(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount(), 1);
+    EXPECT_EQ(image.SkippedObjects(), repeated ? 1000 : 0);
+  }
+}
+
 // The drawings made in memory carry no check values unless asked to, as a writer may leave them
 // out: their objects are read as they are.
 TEST(DwgObjectChecks, ADrawingWithoutCheckValuesIsReadWithoutThem) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "cad/model/layouts.h"
 #include "cad/model/polygons.h"
 #include "dwg_annotation_bits.h"
+#include "dwg_model_walk.h"
 #include "tools/dwg_small_drawing.h"
 
 namespace quorvi {
@@ -235,6 +237,77 @@ TEST(DwgHatch, ManyHostileHatchesShareOneBudgetPerLoad) {
   EXPECT_LT(drawn, kHatches / 2);
   EXPECT_LE(points, kHatchPointsPerLoad);
   EXPECT_EQ(image.SkippedObjects(), kHatches - drawn);
+}
+
+// A damaged drawing of a few hundred bytes whose two hatches ask for a million pattern lines each
+// (their spacing damaged to a millionth of their side): a file that small pays for a few
+// milliseconds and a few hundred kilobytes of pattern lines at most, so both hatches are shown
+// without them and counted, where before the first one made a million lines (a second of work and
+// 67 MB) for the load's whole budget.
+TEST(DwgHatch, ASmallFileCannotBuyMuchHatchWork) {
+  const std::string file = dwgsample::HatchesDrawing(2, 1.0, 1.0 / 999000.0);
+  ASSERT_LT(file.size(), 1024u);
+  TsgDWGImage image;
+  std::istringstream in(file);
+  image.LoadFromStream(in);
+  std::size_t points = 0;
+  int hatches = 0;
+  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children()) {
+    if (auto* h = As<TsgCADHatch>(e)) {
+      ++hatches;
+      points += h->Segments().size();
+    }
+  }
+  EXPECT_EQ(hatches, 2);
+  // About a millisecond of pattern lines, and the segments of a tenth of a megabyte.
+  EXPECT_LE(image.Converter()->HatchBudget().StepsTaken, 2.0e5);
+  EXPECT_LE(points, 10000u);
+  EXPECT_EQ(image.SkippedObjects(), 2);
+}
+
+// The same hatches with the spacing a drawing of their size would have draw whole: the budget a
+// small file has is ample for the hatches it can hold.
+TEST(DwgHatch, ASmallFileDrawsHatchesOfItsSize) {
+  const std::string file = dwgsample::HatchesDrawing(2, 1.0, 1.0 / 50.0);
+  TsgDWGImage image;
+  std::istringstream in(file);
+  image.LoadFromStream(in);
+  std::size_t points = 0;
+  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children())
+    if (auto* h = As<TsgCADHatch>(e)) points += h->Segments().size();
+  EXPECT_EQ(points, 2u * 2u * 50u);
+  EXPECT_EQ(image.SkippedObjects(), 0);
+}
+
+// The hatches of the example drawings draw as they always have: the segment points of all their
+// pattern lines, and nothing left out (R13 has no hatches).
+TEST(DwgHatch, TheExampleDrawingsDrawTheirHatchesWhole) {
+  const std::filesystem::path dir = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg";
+  const struct {
+    const char* file;
+    int hatches;
+    std::size_t points;
+  } cases[] = {{"example_r13.dwg", 0, 0},     {"example_r14.dwg", 1, 2594},  {"example_2000.dwg", 1, 2594},
+               {"example_2004.dwg", 1, 2594}, {"example_2007.dwg", 1, 2594}, {"example_2010.dwg", 1, 2594}};
+  for (const auto& c : cases) {
+    const std::filesystem::path path = dir / c.file;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+    SCOPED_TRACE(c.file);
+    TsgDWGImage image;
+    image.LoadFromFile(path.string());
+    std::size_t points = 0;
+    int hatches = 0;
+    dwgtest::WalkModel(*image.Converter(), [&](TsgDXFEntity* e) {
+      if (auto* h = As<TsgCADHatch>(e)) {
+        ++hatches;
+        points += h->Segments().size();
+      }
+    });
+    EXPECT_EQ(hatches, c.hatches);
+    EXPECT_EQ(points, c.points);
+    EXPECT_EQ(image.SkippedObjects(), 0);
+    EXPECT_EQ(image.Converter()->HatchBudget().LeftOut, 0);
+  }
 }
 
 }  // namespace

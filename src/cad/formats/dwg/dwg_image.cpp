@@ -6,6 +6,7 @@
 #include "cad/formats/dwg/dwg12_reader.h"
 #include "cad/formats/dwg/dwg_error.h"
 #include "cad/formats/dwg/dwg_reader.h"
+#include "cad/model/hatch_budget.h"
 #include "cad/model/layouts.h"
 #include "platform/codepage.h"
 #include "platform/regular_file.h"
@@ -128,6 +129,7 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
     fresh->GetDWGVersion(text, version);  // raises for versions no reader reads
     loading_ = fresh;
     fresh->SetLoading(true, nullptr);
+    fresh->HatchBudget() = TsgHatchBudget::ForFile(static_cast<std::uint64_t>(end - start));
     auto progress = [this](int stage, std::int64_t done, std::int64_t total) { DoProgress(stage, done, total); };
     if (version > acR12) {
       TdwgReader reader(*fresh, stream);

@@ -460,16 +460,42 @@ std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_
   }
 }
 
-bool TdwgReader::CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent) {
-  bool ok = false;
-  if (extent && extent->End + 2 <= imageSize_) {
-    const std::size_t first = static_cast<std::size_t>(map_[slot].Offset);
-    const std::size_t last = static_cast<std::size_t>(extent->End);
-    const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
-    ok = DwgCrc16(image_ + first, last - first) == stored;
+void TdwgReader::PlanChecks() {
+  std::vector<std::pair<std::int64_t, std::size_t>> order(map_.size());  // offset, slot
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) order[slot] = {map_[slot].Offset, slot};
+  // Writers put the objects in handle order as a rule, so the map is mostly in file order already.
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+  checkSpans_.assign(map_.size(), CheckSpan{});
+  for (std::size_t k = 0; k < order.size();) {
+    std::size_t next = k + 1;
+    while (next < order.size() && order[next].first == order[k].first) ++next;
+    // The next object's offset; one the map puts before the drawing or beyond it bounds nothing.
+    std::uint64_t limit = imageSize_;
+    if (next < order.size() && order[next].first > 0) {
+      limit = std::min<std::uint64_t>(static_cast<std::uint64_t>(order[next].first), imageSize_);
+    }
+    for (std::size_t i = k; i < next; ++i) checkSpans_[order[i].second] = CheckSpan{order[k].second, limit};
+    k = next;
   }
-  map_[slot].Checked = ok ? MapItem::Check::Sound : MapItem::Check::Failed;
-  return ok;
+}
+
+bool TdwgReader::CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent) {
+  if (checkSpans_.size() != map_.size()) PlanChecks();
+  const CheckSpan span = checkSpans_[slot];
+  MapItem::Check& checked = map_[span.First].Checked;
+  if (checked == MapItem::Check::Unknown) {
+    bool ok = false;
+    if (extent && extent->End + 2 <= span.Limit) {
+      const std::size_t first = static_cast<std::size_t>(map_[slot].Offset);
+      const std::size_t last = static_cast<std::size_t>(extent->End);
+      const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
+      ok = DwgCrc16(image_ + first, last - first) == stored;
+      checkedBytes_ += last - first;
+    }
+    checked = ok ? MapItem::Check::Sound : MapItem::Check::Failed;
+  }
+  map_[slot].Checked = checked;
+  return checked == MapItem::Check::Sound;
 }
 
 bool TdwgReader::IsSound(std::size_t slot) {
@@ -592,6 +618,12 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   const bool sound = map_[slot].Checked == MapItem::Check::Unknown ? CheckObject(slot, extent)
                                                                    : map_[slot].Checked == MapItem::Check::Sound;
   if (!extent) return skip();
+  // A map that names one offset under several handles is damaged: the object there is read once,
+  // through the first of them to be read, and the others are left out and counted. Read again for
+  // each, a few bytes of map would make one large object be read, and kept, thousands of times.
+  if (checkSpans_.size() != map_.size()) PlanChecks();
+  const std::size_t first = checkSpans_[slot].First;
+  if (map_[first].Taken) return skip();
 
   // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
   // well-formed drawings store shorter, and their texts and handles come from their own streams.
@@ -632,6 +664,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     delete object->Entity;
     return nullptr;
   }
+  map_[first].Taken = true;
   progressCounter_ += 2;
   DoProgress(1);
   if (object == nullptr) return sound ? settle(nullptr) : skip();

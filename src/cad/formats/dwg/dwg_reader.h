@@ -69,6 +69,9 @@ class TdwgReader {
   std::int64_t SkippedObjects() const { return skipped_; }
   // The objects of the map whose bytes match their check values.
   std::size_t SoundObjects();
+  // The bytes taken through the objects' check values so far: each offset's once, up to the next
+  // object's at most, so never more than the drawing holds.
+  std::uint64_t CheckedBytes() const { return checkedBytes_; }
   // Whether the object of a handle failed its check value in a drawing whose objects carry them, or
   // may be one that a damaged object map block located.
   bool FailedCheck(std::uint64_t handle);
@@ -123,6 +126,9 @@ class TdwgReader {
     Check Checked = Check::Unknown;
     // Left out of the drawing for damage, and counted.
     bool LeftOut = false;
+    // Of the first slot of an offset: the object there has been read through one of the slots
+    // that name it.
+    bool Taken = false;
   };
   // Where an object's parts lie: its size in bytes, the bit after the size, the size of its handle
   // stream in bits (2010 drawings, which store it next), the bit its data starts at, and the byte
@@ -150,8 +156,11 @@ class TdwgReader {
   std::optional<ObjectExtent> FindObjectExtent(std::int64_t offset) const;
   // Whether the object of a slot matches its check value, worked out on the first ask.
   bool IsSound(std::size_t slot);
-  // Works out the check of the object of a slot over the bytes its extent spans, once.
+  // Works out the check of the object of a slot over the bytes its extent spans, once for all the
+  // slots of its offset; an extent that runs into the next object's bytes fails its check.
   bool CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent);
+  // Orders the map's offsets for the checks (on the first check of a load).
+  void PlanChecks();
   // Whether the drawing's objects carry check values: most of them match theirs. Only an object
   // that fails its check asks, so a sound drawing never takes its objects through the check twice.
   bool CarriesChecks();
@@ -208,6 +217,17 @@ class TdwgReader {
   // values (a writer that leaves them out) are read without them.
   enum class Checks : std::uint8_t { Unknown, Carried, Absent };
   Checks checks_ = Checks::Unknown;
+  // For each slot of the map: the slot that holds the check of every slot of the same offset, and
+  // the offset of the next object in the file (or the image's end), which bounds its check. A
+  // damaged size cannot make one object's check run over the others, and a map that names one
+  // offset many times does not take its bytes through the check again: the bytes checked in one
+  // load are at most the drawing's.
+  struct CheckSpan {
+    std::size_t First = 0;
+    std::uint64_t Limit = 0;
+  };
+  std::vector<CheckSpan> checkSpans_;
+  std::uint64_t checkedBytes_ = 0;
   // One block of the object map that failed its check value while the others matched theirs: the
   // objects it located were left out and counted, and their handles lie strictly between these.
   bool mapGap_ = false;
