@@ -1,9 +1,10 @@
 // The drawing view and the frame: loading and first painting each document template in a view of
 // the main window's size, painting a survey drawing of 10,000 points with their crosses and names
-// (the display list built and painted, a repaint of the unchanged view, a refit shown), the same
-// crosses and names drawn by a plain QPainter as the baseline of those, deleting the points by
-// layer, and printing a five-page record to PDF. Each benchmark reports the process's peak memory
-// so far (run one at a time with --benchmark_filter for the figure of one).
+// (the display list built and painted, a repaint of the unchanged view, painted anew at the fitted
+// scale and zoomed out, a refit shown), the same crosses and names drawn by a plain QPainter as the
+// baseline of those, deleting the points by layer, and printing a five-page record to PDF. Each
+// benchmark reports the process's peak memory so far (run one at a time with --benchmark_filter
+// for the figure of one).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -120,6 +121,26 @@ void SurveyDrawingPaint(benchmark::State& state) {
   ReportPeak(state);
 }
 BENCHMARK(SurveyDrawingPaint)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same drawing at the fitted scale (Arg 1) and zoomed out to a quarter of it (Arg 4), where the
+// names stand about two pixels high: moved by a pixel and painted anew (the view's kept picture
+// is of the old place), as a scroll paints it.
+void SurveyDrawingZoomedOutPaint(benchmark::State& state) {
+  ScriptedUi ui;
+  auto frame = MakeFrame(ui);
+  FillSurvey(*frame);
+  frame->View()->SetScale(frame->View()->GetScale() / static_cast<double>(state.range(0)));
+  QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+  Paint(*frame, image);
+  int step = 1;
+  for (auto _ : state) {
+    frame->View()->MovePictureRect(step, 0);
+    step = -step;
+    Paint(*frame, image);
+  }
+  ReportPeak(state);
+}
+BENCHMARK(SurveyDrawingZoomedOutPaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The main window's way after an edit: the model changed, the frame refitted, the view shown.
 void SurveyDrawingFitAndShow(benchmark::State& state) {

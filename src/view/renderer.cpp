@@ -596,11 +596,20 @@ QPolygonF ClipPolygon(const QPolygonF& poly, const QRectF& r) {
   return in;
 }
 
+// On screen, texts whose capitals stand lower than this many device pixels are drawn as a mark
+// (Painter::TextMark): below it neither digits nor Hangul can be told apart, while from about
+// three and a half pixels up a point name can still just be read.
+constexpr double kSmallestReadableText = 3.0;
+
 class Painter {
  public:
   Painter(const TsgDisplayList& list, QPainter& p, const TsgViewTransform& t, const QRectF& clip,
           const TsgPaintSettings& s)
-      : list_(list), p_(p), t_(t), clip_(clip), s_(s) {}
+      : list_(list), p_(p), t_(t), clip_(clip), s_(s) {
+    // Painter units to device pixels (a high-density screen has two or more to the unit).
+    const double scale = std::sqrt(std::fabs(p.deviceTransform().determinant()));
+    if (std::isfinite(scale) && scale > 0.0) pixelScale_ = scale;
+  }
 
   // Texts are blended straight into the painter's image when it is one the blending can write
   // and the painter does nothing the blending would not: it only scales evenly and moves, clips
@@ -855,6 +864,10 @@ class Painter {
     device.SetRow(3, {t_.OriginX, t_.OriginY, 0});
     const TFMatrix m = MatXMat(text.Matrix, device);
     const TPlacedGlyph* glyphs = list_.Placed.data() + text.PlacedFirst;
+    if (!s_.Printer && CapHeightPixels(m) < kSmallestReadableText) {
+      TextMark(glyphs, text.PlacedCount, m, item.Color);
+      return;
+    }
     if (image_ != nullptr) {
       const double s = imageScale_;
       const TsgGlyphAffine a{m.M[0][0] * s, m.M[0][1] * s, m.M[1][0] * s, m.M[1][1] * s,
@@ -883,6 +896,49 @@ class Painter {
     if (path.isEmpty()) return;
     SetAntialiasing(true);
     p_.fillPath(path, QBrush(QColor::fromRgba(item.Color)));
+  }
+
+  // How tall the text's capitals stand on the device's pixels: the glyph units' upright vector
+  // measured across the baseline, so that turned, slanted and narrowed texts measure as they
+  // read.
+  double CapHeightPixels(const TFMatrix& m) const {
+    const double ax = m.M[0][0], ay = m.M[0][1];
+    const double along = std::hypot(ax, ay);
+    if (!(along > 0.0)) return 0.0;
+    const double across = std::fabs(ax * m.M[1][1] - ay * m.M[1][0]) / along;
+    return across * kCapHeightUnits * pixelScale_;
+  }
+
+  // A text too small to read on screen is drawn as the line its letters would make from afar:
+  // one pixel in its colour through the middle of its letters, from the first letter's left edge
+  // to the last one's right edge, along its baseline. It costs one line where its glyphs would
+  // cost a blend each, and the drawing still shows where its texts are and how long they run.
+  void TextMark(const TPlacedGlyph* glyphs, std::uint32_t count, const TFMatrix& m, QRgb color) {
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    double bottom = left, top = -left;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const TGlyphOutline* outline = glyphs[k].Outline;
+      if (outline == nullptr || outline->Contours.empty()) continue;  // a blank
+      left = std::min(left, glyphs[k].Pen + outline->MinX);
+      right = std::max(right, glyphs[k].Pen + outline->MaxX);
+      bottom = std::min(bottom, outline->MinY);
+      top = std::max(top, outline->MaxY);
+    }
+    if (!(left <= right) || !(bottom <= top)) return;  // blanks only: nothing shows
+    const double y = (bottom + top) / 2.0;
+    const auto map = [&](double x) {
+      return QPointF(x * m.M[0][0] + y * m.M[1][0] + m.M[3][0], x * m.M[0][1] + y * m.M[1][1] + m.M[3][1]);
+    };
+    const QPointF a = map(left), b = map(right);
+    SetPen(color, 1.0);
+    lines_.clear();
+    AddClipped(a, b);
+    if (lines_.isEmpty()) return;
+    if (lines_.front().p1().toPoint() == lines_.front().p2().toPoint()) {
+      Dot(lines_.front().p1());
+      return;
+    }
+    p_.drawLines(lines_);
   }
 
   void Image(const TsgDrawItem& item) {
@@ -916,6 +972,7 @@ class Painter {
   // Texts blended straight into this image (BlendTextsInto), else filled as paths.
   QImage* image_ = nullptr;
   TsgGlyphMaskCache* glyphCache_ = nullptr;
+  double pixelScale_ = 1.0;  // painter units to device pixels, on average over both axes
   double imageScale_ = 1.0;  // painter coordinates to image pixels: scaled evenly, then moved
   double imageDx_ = 0.0;
   double imageDy_ = 0.0;

@@ -1,12 +1,14 @@
 // A text is drawn with exactly the glyphs it was measured with: every painted outline point lies in
 // the text's box, the box is no larger than those points and the pen line of the text, and every
 // dark pixel of the painted text lies in the box mapped to pixels. Texts blended from kept glyph
-// coverage paint what filling their outlines paints, within antialiasing.
+// coverage paint what filling their outlines paints, within antialiasing. On screen, texts too
+// small to read are a line where their letters would stand.
 #include <gtest/gtest.h>
 
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "cad/model/text.h"
@@ -198,6 +200,111 @@ TEST(TextDrawing, CachedGlyphsPaintTheFilledOutlines) {
         EXPECT_GT(viewtest::InkPixels(reference), 20) << what << ": the text is painted";
       }
     }
+  }
+}
+
+// On screen a text whose capitals stand lower than a few device pixels is one line in its colour
+// through the middle of its letters, along its baseline, from its first letter to its last; no
+// glyph is rasterized for it. Larger texts, texts on a high-density screen that stand tall enough
+// in its pixels, and every text on paper keep their glyphs.
+TEST(TextDrawing, TextsTooSmallToReadAreALineOnScreen) {
+  viewtest::App();
+  const int w = 300, h = 200;
+  struct Paint {
+    const char* what;
+    const TextCase& text;
+    double capPixels;      // the text's height in view pixels
+    double painterScale;   // device pixels per view pixel
+    bool printer;
+    bool cached;           // glyphs blended into the image (else filled as paths)
+    bool mark;             // drawn as its line
+  };
+  const TextCase& latin = kCases[0];
+  const TextCase& hangul = kCases[1];
+  const TextCase& turned = kCases[3];
+  const Paint paints[] = {
+      {"2.5 px latin", latin, 2.5, 1.0, false, true, true},
+      {"2.5 px latin, outlines filled", latin, 2.5, 1.0, false, false, true},
+      {"1.5 px hangul", hangul, 1.5, 1.0, false, true, true},
+      {"2.9 px turned by 30 degrees", turned, 2.9, 1.0, false, true, true},
+      {"3.5 px latin", latin, 3.5, 1.0, false, true, false},
+      {"2.5 px latin on a screen of two pixels a unit", latin, 2.5, 2.0, false, true, false},
+      {"2.5 px latin printed", latin, 2.5, 1.0, true, true, false},
+      {"2.5 px hangul printed, outlines filled", hangul, 2.5, 1.0, true, false, false},
+  };
+  for (const Paint& p : paints) {
+    viewtest::MemDrawing d;
+    TsgDXFText* text = MakeText(d, p.text);
+    const TFRect box = text->GetBox();
+    TsgDisplayList list;
+    BuildDisplayList(d.conv, list);
+    ASSERT_EQ(list.Texts.size(), 1u) << p.what;
+    const double scale = p.capPixels / p.text.height;
+    const double cx = (box.Left() + box.Right()) / 2, cy = (box.Top() + box.Bottom()) / 2;
+    const TsgViewTransform t{scale, scale, w / 2.0 - cx * scale, h / 2.0 + cy * scale};
+    const auto paint = [&](bool cached, TsgGlyphMaskCache& cache) {
+      QImage img(static_cast<int>(w * p.painterScale), static_cast<int>(h * p.painterScale), QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter painter(&img);
+      painter.setTransform(QTransform::fromScale(p.painterScale, p.painterScale));
+      TsgPaintSettings s;
+      s.Printer = p.printer;
+      s.DevicePxPerMm = 10.0;
+      s.CachedGlyphs = cached;
+      s.GlyphCache = &cache;
+      PaintDisplayList(list, painter, t, QRectF(0, 0, w, h), s);
+      return img;
+    };
+    TsgGlyphMaskCache cache;
+    const QImage img = paint(p.cached, cache);
+    ASSERT_GT(viewtest::InkPixels(img), 0) << p.what << ": the text shows";
+    if (p.cached) {
+      EXPECT_EQ(cache.Count() == 0, p.mark) << p.what << ": glyphs rasterized";
+    }
+    if (!p.mark) {
+      // The glyphs themselves, as their outlines filled paint them.
+      TsgGlyphMaskCache none;
+      const viewtest::PaintDifference diff = viewtest::Compare(paint(false, none), img);
+      EXPECT_LE(diff.Largest, viewtest::kAntialiasingTolerance) << p.what;
+      EXPECT_EQ(diff.AwayFromEdges, 0) << p.what;
+      continue;
+    }
+    // The line through the middle of the letters' outlines, in device pixels.
+    const TsgTextItem& item = list.Texts[0];
+    const std::vector<TGlyphContour> outlines = item.Glyphs->GetOutlines(item.Chars, IdentityMat());
+    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    for (const TGlyphContour& contour : outlines)
+      for (const TFPoint& q : contour) {
+        left = std::min(left, q.X);
+        right = std::max(right, q.X);
+        bottom = std::min(bottom, q.Y);
+        top = std::max(top, q.Y);
+      }
+    const auto device = [&](double x) {
+      const TFPoint q = PtXMat({x, (bottom + top) / 2, 0.0}, item.Matrix);
+      return QPointF(t.ToDeviceX(q.X), t.ToDeviceY(q.Y));
+    };
+    const QPointF a = device(left), b = device(right);
+    const QPointF along = b - a;
+    const double length = std::hypot(along.x(), along.y());
+    ASSERT_GT(length, 1.0) << p.what;
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb c = img.pixel(x, y);
+        if (qGray(c) >= 250) continue;
+        ++ink;
+        EXPECT_TRUE(viewtest::IsDark(c)) << p.what << ": a crisp line, not blended glyphs, at " << x << "," << y;
+        // The pixel's centre lies within a pixel of the line, between its ends.
+        const QPointF r = QPointF(x + 0.5, y + 0.5) - a;
+        const double s = (r.x() * along.x() + r.y() * along.y()) / length;
+        const double off = std::fabs(r.x() * along.y() - r.y() * along.x()) / length;
+        EXPECT_TRUE(s >= -1.0 && s <= length + 1.0 && off <= 1.0) << p.what << ": ink away from the line at " << x << ","
+                                                                   << y;
+        if (HasFailure()) break;
+      }
+    // The line runs the whole length of the letters: a pixel for each step along its longer axis.
+    EXPECT_GE(ink, static_cast<int>(std::max(std::fabs(along.x()), std::fabs(along.y())))) << p.what;
   }
 }
 
