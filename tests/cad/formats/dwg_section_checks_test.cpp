@@ -66,6 +66,12 @@ std::map<std::string, Span> PartsR2000(const std::string& file) {
   return parts;
 }
 
+// The sections of 2004 to 2010 that are parts of their own when they take one page.
+constexpr std::pair<const char*, const char*> kSinglePageParts[] = {{"header variables", "AcDb:Header"},
+                                                                    {"classes", "AcDb:Classes"},
+                                                                    {"object map", "AcDb:Handles"},
+                                                                    {"template", "AcDb:Template"}};
+
 // A system page of 2004 or 2010 decompressed, from its header at `at`.
 std::vector<std::uint8_t> SystemPage(const std::string& file, std::size_t at) {
   const auto* head = reinterpret_cast<const std::uint8_t*>(file.data()) + at;
@@ -77,7 +83,8 @@ std::vector<std::uint8_t> SystemPage(const std::string& file, std::size_t at) {
 
 // The parts of a 2004 or 2010 file: the file header up to the first page, the page map and the
 // section map (system pages: header and compressed data), and the data pages (header and
-// compressed data) of the header variables and the classes.
+// compressed data) of the header variables, the classes, the object map and the template (where
+// each takes one page), and of the objects ("objects page 0" ...).
 std::map<std::string, Span> Parts2004(const std::string& file) {
   std::uint8_t header[0x6C];
   std::memcpy(header, file.data() + 0x80, sizeof header);
@@ -102,11 +109,16 @@ std::map<std::string, Span> Parts2004(const std::string& file) {
     const std::uint8_t* d = map.data() + pos;
     const std::uint32_t pages = LoadLE32(d + 8);
     const std::string name(reinterpret_cast<const char*>(d + 32), strnlen(reinterpret_cast<const char*>(d + 32), 64));
-    for (const auto& [part, section] : {std::pair{"header variables", "AcDb:Header"}, {"classes", "AcDb:Classes"}}) {
-      if (name != section || pages != 1) continue;
-      const std::size_t page = address.at(static_cast<std::int32_t>(LoadLE32(d + 96)));
+    const auto dataPage = [&](std::uint32_t k) {
+      const std::size_t page = address.at(static_cast<std::int32_t>(LoadLE32(d + 96 + 16 * static_cast<std::size_t>(k))));
       const std::uint32_t compressed = Le32(file, page + 8) ^ 0x4164536Bu ^ static_cast<std::uint32_t>(page);
-      parts[part] = {page, 32 + compressed};
+      return Span{page, 32 + compressed};
+    };
+    for (const auto& [part, section] : kSinglePageParts) {
+      if (name == section && pages == 1) parts[part] = dataPage(0);
+    }
+    if (name == "AcDb:AcDbObjects") {
+      for (std::uint32_t k = 0; k < pages; ++k) parts["objects page " + std::to_string(k)] = dataPage(k);
     }
     pos += 96 + 16 * static_cast<std::size_t>(pages);
   }
@@ -189,14 +201,14 @@ Layout2007 ReadLayout2007(const std::string& file) {
 
 // The parts of a 2007 file: the file header (its plain part and its coded block up to the first
 // page), the page map and the section map (their coded blocks), and the coded pages of the header
-// variables and the classes.
+// variables, the classes, the object map and the template.
 std::map<std::string, Span> Parts2007(const std::string& file) {
   const Layout2007 layout = ReadLayout2007(file);
   std::map<std::string, Span> parts{{"file header", {0, 0x480}},
                                     {"page map", {layout.pageMapAt, layout.pageMapSize}},
                                     {"section map", layout.sectionMap}};
   for (const Section2007& s : layout.sections) {
-    for (const auto& [part, section] : {std::pair{"header variables", "AcDb:Header"}, {"classes", "AcDb:Classes"}}) {
+    for (const auto& [part, section] : kSinglePageParts) {
       if (s.name == section && s.pages.size() == 1) parts[part] = layout.pages.at(s.pages[0].id);
     }
   }
@@ -336,10 +348,14 @@ TEST(DwgSectionChecks, ADamagedPartFailsTheLoadByName) {
       {"example_2010.dwg", "page map", 9, 0x01, "DWG page map is corrupted"},
       {"example_2004.dwg", "section map", 20 + 100, 0x08, "DWG section map is corrupted"},
       {"example_2010.dwg", "section map", 20 + 7, 0x40, "DWG section map is corrupted"},
-      {"example_2004.dwg", "header variables", 32 + 60, 0x01, "DWG section page is corrupted"},
-      {"example_2010.dwg", "header variables", 32 + 5, 0x10, "DWG section page is corrupted"},
-      {"example_2004.dwg", "classes", 32 + 300, 0x80, "DWG section page is corrupted"},
-      {"example_2010.dwg", "classes", 4, 0x01, "DWG section page is corrupted"},
+      {"example_2004.dwg", "header variables", 32 + 60, 0x01, "DWG header variables section page is corrupted"},
+      {"example_2010.dwg", "header variables", 32 + 5, 0x10, "DWG header variables section page is corrupted"},
+      {"example_2004.dwg", "classes", 32 + 300, 0x80, "DWG classes section page is corrupted"},
+      {"example_2010.dwg", "classes", 4, 0x01, "DWG classes section page is corrupted"},
+      {"example_2004.dwg", "object map", 32 + 17, 0x04, "DWG object map section page is corrupted"},
+      {"example_2010.dwg", "object map", 8, 0x20, "DWG object map section page is corrupted"},
+      {"example_2004.dwg", "template", 32 + 2, 0x01, "DWG template section page is corrupted"},
+      {"example_2010.dwg", "template", 20, 0x02, "DWG template section page is corrupted"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ", " + c.part + " " + std::to_string(static_cast<std::ptrdiff_t>(c.at)));
@@ -351,6 +367,54 @@ TEST(DwgSectionChecks, ADamagedPartFailsTheLoadByName) {
     std::string message;
     LoadCopy(bytes, message);
     EXPECT_EQ(message, c.message);
+  }
+}
+
+// One bit of the version text of a later drawing that names an older version the R12 reader reads:
+// that reader failed with "Stream read error", a part of a layout the file does not have. The
+// message names the version text. Every other flip of the version text fails too: as a version the
+// readers do not know, or by the file header's CRC (R13 to 2000), which covers the text.
+TEST(DwgSectionChecks, AFlippedVersionTextIsNamed) {
+  if (!fs::exists(kDwgDir)) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
+  const std::string kNotTheFiles = "DWG version ID does not match the file: ";
+  const struct {
+    const char* file;
+    std::size_t at;
+    std::uint8_t mask;
+    const char* text;  // the version text after the flip
+  } cases[] = {
+      {"example_r13.dwg", 4, 0x01, "AC1002"},
+      {"example_r14.dwg", 4, 0x01, "AC1004"},
+      {"example_2010.dwg", 4, 0x02, "AC1004"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string bytes = LoadBytes(kDwgDir / c.file);
+    bytes[c.at] = static_cast<char>(bytes[c.at] ^ c.mask);
+    std::string message;
+    LoadCopy(bytes, message);
+    EXPECT_EQ(message, kNotTheFiles + '"' + c.text + '"');
+  }
+  for (const char* file : {"example_r13.dwg", "example_r14.dwg", "example_2000.dwg", "example_2004.dwg",
+                           "example_2007.dwg", "example_2010.dwg"}) {
+    std::string bytes = LoadBytes(kDwgDir / file);
+    std::map<std::string, int> messages;
+    for (std::size_t at = 0; at < 6; ++at) {
+      for (int bit = 0; bit < 8; ++bit) {
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+        std::string message;
+        LoadCopy(bytes, message);
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+        const bool named = message.rfind("Unsupported old DWG version ID: ", 0) == 0 ||
+                           message.rfind("Unsupported new DWG version ID: ", 0) == 0 ||
+                           message.rfind(kNotTheFiles, 0) == 0 || message == "DWG file header is corrupted";
+        EXPECT_TRUE(named) << file << " byte " << at << ", bit " << bit << ": " << message;
+        ++messages[message.substr(0, message.find(':'))];
+      }
+    }
+    std::printf("%s, every bit of the version text:", file);
+    for (const auto& [text, count] : messages) std::printf(" %d %s;", count, text.c_str());
+    std::printf("\n");
   }
 }
 
@@ -397,9 +461,16 @@ TEST(DwgSectionChecks, A2007PageTheCodeMisreadsFailsTheLoad) {
     const char* file;
     const char* section;
     std::vector<Change> damage;
+    const char* message;
   } cases[] = {
-      {"2007/Line.dwg", "AcDb:Handles", {{0xef61, 0x18}, {0xef4c, 0x06}, {0xee14, 0xf3}, {0xedc0, 0xaf}, {0xeea1, 0xc3}}},
-      {"example_2007.dwg", "AcDb:Template", {{0x6b340, 0xd3}, {0x6b385, 0x31}, {0x6b3fb, 0xa5}}},
+      {"2007/Line.dwg",
+       "AcDb:Handles",
+       {{0xef61, 0x18}, {0xef4c, 0x06}, {0xee14, 0xf3}, {0xedc0, 0xaf}, {0xeea1, 0xc3}},
+       "DWG object map section page is corrupted"},
+      {"example_2007.dwg",
+       "AcDb:Template",
+       {{0x6b340, 0xd3}, {0x6b385, 0x31}, {0x6b3fb, 0xa5}},
+       "DWG template section page is corrupted"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -418,7 +489,7 @@ TEST(DwgSectionChecks, A2007PageTheCodeMisreadsFailsTheLoad) {
     }
     std::string message;
     LoadCopy(bytes, message);
-    EXPECT_EQ(message, "DWG section page is corrupted");
+    EXPECT_EQ(message, c.message);
   }
 }
 
@@ -446,7 +517,7 @@ TEST(DwgSectionChecks, A2007PageOtherThanTheMapStatesFailsTheLoad) {
   bytes.replace(to.offset, to.size, other, from.offset, from.size);
   std::string message;
   LoadCopy(bytes, message);
-  EXPECT_EQ(message, "DWG section page is corrupted");
+  EXPECT_EQ(message, "DWG template section page is corrupted");
 }
 
 // --- sweeps
@@ -524,6 +595,68 @@ TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgSectionChecksSweep, ::testing::ValuesIn(Sweeps()), SweepName);
+
+// One bit of a data page of the objects section of a 2004 or 2010 drawing: the page's sum tells the
+// damage, and the page's place in the section tells which objects lie in it. The load fails naming
+// the objects section's page, or leaves out and counts what it lost, or is the drawing; never
+// silent, never another part's message (a damaged table entry or block header, which other objects
+// find by handle, said the file header was damaged). The sweep takes one bit of every k-th byte of
+// each page (about 24 a page); with QUORVI_FULL_DAMAGE_SWEEPS every bit of every byte.
+class DwgObjectPagesSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DwgObjectPagesSweep, FlippedBitsFailByTheObjectsPageOrAreReported) {
+  const fs::path path = kDwgDir / GetParam();
+  if (!fs::exists(path)) GTEST_SKIP() << "fixtures absent: " << path;
+  std::string bytes = LoadBytes(path);
+  std::string message;
+  Load whole = LoadCopy(bytes, message);
+  ASSERT_EQ(message, "");
+  // Only the drawing's own objects count: the model gives what it makes itself (the lines of a
+  // region's outline, the blocks of dimensions) handles after the drawing's, which shift when an
+  // object is left out.
+  const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::vector<std::uint8_t> image = bytes.substr(0, 6) == "AC1018" ? RebuildDwg2004(file, bytes.size())
+                                                                         : RebuildDwg2010(file, bytes.size());
+  std::set<std::uint64_t> mapped;
+  for (const auto& object : dwgtest::ObjectMap(std::string(image.begin(), image.end()))) mapped.insert(object.first);
+  ASSERT_FALSE(mapped.empty());
+  std::erase_if(whole.objects, [&](const ModelObject& o) { return mapped.count(o.Handle) == 0; });
+  std::erase_if(whole.texts, [&](const auto& text) { return mapped.count(text.first) == 0; });
+  const bool every = FullSweeps();
+  std::map<std::string, int> messages;
+  std::array<int, 4> tally{};
+  int pages = 0;
+  for (const auto& [part, span] : Parts(bytes)) {
+    if (part.rfind("objects page ", 0) != 0) continue;
+    ++pages;
+    const std::size_t stride = every ? 1 : std::max<std::size_t>(1, span.size / 24);
+    for (std::size_t p = span.offset; p < span.offset + span.size; p += stride) {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (!every && static_cast<std::size_t>(bit) != (p / stride) % 8) continue;
+        const char mask = static_cast<char>(1 << bit);
+        bytes[p] ^= mask;
+        std::string detail;
+        const Outcome o = Judge(whole, bytes, detail);
+        bytes[p] ^= mask;
+        ++tally[static_cast<std::size_t>(o)];
+        if (o == Outcome::Failed) {
+          ++messages[detail];
+          EXPECT_EQ(detail, "DWG objects section page is corrupted") << part << " byte " << p - span.offset;
+        }
+        EXPECT_NE(o, Outcome::Silent) << part << " byte " << p - span.offset << ", bit " << bit << ": " << detail;
+      }
+    }
+  }
+  ASSERT_GT(pages, 0);
+  std::printf("%s, %d objects pages, %s: %d failed, %d whole, %d reported, %d silent\n", GetParam(), pages,
+              every ? "every bit" : "one bit of about 24 bytes a page", tally[0], tally[1], tally[2], tally[3]);
+  for (const auto& [text, count] : messages) std::printf("  %d: %s\n", count, text.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDrawings, DwgObjectPagesSweep, ::testing::Values("example_2004.dwg", "example_2010.dwg"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 12);
+                         });
 
 // Damage beyond what the code of a 2007 data page corrects: a few bytes changed in one block of 255
 // (the code corrects two). The load fails, or leaves out and counts what it lost, or is the drawing;

@@ -253,7 +253,8 @@ TEST(DwgSyntheticSections, A2004DrawingPageByPage) {
   EXPECT_EQ(ReadDwgImageLocators(image)[dsSummaryInfo].Size, kSummaryData.size());
 }
 
-// A section the reader needs with a bad page is not left out quietly: the rebuild fails by name.
+// A section the reader needs with a bad page is not left out quietly: the rebuild fails by the
+// section's name (the first page of the header variables).
 TEST(DwgSyntheticSections, A2010SectionWithABadPageFailsTheRebuild) {
   Options options;
   options.bad_page_type = true;
@@ -262,7 +263,7 @@ TEST(DwgSyntheticSections, A2010SectionWithABadPageFailsTheRebuild) {
     RebuildDwg2010(file.data(), file.size());
     ADD_FAILURE() << "rebuilt";
   } catch (const EdwgError& e) {
-    EXPECT_STREQ(e.what(), "DWG section page is corrupted");
+    EXPECT_STREQ(e.what(), "DWG header variables section page is corrupted");
   }
 }
 

@@ -50,9 +50,9 @@ struct Kind {
   Rebuild rebuild;
 };
 
-const Kind k2004{"AC1018", 6, acR2004, RebuildDwg2004};
-const Kind k2007{"AC1021", 6, acR2007, RebuildDwg2007};
-const Kind k2010{"AC1024", 6, acR2010, RebuildDwg2010};
+const Kind k2004{"AC1018", 6, acR2004, [](const std::uint8_t* f, std::size_t n) { return RebuildDwg2004(f, n); }};
+const Kind k2007{"AC1021", 6, acR2007, [](const std::uint8_t* f, std::size_t n) { return RebuildDwg2007(f, n); }};
+const Kind k2010{"AC1024", 6, acR2010, [](const std::uint8_t* f, std::size_t n) { return RebuildDwg2010(f, n); }};
 
 struct Drawing {
   std::filesystem::path path;

@@ -22,7 +22,20 @@ inline constexpr const char* kDwgHeaderVarsCorrupted = "DWG header variables sec
 inline constexpr const char* kDwgClassesCorrupted = "DWG classes section is corrupted";
 inline constexpr const char* kDwgPageMapCorrupted = "DWG page map is corrupted";
 inline constexpr const char* kDwgSectionMapCorrupted = "DWG section map is corrupted";
-inline constexpr const char* kDwgSectionPageCorrupted = "DWG section page is corrupted";
+// The objects: a damaged table entry or block header (or, where the objects carry no check values,
+// any damaged object) fails the load. From 2004 on the message names the page when the damage lies
+// in a data page that failed its own check value.
+inline constexpr const char* kDwgObjectsCorrupted = "DWG objects section is corrupted";
+// A data page of 2004 to 2010 that fails its check value, by the section it belongs to.
+inline constexpr const char* kDwgHeaderVarsPageCorrupted = "DWG header variables section page is corrupted";
+inline constexpr const char* kDwgClassesPageCorrupted = "DWG classes section page is corrupted";
+inline constexpr const char* kDwgObjectMapPageCorrupted = "DWG object map section page is corrupted";
+inline constexpr const char* kDwgObjectsPageCorrupted = "DWG objects section page is corrupted";
+inline constexpr const char* kDwgTemplatePageCorrupted = "DWG template section page is corrupted";
+
+// The start of the message for a file whose version text names R12 or older while the file is laid
+// out as a later version (a damaged version text); the text follows in double quotes.
+inline constexpr const char* kDwgVersionNotTheFiles = "DWG version ID does not match the file:";
 
 // An error of the DWG reader.
 class EdwgError : public std::runtime_error {

@@ -140,8 +140,13 @@ void TsgDWGImage::LoadFromStream(std::istream& stream) {
       skipped = reader.SkippedObjects();
     } else {
       const TsgSourceBuffer bytes = ReadWholeStream(stream);
-      skipped = ReadDwg12(*fresh, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), progress,
-                          [fresh] { return fresh->GetStopped(); });
+      const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+      // A later drawing whose version text was damaged into an older one: read as R12, its bytes
+      // would fail somewhere in a layout the file does not have, or read as something else.
+      if (DwgLaidOutAsR13OrLater(data, bytes.size())) {
+        throw EdwgError(std::string(kDwgVersionNotTheFiles) + " \"" + text.substr(0, 6) + "\"");
+      }
+      skipped = ReadDwg12(*fresh, data, bytes.size(), progress, [fresh] { return fresh->GetStopped(); });
     }
     fresh->SetLoading(false, nullptr);
     fresh->SortEntities();

@@ -16,6 +16,7 @@
 #include "cad/formats/dwg/dwg_section_frame.h"
 #include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/formats/dwg/section_rebuild.h"
+#include "cad/formats/dwg/sections_2004.h"
 #include "cad/model/blocks.h"
 #include "cad/model/dimension_style.h"
 #include "cad/model/images.h"
@@ -56,6 +57,28 @@ bool IsTableClass(const TsgClassInfo& cls) {
 }
 
 }  // namespace
+
+bool DwgLaidOutAsR13OrLater(const std::uint8_t* data, std::size_t size) {
+  if (data == nullptr || size < kDwgLocatorOffset) return false;
+  // R13 to 2000: the locators, two bytes of CRC, then the sentinel. No drawing holds more than a
+  // few locators; a count from an older header is checked against the bytes present.
+  const std::uint32_t count = LoadLE32(data + kDwgLocatorCountOffset);
+  if (count <= 64) {
+    const std::size_t at = kDwgLocatorOffset + 9 * static_cast<std::size_t>(count) + 2;
+    if (at + kFileHeaderEndSentinel.size() <= size &&
+        std::memcmp(data + at, kFileHeaderEndSentinel.data(), kFileHeaderEndSentinel.size()) == 0) {
+      return true;
+    }
+  }
+  // 2004 and 2010: the encrypted header at 0x80 starts with the file ID.
+  constexpr std::size_t kEncryptedHeaderAt = 0x80;
+  constexpr char kFileId[] = "AcFssFcAJMB";
+  if (size < kEncryptedHeaderAt + sizeof kFileId - 1) return false;
+  std::uint8_t id[sizeof kFileId - 1];
+  std::memcpy(id, data + kEncryptedHeaderAt, sizeof id);
+  DecryptDwg2004Header(id, sizeof id);
+  return std::memcmp(id, kFileId, sizeof id) == 0;
+}
 
 TdwgReader::TdwgReader(TsgDXFConverter& converter, std::istream& source)
     : converter_(&converter), source_(&source) {
@@ -131,7 +154,7 @@ void TdwgReader::ReadHeader() {
 
   if (DwgNeedsRebuild(version_)) {
     // The rebuilt image takes the place of the file, which is not needed any more.
-    rebuilt_ = RebuildDwgImage(version_, image_, imageSize_);
+    rebuilt_ = RebuildDwgImage(version_, image_, imageSize_, &damagedPages_);
     converter_->FreeSource();
     image_ = rebuilt_.data();
     imageSize_ = rebuilt_.size();
@@ -159,6 +182,12 @@ void TdwgReader::ReadHeader() {
       case 0: ReadHeadVars(offset, size); break;
       case 1: ReadClasses(offset, size); break;
       case 2: ReadObjMap(offset, size); break;
+      case 3:
+        // The damaged pages were noted from the start of the objects section.
+        if (DwgNeedsRebuild(version_)) {
+          for (TdwgByteRange& range : damagedPages_) range.Offset += static_cast<std::uint64_t>(offset);
+        }
+        break;
       case 4:
         if (version_ < acR2004) ReadMeasurement(offset);
         else ReadSummaryInfo(offset, size);
@@ -410,6 +439,19 @@ std::unique_ptr<TdwgObject> TdwgReader::NewObject(int code) {
 
 // --- objects
 
+bool TdwgReader::InDamagedPage(std::size_t slot, const std::optional<ObjectExtent>& extent) const {
+  if (damagedPages_.empty()) return false;
+  const std::uint64_t from = static_cast<std::uint64_t>(map_[slot].Offset);
+  const std::uint64_t to = extent ? extent->End + 2 : from + 1;
+  return std::any_of(damagedPages_.begin(), damagedPages_.end(), [&](const TdwgByteRange& page) {
+    return from < page.Offset + page.Size && page.Offset < to;
+  });
+}
+
+const char* TdwgReader::DamagedObjectMessage(std::size_t slot) const {
+  return InDamagedPage(slot, FindObjectExtent(map_[slot].Offset)) ? kDwgObjectsPageCorrupted : kDwgObjectsCorrupted;
+}
+
 TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t handle) {
   const std::optional<std::size_t> slot = FindLocation(handle);
   if (!slot) {
@@ -424,7 +466,7 @@ TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t han
     // A table entry or block asked for by handle whose object failed its check value: whatever
     // its damaged type reads as, the object that asks for it cannot be read as it was.
     if (cls != nullptr && IsTableClass(*cls) && !IsSound(*slot) && CarriesChecks()) {
-      throw EdwgError(kDwgHeaderCorrupted);
+      throw EdwgError(DamagedObjectMessage(*slot));
     }
     return nullptr;
   }
@@ -508,7 +550,23 @@ bool TdwgReader::IsSound(std::size_t slot) {
 }
 
 bool TdwgReader::CarriesChecks() {
-  if (checks_ == Checks::Unknown) checks_ = SoundObjects() * 2 > map_.size() ? Checks::Carried : Checks::Absent;
+  if (checks_ != Checks::Unknown) return checks_ == Checks::Carried;
+  // The objects of a page that failed its own check value say nothing of the writer: where others
+  // lie outside such pages, those decide.
+  std::size_t counted = 0;
+  std::size_t sound = 0;
+  if (!damagedPages_.empty()) {
+    for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+      if (InDamagedPage(slot, std::nullopt)) continue;
+      ++counted;
+      sound += IsSound(slot) ? 1 : 0;
+    }
+  }
+  if (counted == 0) {
+    counted = map_.size();
+    sound = SoundObjects();
+  }
+  checks_ = sound * 2 > counted ? Checks::Carried : Checks::Absent;
   return checks_ == Checks::Carried;
 }
 
@@ -650,9 +708,12 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // A table entry or block header is found by handle from other objects: without it the drawing
   // cannot be read as it was.
   if (!sound && CarriesChecks()) {
-    if (DwgTableKind(VarCode(type))) throw EdwgError(kDwgHeaderCorrupted);
+    if (DwgTableKind(VarCode(type))) throw EdwgError(InDamagedPage(slot, extent) ? kDwgObjectsPageCorrupted : kDwgObjectsCorrupted);
     return skip();
   }
+  // Without check values the damaged objects of a page that failed its own cannot be told from its
+  // sound ones.
+  if (!sound && InDamagedPage(slot, extent)) throw EdwgError(kDwgObjectsPageCorrupted);
   // Whether the object's bytes match their check value is asked again of an
   // object that ends outside the drawing: a kind the model does not hold (a dictionary, a control
   // object, an application id …) is left out as meant, but a damaged type may name such a kind, or

@@ -18,9 +18,16 @@
 #include "cad/formats/dwg/bit_cursor.h"
 #include "cad/formats/dwg/dwg_kinds.h"
 #include "cad/formats/dwg/dwg_object.h"
+#include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/model/converter.h"
 
 namespace quorvi {
+
+// Whether `size` bytes from a drawing's first byte carry the file header of R13 or later: the sentinel
+// that closes the section locators of R13 to 2000, or the file ID of the encrypted header of 2004
+// and 2010. A file whose version text names an older version but which carries one has a damaged
+// version text.
+bool DwgLaidOutAsR13OrLater(const std::uint8_t* data, std::size_t size);
 
 // The progress event: stage 0 starting, 1 running, 2 ending; done of total.
 using TdwgProgressEvent = std::function<void(int stage, std::int64_t done, std::int64_t total)>;
@@ -164,6 +171,12 @@ class TdwgReader {
   // Whether the drawing's objects carry check values: most of them match theirs. Only an object
   // that fails its check asks, so a sound drawing never takes its objects through the check twice.
   bool CarriesChecks();
+  // Whether the object of a slot (over its extent, when known) lies in a page of the objects section
+  // that failed its check value.
+  bool InDamagedPage(std::size_t slot, const std::optional<ObjectExtent>& extent) const;
+  // The message of a damaged table entry or block header: the objects section's page when it lies
+  // in a damaged page, else the objects section.
+  const char* DamagedObjectMessage(std::size_t slot) const;
   // Whether a handle the map does not hold may be one that its damaged block located.
   bool InMapGap(std::uint64_t handle) const {
     return mapGap_ && handle > mapGapLow_ && handle < mapGapHigh_ && !FindLocation(handle);
@@ -184,6 +197,7 @@ class TdwgReader {
   std::vector<std::uint8_t> buffer_;   // what CRead returns when there is no memory image
   const std::uint8_t* image_ = nullptr;  // the memory image: the converter's source, or rebuilt_
   std::vector<std::uint8_t> rebuilt_;    // the image a 2004, 2007 or 2010 drawing is rebuilt into
+  TdwgDamagedPages damagedPages_;        // the objects section's pages that failed, in the image
   std::size_t imageSize_ = 0;
   // The object whose model object waits to be placed into its owner while that owner is read;
   // once placed (Finished), what it was placed as.

@@ -19,6 +19,16 @@ static void StoreLE32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+const char* DwgSectionPageMessage(std::size_t slot) {
+  switch (slot) {
+    case dsHeader: return kDwgHeaderVarsPageCorrupted;
+    case dsClasses: return kDwgClassesPageCorrupted;
+    case dsHandles: return kDwgObjectMapPageCorrupted;
+    case dsObjects: return kDwgObjectsPageCorrupted;
+    default: return kDwgTemplatePageCorrupted;  // the summary is not read, so never fails
+  }
+}
+
 std::uint64_t DwgRebuildBudget(std::size_t file_size) {
   return static_cast<std::uint64_t>(file_size) * 256 + kDwgSlotCount * kDwgPageSize;
 }

@@ -35,6 +35,17 @@ struct TdwgSectionLocator {
 
 using TdwgSlotData = std::array<std::optional<std::vector<std::uint8_t>>, kDwgSlotCount>;
 
+// Bytes of the objects section, from its start, that came from a data page which failed its check
+// value or could not be read whole. The objects' own check values tell which of them are damaged.
+struct TdwgByteRange {
+  std::uint64_t Offset = 0;
+  std::uint64_t Size = 0;
+};
+using TdwgDamagedPages = std::vector<TdwgByteRange>;
+
+// The message of a data page of slot `slot` that fails its check value or cannot be read.
+const char* DwgSectionPageMessage(std::size_t slot);
+
 // Lays out the image: the version text, `locator_count` locators, and the present slots appended
 // in slot order (a missing slot keeps a zero locator); each locator records its slot's length.
 std::vector<std::uint8_t> BuildDwgImage(const char* version_text, std::size_t locator_count, const TdwgSlotData& slots);

@@ -6,11 +6,12 @@
 
 namespace quorvi {
 
-std::vector<std::uint8_t> RebuildDwgImage(TsgDWGVersion version, const std::uint8_t* file, std::size_t size) {
+std::vector<std::uint8_t> RebuildDwgImage(TsgDWGVersion version, const std::uint8_t* file, std::size_t size,
+                                          TdwgDamagedPages* damaged) {
   switch (version) {
-    case acR2004: return RebuildDwg2004(file, size);
-    case acR2007: return RebuildDwg2007(file, size);
-    case acR2010: return RebuildDwg2010(file, size);
+    case acR2004: return RebuildDwg2004(file, size, damaged);
+    case acR2007: return RebuildDwg2007(file, size, damaged);
+    case acR2010: return RebuildDwg2010(file, size, damaged);
     default: throw EdwgError(kDwgHeaderCorrupted);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cad/formats/dwg/rebuilt_image.h"
 #include "cad/model/converter.h"
 
 namespace quorvi {
@@ -14,7 +15,8 @@ constexpr bool DwgNeedsRebuild(TsgDWGVersion version) { return version >= acR200
 
 // The rebuilt image of a 2004, 2007 or 2010 drawing (the whole file from its first byte). Raises
 // EdwgError (and, for 2007, EsgRSCoderError) as the version's rebuild does; any other version is
-// refused with EdwgError.
-std::vector<std::uint8_t> RebuildDwgImage(TsgDWGVersion version, const std::uint8_t* file, std::size_t size);
+// refused with EdwgError. The objects section's pages that failed are added to `damaged` when given.
+std::vector<std::uint8_t> RebuildDwgImage(TsgDWGVersion version, const std::uint8_t* file, std::size_t size,
+                                          TdwgDamagedPages* damaged = nullptr);
 
 }  // namespace quorvi

@@ -134,7 +134,7 @@ void DecryptDwg2004Header(std::uint8_t* block, std::size_t n) {
 // ---------------------------------------------------------------------------------------------
 // 2004
 
-std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t size) {
+std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t size, TdwgDamagedPages* damaged) {
   if (size < kEncryptedHeaderOffset + 0x80) Corrupted();
   std::uint8_t header[0x80];
   std::memcpy(header, file + kEncryptedHeaderOffset, sizeof header);
@@ -229,27 +229,31 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
       const std::uint32_t data_size = LoadLE32(entry + 4);
       if (number >= kPageTableSize2004) {
         whole = false;
+        if (slot == dsObjects && damaged != nullptr) damaged->push_back(TdwgByteRange{at, remaining});
         break;
       }
       const std::size_t out_length = static_cast<std::size_t>(remaining < kDwgPageSize ? remaining : kDwgPageSize);
       const std::uint64_t source = table[number];
       // The objects carry check values of their own, which tell the damaged objects of a page from
-      // its sound ones; any other section's page must match its own.
-      if (slot != dsObjects && source != 0 && !DataPageSound(file, size, source - kDataPageHeaderSize)) {
-        whole = false;
-      } else if (source != 0 && source < size && data_size <= size - source) {
+      // its sound ones: a page of theirs that fails its own is still read, and noted. Any other
+      // section's page must match its own.
+      const bool sound = source != 0 && DataPageSound(file, size, source - kDataPageHeaderSize);
+      bool page_whole = false;
+      if ((sound || slot == dsObjects) && source != 0 && source < size && data_size <= size - source) {
         try {
           if (description.compressed) {
             decompressor.Decompress(file + source, data_size, out_length, data.data() + at);
           } else {
             std::memcpy(data.data() + at, file + source, std::min<std::size_t>(data_size, out_length));
           }
+          page_whole = sound;
         } catch (const EdwgError&) {
           // A damaged page keeps what came before the damage; the rest of it stays zero.
-          whole = false;
         }
-      } else {
+      }
+      if (!page_whole) {
         whole = false;
+        if (slot == dsObjects && damaged != nullptr) damaged->push_back(TdwgByteRange{at, out_length});
       }
       at += out_length;
       remaining -= out_length;
@@ -260,7 +264,7 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
     if (whole || slot == dsObjects) {
       slots[slot] = std::move(data);
     } else if (slot != dsSummaryInfo) {
-      throw EdwgError(kDwgSectionPageCorrupted);
+      throw EdwgError(DwgSectionPageMessage(slot));
     }
   }
   return build();
@@ -296,13 +300,15 @@ std::vector<std::uint8_t> ReadSystemPage2010(const std::uint8_t* file, std::size
   return out;
 }
 
-// The pages of one section, each in a slot of a full page. A page that fails to load raises
-// EdwgError, unless `keep_damaged` is set: its slot then stays zero and the pages after it load.
+// The pages of one section, each in a slot of a full page. A page that fails to load or fails its
+// check value raises EdwgError, unless `keep_damaged` is set: a page that fails its check value is
+// then still read, one that fails to load stays zero, the pages after it load, and each such page's
+// slot is added to `damaged` when given.
 std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t size,
                                           const std::map<std::int32_t, PageRecord2010>& pages,
                                           std::uint32_t array_size, const std::uint8_t* entries,
                                           std::uint32_t page_count, bool compressed, bool keep_damaged,
-                                          std::uint64_t& budget) {
+                                          std::uint64_t& budget, TdwgDamagedPages* damaged) {
   std::vector<std::uint8_t> section;
   TsgDWG2010Decompressor decompressor(T2004Overrun::Strict);
   for (std::uint32_t p = 0; p < page_count; ++p) {
@@ -326,7 +332,10 @@ std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t 
       if (data_size > size - data_at) Corrupted();
       // The objects carry check values of their own, which tell the damaged objects of a page from
       // its sound ones; any other section's page must match its own.
-      if (!keep_damaged && !DataPageSound(file, size, address)) Corrupted();
+      if (!DataPageSound(file, size, address)) {
+        if (!keep_damaged) Corrupted();
+        if (damaged != nullptr) damaged->push_back(TdwgByteRange{at, kDwgPageSize});
+      }
       if (compressed) {
         decompressor.Decompress(file + data_at, data_size, kDwgPageSize, section.data() + at);
       } else {
@@ -336,6 +345,9 @@ std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t 
     } catch (const EdwgError&) {
       if (!keep_damaged) throw;
       std::fill(section.begin() + static_cast<std::ptrdiff_t>(at), section.end(), 0);
+      if (damaged != nullptr && (damaged->empty() || damaged->back().Offset != at)) {
+        damaged->push_back(TdwgByteRange{at, kDwgPageSize});
+      }
     }
   }
   return section;
@@ -343,7 +355,7 @@ std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t 
 
 }  // namespace
 
-std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t size) {
+std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t size, TdwgDamagedPages* damaged) {
   if (size < kEncryptedHeaderOffset + 0x6C) Corrupted();
   std::uint8_t header[0x6C];
   std::memcpy(header, file + kEncryptedHeaderOffset, sizeof header);
@@ -409,10 +421,11 @@ std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t s
     try {
       // The objects of a damaged page are counted as skipped by the reader; any other section
       // with a damaged page fails the load, but for the summary, which is not read.
-      slots[static_cast<std::size_t>(slot)] = LoadSection2010(file, size, pages, array_size, entries, page_count,
-                                                              compressed, slot == dsObjects, budget);
+      slots[static_cast<std::size_t>(slot)] =
+          LoadSection2010(file, size, pages, array_size, entries, page_count, compressed, slot == dsObjects, budget,
+                          slot == dsObjects ? damaged : nullptr);
     } catch (const EdwgError&) {
-      if (slot != dsSummaryInfo) throw EdwgError(kDwgSectionPageCorrupted);
+      if (slot != dsSummaryInfo) throw EdwgError(DwgSectionPageMessage(static_cast<std::size_t>(slot)));
       slots[static_cast<std::size_t>(slot)].reset();
     }
   }

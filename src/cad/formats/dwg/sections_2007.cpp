@@ -153,7 +153,7 @@ std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::s
   return header;
 }
 
-std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size) {
+std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size, TdwgDamagedPages* damaged) {
   const std::vector<std::uint8_t> header = ReadDwg2007FileHeader(file, size);
   const auto field = [&](std::size_t offset) { return LoadLE64(header.data() + offset); };
   const std::uint64_t largest_id = field(0x68);
@@ -234,13 +234,18 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
       // at their offsets in the section.
       if (page.UncompressedSize > budget) Corrupted();
       budget -= page.UncompressedSize;
-      section.Data.resize(section.Data.size() + static_cast<std::size_t>(page.UncompressedSize), 0);
+      const std::size_t at = section.Data.size();
+      section.Data.resize(at + static_cast<std::size_t>(page.UncompressedSize), 0);
+      bool loaded = false;
       try {
         LoadPage2007(file, size, records, page, d.Encoding == 4, section.Data);
+        loaded = true;
       } catch (const EdwgError&) {
-        whole = false;
       } catch (const EsgRSCoderError&) {
+      }
+      if (!loaded) {
         whole = false;
+        if (slot == dsObjects && damaged != nullptr) damaged->push_back(TdwgByteRange{at, page.UncompressedSize});
       }
     }
     // A section with a page beyond repair fails the load, except the objects, whose other pages are
@@ -248,7 +253,7 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
     if (whole || slot == dsObjects) {
       slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
     } else if (slot != dsSummaryInfo) {
-      throw EdwgError(kDwgSectionPageCorrupted);
+      throw EdwgError(DwgSectionPageMessage(static_cast<std::size_t>(slot)));
     }
   }
   return BuildDwgImage("AC1021", 6, slots);

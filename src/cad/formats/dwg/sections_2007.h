@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cad/formats/dwg/rebuilt_image.h"
+
 namespace quorvi {
 
 // One section description of the 2007 section map.
@@ -47,8 +49,10 @@ std::vector<std::uint8_t> ReadDwg2007FileHeader(const std::uint8_t* file, std::s
 // Rebuilds a 2007 drawing. Raises EdwgError or EsgRSCoderError when the header, the page map or
 // the section map cannot be read. A data page is damaged when its code cannot be corrected, when it
 // decompresses to another size than the map states, or when its sum does not match; a section with
-// a damaged page fails the load, except the summary, which is not read, and the objects, which keep
-// what the damaged page gave (zero where nothing could be read) for their own checks to sort out.
-std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size);
+// a damaged page fails the load by the section's name, except the summary, which is not read, and
+// the objects, which keep what the damaged page gave (zero where nothing could be read) for their
+// own checks to sort out; their pages that fail are added to `damaged` when given.
+std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t size,
+                                         TdwgDamagedPages* damaged = nullptr);
 
 }  // namespace quorvi
