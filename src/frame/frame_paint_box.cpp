@@ -222,9 +222,9 @@ void TframePaintBox::CenterOn(double x, double y) {
   view_->MovePictureRect(static_cast<int>(std::trunc(c.x() - sx)), static_cast<int>(std::trunc(c.y() - sy)));
 }
 
-void TframePaintBox::SaveAsDxf(const std::string& path) {
+bool TframePaintBox::SaveAsDxf(const std::string& path) {
   TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
+  if (image == nullptr) return false;
   try {
     // A survey point drawing is written with its header saying what it is, for this file only.
     TsgHeadVarStruct& header = image->Converter()->HeadVar();
@@ -247,8 +247,10 @@ void TframePaintBox::SaveAsDxf(const std::string& path) {
     TsgCADtoDXF writer(&image->AsExportPicture());
     writer.SaveToFile(path);
     ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
+    return true;
   } catch (...) {
     ui_.message_box(warning_caption(), from_utf8(path) + "\n\n" + cp949("DXF 저장 실패"));
+    return false;
   }
 }
 

@@ -101,7 +101,8 @@ class TframePaintBox : public QWidget {
   // Moves the drawing point to the view centre; the scale stays.
   void CenterOn(double x, double y);
   // Saves the drawing as DXF and reports the outcome in a message box (nothing without a drawing).
-  void SaveAsDxf(const std::string& path);
+  // True when the file was written (the user is told either way).
+  bool SaveAsDxf(const std::string& path);
   // Marks the drawing as one the program builds from survey points: its coordinates are metres
   // and its points show as diagonal crosses `marker_size` drawing units across, drawn as overlay
   // markers that exist on the screen only. Its DXF then says so ($INSUNITS 6, $PDMODE 3, $PDSIZE

@@ -30,6 +30,7 @@
 
 #include "frame/frame_paint_box.h"
 #include "pages/data_kind.h"
+#include "pages/replace_kind.h"
 #include "pages/rtk_paging.h"
 #include "pages/rtk_record_rows.h"
 #include "pages/unsaved_work.h"
@@ -393,16 +394,21 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   Ui& UserInterface() { return ui_; }
 
-  // The folder a file dialog for the kind of file starts in: where the user last took such a file
-  // from or put one (a typed path counts), else the home folder; never the program folder.
+  // The folder a file dialog for the kind of file starts in: where the user last read such a file
+  // from or saved one (a typed path counts), else the home folder; never the program folder.
   std::filesystem::path StartFolder(FileKind kind) const;
-  // The open and save dialogs for a kind of file: they start in its folder, and the folder of the
-  // file chosen becomes its folder, for this session and the next.
+  // The open and save dialogs for a kind of file: they start in its folder unless the request names
+  // one. The folder of the file chosen becomes its folder, for this session and the next, only once
+  // the command has read or saved it (RememberFolder): a read or save that failed leaves it.
   std::optional<std::filesystem::path> OpenFileDialog(FileKind kind, FileDialogRequest request);
   std::optional<std::filesystem::path> SaveFileDialog(FileKind kind, FileDialogRequest request);
+  void RememberFolder(FileKind kind, const std::filesystem::path& file);
   // The name "자료 저장" proposes for a data kind (empty: none): the project file opened or saved
   // last, or the survey file read last with the kind's project extension.
   std::filesystem::path ProposedProjectName(TDataKind kind) const;
+  // The folder "자료 저장" starts in for a data kind: the folder of that file while it still is one,
+  // so that the project lands beside its data; else the folder of the last project file.
+  std::filesystem::path ProjectStartFolder(TDataKind kind) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -426,11 +432,18 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void PageChosen(int index);
   void SetKindButtons(TDataKind kind);
   bool KindLoaded(TDataKind kind) const;
-  // Whether the kind holds data or unsaved work, which a file read or opened would replace.
-  bool KindHoldsWork(TDataKind kind) const;
-  // Before a command replaces the kind's data: where it holds any, the "주의" question. False
-  // when the user did not agree; asked tells whether the question was put.
-  bool MayReplaceKind(TDataKind kind, bool& asked);
+  // What the kind holds that a file read or opened would replace: data, unsaved work.
+  KindWork WorkOf(TDataKind kind) const;
+  // The steps every command that replaces a kind's work shares (pages/replace_kind.h): the open
+  // dialog of the kind of file, the question, the clear, the path and the project's name, the
+  // kind's first page with its data, the mark. The command adds its read and its move-in, and may
+  // put its own show in place.
+  KindReplacement ReplacementSteps(TDataKind kind, FileKind file_kind, const FileDialogRequest& request);
+  // Runs them; a file that took the kind's place becomes the folder of its kind of file.
+  void ReplaceKindWork(FileKind file_kind, const KindReplacement& steps);
+  // The kind's first page, shown once a file has replaced its work: the survey data list, or the
+  // VRS record.
+  void ShowFirstPageOf(TDataKind kind);
   TDataKind ActiveKind() const;
 
   // Shared steps of the two RTK records.
@@ -472,10 +485,12 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
   // The cadastral documents whose header was entered, laid out from their header records.
   void ShowCadastralHeaders();
-  // Runs a cadastral reader on a data set and copies of the four header records of its own, and
-  // only when it tells success clears the kind and puts them in its place: a file that does not
-  // read leaves the kind's data, pages and records as they were.
-  bool ReadCadastralFile(const std::function<bool(TMeasurementSet&, const HeaderRecords&)>& read);
+  // Replaces the cadastral kind's work (ReplaceKindWork) with what a cadastral reader reads into a
+  // data set and header records of its own: a file that does not read leaves the kind's data,
+  // pages and records as they were.
+  void ReplaceCadastralWork(FileKind file_kind, const FileDialogRequest& request,
+                            const std::function<bool(const std::filesystem::path&, TMeasurementSet&,
+                                                     const HeaderRecords&)>& read);
   // Each public kind keeps its typed header while the other kind shows: kept when page 5 is
   // cleared for a switch, shown again when its kind comes back, emptied with its data.
   TypedHeader& TypedHeaderOf(TDataKind kind);
@@ -504,9 +519,10 @@ class TF1 final : public QMainWindow, public TFrameListener {
   std::optional<std::string> DrawingLoadReport(const std::filesystem::path& path, bool loaded,
                                                std::int64_t skipped);
 
-  // The name of the project of each data kind (control point, status, cadastral), set when a
-  // project file is opened or saved or a survey file read; gone with the kind's data.
-  std::array<std::filesystem::path, 3> project_names_{};
+  // The file each data kind (control point, status, cadastral) was opened from, read from or
+  // saved into last, with the kind's project extension (a project file keeps its own name): the
+  // name and the folder "자료 저장" proposes. Gone with the kind's data.
+  std::array<std::filesystem::path, 3> project_files_{};
   void NameProject(TDataKind kind, const std::filesystem::path& file);
   LastFolders last_folders_;
 

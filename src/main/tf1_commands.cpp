@@ -29,7 +29,7 @@ const char* ProjectExtension(TDataKind kind) {
 }
 
 // The file dialog of a kind's project file: the open dialog has no default extension, the save
-// dialog adds it and asks before replacing a file.
+// dialog adds it.
 FileDialogRequest ProjectRequest(TDataKind kind, bool save) {
   const char* filter = "지적 데이터 파일(*.ZQJ)|*.ZQJ";
   if (kind == dkControlPoint) {
@@ -40,10 +40,7 @@ FileDialogRequest ProjectRequest(TDataKind kind, bool save) {
   FileDialogRequest request;
   request.filter = cp949(filter);
   request.filter_index = 1;
-  if (save) {
-    request.default_extension = ProjectExtension(kind);
-    request.overwrite_prompt = true;
-  }
+  if (save) request.default_extension = ProjectExtension(kind);
   return request;
 }
 
@@ -99,22 +96,28 @@ std::filesystem::path TF1::StartFolder(FileKind kind) const {
 }
 
 std::optional<std::filesystem::path> TF1::OpenFileDialog(FileKind kind, FileDialogRequest request) {
-  request.initial_dir = StartFolder(kind);
-  auto path = ui_.open_file_dialog(request);
-  if (path) last_folders_.Remember(kind, *path);
-  return path;
+  if (request.initial_dir.empty()) request.initial_dir = StartFolder(kind);
+  return ui_.open_file_dialog(request);
 }
 
 std::optional<std::filesystem::path> TF1::SaveFileDialog(FileKind kind, FileDialogRequest request) {
-  request.initial_dir = StartFolder(kind);
-  auto path = ui_.save_file_dialog(request);
-  if (path) last_folders_.Remember(kind, *path);
-  return path;
+  if (request.initial_dir.empty()) request.initial_dir = StartFolder(kind);
+  return ui_.save_file_dialog(request);
 }
+
+void TF1::RememberFolder(FileKind kind, const std::filesystem::path& file) { last_folders_.Remember(kind, file); }
 
 std::filesystem::path TF1::ProposedProjectName(TDataKind kind) const {
   const auto index = DataKindIndex(kind);
-  return index ? project_names_[*index] : std::filesystem::path();
+  return index ? project_files_[*index].filename() : std::filesystem::path();
+}
+
+std::filesystem::path TF1::ProjectStartFolder(TDataKind kind) const {
+  const auto index = DataKindIndex(kind);
+  const std::filesystem::path folder = index ? project_files_[*index].parent_path() : std::filesystem::path();
+  std::error_code ec;
+  if (!folder.empty() && folder.is_absolute() && std::filesystem::is_directory(folder, ec)) return folder;
+  return StartFolder(FileKind::Project);
 }
 
 void TF1::NameProject(TDataKind kind, const std::filesystem::path& file) {
@@ -128,7 +131,9 @@ void TF1::NameProject(TDataKind kind, const std::filesystem::path& file) {
     name = file.stem();
     name += extension;
   }
-  project_names_[*index] = name;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  project_files_[*index] = (ec ? file : absolute).parent_path() / name;
 }
 
 // ---- project files -----------------------------------------------------------------------------
@@ -137,66 +142,57 @@ void TF1::AdvGlowButton20Click() {
   Protect([&] {
     const TDataKind kind = ActiveKind();
     if (kind == dkNone) return;
-    const auto path = OpenFileDialog(FileKind::Project, ProjectRequest(kind, false));
-    if (!path) return;
-    bool asked = false;
-    if (!MayReplaceKind(kind, asked)) return;
-
+    const FileDialogRequest request = ProjectRequest(kind, false);
     if (kind == dkCadastral) {
-      // Every page starts again from its template: the file brings its own header records.
-      btnSJClick();
-      WaitGuard wait(messages_, PnlMsg, Pnl0);
-      if (!ReadCadastralFile([&](TMeasurementSet& set, const HeaderRecords& headers) {
-            return LoadCadastralFile(*path, ui_, set, headers) == SurveyStatus::Ok;
-          })) {
-        return;
-      }
-      CadastralPath = path->string();
-      NameProject(dkCadastral, *path);
-      ShowCadastralData();
+      ReplaceCadastralWork(FileKind::Project, request,
+                           [&](const std::filesystem::path& path, TMeasurementSet& set, const HeaderRecords& headers) {
+                             return LoadCadastralFile(path, ui_, set, headers) == SurveyStatus::Ok;
+                           });
       return;
     }
-    WaitGuard wait(messages_, PnlMsg);
+    KindReplacement steps = ReplacementSteps(kind, FileKind::Project, request);
+    std::optional<WaitGuard> wait;
+    steps.wait = [&] { wait.emplace(messages_, PnlMsg); };
     TControlPointSet control_points;
     TMeasurementSet observations;
-    const ProjectLoadResult result = kind == dkControlPoint ? LoadControlPointFile(*path, ui_, control_points)
-                                                            : LoadStatusFile(*path, ui_, observations);
+    ProjectLoadResult result;
     // A file of which nothing could be read loads nothing and leaves the kind as it was; one cut
     // after its first sections keeps what was read before the cut, as the readers do.
-    const bool no_data = kind == dkControlPoint
-                             ? Sessions(control_points).empty() && Points(control_points).empty()
-                             : Observations(observations).empty();
-    if (!result.ok() && no_data && !result.limits && !result.headers) return;
-    // The project takes the kind's place: its page 5 starts empty, as after a switch.
-    ClearDataSets(kind);
-    (kind == dkControlPoint ? ControlPointPath : StatusPath).clear();
-    if (kind == dkControlPoint) {
-      btnSGClick();
-      ControlPointSet = std::move(control_points);
-    } else {
-      btnSHClick();
-      StatusSet = std::move(observations);
-    }
-    if (result.limits) SetLimitTexts(*result.limits);
-    (kind == dkControlPoint ? ControlPointPath : StatusPath) = path->string();
-    NameProject(kind, *path);
-    ShowPublicData(kind);
-    // The header as the project keeps it: the date and the work times filled from the sessions
-    // only where it holds none. The file's antenna-height method comes with its header texts:
-    // vertical when it names none, never the one of the project shown before.
-    if (result.headers) {
-      VrsHeaderTexts headers = *result.headers;
-      const VrsHeaderTexts computed = CurrentHeaderTexts();
-      for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
-        const auto i = static_cast<std::size_t>(h.field);
-        if (h.role == VrsHeaderRole::kFromData && !NotEmpty(headers[i])) headers[i] = computed[i];
+    steps.read = [&](const std::filesystem::path& path) {
+      result = kind == dkControlPoint ? LoadControlPointFile(path, ui_, control_points)
+                                      : LoadStatusFile(path, ui_, observations);
+      const bool no_data = kind == dkControlPoint
+                               ? Sessions(control_points).empty() && Points(control_points).empty()
+                               : Observations(observations).empty();
+      return result.ok() || !no_data || result.limits || result.headers;
+    };
+    steps.move_in = [&] {
+      if (kind == dkControlPoint) {
+        ControlPointSet = std::move(control_points);
+      } else {
+        StatusSet = std::move(observations);
       }
-      SetHeaderTexts(headers);
-      SetHeightMethod(result.height_method);
-    }
-    btn_chk_Pnl_6Click();
-    // What the kind holds now is what its file holds.
-    DataModified.Replaced(kind);
+      if (result.limits) SetLimitTexts(*result.limits);
+    };
+    steps.show = [&] {
+      ShowFirstPageOf(kind);
+      ShowPublicData(kind);
+      // The header as the project keeps it: the date and the work times filled from the sessions
+      // only where it holds none. The file's antenna-height method comes with its header texts:
+      // vertical when it names none, never the one of the project shown before.
+      if (result.headers) {
+        VrsHeaderTexts headers = *result.headers;
+        const VrsHeaderTexts computed = CurrentHeaderTexts();
+        for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
+          const auto i = static_cast<std::size_t>(h.field);
+          if (h.role == VrsHeaderRole::kFromData && !NotEmpty(headers[i])) headers[i] = computed[i];
+        }
+        SetHeaderTexts(headers);
+        SetHeightMethod(result.height_method);
+      }
+      btn_chk_Pnl_6Click();
+    };
+    ReplaceKindWork(FileKind::Project, steps);
   });
 }
 
@@ -205,6 +201,7 @@ void TF1::AdvGlowButton5Click() {
     const TDataKind kind = ActiveKind();
     if (kind == dkNone) return;
     FileDialogRequest request = ProjectRequest(kind, true);
+    request.initial_dir = ProjectStartFolder(kind);
     request.initial_name = ProposedProjectName(kind);
     const auto path = SaveFileDialog(FileKind::Project, request);
     if (!path) return;
@@ -221,6 +218,7 @@ void TF1::AdvGlowButton5Click() {
     if (status != SurveyStatus::Ok) return;
     DataModified.Saved(kind);
     NameProject(kind, *path);
+    RememberFolder(FileKind::Project, *path);
     if (checklist_left_out) TellChecklistLeftOut();
   });
 }

@@ -1,6 +1,5 @@
 // What the main window's handlers share besides the page rules (pages/data_views.h holds what the
-// pages read of the data sets and the two text tests): the grids' decimal format and the question
-// before data is discarded.
+// pages read of the data sets and the two text tests): the grids' decimal format.
 #pragma once
 
 #include <algorithm>
@@ -20,11 +19,6 @@ namespace quorvi {
 inline const std::string& GridDecimalFormat(const TF1& form) {
   const int last = static_cast<int>(form.DecimalFormats.size()) - 1;
   return form.DecimalFormats[static_cast<std::size_t>(std::clamp(form.DecimalIndex, 0, last))];
-}
-
-// "자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?"
-inline std::string DiscardQuestion() {
-  return cp949("자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?");
 }
 
 }  // namespace quorvi

@@ -16,13 +16,13 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&)
   request.filter_index = 1;
   request.default_extension = "XLS";
   request.initial_name = std::string(name) + "." + request.default_extension;
-  request.overwrite_prompt = true;
   const auto path = SaveFileDialog(FileKind::Workbook, request);
   if (!path) return;
   const bool checklist_left_out = with_checklist && ChecklistLeftOutOfSave();
   const TF1ReportView view(*this);
   const int result = writer(view, path->string());
   if (result > 0) {
+    RememberFolder(FileKind::Workbook, *path);
     ui_.confirm(from_utf8(path->string()) + cp949("\n\n엑셀 파일 생성 완료!"));
     if (checklist_left_out) TellChecklistLeftOut();
   } else {

@@ -42,12 +42,49 @@ bool TF1::KindLoaded(TDataKind kind) const {
   }
 }
 
-bool TF1::KindHoldsWork(TDataKind kind) const { return KindLoaded(kind) || DataModified.Of(kind); }
+KindWork TF1::WorkOf(TDataKind kind) const { return {KindLoaded(kind), DataModified.Of(kind)}; }
 
-bool TF1::MayReplaceKind(TDataKind kind, bool& asked) {
-  asked = KindHoldsWork(kind);
-  return !asked || ui_.ask_yes_no(warning_caption(), DiscardQuestion());
+namespace {
+
+std::string* PathOf(TF1& form, TDataKind kind) {
+  switch (kind) {
+    case dkControlPoint: return &form.ControlPointPath;
+    case dkStatus: return &form.StatusPath;
+    case dkCadastral: return &form.CadastralPath;
+    default: return nullptr;
+  }
 }
+
+}  // namespace
+
+KindReplacement TF1::ReplacementSteps(TDataKind kind, FileKind file_kind, const FileDialogRequest& request) {
+  KindReplacement steps;
+  steps.choose_file = [this, file_kind, request] { return OpenFileDialog(file_kind, request); };
+  steps.work = [this, kind] { return WorkOf(kind); };
+  steps.ask = [this](const std::string& question) { return ui_.ask_yes_no(warning_caption(), question); };
+  steps.clear = [this, kind] { ClearDataSets(kind); };
+  steps.name = [this, kind](const std::filesystem::path& file) {
+    if (std::string* path = PathOf(*this, kind)) *path = file.string();
+    NameProject(kind, file);
+  };
+  steps.show = [this, kind] {
+    ShowFirstPageOf(kind);
+    if (kind == dkCadastral) {
+      ShowCadastralData();
+    } else {
+      ShowPublicData(kind);
+      btn_chk_Pnl_6Click();
+    }
+  };
+  steps.mark_saved = [this, kind] { DataModified.Replaced(kind); };
+  return steps;
+}
+
+void TF1::ReplaceKindWork(FileKind file_kind, const KindReplacement& steps) {
+  if (const auto file = ReplaceKind(steps)) RememberFolder(file_kind, *file);
+}
+
+void TF1::ShowFirstPageOf(TDataKind kind) { SetActivePage(kind == dkCadastral ? pgSurveyData : pgVrsRecord); }
 
 void TF1::ShowTabs(std::initializer_list<int> shown, int active) {
   auto is_shown = [&](int page) { return std::find(shown.begin(), shown.end(), page) != shown.end(); };
@@ -96,7 +133,7 @@ void TF1::ClearDataSets(TDataKind kind) {
   // the shared pages alone (a switch) hold nothing of their own.
   DataModified.Replaced(kind);
   // The project named the data cleared.
-  if (const auto index = DataKindIndex(kind)) project_names_[*index].clear();
+  if (const auto index = DataKindIndex(kind)) project_files_[*index].clear();
   // The cursor's position and a row's RMS belong to what was shown.
   SetText(StatusPanel0, "");
   SetText(StatusPanel1, "");

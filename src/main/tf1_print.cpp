@@ -27,6 +27,29 @@ std::string PrintFileName(const char* title, int page) {
   return name + ".pdf";
 }
 
+// The job's file set on the printer for one print. A print that fails gives the printer back the
+// file it had, so that no later print starts in the folder of a file that was never written.
+class PrintTarget {
+ public:
+  PrintTarget(TPrintDevice& printer, const std::filesystem::path& file)
+      : printer_(printer), file_(file), previous_(printer.OutputFile()) {
+    if (!file_.empty()) printer_.SetOutputFile(file_);
+  }
+  ~PrintTarget() {
+    if (!file_.empty() && !written_) printer_.SetOutputFile(previous_);
+  }
+  PrintTarget(const PrintTarget&) = delete;
+  PrintTarget& operator=(const PrintTarget&) = delete;
+
+  void Written() { written_ = true; }
+
+ private:
+  TPrintDevice& printer_;
+  std::filesystem::path file_;
+  std::filesystem::path previous_;
+  bool written_ = false;
+};
+
 }  // namespace
 
 bool TF1::ChoosePrintFile(const std::string& name, std::filesystem::path& file) {
@@ -36,12 +59,13 @@ bool TF1::ChoosePrintFile(const std::string& name, std::filesystem::path& file) 
   request.filter = cp949("PDF 파일(*.pdf)|*.pdf");
   request.filter_index = 1;
   request.default_extension = "pdf";
-  // The folder of the last print (or of the file named in the printer setup), else the home folder.
-  const std::filesystem::path last = printer_.OutputFile();
-  request.initial_dir = last.has_parent_path() ? last.parent_path()
-                                               : std::filesystem::path(QDir::homePath().toStdString());
+  // The folder of the last print written, in this session or an earlier one; before any, the
+  // folder of the file named in the printer setup, else the home folder.
+  std::filesystem::path folder = last_folders_.Folder(FileKind::Print);
+  const std::filesystem::path named = printer_.OutputFile();
+  if (folder.empty() && named.has_parent_path()) folder = named.parent_path();
+  request.initial_dir = folder.empty() ? std::filesystem::path(QDir::homePath().toStdString()) : folder;
   request.initial_name = name;
-  request.overwrite_prompt = true;
   const auto chosen = ui_.save_file_dialog(request);
   if (!chosen) return false;
   file = *chosen;
@@ -50,6 +74,7 @@ bool TF1::ChoosePrintFile(const std::string& name, std::filesystem::path& file) 
 
 void TF1::PrintedInto(const std::filesystem::path& file) {
   if (file.empty()) return;
+  RememberFolder(FileKind::Print, file);
   statusBar()->showMessage(qt_text(cp949("인쇄 완료: ") + from_utf8(file.string())), kPrintedMessageMs);
 }
 
@@ -72,7 +97,7 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
   }
   std::filesystem::path file;
   if (!ChoosePrintFile(PrintFileName(title, page), file)) return;
-  if (!file.empty()) printer_.SetOutputFile(file);
+  PrintTarget target(printer_, file);
   {
     WaitCursor wait;
     try {
@@ -85,6 +110,7 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
       return;
     }
   }
+  target.Written();
   PrintedInto(file);
 }
 
@@ -93,7 +119,7 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessag
   if (RtkRows.RowCount() - 1 < 1) return;
   std::filesystem::path file;
   if (!ChoosePrintFile(PrintFileName(title, 0), file)) return;
-  if (!file.empty()) printer_.SetOutputFile(file);
+  PrintTarget target(printer_, file);
   {
     QWidget* drawing = record.frame == NetworkRtkFrame ? PanelDraw6 : PanelDraw7;
     WaitGuard wait(messages_, PnlMsg, drawing);
@@ -124,6 +150,7 @@ void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessag
       return;
     }
   }
+  target.Written();
   PrintedInto(file);
 }
 

@@ -196,34 +196,23 @@ void TF1::edTextHtKeyDown(int key) {
 
 void TF1::AdvGlowButton1Click() {
   Protect([&] {
-    bool asked = false;
-    if (!MayReplaceKind(dkCadastral, asked)) return;
     FileDialogRequest request;
     request.filter = cp949("측정 파일(*.ELT)|*.ELT|RAW 파일(*.RAW)|*.RAW");
     request.filter_index = 1;
     request.default_extension = "ELT";
-    const auto path = OpenFileDialog(FileKind::Survey, request);
-    if (!path) return;
-
-    SetActivePage(pgSurveyData);
-    WaitGuard wait(messages_, PnlMsg, Pnl0);
-    // Every page starts again from its template, so no header typed for earlier data stays
-    // printed once the reader has cleared the header records.
-    const bool read = ReadCadastralFile([&](TMeasurementSet& set, const HeaderRecords& headers) {
-      const SurveyStatus status = ReadMeasurementFile(*path, ui_, set, headers);
-      // A file that holds no observation (empty, or another file under a measurement name) is a
-      // failed read, not an empty survey.
-      const bool empty = Observations(set).empty();
-      if (status == SurveyStatus::Ok && empty) {
-        ui_.warn(read_failed_message(
-            from_utf8(path->string()), failed_read(SurveyStatus::CadastralMeasurementReadFailed, ReadProblem::NoObservation)));
-      }
-      return status == SurveyStatus::Ok && !empty;
-    });
-    if (!read) return;
-    CadastralPath = path->string();
-    NameProject(dkCadastral, *path);
-    ShowCadastralData();
+    ReplaceCadastralWork(FileKind::Survey, request,
+                         [&](const std::filesystem::path& path, TMeasurementSet& set, const HeaderRecords& headers) {
+                           const SurveyStatus status = ReadMeasurementFile(path, ui_, set, headers);
+                           // A file that holds no observation (empty, or another file under a
+                           // measurement name) is a failed read, not an empty survey.
+                           const bool empty = Observations(set).empty();
+                           if (status == SurveyStatus::Ok && empty) {
+                             ui_.warn(read_failed_message(
+                                 from_utf8(path.string()),
+                                 failed_read(SurveyStatus::CadastralMeasurementReadFailed, ReadProblem::NoObservation)));
+                           }
+                           return status == SurveyStatus::Ok && !empty;
+                         });
   });
 }
 
@@ -234,20 +223,29 @@ void TF1::ShowCadastralData() {
   ShowCadastralHeaders();
 }
 
-bool TF1::ReadCadastralFile(const std::function<bool(TMeasurementSet&, const HeaderRecords&)>& read) {
+void TF1::ReplaceCadastralWork(
+    FileKind file_kind, const FileDialogRequest& request,
+    const std::function<bool(const std::filesystem::path&, TMeasurementSet&, const HeaderRecords&)>& read) {
+  KindReplacement steps = ReplacementSteps(dkCadastral, file_kind, request);
+  std::optional<WaitGuard> wait;
+  // The survey list is hidden while it is read into, where it shows.
+  steps.wait = [&] { wait.emplace(messages_, PnlMsg, current_page_ == pgSurveyData ? Pnl0 : nullptr); };
   TMeasurementSet set;
   DiF4 f4 = SurveyBookHeader;
   DiF6 f6 = NetworkRtkHeader;
   DiF7 f7 = SingleBaseRtkHeader;
   DiF14 f14 = ElevationBookHeader;
-  if (!read(set, HeaderRecords{f4, f6, f7, f14})) return false;
-  ClearDataSets(dkCadastral);
-  CadastralSet = std::move(set);
-  SurveyBookHeader = std::move(f4);
-  NetworkRtkHeader = std::move(f6);
-  SingleBaseRtkHeader = std::move(f7);
-  ElevationBookHeader = std::move(f14);
-  return true;
+  steps.read = [&](const std::filesystem::path& path) { return read(path, set, HeaderRecords{f4, f6, f7, f14}); };
+  // Every page starts again from its template (the clear), so no header typed for earlier data
+  // stays printed: the file brings its own header records.
+  steps.move_in = [&] {
+    CadastralSet = std::move(set);
+    SurveyBookHeader = std::move(f4);
+    NetworkRtkHeader = std::move(f6);
+    SingleBaseRtkHeader = std::move(f7);
+    ElevationBookHeader = std::move(f14);
+  };
+  ReplaceKindWork(file_kind, steps);
 }
 
 void TF1::ShowCadastralHeaders() {
@@ -266,7 +264,6 @@ FileDialogRequest DxfSaveRequest(const char* name) {
   request.filter_index = 1;
   request.default_extension = "DXF";
   request.initial_name = std::string(name) + "." + request.default_extension;
-  request.overwrite_prompt = true;
   return request;
 }
 
@@ -276,7 +273,8 @@ void TF1::AdvGlowButton3Click() {
   Protect([&] {
     const auto path = SaveFileDialog(FileKind::Dxf, DxfSaveRequest("측량자료"));
     if (!path || SurveyFrame == nullptr) return;
-    SurveyFrame->SaveAsDxf(path->string());  // the frame reports its own outcome
+    // The frame reports its own outcome.
+    if (SurveyFrame->SaveAsDxf(path->string())) RememberFolder(FileKind::Dxf, *path);
   });
 }
 
@@ -289,7 +287,8 @@ void TF1::AdvGlowButton16Click() {
                             : btnSH->isChecked() ? StatusDrawingFrame
                                                  : nullptr;
     if (frame == nullptr) return;
-    frame->SaveAsDxf(path->string());  // the frame reports its own outcome
+    // The frame reports its own outcome.
+    if (frame->SaveAsDxf(path->string())) RememberFolder(FileKind::Dxf, *path);
   });
 }
 

@@ -79,54 +79,44 @@ void TF1::AdvGlowButton25Click() {
   Protect([&] {
     const bool control_point = btnSG->isChecked();
     const TDataKind kind = control_point ? dkControlPoint : dkStatus;
-    bool asked = false;
-    if (!MayReplaceKind(kind, asked)) return;
     FileDialogRequest request;
     request.filter_index = 1;
     request.default_extension = control_point ? "CDF" : "ELT";
     // The status kind reads RAW files too: the same format under the name some receivers give it.
     request.filter = control_point ? cp949("측정 파일(*.CDF)|*.CDF") : cp949("측정 파일(*.ELT)|*.ELT|RAW 파일(*.RAW)|*.RAW");
-    const auto path = OpenFileDialog(FileKind::Survey, request);
-    if (!path) return;
-
-    WaitGuard wait(messages_, PnlMsg);
-    // The file is read into a set of its own, which takes the kind's place only when it reads: a
-    // file that fails leaves the kind's data, pages and header as they were. A file that holds no
-    // session or point, or no observation, is a failed read, not an empty survey.
+    KindReplacement steps = ReplacementSteps(kind, FileKind::Survey, request);
+    std::optional<WaitGuard> wait;
+    steps.wait = [&] { wait.emplace(messages_, PnlMsg); };
+    // A file that holds no session or point, or no observation, is a failed read, not an empty
+    // survey.
     TControlPointSet control_points;
     TMeasurementSet observations;
-    bool loaded = false;
-    if (control_point) {
-      const SurveyStatus read = ReadControlPointFile(*path, ui_, control_points);
-      const bool empty = Sessions(control_points).empty() && Points(control_points).empty();
-      if (read == SurveyStatus::Ok && empty) {
-        ui_.warn(read_failed_message(from_utf8(path->string()),
-                                     failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::NoPoint)));
+    steps.read = [&](const std::filesystem::path& path) {
+      if (control_point) {
+        const SurveyStatus read = ReadControlPointFile(path, ui_, control_points);
+        const bool empty = Sessions(control_points).empty() && Points(control_points).empty();
+        if (read == SurveyStatus::Ok && empty) {
+          ui_.warn(read_failed_message(from_utf8(path.string()),
+                                       failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::NoPoint)));
+        }
+        return read == SurveyStatus::Ok && !empty;
       }
-      loaded = read == SurveyStatus::Ok && !empty;
-    } else {
-      const SurveyStatus read = ReadStatusMeasurementFile(*path, ui_, observations);
+      const SurveyStatus read = ReadStatusMeasurementFile(path, ui_, observations);
       const bool empty = Observations(observations).empty();
       if (read == SurveyStatus::Ok && empty) {
-        ui_.warn(read_failed_message(from_utf8(path->string()),
+        ui_.warn(read_failed_message(from_utf8(path.string()),
                                      failed_read(SurveyStatus::StatusMeasurementReadFailed, ReadProblem::NoObservation)));
       }
-      loaded = read == SurveyStatus::Ok && !empty;
-    }
-    if (!loaded) return;
-    // The user's Yes empties the kind, typed header included; without a question the kind held
-    // nothing unsaved, and what the header shows stays for the new data.
-    if (asked) ClearDataSets(kind);
-    if (control_point) {
-      ControlPointSet = std::move(control_points);
-    } else {
-      StatusSet = std::move(observations);
-    }
-    (control_point ? ControlPointPath : StatusPath) = path->string();
-    NameProject(kind, *path);
-    ShowPublicData(kind);
-    btn_chk_Pnl_6Click();
-    DataModified.Replaced(kind);
+      return read == SurveyStatus::Ok && !empty;
+    };
+    steps.move_in = [&] {
+      if (control_point) {
+        ControlPointSet = std::move(control_points);
+      } else {
+        StatusSet = std::move(observations);
+      }
+    };
+    ReplaceKindWork(FileKind::Survey, steps);
   });
 }
 

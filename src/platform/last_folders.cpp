@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, kFileKindCount> kKeys = {"survey", "project", "workbook", "dxf"};
+constexpr std::array<std::string_view, kFileKindCount> kKeys = {"survey", "project", "workbook", "dxf", "print"};
 
-// Far more than any list of four folders: a larger file is none of ours.
+// Far more than any list of five folders: a larger file is none of ours.
 constexpr std::uint64_t kMaxFileBytes = 1 << 20;
 
 std::size_t index_of(FileKind kind) { return static_cast<std::size_t>(kind); }

@@ -12,8 +12,9 @@
 
 namespace quorvi {
 
-enum class FileKind { Survey, Project, Workbook, Dxf };
-inline constexpr std::size_t kFileKindCount = 4;
+// Print: the PDF files the prints write where the output is a file.
+enum class FileKind { Survey, Project, Workbook, Dxf, Print };
+inline constexpr std::size_t kFileKindCount = 5;
 
 // The file's name in the user's configuration folder.
 inline constexpr std::string_view kLastFoldersFileName = "Quorvi.dirs";
@@ -26,7 +27,7 @@ class LastFolders {
 
   // The folder last used for the kind, when it still is a folder; else empty.
   std::filesystem::path Folder(FileKind kind) const;
-  // The folder of a file the user chose or typed for the kind, kept at once. A folder whose name
+  // The folder of a file of the kind the program has read or saved, kept at once. A folder whose name
   // holds a line break is not kept (it would split its line). The memory is a convenience: a write
   // that fails keeps it for the session and says nothing.
   void Remember(FileKind kind, const std::filesystem::path& file);

@@ -30,7 +30,7 @@ std::optional<fs::path> Ui::save_file_dialog(FileDialogRequest request) {
     std::error_code ec;
     if (!refusal.empty()) {
       warn(refusal);
-    } else if (!request.overwrite_prompt || !fs::exists(fs::status(*chosen, ec))) {
+    } else if (!fs::exists(fs::status(*chosen, ec))) {
       return chosen;
     } else if (ask_yes_no(warning_caption(), from_utf8(chosen->filename().string()) +
                                                  cp949("이(가) 이미 존재합니다.\n바꾸시겠습니까?"))) {

@@ -30,7 +30,6 @@ struct FileDialogRequest {
   std::string default_extension;
   std::filesystem::path initial_dir;   // empty: the dialog's own choice
   std::filesystem::path initial_name;  // save dialogs: the file name proposed (empty: none)
-  bool overwrite_prompt = false;       // save dialogs: ask before replacing an existing file
 };
 
 // Why a name chosen to save under cannot be used (CP949, naming the path): a folder, or anything
@@ -53,8 +52,8 @@ class Ui {
   // The save dialog of every save, and the one place that confirms a replace: the desktop's dialog
   // (show_save_dialog) until the user cancels or chooses a name the save may use. A name that is no
   // file (save_target_refusal) is refused with its reason; a file that exists is replaced only on
-  // Yes to "…이(가) 이미 존재합니다. 바꾸시겠습니까?" when request.overwrite_prompt. Either way the
-  // dialog shows again where the user was. A link whose target is missing replaces nothing: the save
+  // Yes to "…이(가) 이미 존재합니다. 바꾸시겠습니까?": no save of the program replaces a file
+  // unasked. Either way the dialog shows again where the user was. A link whose target is missing replaces nothing: the save
   // makes the file it points to, so nothing is asked.
   std::optional<std::filesystem::path> save_file_dialog(FileDialogRequest request);
   // The desktop's save dialog alone; it never asks before a replace itself.

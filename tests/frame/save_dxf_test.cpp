@@ -62,7 +62,7 @@ TEST(SaveAsDxf, TheOutsideReaderAcceptsItAndStylesHaveTheirOwnNames) {
   FrameFixture fx;
   FillPointDrawing(*fx.frame);
   const std::string path = (fx.folder.dir.path() / "points.dxf").string();
-  fx.frame->SaveAsDxf(path);
+  EXPECT_TRUE(fx.frame->SaveAsDxf(path));
   ASSERT_EQ(fx.ui.records.size(), 1u);
   EXPECT_EQ(fx.ui.records[0].caption, confirmation_caption());
   EXPECT_EQ(fx.ui.records[0].text, path + "\n\n" + cp949("DXF 파일 생성 완료!"));
@@ -134,12 +134,13 @@ TEST(SaveAsDxf, AFailedSaveKeepsThePreviousFile) {
   } else {
     ::chmod(folder.c_str(), 0555);
   }
-  fx.frame->SaveAsDxf(target.string());
+  const bool saved_file = fx.frame->SaveAsDxf(target.string());
   if (root)
     ::setrlimit(RLIMIT_FSIZE, &saved);
   else
     ::chmod(folder.c_str(), 0755);
 
+  EXPECT_FALSE(saved_file);
   ASSERT_EQ(fx.ui.records.size(), 1u);
   EXPECT_EQ(fx.ui.records[0].caption, warning_caption());
   EXPECT_EQ(fx.ui.records[0].text, target.string() + cp949("\n\nDXF 저장 실패"));  // names the file

@@ -92,7 +92,6 @@ TEST_F(CommandsTest, AControlPointProjectRoundTripsItsPage) {
   ui_.save_file_answers.push_back(path);
   F().AdvGlowButton5Click();
   EXPECT_EQ(ui_.file_requests.back().default_extension, "ZQG");
-  EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
   EXPECT_FALSE(F().DataModified.Of(dkControlPoint));
 
   // Another window, another start: the file gives the page back.
@@ -353,7 +352,6 @@ TEST_F(CommandsTest, DxfSavesGoThroughTheFrames) {
   ui_.save_file_answers.push_back(path);
   F().AdvGlowButton16Click();
   EXPECT_EQ(ui_.file_requests.back().filter, K("DXF 파일(*.DXF)|*.DXF"));
-  EXPECT_TRUE(ui_.file_requests.back().overwrite_prompt);
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(ui_.records.back().text, path.string() + K("\n\nDXF 파일 생성 완료!"));
 }

@@ -36,12 +36,7 @@ class FileDialogsTest : public MainWindowTest {
   };
   std::vector<Dialog> Dialogs() {
     return {
-        {"지적: 측량파일 열기", FileKind::Survey,
-         [this] {
-           F().btnSJClick();
-           if (!F().CadastralPath.empty()) ui_.yes_no_answers.push_back(true);  // asked before the dialog
-           F().AdvGlowButton1Click();
-         }},
+        {"지적: 측량파일 열기", FileKind::Survey, [this] { F().btnSJClick(); F().AdvGlowButton1Click(); }},
         {"현황: 측량파일 열기", FileKind::Survey, [this] { F().btnSHClick(); F().AdvGlowButton25Click(); }},
         {"기준점: 측량파일 열기", FileKind::Survey, [this] { F().btnSGClick(); F().AdvGlowButton25Click(); }},
         {"자료 열기", FileKind::Project, [this] { F().btnSGClick(); F().AdvGlowButton20Click(); }},
@@ -90,6 +85,98 @@ TEST_F(FileDialogsTest, EachKindOfFileStartsWhereTheUserLastWasEvenInTheNextSess
   // A folder removed since: the home folder again.
   std::filesystem::remove_all(Work("books"));
   EXPECT_EQ(RequestOf([this] { F().AdvGlowButton7Click(); }).initial_dir, Home());
+}
+
+// Only a read or a save that succeeded becomes the folder its kind of file starts in: a survey file
+// or a project that did not read, and a project, workbook or drawing that could not be written (its
+// name a link into a folder that is not there), leave the folder of the last that did.
+TEST_F(FileDialogsTest, OnlyAReadOrSaveThatSucceededIsRemembered) {
+  std::filesystem::create_directories(Work("good"));
+  WriteElt(Work("good") / "site.ELT", NumberedObservations(3));
+  OpenCadastral(Work("good") / "site.ELT");
+  ui_.save_file_answers.push_back(Work("good") / "site.ZQJ");
+  F().AdvGlowButton5Click();
+  ui_.save_file_answers.push_back(Work("good") / "list.XLS");
+  F().AdvGlowButton4Click();
+  ui_.save_file_answers.push_back(Work("good") / "points.DXF");
+  F().AdvGlowButton3Click();
+  const std::map<FileKind, std::filesystem::path> good = {{FileKind::Survey, Work("good")},
+                                                          {FileKind::Project, Work("good")},
+                                                          {FileKind::Workbook, Work("good")},
+                                                          {FileKind::Dxf, Work("good")}};
+  ExpectStartFolders(good);
+
+  const auto bad = Work("bad");
+  std::filesystem::create_directories(bad);
+  std::ofstream(bad / "damaged.ELT") << "no survey file\r\n";
+  std::ofstream(bad / "damaged.ZQJ") << "no project file\r\n";
+  for (const char* name : {"link.ZQJ", "link.XLS", "link.DXF"}) {
+    std::filesystem::create_symlink(Work("gone") / name, bad / name);
+  }
+  const auto save = [&](const char* name, void (TF1::*command)()) {
+    return [this, name, command, bad] {
+      ui_.save_file_answers = {bad / name};
+      (F().*command)();
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"측량파일 열기", [&] { OpenCadastral(bad / "damaged.ELT"); }},
+      {"자료 열기",
+       [&] {
+         ui_.yes_no_answers = {true};
+         ui_.open_file_answers = {bad / "damaged.ZQJ"};
+         F().AdvGlowButton20Click();
+       }},
+      {"자료 저장", save("link.ZQJ", &TF1::AdvGlowButton5Click)},
+      {"엑셀 저장", save("link.XLS", &TF1::AdvGlowButton4Click)},
+      {"DXF 저장", save("link.DXF", &TF1::AdvGlowButton3Click)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    F().btnSJClick();
+    ui_.records.clear();
+    c.run();
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u);  // the failure, told
+    ui_.yes_no_answers.clear();
+    ExpectStartFolders(good);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Work("gone")));
+}
+
+// "자료 저장" starts where the kind's data came from, the folder of the survey file read or of the
+// project opened, so that the project lands beside its data; each kind its own. With nothing read,
+// or the folder gone since, it starts where the last project file was opened or saved.
+TEST_F(FileDialogsTest, SavingAProjectStartsBesideItsData) {
+  for (const char* folder : {"projects", "field A", "field B", "opened"}) std::filesystem::create_directories(Work(folder));
+  const auto start = [this] { return RequestOf([this] { F().AdvGlowButton5Click(); }).initial_dir; };
+  F().btnSJClick();
+  ui_.save_file_answers.push_back(Work("projects") / "first.ZQJ");
+  F().AdvGlowButton5Click();
+  ASSERT_TRUE(std::filesystem::is_regular_file(Work("projects") / "first.ZQJ"));
+
+  WriteElt(Work("field A") / "site.ELT", NumberedObservations(2));
+  OpenCadastral(Work("field A") / "site.ELT");
+  EXPECT_EQ(start(), Work("field A"));
+
+  F().btnSHClick();
+  EXPECT_EQ(start(), Work("projects"));
+  std::filesystem::copy_file(TestData() / "survey" / "sample.ELT", Work("field B") / "status.RAW");
+  OpenPublic(Work("field B") / "status.RAW");
+  EXPECT_EQ(start(), Work("field B"));
+
+  std::filesystem::copy_file(TestData() / "survey" / "sample_v11.ZQG", Work("opened") / "cp.ZQG");
+  F().btnSGClick();
+  ui_.open_file_answers.push_back(Work("opened") / "cp.ZQG");
+  F().AdvGlowButton20Click();
+  EXPECT_EQ(start(), Work("opened"));
+
+  F().btnSJClick();
+  EXPECT_EQ(start(), Work("field A"));
+  std::filesystem::remove_all(Work("field A"));
+  EXPECT_EQ(start(), Work("opened"));
 }
 
 TEST_F(FileDialogsTest, SavingAProjectProposesTheNameOfWhatWasOpened) {
@@ -150,7 +237,6 @@ TEST_F(FileDialogsTest, WorkbookAndDxfSavesProposeTheDocumentsName) {
     SCOPED_TRACE(c.name);
     const FileDialogRequest request = RequestOf(c.command);
     EXPECT_EQ(request.initial_name, std::filesystem::path(c.name));
-    EXPECT_TRUE(request.overwrite_prompt);
   }
 }
 

@@ -321,6 +321,37 @@ TEST_F(PdfPrintingTest, APrintOntoWhatIsNoFile) {
   EXPECT_TRUE(std::filesystem::is_symlink(dangling));
 }
 
+// The folder of the last print written is where the next print's dialog starts, from one start of
+// the program to the next; a print that could not be written (its name a link into a folder that
+// is not there) is not remembered.
+TEST_F(PdfPrintingTest, TheFolderOfTheLastPrintWrittenOutlivesTheSession) {
+  const auto start_folder = [&] {
+    ui_.file_requests.clear();
+    ui_.save_file_answers.clear();
+    F().AdvGlowButton11Click();  // cancelled
+    return ui_.file_requests.empty() ? std::filesystem::path() : ui_.file_requests.back().initial_dir;
+  };
+  ui_.save_file_answers = {Prints("위성측량부.pdf")};
+  F().AdvGlowButton11Click();
+  ASSERT_EQ(PdfPages(Prints("위성측량부.pdf")), "1");
+  EXPECT_EQ(start_folder(), Work("prints"));
+
+  std::filesystem::create_directory(Work("failing"));
+  std::filesystem::create_symlink(Work("gone") / "book.pdf", Work("failing") / "book.pdf");
+  ui_.records.clear();
+  ui_.save_file_answers = {Work("failing") / "book.pdf"};
+  F().AdvGlowButton11Click();
+  ASSERT_EQ(Texts(ScriptedUi::Kind::PlainMessage).size(), 1u);
+  EXPECT_EQ(start_folder(), Work("prints"));
+
+  // The next start: a new window and a printer that has printed nothing.
+  TQPrinterDevice fresh{[] { return false; }};
+  window_.reset();
+  window_ = std::make_unique<TF1>(ProgramFolder(), ConfigFolder(), ui_, fresh, dialogs_);
+  EXPECT_EQ(start_folder(), Work("prints"));
+  window_.reset();
+}
+
 // A job that cannot be written (in a process with a file-size limit, which makes the writes fail
 // half-way for root too) fails with the command's message naming the file and why, and the record
 // printed before stays, byte for byte.

@@ -1,5 +1,5 @@
 // Unsaved work: what each kind holds that its project file would keep, the question every command
-// that replaces a kind's data puts first, and a project opened as it was saved.
+// that replaces a kind's data puts once its file is chosen, and a project opened as it was saved.
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -41,7 +41,7 @@ class UnsavedWorkTest : public MainWindowTest {
     ui_.open_file_answers.push_back(path);
     F().AdvGlowButton20Click();
     ui_.yes_no_answers.clear();
-    ui_.open_file_answers.clear();  // the question comes first where the user says No
+    ui_.open_file_answers.clear();
   }
   void ReadSurveyFile(const std::filesystem::path& path, bool answer = true) {
     ui_.yes_no_answers.push_back(answer);
@@ -52,7 +52,7 @@ class UnsavedWorkTest : public MainWindowTest {
       F().AdvGlowButton25Click();
     }
     ui_.yes_no_answers.clear();
-    ui_.open_file_answers.clear();  // the question comes first where the user says No
+    ui_.open_file_answers.clear();
   }
   void SaveProject(const char* name) {
     // Every save asks before it replaces a file: a case saves over what an earlier one saved.
@@ -106,9 +106,9 @@ class UnsavedWorkTest : public MainWindowTest {
   std::vector<ScriptedUi::Record> Questions() const { return ui_.of_kind(ScriptedUi::Kind::Question); }
 };
 
-// Every command that replaces a kind's data asks first whenever the kind holds unsaved work, not
-// only when data is loaded: No changes nothing; Yes reads the file, and the kind then holds nothing
-// unsaved. The limits and the receiver are kept by both public kinds' project files, so a change of
+// Every command that replaces a kind's data asks whenever the kind holds unsaved work, not only
+// when data is loaded, and says that unsaved changes would be lost: No changes nothing; Yes reads
+// the file, and the kind then holds nothing unsaved. The limits and the receiver are kept by both public kinds' project files, so a change of
 // them is asked about by either.
 TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheKindHoldsUnsavedWork) {
   struct Case {
@@ -161,7 +161,8 @@ TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheKindHoldsUnsavedWork) {
       const auto asked = Questions();
       ASSERT_EQ(asked.size(), 1u);
       EXPECT_EQ(asked[0].caption, K("주의"));
-      EXPECT_EQ(asked[0].text, K("자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?"));
+      EXPECT_EQ(asked[0].text, K("자료 파일에 저장하지 않은 변경 내용이 있습니다. 계속하면 변경 내용이 삭제 "
+                                 "됩니다.\n\n계속하시겠습니까?"));
     };
     run(false);
     EXPECT_EQ(Shown(), before);
@@ -172,6 +173,89 @@ TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheKindHoldsUnsavedWork) {
                               : c.kind == dkStatus       ? F().StatusPath
                                                          : F().CadastralPath;
     EXPECT_EQ(path, Sample(c.file).string());
+  }
+}
+
+// Every command that replaces a kind's work asks at the same point: once its file is chosen, so a
+// cancelled dialog asks nothing, and the question names what would be lost: the data a file
+// brought, the changes not saved (a limit changed, even once kept as the settings' default), or
+// both.
+TEST_F(UnsavedWorkTest, TheQuestionComesOnceTheFileIsChosenAndNamesWhatWouldBeLost) {
+  const std::string data = K("자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?");
+  const std::string unsaved =
+      K("자료 파일에 저장하지 않은 변경 내용이 있습니다. 계속하면 변경 내용이 삭제 됩니다.\n\n계속하시겠습니까?");
+  const std::string both = K(
+      "자료가 있고, 자료 파일에 저장하지 않은 변경 내용도 있습니다. 계속하면 기존 자료와 변경 내용이 삭제 "
+      "됩니다.\n\n계속하시겠습니까?");
+  struct Command {
+    const char* name;
+    TDataKind kind;
+    bool project;  // "자료 열기", else "측량파일 열기"
+    const char* file;
+  };
+  const Command commands[] = {
+      {"지적 측량파일 열기", dkCadastral, false, "sample.ELT"}, {"지적 자료 열기", dkCadastral, true, "legacy.ZQJ"},
+      {"기준점 측량파일 열기", dkControlPoint, false, "sample.CDF"},
+      {"기준점 자료 열기", dkControlPoint, true, "sample_v11.ZQG"},
+      {"현황 측량파일 열기", dkStatus, false, "sample.ELT"}, {"현황 자료 열기", dkStatus, true, "legacy.ZQH"},
+  };
+  const auto change = [&](TDataKind kind) {
+    if (kind == dkCadastral) {
+      ApplySurveyBookHeader();
+    } else {
+      EditLimit();
+      // "규정 저장" keeps the limit as the settings' default; the project files keep it too.
+      F().btn_chksave_Pnl_6Click();
+    }
+  };
+  struct Held {
+    const char* name;
+    bool data;
+    bool changed;
+    const std::string* question;
+  };
+  const Held helds[] = {{"data", true, false, &data}, {"unsaved", false, true, &unsaved}, {"both", true, true, &both}};
+  for (const Command& c : commands) {
+    for (const Held& h : helds) {
+      SCOPED_TRACE(std::string(c.name) + ", " + h.name);
+      Restart();
+      Show(c.kind);
+      if (h.data && c.project) OpenProject(Sample(c.file));
+      if (h.data && !c.project) ReadSurveyFile(Sample(c.file));
+      if (h.changed) change(c.kind);
+      ASSERT_EQ(F().DataModified.Of(c.kind), h.changed);
+      const std::vector<std::string> before = Shown();
+      const auto run = [&] {
+        if (c.project) {
+          F().AdvGlowButton20Click();
+        } else if (c.kind == dkCadastral) {
+          F().AdvGlowButton1Click();
+        } else {
+          F().AdvGlowButton25Click();
+        }
+      };
+
+      // A cancelled dialog asks nothing.
+      ui_.records.clear();
+      ui_.yes_no_answers = {true};
+      run();
+      EXPECT_EQ(ui_.records.size(), 1u);
+      EXPECT_EQ(ui_.records.front().kind, ScriptedUi::Kind::OpenFile);
+      EXPECT_EQ(Shown(), before);
+
+      // The file chosen, then the question; No changes nothing.
+      ui_.records.clear();
+      ui_.open_file_answers = {Sample(c.file)};
+      ui_.yes_no_answers = {false};
+      run();
+      ASSERT_EQ(ui_.records.size(), 2u);
+      EXPECT_EQ(ui_.records[0].kind, ScriptedUi::Kind::OpenFile);
+      EXPECT_EQ(ui_.records[1].kind, ScriptedUi::Kind::Question);
+      EXPECT_EQ(ui_.records[1].caption, K("주의"));
+      EXPECT_EQ(ui_.records[1].text, *h.question);
+      EXPECT_EQ(Shown(), before);
+      ui_.yes_no_answers.clear();
+    }
   }
 }
 

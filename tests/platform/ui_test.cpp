@@ -52,7 +52,6 @@ TEST(Ui, ScriptedDialogs) {
   FileDialogRequest request;
   request.filter = cp949("지적 데이터 파일(*.ZQJ)|*.ZQJ");
   request.default_extension = "ZQJ";
-  request.overwrite_prompt = true;
   ui.save_file_answers = {std::filesystem::path("/tmp/a.ZQJ"), std::nullopt};
   EXPECT_EQ(ui.save_file_dialog(request), std::filesystem::path("/tmp/a.ZQJ"));
   EXPECT_FALSE(ui.save_file_dialog(request));
@@ -60,7 +59,6 @@ TEST(Ui, ScriptedDialogs) {
   EXPECT_FALSE(ui.open_file_dialog(request));
   ASSERT_EQ(ui.file_requests.size(), 4u);
   EXPECT_EQ(ui.file_requests[0].default_extension, "ZQJ");
-  EXPECT_TRUE(ui.file_requests[0].overwrite_prompt);
   EXPECT_EQ(ui.records[3].kind, ScriptedUi::Kind::OpenFile);
   EXPECT_EQ(ui.records[3].text, request.filter);
   ui.printer_setup_answers = {true};
@@ -72,7 +70,7 @@ TEST(Ui, ScriptedDialogs) {
 }
 
 // Every save chooses its file through one loop: what is no file is refused with its reason, a
-// file that exists is replaced only on Yes when the save asks for that, and either way the dialog
+// file that exists is replaced only on Yes, and either way the dialog
 // comes again where the user was. A link whose target is missing replaces nothing.
 TEST(Ui, ASaveDialogRefusesWhatIsNoFileAndConfirmsAReplace) {
   test::ScratchDir dir;
@@ -89,31 +87,27 @@ TEST(Ui, ASaveDialogRefusesWhatIsNoFileAndConfirmsAReplace) {
       cp949("\n\n파일이 아닌 것(장치, FIFO 등)이 있어 저장할 수 없습니다.\n다른 파일 이름을 정해 주세요.");
   struct Case {
     const char* name;
-    bool prompt;
     std::deque<bool> answers;
     bool chosen;               // the name comes back (else the dialog again, then cancelled)
     const char* question;      // asked, or none
     std::string refusal;       // told, or none
   };
   const Case cases[] = {
-      {"new.pdf", true, {}, true, nullptr, ""},
-      {"book.pdf", true, {true}, true, "book.pdf", ""},
-      {"book.pdf", true, {false}, false, "book.pdf", ""},
-      {"book.pdf", false, {}, true, nullptr, ""},
-      {"to_file.pdf", true, {true}, true, "to_file.pdf", ""},
-      {"dangling.pdf", true, {}, true, nullptr, ""},
-      {"folder.pdf", true, {true}, false, nullptr, folder_reason},
-      {"folder.pdf", false, {true}, false, nullptr, folder_reason},
-      {"to_folder.pdf", true, {true}, false, nullptr, folder_reason},
-      {"fifo.pdf", true, {true}, false, nullptr, other_reason},
+      {"new.pdf", {}, true, nullptr, ""},
+      {"book.pdf", {true}, true, "book.pdf", ""},
+      {"book.pdf", {false}, false, "book.pdf", ""},
+      {"to_file.pdf", {true}, true, "to_file.pdf", ""},
+      {"dangling.pdf", {}, true, nullptr, ""},
+      {"folder.pdf", {true}, false, nullptr, folder_reason},
+      {"to_folder.pdf", {true}, false, nullptr, folder_reason},
+      {"fifo.pdf", {true}, false, nullptr, other_reason},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.prompt ? " asking" : ""));
+    SCOPED_TRACE(c.name);
     ScriptedUi ui;
     ui.yes_no_answers = c.answers;
     ui.save_file_answers = {dir / c.name, std::nullopt};
     FileDialogRequest request;
-    request.overwrite_prompt = c.prompt;
     request.initial_name = "proposed.pdf";
     const auto chosen = ui.save_file_dialog(request);
     EXPECT_EQ(chosen, c.chosen ? std::optional<std::filesystem::path>(dir / c.name) : std::nullopt);

@@ -123,11 +123,12 @@ TEST(LastFolders, EachKindKeepsItsFolderFromOneSessionToTheNext) {
   fs::create_directories(root / "projects");
   {
     LastFolders folders(memory);
-    for (FileKind kind : {FileKind::Survey, FileKind::Project, FileKind::Workbook, FileKind::Dxf}) {
+    for (FileKind kind : {FileKind::Survey, FileKind::Project, FileKind::Workbook, FileKind::Dxf, FileKind::Print}) {
       EXPECT_EQ(folders.Folder(kind), fs::path());
     }
     folders.Remember(FileKind::Survey, root / "field" / "현장 1" / "a.ELT");
     folders.Remember(FileKind::Project, root / "projects" / "typed name without extension");
+    folders.Remember(FileKind::Print, root / "projects" / "위성측량부.pdf");
     EXPECT_EQ(folders.Folder(FileKind::Survey), root / "field" / "현장 1");
     EXPECT_EQ(folders.Folder(FileKind::Project), root / "projects");
     EXPECT_EQ(folders.Folder(FileKind::Workbook), fs::path());
@@ -135,6 +136,7 @@ TEST(LastFolders, EachKindKeepsItsFolderFromOneSessionToTheNext) {
   LastFolders next(memory);
   EXPECT_EQ(next.Folder(FileKind::Survey), root / "field" / "현장 1");
   EXPECT_EQ(next.Folder(FileKind::Project), root / "projects");
+  EXPECT_EQ(next.Folder(FileKind::Print), root / "projects");
   EXPECT_EQ(next.Folder(FileKind::Dxf), fs::path());
 
   // A folder removed since is no place to start; the others stay.

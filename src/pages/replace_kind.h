@@ -1,0 +1,51 @@
+// Replacing a data kind's work with what a file holds: the one rule of every command that reads a
+// survey file or opens a project file, whatever the kind.
+//
+// The file is chosen first, so a cancelled dialog costs no question. Where the kind holds data or
+// unsaved changes, the question then names what would be lost, with the file in front of the user;
+// No ends the command. The file is read into a set of the command's own: a read that hands back
+// nothing (the reader has told why) leaves the kind, its pages and its marks as they were. What was
+// read, whole or as far as the reader took it, then takes the kind's place: the kind is cleared,
+// the new set moved in, the project named after the file, the pages shown, and the kind marked as
+// holding nothing unsaved, since it holds what a file holds.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quorvi {
+
+// What a kind holds that a replace would lose: a file's data, and changes its project file would
+// keep that are not saved.
+struct KindWork {
+  bool data = false;
+  bool unsaved = false;
+};
+
+// The question before a replace (CP949, caption "주의"), naming what would be lost: the data, the
+// unsaved changes, or both. Empty when the kind holds neither and nothing needs asking.
+std::string ReplaceQuestion(KindWork work);
+
+// The steps of one command, in the order ReplaceKind takes them. Every step must be set except
+// wait, which may be empty.
+struct KindReplacement {
+  std::function<std::optional<std::filesystem::path>()> choose_file;  // none: cancelled
+  std::function<KindWork()> work;                                     // what the kind holds now
+  std::function<bool(const std::string& question)> ask;               // true on Yes
+  std::function<void()> wait;  // the wait panel, from the read to the command's end
+  // Reads the file into the command's own set; true when it hands back something to take.
+  std::function<bool(const std::filesystem::path&)> read;
+  std::function<void()> clear;    // the kind emptied, as ClearDataSets does
+  std::function<void()> move_in;  // the set read takes the kind's place
+  std::function<void(const std::filesystem::path&)> name;  // the kind's path and project name
+  std::function<void()> show;  // the kind's pages from the new data
+  std::function<void()> mark_saved;
+};
+
+// Runs the steps. The file that took the kind's place; none when the dialog was cancelled, the
+// user said No, or the read handed back nothing.
+std::optional<std::filesystem::path> ReplaceKind(const KindReplacement& steps);
+
+}  // namespace quorvi
