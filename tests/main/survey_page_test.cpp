@@ -303,8 +303,9 @@ TEST_F(FailedReadTest, TheCadastralKindStaysAsItWas) {
     EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u) << path;
     EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u) << path;
     EXPECT_EQ(Cadastral(), before) << path;
-    // The next open asks again (before its file dialog): No changes nothing either.
+    // The next open asks again once its file is chosen: No changes nothing either.
     ui_.records.clear();
+    ui_.open_file_answers.push_back(path);
     F().AdvGlowButton1Click();
     EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::Question).size(), 1u) << path;
     EXPECT_EQ(Cadastral(), before) << path;
