@@ -10,6 +10,7 @@
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
+#include "main/window_messages.h"
 #include "main/tf1_data.h"
 #include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
@@ -61,7 +62,11 @@ KindReplacement TF1::ReplacementSteps(TDataKind kind, FileKind file_kind, const 
   KindReplacement steps;
   steps.choose_file = [this, file_kind, request] { return OpenFileDialog(file_kind, request); };
   steps.work = [this, kind] { return WorkOf(kind); };
-  steps.ask = [this](const std::string& question) { return ui_.ask_yes_no(warning_caption(), question); };
+  steps.ask = [this](KindWork work) {
+    return Ask(work.data && work.unsaved ? WindowMessage::ReplaceDataAndUnsaved
+               : work.data               ? WindowMessage::ReplaceData
+                                         : WindowMessage::ReplaceUnsaved);
+  };
   steps.clear = [this, kind] { ClearDataSets(kind); };
   steps.name = [this, kind](const std::filesystem::path& file) {
     if (std::string* path = PathOf(*this, kind)) *path = file.string();

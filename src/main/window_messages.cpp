@@ -56,13 +56,23 @@ constexpr std::array kTable = {
                        "(아니오: 적용하지 않고 저장합니다)",
                        kWarning},
     WindowMessageEntry{ChecklistChanged, "", "자료가 변경되었습니다.\n\n적용하시겠습니까?", kWarning},
+    WindowMessageEntry{ReplaceData, "", "자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?",
+                       kWarning},
+    WindowMessageEntry{ReplaceUnsaved, "",
+                       "자료 파일에 저장하지 않은 변경 내용이 있습니다. 계속하면 변경 내용이 삭제 됩니다.\n\n"
+                       "계속하시겠습니까?",
+                       kWarning},
+    WindowMessageEntry{ReplaceDataAndUnsaved, "",
+                       "자료가 있고, 자료 파일에 저장하지 않은 변경 내용도 있습니다. 계속하면 기존 자료와 변경 "
+                       "내용이 삭제 됩니다.\n\n계속하시겠습니까?",
+                       kWarning},
 };
 
 constexpr bool InEnumerationOrder() {
   for (std::size_t i = 0; i < kTable.size(); ++i) {
     if (static_cast<std::size_t>(kTable[i].message) != i) return false;
   }
-  return kTable.back().message == ChecklistChanged;
+  return kTable.back().message == ReplaceDataAndUnsaved;
 }
 static_assert(InEnumerationOrder(), "each message has its entry, in the order of the enumeration");
 

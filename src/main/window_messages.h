@@ -53,6 +53,9 @@ enum class WindowMessage {
   CloseUnsaved,
   ChecklistApplyBeforeSave,      // after the point's name
   ChecklistChanged,
+  ReplaceData,                   // before a read or open replaces a kind holding data
+  ReplaceUnsaved,                // ... holding unsaved changes only
+  ReplaceDataAndUnsaved,         // ... holding both
 };
 
 enum class MessageCaption { Warning, Confirmation };

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace quorvi {
 
@@ -24,16 +23,13 @@ struct KindWork {
   bool unsaved = false;
 };
 
-// The question before a replace (CP949, caption "주의"), naming what would be lost: the data, the
-// unsaved changes, or both. Empty when the kind holds neither and nothing needs asking.
-std::string ReplaceQuestion(KindWork work);
-
 // The steps of one command, in the order ReplaceKind takes them. Every step must be set except
 // wait, which may be empty.
 struct KindReplacement {
   std::function<std::optional<std::filesystem::path>()> choose_file;  // none: cancelled
   std::function<KindWork()> work;                                     // what the kind holds now
-  std::function<bool(const std::string& question)> ask;               // true on Yes
+  // Asked only where the kind holds data or unsaved changes; the question names which. True on Yes.
+  std::function<bool(KindWork)> ask;
   std::function<void()> wait;  // the wait panel, from the read to the command's end
   // Reads the file into the command's own set; true when it hands back something to take.
   std::function<bool(const std::filesystem::path&)> read;

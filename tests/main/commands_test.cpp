@@ -273,7 +273,7 @@ TEST_F(CommandsTest, TheReceiverEditorOpensWithTheReceiverThePageShows) {
   for (const auto& [edit, text] : typed) EXPECT_EQ(TF1::Text(edit), text) << edit->objectName().toStdString();
   EXPECT_FALSE(F().DataModified.Any());
   EXPECT_TRUE(ui_.records.empty());
-  EXPECT_EQ(read_profile_string(F().ConfigPath, "VRS_HEAD", "SN", "?"), "NEW-7");
+  EXPECT_EQ(read_profile_string(F().ConfigPath(), "VRS_HEAD", "SN", "?"), "NEW-7");
 
   // An entry of the list chosen in the editor replaces the receiver.
   dialogs_.fivrs.push_back([&](const ReceiverFiles& files, const ShownReceiver& receiver, const AntennaHeightSink& sink,

@@ -27,7 +27,7 @@ struct RecordedCommand {
       steps.push_back("work");
       return work;
     };
-    r.ask = [this](const std::string&) {
+    r.ask = [this](KindWork) {
       steps.push_back("ask");
       return yes;
     };

@@ -376,7 +376,7 @@ TEST(DwgSectionChecks, ADamagedPartFailsTheLoadByName) {
 // readers do not know, or by the file header's CRC (R13 to 2000), which covers the text.
 TEST(DwgSectionChecks, AFlippedVersionTextIsNamed) {
   if (!fs::exists(kDwgDir)) GTEST_SKIP() << "fixtures absent: " << kDwgDir;
-  const std::string kNotTheFiles = "DWG version ID does not match the file: ";
+  const std::string kNotTheFiles = "DWG version ID is not one the reader knows for a file laid out as R13 or later: ";
   const struct {
     const char* file;
     std::size_t at;

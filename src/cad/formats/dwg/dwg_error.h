@@ -35,7 +35,7 @@ inline constexpr const char* kDwgTemplatePageCorrupted = "DWG template section p
 
 // The start of the message for a file whose version text names R12 or older while the file is laid
 // out as a later version (a damaged version text); the text follows in double quotes.
-inline constexpr const char* kDwgVersionNotTheFiles = "DWG version ID does not match the file:";
+inline constexpr const char* kDwgVersionNotTheFiles = "DWG version ID is not one the reader knows for a file laid out as R13 or later:";
 
 // An error of the DWG reader.
 class EdwgError : public std::runtime_error {
