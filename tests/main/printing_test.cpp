@@ -347,7 +347,7 @@ TEST_F(PdfPrintingTest, TheFolderOfTheLastPrintWrittenOutlivesTheSession) {
   ui_.records.clear();
   ui_.save_file_answers = {Work("failing") / "book.pdf"};
   F().AdvGlowButton11Click();
-  ASSERT_EQ(Texts(ScriptedUi::Kind::PlainMessage).size(), 1u);
+  ASSERT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
   EXPECT_EQ(start_folder(), Work("prints"));
 
   // The next start: a new window and a printer that has printed nothing.
