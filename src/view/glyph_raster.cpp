@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+
+// Every x86-64 has SSE2; elsewhere the same sums and blends are made a byte and a pixel at a time.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QUORVI_GLYPH_SSE2 1
+#endif
 
 namespace quorvi {
 
@@ -68,16 +75,149 @@ QRect DeviceBox(const TPlacedGlyph& g, const TsgGlyphAffine& t) {
   return QRect(QPoint(Floor(x0), Floor(y0)), QPoint(Floor(x1), Floor(y1)));
 }
 
-// Adds a mask placed at (x, y) into the coverage of `area` (row by row, area.width() a row), only
-// where both overlap; coverage holds at full.
-void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::vector<std::uint8_t>& sums) {
-  const QRect placed(x, y, m.Width, m.Height);
-  const QRect both = placed & area;
-  if (both.isEmpty()) return;
-  for (int row = both.top(); row <= both.bottom(); ++row) {
-    const std::uint8_t* from = m.Coverage.data() + static_cast<std::size_t>(row - y) * m.Width + (both.left() - x);
-    std::uint8_t* to = sums.data() + static_cast<std::size_t>(row - area.top()) * area.width() + (both.left() - area.left());
-    for (int i = 0; i < both.width(); ++i) to[i] = static_cast<std::uint8_t>(std::min(to[i] + from[i], 255));
+int PaddedWidth(int width) { return (width + kGlyphRowLane - 1) / kGlyphRowLane * kGlyphRowLane; }
+
+// Adds a mask placed at (x, y) into the coverage of `area` (row by row, `stride` bytes a row, at
+// least PaddedWidth(area.width()) + kGlyphRowLane, so that a mask row added whole stays inside its
+// own row), only where both overlap; coverage holds at full.
+void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums, std::size_t stride) {
+  const int areaLeft = area.left(), areaTop = area.top();
+  const int left = std::max(x, areaLeft), right = std::min(x + m.Width, areaLeft + area.width());
+  const int top = std::max(y, areaTop), bottom = std::min(y + m.Height, areaTop + area.height());
+  if (left >= right || top >= bottom) return;
+  const std::size_t from_stride = static_cast<std::size_t>(m.Stride);
+  const std::uint8_t* from = m.Coverage.data() + static_cast<std::size_t>(top - y) * from_stride + (left - x);
+  std::uint8_t* to = sums + static_cast<std::size_t>(top - areaTop) * stride + (left - areaLeft);
+#ifdef QUORVI_GLYPH_SSE2
+  if (left == x && right == x + m.Width) {
+    // Whole rows, a lane at a time: the padding past Width adds nothing.
+    for (int row = top; row < bottom; ++row, from += from_stride, to += stride) {
+      for (std::size_t k = 0; k < from_stride; k += kGlyphRowLane) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_adds_epu8(a, b));
+      }
+    }
+    return;
+  }
+#endif
+  const int width = right - left;
+  for (int row = top; row < bottom; ++row, from += from_stride, to += stride) {
+    for (int i = 0; i < width; ++i) to[i] = static_cast<std::uint8_t>(std::min(to[i] + from[i], 255));
+  }
+}
+
+#ifdef QUORVI_GLYPH_SSE2
+// x · a / 255 rounded, as ByteMul, on eight 16-bit lanes.
+inline __m128i MulDiv255(__m128i x, __m128i a) {
+  const __m128i t = _mm_mullo_epi16(x, a);
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), _mm_set1_epi16(0x80))), 8);
+}
+#endif
+
+// What a text's colour blends into an image of one format: its premultiplied source, whether it is
+// opaque, the alpha bits an opaque image's pixels keep, and whether a pixel that already is the
+// source stays it at any coverage. That holds for an opaque colour whose channels are each 0 or
+// 255 (the layer colours red, yellow, white, black …): s · c / 255 + s · (255 − c) / 255 is s
+// for s = 0 and, as 255 · a / 255 rounds to a, for s = 255. There a pixel equal to the source
+// can be passed over, which is most of them where many names lie on one another.
+struct TextInk {
+  std::uint32_t Source = 0;
+  bool Opaque = false;
+  std::uint32_t Alpha = 0;
+  bool Settles = false;
+};
+
+TextInk InkOf(QRgb color, QImage::Format format) {
+  TextInk ink;
+  ink.Source = qPremultiply(color);
+  ink.Opaque = qAlpha(color) == 255;
+  ink.Alpha = format == QImage::Format_RGB32 ? 0xFF000000u : 0u;
+  ink.Settles = ink.Opaque;
+  for (int k = 0; k < 3; ++k) {
+    const std::uint32_t channel = (ink.Source >> (8 * k)) & 0xFF;
+    if (channel != 0 && channel != 255) ink.Settles = false;
+  }
+  return ink;
+}
+
+// The source-over blend of one pixel at coverage c (not 0).
+inline std::uint32_t BlendPixel(std::uint32_t pixel, const TextInk& ink, std::uint32_t c) {
+  if (c == 255 && ink.Opaque) return ink.Source;
+  const std::uint32_t s = ByteMul(ink.Source, c);
+  return (s + ByteMul(pixel, 255 - qAlpha(s))) | ink.Alpha;
+}
+
+#ifdef QUORVI_GLYPH_SSE2
+// The ink on 16-bit lanes, for four pixels at a time.
+struct InkLanes {
+  explicit InkLanes(const TextInk& ink)
+      : Source(_mm_set1_epi32(static_cast<int>(ink.Source))),
+        Source16(_mm_unpacklo_epi8(Source, _mm_setzero_si128())),
+        Alpha(_mm_set1_epi32(static_cast<int>(ink.Alpha))),
+        Settles(ink.Settles) {}
+  __m128i Source, Source16, Alpha;
+  bool Settles;
+};
+
+// Four pixels at their four coverage bytes (not all 0), their channels on 16-bit lanes, with the
+// same roundings as BlendPixel (a covered pixel of an opaque source comes out as the source:
+// s · 255 / 255 = s and d · 0 / 255 = 0), so they come out as they would a pixel at a time.
+inline void BlendQuad(std::uint32_t* pixels, std::uint32_t c4, const InkLanes& ink) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i c = _mm_cvtsi32_si128(static_cast<int>(c4));
+  c = _mm_unpacklo_epi8(c, c);
+  c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage on its four bytes
+  const __m128i untouched = _mm_cmpeq_epi8(c, zero);
+  auto* at = reinterpret_cast<__m128i*>(pixels);
+  const __m128i d = _mm_loadu_si128(at);
+  // Each pixel left alone or already of a settling colour: nothing to write.
+  if (ink.Settles && _mm_movemask_epi8(_mm_or_si128(untouched, _mm_cmpeq_epi32(d, ink.Source))) == 0xFFFF) return;
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i sLo = MulDiv255(ink.Source16, _mm_unpacklo_epi8(c, zero));
+  const __m128i sHi = MulDiv255(ink.Source16, _mm_unpackhi_epi8(c, zero));
+  const __m128i restLo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF));
+  const __m128i restHi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF));
+  const __m128i outLo = _mm_add_epi16(sLo, MulDiv255(_mm_unpacklo_epi8(d, zero), restLo));
+  const __m128i outHi = _mm_add_epi16(sHi, MulDiv255(_mm_unpackhi_epi8(d, zero), restHi));
+  const __m128i out = _mm_or_si128(_mm_packus_epi16(outLo, outHi), ink.Alpha);
+  _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, d), _mm_andnot_si128(untouched, out)));
+}
+
+// Whether sixteen pixels need nothing written: none covered, or each either not covered or
+// already of a settling colour (where many names lie on one another, most of a row).
+inline bool SixteenLeftAsTheyAre(const std::uint32_t* pixels, const std::uint8_t* sum, const InkLanes& ink) {
+  const __m128i untouched = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum)), _mm_setzero_si128());
+  if (_mm_movemask_epi8(untouched) == 0xFFFF) return true;
+  if (!ink.Settles) return false;
+  const auto* p = reinterpret_cast<const __m128i*>(pixels);
+  const __m128i same01 = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(p), ink.Source),
+                                         _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), ink.Source));
+  const __m128i same23 = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), ink.Source),
+                                         _mm_cmpeq_epi32(_mm_loadu_si128(p + 3), ink.Source));
+  return _mm_movemask_epi8(_mm_or_si128(untouched, _mm_packs_epi16(same01, same23))) == 0xFFFF;
+}
+#endif
+
+// Blends one row of coverage into `count` pixels: sixteen at a time where they need nothing,
+// else four at a time, the rest one by one.
+void BlendRow(std::uint32_t* line, const std::uint8_t* sum, int count, const TextInk& ink) {
+  int i = 0;
+#ifdef QUORVI_GLYPH_SSE2
+  const InkLanes lanes(ink);
+  const auto quad = [&](int at) {
+    std::uint32_t c4;
+    std::memcpy(&c4, sum + at, sizeof c4);
+    if (c4 != 0) BlendQuad(line + at, c4, lanes);
+  };
+  for (; i + 16 <= count; i += 16) {
+    if (SixteenLeftAsTheyAre(line + i, sum + i, lanes)) continue;
+    for (int k = 0; k < 16; k += 4) quad(i + k);
+  }
+  for (; i + 4 <= count; i += 4) quad(i);
+#endif
+  for (; i < count; ++i) {
+    if (sum[i] != 0) line[i] = BlendPixel(line[i], ink, sum[i]);
   }
 }
 
@@ -155,14 +295,15 @@ void TsgCoverageRaster::Span(int row, double xa, double xb, double height) {
   }
 }
 
-void TsgCoverageRaster::Resolve(std::uint8_t* out) const {
+void TsgCoverageRaster::Resolve(std::uint8_t* out, int stride) const {
   const float* cells = cells_.data();
-  for (int row = 0; row < height_; ++row) {
+  const int width = width_;
+  for (int row = 0; row < height_; ++row, out += std::max(stride, width)) {
     float sum = 0.0f;
-    for (int i = 0; i < width_; ++i) {
+    for (int i = 0; i < width; ++i) {
       sum += *cells++;
       const float c = std::fabs(sum);
-      *out++ = c >= 1.0f ? 255 : static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+      out[i] = c >= 1.0f ? 255 : static_cast<std::uint8_t>(c * 255.0f + 0.5f);
     }
   }
 }
@@ -171,7 +312,7 @@ void TsgCoverageRaster::Resolve(std::uint8_t* out) const {
 
 void RasterGlyph(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect& clip, TsgCoverageRaster& raster,
                  TsgGlyphMask& out) {
-  out.Width = out.Height = 0;
+  out.Width = out.Height = out.Stride = 0;
   out.Coverage.clear();
   if (glyph.Outline == nullptr) return;
   const QRect area = DeviceBox(glyph, t) & clip;
@@ -195,8 +336,9 @@ void RasterGlyph(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect
   out.Top = area.top();
   out.Width = area.width();
   out.Height = area.height();
-  out.Coverage.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height));
-  raster.Resolve(out.Coverage.data());
+  out.Stride = PaddedWidth(out.Width);
+  out.Coverage.assign(static_cast<std::size_t>(out.Stride) * static_cast<std::size_t>(out.Height), 0);
+  raster.Resolve(out.Coverage.data(), out.Stride);
 }
 
 std::size_t TsgGlyphMaskCache::KeyHash::operator()(const Key& k) const {
@@ -243,6 +385,11 @@ bool CanBlendTexts(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
+void BlendCoverageRow(std::uint32_t* pixels, const std::uint8_t* coverage, int count, QRgb color,
+                      QImage::Format format) {
+  BlendRow(pixels, coverage, count, InkOf(color, format));
+}
+
 void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, const TsgGlyphAffine& t, QRgb color,
                const QRect& clip, TsgGlyphMaskCache& cache) {
   const QRect bounds = clip & image.rect();
@@ -257,19 +404,24 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
   }
   area &= bounds;
   if (area.isEmpty()) return;
+  // Rows of the sums padded so that a glyph's row added a lane at a time stays in its own row.
+  const std::size_t stride = static_cast<std::size_t>(PaddedWidth(area.width()) + kGlyphRowLane);
   std::vector<std::uint8_t>& sums = cache.Sums();
-  sums.assign(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()), 0);
+  sums.assign(stride * static_cast<std::size_t>(area.height()), 0);
   const TsgGlyphAffine linear{t.A, t.B, t.C, t.D, 0.0, 0.0};
   constexpr int kPhases = TsgGlyphMaskCache::kPhases;
+  const QRect near = area.adjusted(-1, -1, 1, 1);
   for (std::size_t k = 0; k < count; ++k) {
     const TPlacedGlyph& g = glyphs[k];
     const QRect& box = boxes[k];
-    if (!box.adjusted(-1, -1, 1, 1).intersects(area)) continue;
+    if (box.isEmpty() || box.right() < near.left() || box.left() > near.right() || box.bottom() < near.top() ||
+        box.top() > near.bottom())
+      continue;
     if (static_cast<long long>(box.width()) * box.height() > TsgGlyphMaskCache::kLargestKept) {
       // A large glyph: rasterized exactly where it shows, not kept.
       TsgGlyphMask& scratch = cache.Scratch();
       RasterGlyph(g, t, area, cache.Raster(), scratch);
-      AddMask(scratch, scratch.Left, scratch.Top, area, sums);
+      AddMask(scratch, scratch.Left, scratch.Top, area, sums.data(), stride);
       continue;
     }
     // The glyph's origin on the grid of kPhases steps a pixel (its box is near the area, so the
@@ -278,29 +430,17 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
     const int sx = Floor(gx * kPhases + 0.5), sy = Floor(gy * kPhases + 0.5);
     const int ix = Floor(static_cast<double>(sx) / kPhases), iy = Floor(static_cast<double>(sy) / kPhases);
     const TsgGlyphMask& m = cache.Mask(g, linear, sx - ix * kPhases, sy - iy * kPhases);
-    AddMask(m, ix + m.Left, iy + m.Top, area, sums);
+    AddMask(m, ix + m.Left, iy + m.Top, area, sums.data(), stride);
   }
   // Blended as the painter blends a solid colour at a coverage: source over, premultiplied. Only
   // the pixels the text covers are read and written.
-  const std::uint32_t source = qPremultiply(color);
-  const bool opaque = qAlpha(color) == 255;
-  const std::uint32_t alpha = image.format() == QImage::Format_RGB32 ? 0xFF000000u : 0u;
-  const std::uint8_t* sum = sums.data();
+  const TextInk ink = InkOf(color, image.format());
   uchar* bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  for (int row = area.top(); row <= area.bottom(); ++row) {
-    auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride) + area.left();
-    for (int i = 0; i < area.width(); ++i) {
-      const std::uint32_t c = sum[i];
-      if (c == 0) continue;
-      if (c == 255 && opaque) {
-        line[i] = source;
-        continue;
-      }
-      const std::uint32_t s = ByteMul(source, c);
-      line[i] = (s + ByteMul(line[i], 255 - qAlpha(s))) | alpha;
-    }
-    sum += area.width();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  const int left = area.left(), width = area.width();
+  const std::uint8_t* sum = sums.data();
+  for (int row = area.top(); row <= area.bottom(); ++row, sum += stride) {
+    BlendRow(reinterpret_cast<std::uint32_t*>(bits + row * bytesPerLine) + left, sum, width, ink);
   }
 }
 

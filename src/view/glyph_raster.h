@@ -33,13 +33,17 @@ struct TsgGlyphAffine {
 };
 
 // Coverage of a glyph (0 … 255 per pixel) over the pixels Left … Left + Width − 1, Top … Top +
-// Height − 1, relative to the pixel its origin lies in.
+// Height − 1, relative to the pixel its origin lies in. Each row takes Stride bytes, Width rounded
+// up to kGlyphRowLane, the bytes past Width zero: a whole row can be added a lane at a time.
+constexpr int kGlyphRowLane = 16;
+
 struct TsgGlyphMask {
   int Left = 0;
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint8_t> Coverage;  // row by row
+  int Stride = 0;
+  std::vector<std::uint8_t> Coverage;  // row by row, Stride bytes a row
 };
 
 // The signed-area rasterizer: every edge adds, to each pixel of its rows, the signed part of the
@@ -52,7 +56,9 @@ class TsgCoverageRaster {
   // left of it still counts for the pixels to its right).
   void Edge(double x0, double y0, double x1, double y1);
   // The coverage of every pixel, row by row, into `out` (Width × Height bytes).
-  void Resolve(std::uint8_t* out) const;
+  void Resolve(std::uint8_t* out) const { Resolve(out, width_); }
+  // The same with rows `stride` bytes apart (at least Width); the bytes between rows are left as they are.
+  void Resolve(std::uint8_t* out, int stride) const;
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -107,6 +113,12 @@ void RasterGlyph(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect
 
 // True when texts can be blended straight into this image: 32-bit pixels the blend understands.
 bool CanBlendTexts(const QImage& image);
+
+// Blends `color` at each pixel's coverage into `count` pixels of one row of an image of `format`
+// (one CanBlendTexts takes), as the painter blends a solid colour at a coverage: source over,
+// premultiplied; a pixel of coverage 0 is not touched.
+void BlendCoverageRow(std::uint32_t* pixels, const std::uint8_t* coverage, int count, QRgb color,
+                      QImage::Format format);
 
 // Paints the placed glyphs of one text in `color` into the image under the transform, only
 // inside `clip` (device pixels).

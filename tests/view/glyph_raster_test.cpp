@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,90 @@ TEST(CoverageRaster, HolesAndSlantedEdges) {
       const int expected = x + y < 3 ? 255 : (x + y == 3 ? 128 : 0);
       EXPECT_NEAR(cov[static_cast<std::size_t>(y * 6 + x)], expected, 1) << x << "," << y;
     }
+}
+
+
+// A colour blended at a coverage, channel by channel: the source premultiplied and scaled by the
+// coverage, over the pixel scaled by what the scaled source leaves; x · a / 255 rounded as the
+// painter rounds it. Rows of every length up to past a few lanes, with every coverage, runs of
+// nothing, opaque and translucent colours, onto opaque and premultiplied pixels and onto pixels
+// that already are the colour: each pixel must be exactly this, pixels of no coverage and the
+// pixels past the row untouched.
+TEST(CoverageBlend, EveryPixelIsTheSourceOverAtItsCoverage) {
+  const auto mul = [](std::uint32_t v, std::uint32_t a) {
+    const std::uint32_t t = v * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+  };
+  const auto reference = [&](std::uint32_t pixel, QRgb color, std::uint32_t c, QImage::Format format) {
+    if (c == 0) return pixel;
+    const std::uint32_t source = qPremultiply(color);
+    std::uint32_t s[4], out = 0;
+    for (int k = 0; k < 4; ++k) s[k] = mul((source >> (8 * k)) & 0xFF, c);
+    for (int k = 0; k < 4; ++k) out |= (s[k] + mul((pixel >> (8 * k)) & 0xFF, 255 - s[3])) << (8 * k);
+    return format == QImage::Format_RGB32 ? out | 0xFF000000u : out;
+  };
+  const QRgb colors[] = {qRgba(255, 0, 0, 255), qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 255),
+                         qRgba(152, 0, 255, 255), qRgba(12, 200, 99, 128), qRgba(255, 255, 255, 1),
+                         qRgba(30, 60, 90, 254)};  // 152 · c / 255 + 152 · (255 − c) / 255 is not always 152
+  std::mt19937 random(44);
+  int checked = 0;
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    for (const QRgb color : colors) {
+      for (int count = 0; count <= 37; ++count) {
+        for (int pattern = 0; pattern < 4; ++pattern) {
+          std::vector<std::uint8_t> coverage(static_cast<std::size_t>(count));
+          for (int i = 0; i < count; ++i) {
+            const std::uint32_t r = random();
+            switch (pattern) {
+              case 0: coverage[i] = static_cast<std::uint8_t>((i * 37 + count) & 0xFF); break;
+              case 1: coverage[i] = (i / 4) % 2 == 0 ? 0 : static_cast<std::uint8_t>(r); break;  // lanes of nothing
+              case 2: coverage[i] = r % 3 == 0 ? 255 : (r % 3 == 1 ? 0 : static_cast<std::uint8_t>(r >> 8)); break;
+              default: coverage[i] = static_cast<std::uint8_t>(r); break;
+            }
+          }
+          std::vector<std::uint32_t> pixels(static_cast<std::size_t>(count) + 2);
+          for (std::uint32_t& p : pixels) {
+            const std::uint32_t r = random();
+            if (r % 3 == 0) {
+              // Already the colour: passed over where the colour settles, blended where it does not.
+              p = format == QImage::Format_RGB32 ? qPremultiply(color) | 0xFF000000u : qPremultiply(color);
+            } else if (format == QImage::Format_RGB32) {
+              p = r | 0xFF000000u;
+            } else {
+              const std::uint32_t a = r >> 24;
+              p = a << 24 | (((r >> 16) & 0xFF) * a / 255) << 16 | (((r >> 8) & 0xFF) * a / 255) << 8 | (r & 0xFF) * a / 255;
+            }
+          }
+          const std::vector<std::uint32_t> before = pixels;
+          BlendCoverageRow(pixels.data() + 1, coverage.data(), count, color, format);
+          ASSERT_EQ(pixels.front(), before.front()) << "the pixel before the row";
+          ASSERT_EQ(pixels.back(), before.back()) << "the pixel past the row";
+          for (int i = 0; i < count; ++i) {
+            const std::size_t at = static_cast<std::size_t>(i) + 1;
+            ASSERT_EQ(pixels[at], reference(before[at], color, coverage[i], format))
+                << "format " << format << ", colour " << std::hex << color << std::dec << ", row of " << count
+                << ", pixel " << i << " at coverage " << int{coverage[i]};
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 8000);
+  // A whole row of the colour at every coverage: it stays the colour only where the colour settles.
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    for (const QRgb color : colors) {
+      const std::uint32_t own = format == QImage::Format_RGB32 ? qPremultiply(color) | 0xFF000000u : qPremultiply(color);
+      std::vector<std::uint8_t> coverage(256);
+      for (int i = 0; i < 256; ++i) coverage[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+      std::vector<std::uint32_t> pixels(256, own);
+      BlendCoverageRow(pixels.data(), coverage.data(), 256, color, format);
+      for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(pixels[static_cast<std::size_t>(i)], reference(own, color, static_cast<std::uint32_t>(i), format))
+            << "format " << format << ", colour " << std::hex << color << std::dec << " over itself at coverage " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
