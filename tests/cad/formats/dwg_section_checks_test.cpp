@@ -528,6 +528,41 @@ TEST(DwgSectionChecks, A2007PageOtherThanTheMapStatesFailsTheLoad) {
 // take every bit of every byte.
 bool FullSweeps() { return std::getenv("QUORVI_FULL_DAMAGE_SWEEPS") != nullptr; }
 
+// Flips bits of `span` one at a time, loads each damaged copy and judges it against the intact
+// load; `seen(place in the span, bit, outcome, detail)` takes each. One bit of every k-th byte, k
+// so that about `bytesTaken` bytes are taken and the bit moving with the byte; every bit of every
+// byte with full sweeps. The bytes are given back as they were. Returns what was taken, for the
+// report.
+template <typename Seen>
+std::string FlipEachBit(std::string& bytes, const Span& span, std::size_t bytesTaken, const Load& whole, Seen&& seen) {
+  const bool every = FullSweeps();
+  const std::size_t stride = every ? 1 : std::max<std::size_t>(1, span.size / bytesTaken);
+  for (std::size_t p = span.offset; p < span.offset + span.size; p += stride) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!every && static_cast<std::size_t>(bit) != (p / stride) % 8) continue;
+      const char mask = static_cast<char>(1 << bit);
+      bytes[p] ^= mask;
+      std::string detail;
+      const Outcome o = Judge(whole, bytes, detail);
+      bytes[p] ^= mask;
+      seen(p - span.offset, bit, o, detail);
+    }
+  }
+  return every ? "every bit" : "one bit of every " + std::to_string(stride) + "th byte";
+}
+
+// Only the drawing's own objects count: the model gives what it makes itself (the lines of a
+// region's outline, the blocks of dimensions) handles after the drawing's, which shift when an
+// object is left out. `image` is the drawing's rebuilt sections, whose object map names them;
+// false when it names none.
+bool KeepTheDrawingsOwnObjects(Load& whole, const std::vector<std::uint8_t>& image) {
+  std::set<std::uint64_t> mapped;
+  for (const auto& object : dwgtest::ObjectMap(std::string(image.begin(), image.end()))) mapped.insert(object.first);
+  std::erase_if(whole.objects, [&](const ModelObject& o) { return mapped.count(o.Handle) == 0; });
+  std::erase_if(whole.texts, [&](const auto& text) { return mapped.count(text.first) == 0; });
+  return !mapped.empty();
+}
+
 struct Sweep {
   const char* file;
   const char* part;
@@ -563,8 +598,6 @@ TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
   const Load whole = LoadCopy(bytes, message);
   ASSERT_EQ(message, "");
   const Span span = Parts(bytes).at(GetParam().part);
-  const bool every = FullSweeps();
-  const std::size_t stride = every ? 1 : std::max<std::size_t>(1, span.size / 64);
   // From 2004 on the code page word of the file header (0x13) is covered by no check value, and
   // no checked part of the file holds the code page again (the header variables carry none): a
   // flip to another code page the format defines cannot be told from a drawing saved with it.
@@ -572,23 +605,15 @@ TEST_P(DwgSectionChecksSweep, FlippedBitsFailOrLoadAsTheDrawing) {
   const bool unguardedCodePage = version == "AC1018" || version == "AC1021" || version == "AC1024";
   std::array<int, 4> tally{};
   int unguarded = 0;
-  for (std::size_t p = span.offset; p < span.offset + span.size; p += stride) {
-    for (int bit = 0; bit < 8; ++bit) {
-      if (!every && static_cast<std::size_t>(bit) != (p / stride) % 8) continue;
-      const char mask = static_cast<char>(1 << bit);
-      bytes[p] ^= mask;
-      std::string detail;
-      const Outcome o = Judge(whole, bytes, detail);
-      bytes[p] ^= mask;
-      if (o == Outcome::Silent && unguardedCodePage && (p == 0x13 || p == 0x14)) {
-        ++unguarded;
-        continue;
-      }
-      ++tally[static_cast<std::size_t>(o)];
-      EXPECT_NE(o, Outcome::Silent) << GetParam().part << " byte " << p - span.offset << ", bit " << bit << ": " << detail;
-    }
-  }
-  const std::string taken = every ? "every bit" : "one bit of every " + std::to_string(stride) + "th byte";
+  const std::string taken =
+      FlipEachBit(bytes, span, 64, whole, [&](std::size_t at, int bit, Outcome o, const std::string& detail) {
+        if (o == Outcome::Silent && unguardedCodePage && (span.offset + at == 0x13 || span.offset + at == 0x14)) {
+          ++unguarded;
+          return;
+        }
+        ++tally[static_cast<std::size_t>(o)];
+        EXPECT_NE(o, Outcome::Silent) << GetParam().part << " byte " << at << ", bit " << bit << ": " << detail;
+      });
   std::printf("%s, %s (%zu bytes), %s: %d failed, %d whole, %d reported, %d silent, %d code page (unguarded)\n",
               GetParam().file, GetParam().part, span.size, taken.c_str(), tally[0], tally[1], tally[2], tally[3],
               unguarded);
@@ -611,45 +636,27 @@ TEST_P(DwgObjectPagesSweep, FlippedBitsFailByTheObjectsPageOrAreReported) {
   std::string message;
   Load whole = LoadCopy(bytes, message);
   ASSERT_EQ(message, "");
-  // Only the drawing's own objects count: the model gives what it makes itself (the lines of a
-  // region's outline, the blocks of dimensions) handles after the drawing's, which shift when an
-  // object is left out.
   const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::vector<std::uint8_t> image = bytes.substr(0, 6) == "AC1018" ? RebuildDwg2004(file, bytes.size())
-                                                                         : RebuildDwg2010(file, bytes.size());
-  std::set<std::uint64_t> mapped;
-  for (const auto& object : dwgtest::ObjectMap(std::string(image.begin(), image.end()))) mapped.insert(object.first);
-  ASSERT_FALSE(mapped.empty());
-  std::erase_if(whole.objects, [&](const ModelObject& o) { return mapped.count(o.Handle) == 0; });
-  std::erase_if(whole.texts, [&](const auto& text) { return mapped.count(text.first) == 0; });
-  const bool every = FullSweeps();
+  ASSERT_TRUE(KeepTheDrawingsOwnObjects(whole, bytes.substr(0, 6) == "AC1018" ? RebuildDwg2004(file, bytes.size())
+                                                                               : RebuildDwg2010(file, bytes.size())));
   std::map<std::string, int> messages;
   std::array<int, 4> tally{};
   int pages = 0;
   for (const auto& [part, span] : Parts(bytes)) {
     if (part.rfind("objects page ", 0) != 0) continue;
     ++pages;
-    const std::size_t stride = every ? 1 : std::max<std::size_t>(1, span.size / 24);
-    for (std::size_t p = span.offset; p < span.offset + span.size; p += stride) {
-      for (int bit = 0; bit < 8; ++bit) {
-        if (!every && static_cast<std::size_t>(bit) != (p / stride) % 8) continue;
-        const char mask = static_cast<char>(1 << bit);
-        bytes[p] ^= mask;
-        std::string detail;
-        const Outcome o = Judge(whole, bytes, detail);
-        bytes[p] ^= mask;
-        ++tally[static_cast<std::size_t>(o)];
-        if (o == Outcome::Failed) {
-          ++messages[detail];
-          EXPECT_EQ(detail, "DWG objects section page is corrupted") << part << " byte " << p - span.offset;
-        }
-        EXPECT_NE(o, Outcome::Silent) << part << " byte " << p - span.offset << ", bit " << bit << ": " << detail;
+    FlipEachBit(bytes, span, 24, whole, [&](std::size_t at, int bit, Outcome o, const std::string& detail) {
+      ++tally[static_cast<std::size_t>(o)];
+      if (o == Outcome::Failed) {
+        ++messages[detail];
+        EXPECT_EQ(detail, "DWG objects section page is corrupted") << part << " byte " << at;
       }
-    }
+      EXPECT_NE(o, Outcome::Silent) << part << " byte " << at << ", bit " << bit << ": " << detail;
+    });
   }
   ASSERT_GT(pages, 0);
   std::printf("%s, %d objects pages, %s: %d failed, %d whole, %d reported, %d silent\n", GetParam(), pages,
-              every ? "every bit" : "one bit of about 24 bytes a page", tally[0], tally[1], tally[2], tally[3]);
+              FullSweeps() ? "every bit" : "one bit of about 24 bytes a page", tally[0], tally[1], tally[2], tally[3]);
   for (const auto& [text, count] : messages) std::printf("  %d: %s\n", count, text.c_str());
 }
 
@@ -684,14 +691,8 @@ TEST(DwgSectionChecks2007, DamageBeyondWhatTheCodeCorrectsFailsOrIsReported) {
     std::string message;
     Load whole = LoadCopy(bytes, message);
     ASSERT_EQ(message, "") << path;
-    // Only the drawing's own objects count: the model gives what it makes itself (the lines of a
-    // region's outline, the blocks of dimensions) handles after the drawing's, which shift when
-    // an object is left out.
-    const std::vector<std::uint8_t> image = RebuildDwg2007(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    std::set<std::uint64_t> mapped;
-    for (const auto& object : dwgtest::ObjectMap(std::string(image.begin(), image.end()))) mapped.insert(object.first);
-    ASSERT_FALSE(mapped.empty());
-    std::erase_if(whole.objects, [&](const ModelObject& o) { return mapped.count(o.Handle) == 0; });
+    ASSERT_TRUE(KeepTheDrawingsOwnObjects(whole, RebuildDwg2007(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())))
+        << path;
     const Layout2007 layout = ReadLayout2007(bytes);
     std::array<int, 4> tally{};
     for (const int errors : errorCounts) {
