@@ -1,8 +1,11 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -101,10 +104,63 @@ struct Decimal15 {
   int exp = 0;
 };
 
+// 10^0 .. 10^19, every power of ten a 64-bit integer holds.
+constexpr std::array<std::uint64_t, 20> kPow10 = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The exact rounding for magnitudes from 1e-5 to below 1e15, where nearly every value a survey
+// holds lies: with a = m * 2^q (m the 53-bit significand), a * 10^k = m * 10^k * 2^q, and for
+// k = 14 - exp in 0..19 the product m * 10^k fits in 128 bits, so the 15 digits and what is left
+// below them are exact integers. Ties go to the even digit, as in the correctly rounded decimal.
+// False where the magnitude lies outside that range.
+bool exact_decimal15(double magnitude, Decimal15* d) {
+  if (!(magnitude >= 1e-6 && magnitude < 1e15)) return false;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);  // the sign bit is clear
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // magnitude = m / 2^shift; 2 < shift < 76 in this range
+  // magnitude lies in [2^b, 2^(b+1)), so its decimal exponent is floor(b log10 2) or one more
+  // (78913 / 2^18 is log10 2 to within the error that matters for |b| < 1650).
+  const int b = biased - 1023;
+  int exp = (b * 78913) >> 18;
+  if (14 - exp > 19) ++exp;
+  __extension__ typedef unsigned __int128 u128;  // GCC and Clang both have it
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int k = 14 - exp;
+    if (k < 0 || k > 19) return false;
+    const u128 scaled = static_cast<u128>(m) * kPow10[static_cast<std::size_t>(k)];
+    std::uint64_t digits = static_cast<std::uint64_t>(scaled >> shift);
+    if (digits >= kPow10[15]) {  // the exponent was one too small
+      ++exp;
+      continue;
+    }
+    if (digits < kPow10[14]) return false;  // below 1e-5: left to the general conversion
+    const u128 rest = scaled & ((u128{1} << shift) - 1);
+    const u128 half = u128{1} << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    if (digits == kPow10[15]) {  // 999999999999999.5 became 1000000000000000
+      digits = kPow10[14];
+      ++exp;
+    }
+    for (int i = 14; i >= 0; --i) {
+      d->digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    d->exp = exp;
+    return true;
+  }
+  return false;
+}
+
 Decimal15 to_decimal15(double value) {
+  Decimal15 d;
+  if (exact_decimal15(std::fabs(value), &d)) return d;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  Decimal15 d;
   std::size_t n = 0;
   const char* p = buf;
   for (; p < res.ptr && *p != 'e'; ++p) {
@@ -116,62 +172,97 @@ Decimal15 to_decimal15(double value) {
   return d;
 }
 
-// The fixed text of |value| with `decimals` digits after the point (no sign), rounding the
-// 15-digit decimal value half away from zero. *all_zero tells whether every digit is zero.
-std::string fixed_magnitude(double value, int decimals, bool* all_zero) {
-  std::string digits;  // significant digits after rounding
-  int exp = 0;         // weight of digits[0] is 10^exp
-  if (value != 0.0) {
-    Decimal15 d = to_decimal15(value);
-    exp = d.exp;
-    const long long keep = static_cast<long long>(exp) + decimals + 1;  // digits to keep
-    if (keep >= 15) {
-      digits.assign(d.digits.begin(), d.digits.end());
-    } else if (keep < 0) {
-      digits.clear();
+// |value| with `decimals` digits after the point, the 15-digit decimal value rounded half away
+// from zero: the significant digits left, digits[0] of the weight 10^exp. Every digit lies on a
+// position from exp down to -decimals, and digits[0] is not '0'; no digits means zero.
+struct Rounded {
+  std::array<char, 16> digits{};
+  int count = 0;
+  int exp = 0;
+};
+
+Rounded round_magnitude(double value, long long decimals) {
+  Rounded r;
+  if (value == 0.0) return r;
+  const Decimal15 d = to_decimal15(value);
+  r.exp = d.exp;
+  const long long keep = static_cast<long long>(d.exp) + decimals + 1;  // digits to keep
+  if (keep < 0) return r;
+  const int kept = keep >= 15 ? 15 : static_cast<int>(keep);
+  for (int i = 0; i < kept; ++i) r.digits[static_cast<std::size_t>(i)] = d.digits[static_cast<std::size_t>(i)];
+  r.count = kept;
+  if (kept < 15 && d.digits[static_cast<std::size_t>(kept)] >= '5') {
+    // Carry upward through the kept digits.
+    int i = kept;
+    while (i > 0 && r.digits[static_cast<std::size_t>(i - 1)] == '9') r.digits[static_cast<std::size_t>(--i)] = '0';
+    if (i > 0) {
+      ++r.digits[static_cast<std::size_t>(i - 1)];
     } else {
-      digits.assign(d.digits.begin(), d.digits.begin() + keep);
-      if (d.digits[static_cast<std::size_t>(keep)] >= '5') {
-        // Carry upward through the kept digits.
-        std::size_t i = digits.size();
-        bool carry = true;
-        while (carry && i > 0) {
-          --i;
-          if (digits[i] == '9') {
-            digits[i] = '0';
-          } else {
-            ++digits[i];
-            carry = false;
-          }
-        }
-        if (carry) {
-          digits.insert(digits.begin(), '1');
-          ++exp;
-        }
-      }
+      // All nines (or nothing kept): a new leading 1, the zeros after it stay.
+      for (int k = kept; k > 0; --k) r.digits[static_cast<std::size_t>(k)] = r.digits[static_cast<std::size_t>(k - 1)];
+      r.digits[0] = '1';
+      ++r.count;
+      ++r.exp;
     }
   }
-  // Lay the digits out on the positions exp down to -decimals.
-  std::string int_part;
-  std::string frac_part(static_cast<std::size_t>(decimals), '0');
-  for (std::size_t k = 0; k < digits.size(); ++k) {
-    const long long weight = static_cast<long long>(exp) - static_cast<long long>(k);
-    if (weight >= 0) {
-      int_part.push_back(digits[k]);
-    } else if (-weight <= decimals) {
-      frac_part[static_cast<std::size_t>(-weight - 1)] = digits[k];
+  return r;
+}
+
+// What a number picture asks for. A fixed format is the picture "0.000…" with its decimals.
+struct PictureShape {
+  std::string_view prefix;
+  std::string_view suffix;
+  long long min_int = 0;    // integer digits always shown
+  long long decimals = 0;   // decimals rounded to
+  long long min_frac = 0;   // decimals always shown; the rest only up to the last nonzero one
+  bool grouping = false;    // thousands separated by ','
+};
+
+// Lays a rounded value out as the shape says, in one string of the final length.
+std::string lay_out(const PictureShape& shape, const Rounded& r, bool negative) {
+  const long long int_digits = (r.count == 0 || r.exp < 0) ? 0 : static_cast<long long>(r.exp) + 1;
+  const long long int_len = std::max(int_digits, shape.min_int);
+  const long long separators = shape.grouping && int_len > 3 ? (int_len - 1) / 3 : 0;
+  // The fraction ends at its last nonzero digit, or at the last decimal always shown.
+  long long frac_len = shape.min_frac;
+  for (int k = r.count - 1; k >= 0 && k > r.exp; --k) {
+    if (r.digits[static_cast<std::size_t>(k)] != '0') {
+      frac_len = std::max(frac_len, static_cast<long long>(k) - r.exp);
+      break;
     }
   }
-  // Integer positions below the last digit are zeros.
-  if (!digits.empty() && exp >= 0) {
-    const long long last_weight = static_cast<long long>(exp) - static_cast<long long>(digits.size()) + 1;
-    for (long long w = last_weight; w > 0; --w) int_part.push_back('0');
+  const bool minus = negative && r.count > 0;  // a value rounded to zero has no sign
+  const std::size_t size = (minus ? 1 : 0) + shape.prefix.size() + static_cast<std::size_t>(int_len + separators) +
+                           (frac_len > 0 ? static_cast<std::size_t>(frac_len) + 1 : 0) + shape.suffix.size();
+  std::string out(size, '0');
+  char* p = out.data();
+  if (minus) *p++ = '-';
+  if (!shape.prefix.empty()) p = std::copy(shape.prefix.begin(), shape.prefix.end(), p);
+  // Integer digit i (0 = leftmost of int_len) is significant digit i - (int_len - int_digits).
+  const long long lead = int_len - int_digits;
+  for (long long i = 0; i < int_len; ++i) {
+    if (separators != 0 && i != 0 && (int_len - i) % 3 == 0) *p++ = ',';
+    const long long k = i - lead;
+    if (k >= 0 && k < r.count) *p = r.digits[static_cast<std::size_t>(k)];
+    ++p;
   }
-  if (int_part.empty()) int_part = "0";
-  *all_zero = int_part.find_first_not_of('0') == std::string::npos &&
-              frac_part.find_first_not_of('0') == std::string::npos;
-  if (decimals > 0) return int_part + "." + frac_part;
-  return int_part;
+  if (frac_len > 0) {
+    *p++ = '.';
+    // Decimal j (0 = first after the point) has the weight 10^-(j+1): significant digit exp+1+j.
+    for (long long j = 0; j < frac_len; ++j) {
+      const long long k = static_cast<long long>(r.exp) + 1 + j;
+      if (k >= 0 && k < r.count) *p = r.digits[static_cast<std::size_t>(k)];
+      ++p;
+    }
+  }
+  if (!shape.suffix.empty()) std::copy(shape.suffix.begin(), shape.suffix.end(), p);
+  return out;
+}
+
+std::string format_shaped(const PictureShape& shape, double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  return lay_out(shape, round_magnitude(value, shape.decimals), std::signbit(value));
 }
 
 }  // namespace
@@ -233,71 +324,39 @@ std::optional<std::int32_t> parse_int(std::string_view text) {
 std::string format_fixed(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 18) decimals = 18;
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  bool all_zero = true;
-  std::string s = fixed_magnitude(value, decimals, &all_zero);
-  if (std::signbit(value) && !all_zero) s.insert(s.begin(), '-');
-  return s;
+  PictureShape shape;
+  shape.min_int = 1;
+  shape.decimals = decimals;
+  shape.min_frac = decimals;
+  return format_shaped(shape, value);
 }
 
 std::string format_float(std::string_view picture, double value) {
-  const std::size_t first = picture.find_first_of("0#");
-  if (first == std::string_view::npos) return std::string(picture);
-  const std::size_t last = picture.find_last_of("0#");
-  std::string_view prefix = picture.substr(0, first);
-  std::string_view core = picture.substr(first, last - first + 1);
-  std::string_view suffix = picture.substr(last + 1);
+  std::size_t first = 0;
+  while (first < picture.size() && picture[first] != '0' && picture[first] != '#') ++first;
+  if (first == picture.size()) return std::string(picture);
+  std::size_t last = picture.size() - 1;
+  while (picture[last] != '0' && picture[last] != '#') --last;
+  PictureShape shape;
+  shape.prefix = picture.substr(0, first);
+  shape.suffix = picture.substr(last + 1);
   // A '.' right after the last placeholder is a point without decimals ("0." is "0").
-  if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
-  std::size_t point = core.find('.');
-  std::string_view int_pic = core.substr(0, point);
-  std::string_view frac_pic = point == std::string_view::npos ? std::string_view{} : core.substr(point + 1);
-  int min_int = 0;
-  bool grouping = false;
-  for (char c : int_pic) {
-    if (c == '0') ++min_int;
-    if (c == ',') grouping = true;
-  }
-  int decimals = 0;
-  int min_frac = 0;
-  for (char c : frac_pic) {
-    if (c == '0' || c == '#') {
-      ++decimals;
-      if (c == '0') min_frac = decimals;  // every placeholder up to the last '0' is shown
+  if (!shape.suffix.empty() && shape.suffix.front() == '.') shape.suffix.remove_prefix(1);
+  // Before the first '.': '0' counts the integer digits always shown, ',' asks for thousands
+  // separators. After it every placeholder is a decimal, shown always up to the last '0'.
+  bool in_fraction = false;
+  for (std::size_t i = first; i <= last; ++i) {
+    const char c = picture[i];
+    if (!in_fraction) {
+      if (c == '0') ++shape.min_int;
+      else if (c == ',') shape.grouping = true;
+      else if (c == '.') in_fraction = true;
+    } else if (c == '0' || c == '#') {
+      ++shape.decimals;
+      if (c == '0') shape.min_frac = shape.decimals;
     }
   }
-  if (std::isnan(value) || std::isinf(value)) return format_fixed(value, decimals);
-  bool all_zero = true;
-  std::string s = fixed_magnitude(value, decimals, &all_zero);
-  std::string int_digits = s.substr(0, s.find('.'));
-  std::string frac_digits = decimals > 0 ? s.substr(s.find('.') + 1) : std::string();
-  // Integer digits: drop leading zeros down to the minimum, then pad up to it.
-  std::size_t nz = int_digits.find_first_not_of('0');
-  int_digits = nz == std::string::npos ? std::string() : int_digits.substr(nz);
-  while (static_cast<int>(int_digits.size()) < min_int) int_digits.insert(int_digits.begin(), '0');
-  // Fraction digits: optional ones ('#') vanish when they are trailing zeros.
-  while (static_cast<int>(frac_digits.size()) > min_frac && !frac_digits.empty() && frac_digits.back() == '0') {
-    frac_digits.pop_back();
-  }
-  if (grouping && int_digits.size() > 3) {
-    std::string grouped;
-    for (std::size_t i = 0; i < int_digits.size(); ++i) {
-      if (i != 0 && (int_digits.size() - i) % 3 == 0) grouped.push_back(',');
-      grouped.push_back(int_digits[i]);
-    }
-    int_digits = grouped;
-  }
-  std::string out;
-  if (std::signbit(value) && !all_zero) out.push_back('-');
-  out.append(prefix);
-  out.append(int_digits);
-  if (!frac_digits.empty()) {
-    out.push_back('.');
-    out.append(frac_digits);
-  }
-  out.append(suffix);
-  return out;
+  return format_shaped(shape, value);
 }
 
 std::string format_general(double value) {
