@@ -112,6 +112,36 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
   return p;
 }();
 
+// "00" "01" … "99": two digits a step.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> p{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    p[2 * i] = static_cast<char>('0' + i / 10);
+    p[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return p;
+}();
+
+// The 2k digits of v < 10^(2k), leading zeros included, at out.
+template <int kPairs>
+void write_digit_pairs(std::uint32_t v, char* out) {
+  for (int i = kPairs - 1; i >= 0; --i) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
+    out[2 * i] = kDigitPairs[2 * pair];
+    out[2 * i + 1] = kDigitPairs[2 * pair + 1];
+  }
+}
+
+// The 15 digits of v < 10^15, leading zeros included, at out.
+void write_15_digits(std::uint64_t v, char* out) {
+  const auto high = static_cast<std::uint32_t>(v / 100000000);  // 7 digits
+  const auto low = static_cast<std::uint32_t>(v % 100000000);
+  out[0] = static_cast<char>('0' + high / 1000000);
+  write_digit_pairs<3>(high % 1000000, out + 1);
+  write_digit_pairs<4>(low, out + 7);
+}
+
 // The exact rounding for magnitudes from 1e-5 to below 1e15, where nearly every value a survey
 // holds lies: with a = m * 2^q (m the 53-bit significand), a * 10^k = m * 10^k * 2^q, and for
 // k = 14 - exp in 0..19 the product m * 10^k fits in 128 bits, so the 15 digits and what is left
@@ -146,10 +176,7 @@ bool exact_decimal15(double magnitude, Decimal15* d) {
       digits = kPow10[14];
       ++exp;
     }
-    for (int i = 14; i >= 0; --i) {
-      d->digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    }
+    write_15_digits(digits, d->digits.data());
     d->exp = exp;
     return true;
   }
@@ -189,7 +216,7 @@ Rounded round_magnitude(double value, long long decimals) {
   const long long keep = static_cast<long long>(d.exp) + decimals + 1;  // digits to keep
   if (keep < 0) return r;
   const int kept = keep >= 15 ? 15 : static_cast<int>(keep);
-  for (int i = 0; i < kept; ++i) r.digits[static_cast<std::size_t>(i)] = d.digits[static_cast<std::size_t>(i)];
+  std::copy(d.digits.begin(), d.digits.end(), r.digits.begin());  // those past `count` are not read
   r.count = kept;
   if (kept < 15 && d.digits[static_cast<std::size_t>(kept)] >= '5') {
     // Carry upward through the kept digits.
@@ -238,22 +265,28 @@ std::string lay_out(const PictureShape& shape, const Rounded& r, bool negative) 
   char* p = out.data();
   if (minus) *p++ = '-';
   if (!shape.prefix.empty()) p = std::copy(shape.prefix.begin(), shape.prefix.end(), p);
-  // Integer digit i (0 = leftmost of int_len) is significant digit i - (int_len - int_digits).
+  // The integer digits are zeros up to the minimum, then the significant digits of a weight of at
+  // least 1, then zeros down to the point; the string is all zeros already.
   const long long lead = int_len - int_digits;
-  for (long long i = 0; i < int_len; ++i) {
-    if (separators != 0 && i != 0 && (int_len - i) % 3 == 0) *p++ = ',';
-    const long long k = i - lead;
-    if (k >= 0 && k < r.count) *p = r.digits[static_cast<std::size_t>(k)];
-    ++p;
+  const long long int_significant = std::min<long long>(r.count, int_digits);
+  if (separators == 0) {
+    std::copy_n(r.digits.data(), std::max<long long>(int_significant, 0), p + lead);
+    p += int_len;
+  } else {
+    for (long long i = 0; i < int_len; ++i) {
+      if (i != 0 && (int_len - i) % 3 == 0) *p++ = ',';
+      const long long k = i - lead;
+      if (k >= 0 && k < int_significant) *p = r.digits[static_cast<std::size_t>(k)];
+      ++p;
+    }
   }
   if (frac_len > 0) {
     *p++ = '.';
     // Decimal j (0 = first after the point) has the weight 10^-(j+1): significant digit exp+1+j.
-    for (long long j = 0; j < frac_len; ++j) {
-      const long long k = static_cast<long long>(r.exp) + 1 + j;
-      if (k >= 0 && k < r.count) *p = r.digits[static_cast<std::size_t>(k)];
-      ++p;
-    }
+    const long long first = std::max<long long>(0, static_cast<long long>(r.exp) + 1);
+    const long long end = std::min<long long>(r.count, static_cast<long long>(r.exp) + 1 + frac_len);
+    if (end > first) std::copy(r.digits.data() + first, r.digits.data() + end, p + (first - r.exp - 1));
+    p += frac_len;
   }
   if (!shape.suffix.empty()) std::copy(shape.suffix.begin(), shape.suffix.end(), p);
   return out;
