@@ -146,9 +146,9 @@ void write_15_digits(std::uint64_t v, char* out) {
 // holds lies: with a = m * 2^q (m the 53-bit significand), a * 10^k = m * 10^k * 2^q, and for
 // k = 14 - exp in 0..19 the product m * 10^k fits in 128 bits, so the 15 digits and what is left
 // below them are exact integers. Ties go to the even digit, as in the correctly rounded decimal.
-// False where the magnitude lies outside that range.
+// False outside that range, which the general conversion takes.
 bool exact_decimal15(double magnitude, Decimal15* d) {
-  if (!(magnitude >= 1e-6 && magnitude < 1e15)) return false;
+  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52);  // the sign bit is clear
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
@@ -168,7 +168,7 @@ bool exact_decimal15(double magnitude, Decimal15* d) {
       ++exp;
       continue;
     }
-    if (digits < kPow10[14]) return false;  // below 1e-5: left to the general conversion
+    if (digits < kPow10[14]) return false;  // below 10^-5
     const u128 rest = scaled & ((u128{1} << shift) - 1);
     const u128 half = u128{1} << (shift - 1);
     if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
