@@ -97,10 +97,10 @@ double convert_decimal(std::string_view number, bool* out_of_range) {
   return negative ? -value : value;
 }
 
-// Digits of |value| rounded to 15 significant decimal digits: value = 0.d1d2...d15 * 10^(exp+1),
-// i.e. digit k has the weight 10^(exp - k). value must be finite and not zero.
+// |value| rounded to 15 significant decimal digits: value = digits * 10^(exp - 14), digits having
+// exactly 15 decimal digits, the first of the weight 10^exp. value must be finite and not zero.
 struct Decimal15 {
-  std::array<char, 15> digits{};
+  std::uint64_t digits = 0;
   int exp = 0;
 };
 
@@ -122,24 +122,16 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return p;
 }();
 
-// The 2k digits of v < 10^(2k), leading zeros included, at out.
-template <int kPairs>
-void write_digit_pairs(std::uint32_t v, char* out) {
-  for (int i = kPairs - 1; i >= 0; --i) {
-    const std::uint32_t pair = v % 100;
+// The last `count` digits of v, leading zeros included, at out[0..count).
+void write_digits(std::uint64_t v, int count, char* out) {
+  while (count >= 2) {
+    const auto pair = static_cast<std::size_t>(v % 100);
     v /= 100;
-    out[2 * i] = kDigitPairs[2 * pair];
-    out[2 * i + 1] = kDigitPairs[2 * pair + 1];
+    count -= 2;
+    out[count] = kDigitPairs[2 * pair];
+    out[count + 1] = kDigitPairs[2 * pair + 1];
   }
-}
-
-// The 15 digits of v < 10^15, leading zeros included, at out.
-void write_15_digits(std::uint64_t v, char* out) {
-  const auto high = static_cast<std::uint32_t>(v / 100000000);  // 7 digits
-  const auto low = static_cast<std::uint32_t>(v % 100000000);
-  out[0] = static_cast<char>('0' + high / 1000000);
-  write_digit_pairs<3>(high % 1000000, out + 1);
-  write_digit_pairs<4>(low, out + 7);
+  if (count == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
 // The exact rounding for magnitudes from 1e-5 to below 1e15, where nearly every value a survey
@@ -176,7 +168,7 @@ bool exact_decimal15(double magnitude, Decimal15* d) {
       digits = kPow10[14];
       ++exp;
     }
-    write_15_digits(digits, d->digits.data());
+    d->digits = digits;
     d->exp = exp;
     return true;
   }
@@ -188,10 +180,13 @@ Decimal15 to_decimal15(double value) {
   if (exact_decimal15(std::fabs(value), &d)) return d;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  std::size_t n = 0;
+  int n = 0;
   const char* p = buf;
   for (; p < res.ptr && *p != 'e'; ++p) {
-    if (is_digit(*p) && n < d.digits.size()) d.digits[n++] = *p;
+    if (is_digit(*p) && n < 15) {
+      d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++n;
+    }
   }
   int exp = 0;
   if (p < res.ptr) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exp);
@@ -215,23 +210,22 @@ Rounded round_magnitude(double value, long long decimals) {
   r.exp = d.exp;
   const long long keep = static_cast<long long>(d.exp) + decimals + 1;  // digits to keep
   if (keep < 0) return r;
-  const int kept = keep >= 15 ? 15 : static_cast<int>(keep);
-  std::copy(d.digits.begin(), d.digits.end(), r.digits.begin());  // those past `count` are not read
-  r.count = kept;
-  if (kept < 15 && d.digits[static_cast<std::size_t>(kept)] >= '5') {
-    // Carry upward through the kept digits.
-    int i = kept;
-    while (i > 0 && r.digits[static_cast<std::size_t>(i - 1)] == '9') r.digits[static_cast<std::size_t>(--i)] = '0';
-    if (i > 0) {
-      ++r.digits[static_cast<std::size_t>(i - 1)];
-    } else {
-      // All nines (or nothing kept): a new leading 1, the zeros after it stay.
-      for (int k = kept; k > 0; --k) r.digits[static_cast<std::size_t>(k)] = r.digits[static_cast<std::size_t>(k - 1)];
-      r.digits[0] = '1';
-      ++r.count;
+  std::uint64_t kept = d.digits;
+  int count = 15;
+  if (keep < 15) {
+    // Half away from zero on the first digit dropped; a carry through nines (or a round up of
+    // nothing kept) gives one digit more.
+    count = static_cast<int>(keep);
+    const std::uint64_t dropped = kPow10[static_cast<std::size_t>(15 - count)];
+    kept = d.digits / dropped + (d.digits % dropped >= dropped / 2 ? 1 : 0);
+    if (kept == kPow10[static_cast<std::size_t>(count)]) {
+      ++count;
       ++r.exp;
     }
   }
+  if (kept == 0) return r;
+  r.count = count;
+  write_digits(kept, count, r.digits.data());
   return r;
 }
 
@@ -377,17 +371,14 @@ std::string format_float(std::string_view picture, double value) {
   if (!shape.suffix.empty() && shape.suffix.front() == '.') shape.suffix.remove_prefix(1);
   // Before the first '.': '0' counts the integer digits always shown, ',' asks for thousands
   // separators. After it every placeholder is a decimal, shown always up to the last '0'.
-  bool in_fraction = false;
-  for (std::size_t i = first; i <= last; ++i) {
-    const char c = picture[i];
-    if (!in_fraction) {
-      if (c == '0') ++shape.min_int;
-      else if (c == ',') shape.grouping = true;
-      else if (c == '.') in_fraction = true;
-    } else if (c == '0' || c == '#') {
-      ++shape.decimals;
-      if (c == '0') shape.min_frac = shape.decimals;
-    }
+  std::size_t i = first;
+  for (; i <= last && picture[i] != '.'; ++i) {
+    if (picture[i] == '0') ++shape.min_int;
+    else if (picture[i] == ',') shape.grouping = true;
+  }
+  for (++i; i <= last; ++i) {
+    if (picture[i] == '0') shape.min_frac = ++shape.decimals;
+    else if (picture[i] == '#') ++shape.decimals;
   }
   return format_shaped(shape, value);
 }
@@ -397,7 +388,8 @@ std::string format_general(double value) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";
   Decimal15 d = to_decimal15(value);
-  std::string digits(d.digits.begin(), d.digits.end());
+  std::string digits(15, '0');
+  write_digits(d.digits, 15, digits.data());
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out;
   if (value < 0) out.push_back('-');
