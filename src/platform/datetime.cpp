@@ -1,5 +1,6 @@
 #include "platform/datetime.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -125,9 +126,10 @@ TDateTime combine(std::int64_t day, std::int64_t ms) {
 }
 
 void append_padded(std::string& out, int value, int width) {
-  std::string digits = std::to_string(value);
-  for (int i = static_cast<int>(digits.size()); i < width; ++i) out.push_back('0');
-  out.append(digits);
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (int i = static_cast<int>(end - digits); i < width; ++i) out.push_back('0');
+  out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

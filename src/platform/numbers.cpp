@@ -1,8 +1,11 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -94,21 +97,96 @@ double convert_decimal(std::string_view number, bool* out_of_range) {
   return negative ? -value : value;
 }
 
-// Digits of |value| rounded to 15 significant decimal digits: value = 0.d1d2...d15 * 10^(exp+1),
-// i.e. digit k has the weight 10^(exp - k). value must be finite and not zero.
+// |value| rounded to 15 significant decimal digits: value = digits * 10^(exp - 14), digits having
+// exactly 15 decimal digits, the first of the weight 10^exp. value must be finite and not zero.
 struct Decimal15 {
-  std::array<char, 15> digits{};
+  std::uint64_t digits = 0;
   int exp = 0;
 };
 
+// 10^0 .. 10^19, every power of ten a 64-bit integer holds.
+constexpr std::array<std::uint64_t, 20> kPow10 = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// "00" "01" … "99": two digits a step.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> p{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    p[2 * i] = static_cast<char>('0' + i / 10);
+    p[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return p;
+}();
+
+// The last `count` digits of v, leading zeros included, at out[0..count).
+void write_digits(std::uint64_t v, int count, char* out) {
+  while (count >= 2) {
+    const auto pair = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    count -= 2;
+    out[count] = kDigitPairs[2 * pair];
+    out[count + 1] = kDigitPairs[2 * pair + 1];
+  }
+  if (count == 1) out[0] = static_cast<char>('0' + v % 10);
+}
+
+// The exact rounding for magnitudes from 1e-5 to below 1e15, where nearly every value a survey
+// holds lies: with a = m * 2^q (m the 53-bit significand), a * 10^k = m * 10^k * 2^q, and for
+// k = 14 - exp in 0..19 the product m * 10^k fits in 128 bits, so the 15 digits and what is left
+// below them are exact integers. Ties go to the even digit, as in the correctly rounded decimal.
+// False outside that range, which the general conversion takes.
+bool exact_decimal15(double magnitude, Decimal15* d) {
+  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);  // the sign bit is clear
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // magnitude = m / 2^shift; 2 < shift < 76 in this range
+  // magnitude lies in [2^b, 2^(b+1)), so its decimal exponent is floor(b log10 2) or one more
+  // (78913 / 2^18 is log10 2 to within the error that matters for |b| < 1650).
+  const int b = biased - 1023;
+  int exp = (b * 78913) >> 18;
+  if (14 - exp > 19) ++exp;
+  __extension__ typedef unsigned __int128 u128;  // GCC and Clang both have it
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int k = 14 - exp;
+    if (k < 0 || k > 19) return false;
+    const u128 scaled = static_cast<u128>(m) * kPow10[static_cast<std::size_t>(k)];
+    std::uint64_t digits = static_cast<std::uint64_t>(scaled >> shift);
+    if (digits >= kPow10[15]) {  // the exponent was one too small
+      ++exp;
+      continue;
+    }
+    if (digits < kPow10[14]) return false;  // below 10^-5
+    const u128 rest = scaled & ((u128{1} << shift) - 1);
+    const u128 half = u128{1} << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    if (digits == kPow10[15]) {  // 999999999999999.5 became 1000000000000000
+      digits = kPow10[14];
+      ++exp;
+    }
+    d->digits = digits;
+    d->exp = exp;
+    return true;
+  }
+  return false;
+}
+
 Decimal15 to_decimal15(double value) {
+  Decimal15 d;
+  if (exact_decimal15(std::fabs(value), &d)) return d;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  Decimal15 d;
-  std::size_t n = 0;
+  int n = 0;
   const char* p = buf;
   for (; p < res.ptr && *p != 'e'; ++p) {
-    if (is_digit(*p) && n < d.digits.size()) d.digits[n++] = *p;
+    if (is_digit(*p) && n < 15) {
+      d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++n;
+    }
   }
   int exp = 0;
   if (p < res.ptr) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exp);
@@ -116,62 +194,102 @@ Decimal15 to_decimal15(double value) {
   return d;
 }
 
-// The fixed text of |value| with `decimals` digits after the point (no sign), rounding the
-// 15-digit decimal value half away from zero. *all_zero tells whether every digit is zero.
-std::string fixed_magnitude(double value, int decimals, bool* all_zero) {
-  std::string digits;  // significant digits after rounding
-  int exp = 0;         // weight of digits[0] is 10^exp
-  if (value != 0.0) {
-    Decimal15 d = to_decimal15(value);
-    exp = d.exp;
-    const long long keep = static_cast<long long>(exp) + decimals + 1;  // digits to keep
-    if (keep >= 15) {
-      digits.assign(d.digits.begin(), d.digits.end());
-    } else if (keep < 0) {
-      digits.clear();
-    } else {
-      digits.assign(d.digits.begin(), d.digits.begin() + keep);
-      if (d.digits[static_cast<std::size_t>(keep)] >= '5') {
-        // Carry upward through the kept digits.
-        std::size_t i = digits.size();
-        bool carry = true;
-        while (carry && i > 0) {
-          --i;
-          if (digits[i] == '9') {
-            digits[i] = '0';
-          } else {
-            ++digits[i];
-            carry = false;
-          }
-        }
-        if (carry) {
-          digits.insert(digits.begin(), '1');
-          ++exp;
-        }
-      }
+// |value| with `decimals` digits after the point, the 15-digit decimal value rounded half away
+// from zero: the significant digits left, digits[0] of the weight 10^exp. Every digit lies on a
+// position from exp down to -decimals, and digits[0] is not '0'; no digits means zero.
+struct Rounded {
+  std::array<char, 16> digits{};
+  int count = 0;
+  int exp = 0;
+};
+
+Rounded round_magnitude(double value, long long decimals) {
+  Rounded r;
+  if (value == 0.0) return r;
+  const Decimal15 d = to_decimal15(value);
+  r.exp = d.exp;
+  const long long keep = static_cast<long long>(d.exp) + decimals + 1;  // digits to keep
+  if (keep < 0) return r;
+  std::uint64_t kept = d.digits;
+  int count = 15;
+  if (keep < 15) {
+    // Half away from zero on the first digit dropped; a carry through nines (or a round up of
+    // nothing kept) gives one digit more.
+    count = static_cast<int>(keep);
+    const std::uint64_t dropped = kPow10[static_cast<std::size_t>(15 - count)];
+    kept = d.digits / dropped + (d.digits % dropped >= dropped / 2 ? 1 : 0);
+    if (kept == kPow10[static_cast<std::size_t>(count)]) {
+      ++count;
+      ++r.exp;
     }
   }
-  // Lay the digits out on the positions exp down to -decimals.
-  std::string int_part;
-  std::string frac_part(static_cast<std::size_t>(decimals), '0');
-  for (std::size_t k = 0; k < digits.size(); ++k) {
-    const long long weight = static_cast<long long>(exp) - static_cast<long long>(k);
-    if (weight >= 0) {
-      int_part.push_back(digits[k]);
-    } else if (-weight <= decimals) {
-      frac_part[static_cast<std::size_t>(-weight - 1)] = digits[k];
+  if (kept == 0) return r;
+  r.count = count;
+  write_digits(kept, count, r.digits.data());
+  return r;
+}
+
+// What a number picture asks for. A fixed format is the picture "0.000…" with its decimals.
+struct PictureShape {
+  std::string_view prefix;
+  std::string_view suffix;
+  long long min_int = 0;    // integer digits always shown
+  long long decimals = 0;   // decimals rounded to
+  long long min_frac = 0;   // decimals always shown; the rest only up to the last nonzero one
+  bool grouping = false;    // thousands separated by ','
+};
+
+// Lays a rounded value out as the shape says, in one string of the final length.
+std::string lay_out(const PictureShape& shape, const Rounded& r, bool negative) {
+  const long long int_digits = (r.count == 0 || r.exp < 0) ? 0 : static_cast<long long>(r.exp) + 1;
+  const long long int_len = std::max(int_digits, shape.min_int);
+  const long long separators = shape.grouping && int_len > 3 ? (int_len - 1) / 3 : 0;
+  // The fraction ends at its last nonzero digit, or at the last decimal always shown.
+  long long frac_len = shape.min_frac;
+  for (int k = r.count - 1; k >= 0 && k > r.exp; --k) {
+    if (r.digits[static_cast<std::size_t>(k)] != '0') {
+      frac_len = std::max(frac_len, static_cast<long long>(k) - r.exp);
+      break;
     }
   }
-  // Integer positions below the last digit are zeros.
-  if (!digits.empty() && exp >= 0) {
-    const long long last_weight = static_cast<long long>(exp) - static_cast<long long>(digits.size()) + 1;
-    for (long long w = last_weight; w > 0; --w) int_part.push_back('0');
+  const bool minus = negative && r.count > 0;  // a value rounded to zero has no sign
+  const std::size_t size = (minus ? 1 : 0) + shape.prefix.size() + static_cast<std::size_t>(int_len + separators) +
+                           (frac_len > 0 ? static_cast<std::size_t>(frac_len) + 1 : 0) + shape.suffix.size();
+  std::string out(size, '0');
+  char* p = out.data();
+  if (minus) *p++ = '-';
+  if (!shape.prefix.empty()) p = std::copy(shape.prefix.begin(), shape.prefix.end(), p);
+  // The integer digits are zeros up to the minimum, then the significant digits of a weight of at
+  // least 1, then zeros down to the point; the string is all zeros already.
+  const long long lead = int_len - int_digits;
+  const long long int_significant = std::min<long long>(r.count, int_digits);
+  if (separators == 0) {
+    std::copy_n(r.digits.data(), std::max<long long>(int_significant, 0), p + lead);
+    p += int_len;
+  } else {
+    for (long long i = 0; i < int_len; ++i) {
+      if (i != 0 && (int_len - i) % 3 == 0) *p++ = ',';
+      const long long k = i - lead;
+      if (k >= 0 && k < int_significant) *p = r.digits[static_cast<std::size_t>(k)];
+      ++p;
+    }
   }
-  if (int_part.empty()) int_part = "0";
-  *all_zero = int_part.find_first_not_of('0') == std::string::npos &&
-              frac_part.find_first_not_of('0') == std::string::npos;
-  if (decimals > 0) return int_part + "." + frac_part;
-  return int_part;
+  if (frac_len > 0) {
+    *p++ = '.';
+    // Decimal j (0 = first after the point) has the weight 10^-(j+1): significant digit exp+1+j.
+    const long long first = std::max<long long>(0, static_cast<long long>(r.exp) + 1);
+    const long long end = std::min<long long>(r.count, static_cast<long long>(r.exp) + 1 + frac_len);
+    if (end > first) std::copy(r.digits.data() + first, r.digits.data() + end, p + (first - r.exp - 1));
+    p += frac_len;
+  }
+  if (!shape.suffix.empty()) std::copy(shape.suffix.begin(), shape.suffix.end(), p);
+  return out;
+}
+
+std::string format_shaped(const PictureShape& shape, double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  return lay_out(shape, round_magnitude(value, shape.decimals), std::signbit(value));
 }
 
 }  // namespace
@@ -233,71 +351,36 @@ std::optional<std::int32_t> parse_int(std::string_view text) {
 std::string format_fixed(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 18) decimals = 18;
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  bool all_zero = true;
-  std::string s = fixed_magnitude(value, decimals, &all_zero);
-  if (std::signbit(value) && !all_zero) s.insert(s.begin(), '-');
-  return s;
+  PictureShape shape;
+  shape.min_int = 1;
+  shape.decimals = decimals;
+  shape.min_frac = decimals;
+  return format_shaped(shape, value);
 }
 
 std::string format_float(std::string_view picture, double value) {
-  const std::size_t first = picture.find_first_of("0#");
-  if (first == std::string_view::npos) return std::string(picture);
-  const std::size_t last = picture.find_last_of("0#");
-  std::string_view prefix = picture.substr(0, first);
-  std::string_view core = picture.substr(first, last - first + 1);
-  std::string_view suffix = picture.substr(last + 1);
+  std::size_t first = 0;
+  while (first < picture.size() && picture[first] != '0' && picture[first] != '#') ++first;
+  if (first == picture.size()) return std::string(picture);
+  std::size_t last = picture.size() - 1;
+  while (picture[last] != '0' && picture[last] != '#') --last;
+  PictureShape shape;
+  shape.prefix = picture.substr(0, first);
+  shape.suffix = picture.substr(last + 1);
   // A '.' right after the last placeholder is a point without decimals ("0." is "0").
-  if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
-  std::size_t point = core.find('.');
-  std::string_view int_pic = core.substr(0, point);
-  std::string_view frac_pic = point == std::string_view::npos ? std::string_view{} : core.substr(point + 1);
-  int min_int = 0;
-  bool grouping = false;
-  for (char c : int_pic) {
-    if (c == '0') ++min_int;
-    if (c == ',') grouping = true;
+  if (!shape.suffix.empty() && shape.suffix.front() == '.') shape.suffix.remove_prefix(1);
+  // Before the first '.': '0' counts the integer digits always shown, ',' asks for thousands
+  // separators. After it every placeholder is a decimal, shown always up to the last '0'.
+  std::size_t i = first;
+  for (; i <= last && picture[i] != '.'; ++i) {
+    if (picture[i] == '0') ++shape.min_int;
+    else if (picture[i] == ',') shape.grouping = true;
   }
-  int decimals = 0;
-  int min_frac = 0;
-  for (char c : frac_pic) {
-    if (c == '0' || c == '#') {
-      ++decimals;
-      if (c == '0') min_frac = decimals;  // every placeholder up to the last '0' is shown
-    }
+  for (++i; i <= last; ++i) {
+    if (picture[i] == '0') shape.min_frac = ++shape.decimals;
+    else if (picture[i] == '#') ++shape.decimals;
   }
-  if (std::isnan(value) || std::isinf(value)) return format_fixed(value, decimals);
-  bool all_zero = true;
-  std::string s = fixed_magnitude(value, decimals, &all_zero);
-  std::string int_digits = s.substr(0, s.find('.'));
-  std::string frac_digits = decimals > 0 ? s.substr(s.find('.') + 1) : std::string();
-  // Integer digits: drop leading zeros down to the minimum, then pad up to it.
-  std::size_t nz = int_digits.find_first_not_of('0');
-  int_digits = nz == std::string::npos ? std::string() : int_digits.substr(nz);
-  while (static_cast<int>(int_digits.size()) < min_int) int_digits.insert(int_digits.begin(), '0');
-  // Fraction digits: optional ones ('#') vanish when they are trailing zeros.
-  while (static_cast<int>(frac_digits.size()) > min_frac && !frac_digits.empty() && frac_digits.back() == '0') {
-    frac_digits.pop_back();
-  }
-  if (grouping && int_digits.size() > 3) {
-    std::string grouped;
-    for (std::size_t i = 0; i < int_digits.size(); ++i) {
-      if (i != 0 && (int_digits.size() - i) % 3 == 0) grouped.push_back(',');
-      grouped.push_back(int_digits[i]);
-    }
-    int_digits = grouped;
-  }
-  std::string out;
-  if (std::signbit(value) && !all_zero) out.push_back('-');
-  out.append(prefix);
-  out.append(int_digits);
-  if (!frac_digits.empty()) {
-    out.push_back('.');
-    out.append(frac_digits);
-  }
-  out.append(suffix);
-  return out;
+  return format_shaped(shape, value);
 }
 
 std::string format_general(double value) {
@@ -305,7 +388,8 @@ std::string format_general(double value) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";
   Decimal15 d = to_decimal15(value);
-  std::string digits(d.digits.begin(), d.digits.end());
+  std::string digits(15, '0');
+  write_digits(d.digits, 15, digits.data());
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out;
   if (value < 0) out.push_back('-');
