@@ -69,8 +69,9 @@ std::vector<Marker> Markers() {
   return out;
 }
 
-QImage Canvas(QImage::Format format) {
+QImage Canvas(QImage::Format format, double ratio = 1) {
   QImage img(120, 90, format);
+  img.setDevicePixelRatio(ratio);
   img.fill(Qt::white);
   QPainter p(&img);
   p.fillRect(QRect(20, 20, 60, 40), QColor(200, 220, 240));
@@ -87,8 +88,8 @@ void Begin(QPainter& p, const QRect& clip) {
 }
 void End(QPainter& p) { p.drawRect(QRect(90, 5, 20, 10)); }
 
-QImage Alone(QImage::Format format, const std::vector<Marker>& markers, const QRect& clip) {
-  QImage img = Canvas(format);
+QImage Alone(QImage::Format format, const std::vector<Marker>& markers, const QRect& clip, double ratio = 1) {
+  QImage img = Canvas(format, ratio);
   QPainter p(&img);
   Begin(p, clip);
   for (const Marker& m : markers) PaintAlone(p, m);
@@ -96,8 +97,9 @@ QImage Alone(QImage::Format format, const std::vector<Marker>& markers, const QR
   return img;
 }
 
-QImage Batched(QImage::Format format, const std::vector<Marker>& markers, const QRect& clip, const QRect& visible) {
-  QImage img = Canvas(format);
+QImage Batched(QImage::Format format, const std::vector<Marker>& markers, const QRect& clip, const QRect& visible,
+               double ratio = 1) {
+  QImage img = Canvas(format, ratio);
   QPainter p(&img);
   Begin(p, clip);
   {
@@ -115,16 +117,18 @@ TEST(PointSymbolPainter, SamePixelsAsEachMarkerAlone) {
   struct Case {
     const char* what;
     QRect clip, visible;
+    double ratio = 1;
   };
   const Case cases[] = {
       {"every marker painted", QRect(), QRect()},
       {"markers outside the picture left out", QRect(), whole},
       {"markers outside the clip left out", part, part},
+      {"two device pixels a view pixel", QRect(), QRect(0, 0, 60, 45), 2},
   };
   for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
     for (const Case& c : cases) {
-      const QImage alone = Alone(format, markers, c.clip);
-      EXPECT_TRUE(Batched(format, markers, c.clip, c.visible) == alone) << c.what << ", format " << format;
+      const QImage alone = Alone(format, markers, c.clip, c.ratio);
+      EXPECT_TRUE(Batched(format, markers, c.clip, c.visible, c.ratio) == alone) << c.what << ", format " << format;
     }
     // The comparison sees what it must: the markers paint, and over each other in their order.
     const std::vector<Marker> reversed(markers.rbegin(), markers.rend());
