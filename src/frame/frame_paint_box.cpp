@@ -22,6 +22,7 @@
 #include "cad/model/text.h"
 #include "cad/model/text_style.h"
 #include "cad/model/viewports.h"
+#include "frame/point_symbol_painter.h"
 #include "platform/codepage.h"
 #include "platform/file_save.h"
 #include "platform/numbers.h"
@@ -55,21 +56,7 @@ bool OnLayer(TsgDXFEntity* e, const std::string& layer) {
 }
 
 // The pen colour of a marker: a plain colour value, red in the low byte.
-QColor MarkerColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
-
-// The drawn end of a stroke whose last pixel is left out: one pixel back along its major axis.
-QPoint StrokeLastDrawn(const TPointSymbolStroke& s) {
-  const int dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
-  auto sgn = [](int v) { return (v > 0) - (v < 0); };
-  if (std::abs(dx) >= std::abs(dy)) {
-    const int x = s.X2 - sgn(dx);
-    const int y = static_cast<int>(std::lround(s.Y1 + static_cast<double>(x - s.X1) * dy / dx));
-    return QPoint(x, y);
-  }
-  const int y = s.Y2 - sgn(dy);
-  const int x = static_cast<int>(std::lround(s.X1 + static_cast<double>(y - s.Y1) * dx / dy));
-  return QPoint(x, y);
-}
+QRgb MarkerColor(TColor c) { return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
 }  // namespace
 
@@ -674,10 +661,21 @@ void TframePaintBox::ClearOverlays() {
 
 void TframePaintBox::sgPaintBoxPaint(QPainter& painter) {
   // Markers sit on a drawing: without one there is no screen point to put them at.
-  if (GetCadImage() == nullptr) return;
+  const TsgCADImage* image = GetCadImage();
+  if (image == nullptr) return;
+  // The painter paints the view (its picture or the view itself) in view pixels: a marker wholly
+  // outside the view or the painter's clip shows nothing. Under any other transform all are painted.
+  QRect visible;
+  if (painter.worldTransform().isIdentity()) {
+    visible = view_->rect();
+    if (painter.hasClipping()) visible &= painter.clipBoundingRect().toAlignedRect();
+    if (visible.isEmpty()) return;
+  }
+  TPointSymbolPainter symbols(painter, visible);
   for (const auto& o : overlays_) {
     if (o->Kind != "PT" || o->N < 1 || o->X.empty() || o->Y.empty()) continue;
-    PaintPointSymbol(painter, o->Color, read_int(o->Text), o->Size, o->X[0], o->Y[0]);
+    const QPoint c = image->GetPoint(TFPoint{o->X[0], o->Y[0], 0.0});
+    symbols.Add(MarkerColor(o->Color), PointSymbolGeometry(read_int(o->Text), o->Size, c.x(), c.y()));
   }
 }
 
@@ -685,29 +683,8 @@ void TframePaintBox::PaintPointSymbol(QPainter& painter, TColor color, int shape
   double cx = 0.0, cy = 0.0;
   if (GetCadImage() == nullptr) return;
   DrawingToScreen(x, y, cx, cy);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(MarkerColor(color));
-  pen.setWidth(1);
-  pen.setStyle(Qt::SolidLine);
-  pen.setCapStyle(Qt::FlatCap);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  const TPointSymbolGeometry g = PointSymbolGeometry(shape, size, cx, cy);
-  if (g.HasCircle) {
-    // The box is exclusive of its second corner: Qt's ellipse box includes it.
-    const int w = g.CircleRight - g.CircleLeft - 1, h = g.CircleBottom - g.CircleTop - 1;
-    if (w >= 0 && h >= 0) painter.drawEllipse(QRect(g.CircleLeft, g.CircleTop, w, h));
-  }
-  for (const TPointSymbolStroke& s : g.Strokes) {
-    if (s.X1 == s.X2 && s.Y1 == s.Y2) continue;  // a stroke to its own start draws nothing
-    const QPoint last = StrokeLastDrawn(s);
-    if (last == QPoint(s.X1, s.Y1))
-      painter.drawPoint(last);
-    else
-      painter.drawLine(QPoint(s.X1, s.Y1), last);
-  }
-  painter.restore();
+  TPointSymbolPainter symbols(painter);
+  symbols.Add(MarkerColor(color), PointSymbolGeometry(shape, size, cx, cy));
 }
 
 // =============================================================================================

@@ -7,8 +7,6 @@
 // painter turns this into QPainter calls.
 #pragma once
 
-#include <vector>
-
 namespace quorvi {
 
 struct TPointSymbolStroke {
@@ -17,14 +15,26 @@ struct TPointSymbolStroke {
   bool operator==(const TPointSymbolStroke&) const = default;
 };
 
+struct TPointSymbolPixel {
+  int X = 0, Y = 0;
+  bool operator==(const TPointSymbolPixel&) const = default;
+};
+
+// A marker is plain data: it is worked out for every marker at every paint.
 struct TPointSymbolGeometry {
+  static constexpr int kMaxStrokes = 2;
   bool HasCircle = false;
   int CircleLeft = 0, CircleTop = 0, CircleRight = 0, CircleBottom = 0;  // corners of the ellipse box
-  std::vector<TPointSymbolStroke> Strokes;
+  int StrokeCount = 0;
+  TPointSymbolStroke Strokes[kMaxStrokes] = {};
 };
 
 // Shapes: 6 circle with its centre pixel, 9 plus sign, 18 diagonal cross; any other shape draws
 // nothing. r = size / 2 rounded toward zero.
 TPointSymbolGeometry PointSymbolGeometry(int shape, int size, double cx, double cy);
+
+// The last pixel a stroke draws: one pixel back from its second end along its major axis. A stroke
+// whose ends are the same pixel draws nothing; one whose last pixel is its first is one pixel.
+TPointSymbolPixel StrokeLastDrawn(const TPointSymbolStroke& s);
 
 }  // namespace quorvi

@@ -39,7 +39,7 @@ TEST(PointSymbol, GeometryTable) {
       EXPECT_EQ(g.CircleRight, c.r);
       EXPECT_EQ(g.CircleBottom, c.b);
     }
-    EXPECT_EQ(g.Strokes, c.strokes) << c.shape << "/" << c.size;
+    EXPECT_EQ(std::vector<TPointSymbolStroke>(g.Strokes, g.Strokes + g.StrokeCount), c.strokes) << c.shape << "/" << c.size;
   }
 }
 
