@@ -661,8 +661,7 @@ void TframePaintBox::ClearOverlays() {
 
 void TframePaintBox::sgPaintBoxPaint(QPainter& painter) {
   // Markers sit on a drawing: without one there is no screen point to put them at.
-  const TsgCADImage* image = GetCadImage();
-  if (image == nullptr) return;
+  if (GetCadImage() == nullptr) return;
   // The painter paints the view (its picture or the view itself) in view pixels: a marker wholly
   // outside the view or the painter's clip shows nothing. Under any other transform all are painted.
   QRect visible;
@@ -674,16 +673,15 @@ void TframePaintBox::sgPaintBoxPaint(QPainter& painter) {
   TPointSymbolPainter symbols(painter, visible);
   for (const auto& o : overlays_) {
     if (o->Kind != "PT" || o->N < 1 || o->X.empty() || o->Y.empty()) continue;
-    const QPoint c = image->GetPoint(TFPoint{o->X[0], o->Y[0], 0.0});
-    symbols.Add(MarkerColor(o->Color), PointSymbolGeometry(read_int(o->Text), o->Size, c.x(), c.y()));
+    PaintPointSymbol(symbols, o->Color, read_int(o->Text), o->Size, o->X[0], o->Y[0]);
   }
 }
 
-void TframePaintBox::PaintPointSymbol(QPainter& painter, TColor color, int shape, int size, double x, double y) {
+void TframePaintBox::PaintPointSymbol(TPointSymbolPainter& symbols, TColor color, int shape, int size, double x,
+                                      double y) {
   double cx = 0.0, cy = 0.0;
   if (GetCadImage() == nullptr) return;
   DrawingToScreen(x, y, cx, cy);
-  TPointSymbolPainter symbols(painter);
   symbols.Add(MarkerColor(color), PointSymbolGeometry(shape, size, cx, cy));
 }
 

@@ -30,6 +30,8 @@ class QLabel;
 
 namespace quorvi {
 
+class TPointSymbolPainter;
+
 // The messages a frame sends; the text is "%.3f,%.3f,%d" (drawing X, drawing Y, frame tag).
 inline constexpr int WM_FRAMEMOUSEMOVE = 0x850;    // move, left button not held
 inline constexpr int WM_FRAMEDRAGMOVE = 0x85A;     // move with the left button held
@@ -165,7 +167,8 @@ class TframePaintBox : public QWidget {
   void DeleteOverlays(const std::string& group);
   void ClearOverlays();
   const std::vector<std::unique_ptr<TTmpEntity>>& Overlays() const { return overlays_; }
-  void PaintPointSymbol(QPainter& painter, TColor color, int shape, int size, double x, double y);
+  // One marker at its drawing point, painted with the markers `symbols` paints.
+  void PaintPointSymbol(TPointSymbolPainter& symbols, TColor color, int shape, int size, double x, double y);
 
   // --- sheet border and printing
   // Four lines along the A4 sheet on layer "0": 1 portrait (210 × 297), any other landscape.
