@@ -18,6 +18,9 @@ inline constexpr int kSaveNotRegularFile = 1 << 20;
 // The reason of a change that was not saved because the file to be changed cannot be read: it is
 // never replaced by the little the program knows of it.
 inline constexpr int kSaveUnreadableFile = kSaveNotRegularFile + 1;
+// The reason of a change that was not saved because the file it would write is larger than the
+// file may be when it is read again: saved, it would be refused by every later read.
+inline constexpr int kSaveBeyondReadBound = kSaveNotRegularFile + 2;
 
 // How a save ended, with the system's reason (an errno value, or kSaveNotRegularFile) for a
 // failure that has one.

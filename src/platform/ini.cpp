@@ -206,9 +206,13 @@ SaveResult write_profile_strings(const std::filesystem::path& file, std::string_
   for (const ProfileEntry& entry : entries) {
     if (!profile.Set(section, entry.key, entry.value)) return SaveResult{SaveOutcome::CreateFailed, EINVAL};
   }
+  // Every line is written with CR LF, so a file read within the bound may pass it once saved; a
+  // file the next read refuses would take every setting the user has with it.
+  const std::string text = profile.Text();
+  if (text.size() > kProfileFileMax) return SaveResult{SaveOutcome::CreateFailed, kSaveBeyondReadBound};
   // The program's one safe save: a link is updated where it points, the file keeps its
   // permissions, and a file the user may not write is refused.
-  return save_atomically_with_reason(file, profile.Text());
+  return save_atomically_with_reason(file, text);
 }
 
 std::string read_profile_string(const std::filesystem::path& file, std::string_view section,

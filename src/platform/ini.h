@@ -69,7 +69,9 @@ struct ProfileEntry {
 // Sets every entry in section with one save of the file, so that either all of them are kept or
 // none. The reason of a failure: the system's (save_atomically_with_reason), EINVAL for a name
 // write_profile_string refuses, EFBIG for a file beyond kProfileFileMax and kSaveUnreadableFile
-// for one that cannot be read (neither is ever overwritten: it still holds the user's settings).
+// for one that cannot be read (neither is ever overwritten: it still holds the user's settings),
+// kSaveBeyondReadBound when the file as it would be written (every line ended with CR LF) is
+// larger than kProfileFileMax: the save never writes a file the next read refuses.
 SaveResult write_profile_strings(const std::filesystem::path& file, std::string_view section,
                                  std::span<const ProfileEntry> entries);
 
@@ -86,7 +88,8 @@ std::string read_profile_string(const std::filesystem::path& file, std::string_v
 // comment and blank line stays as it was. A missing key is added after the last entry of its
 // section, a missing section is added at the end of the file, a missing file is created. The new
 // file is written beside the target and renamed over it only once it is complete and flushed:
-// on failure (false) the old file is left as it was. A file that is a symbolic link is updated
+// on failure (false) the old file is left as it was, so also when the new file would be larger
+// than kProfileFileMax. A file that is a symbolic link is updated
 // where the link points; the link stays. The file keeps its permissions (a new one gets 0666
 // less the umask); a file the user may not write, or one that is no regular file, is refused.
 // A line break in the value would split the entry and inject further lines into the file, so CR

@@ -4,6 +4,7 @@
 // write) never.
 #include <QDialog>
 #include <QListWidget>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -154,6 +155,33 @@ TEST_F(UserSettingsTest, ASettingsFileBeyondItsBoundIsRefusedAtTheStartWithTheSh
             cfg.string() + K("\n\n검사 규정 저장 실패!\n파일이 허용된 크기를 넘습니다."));
   std::ifstream in(cfg, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), big);
+}
+
+// A settings file the program reads at its bound (1 MB of lines ended with LF alone) would pass the
+// bound once saved with CR LF: "규정 저장" then says the save failed and why, the file stays as it
+// was, and the next start still reads the user's settings from it.
+TEST_F(UserSettingsTest, ASaveThatWouldPassTheReadBoundIsRefusedAndTheSettingsStayReadable) {
+  const auto cfg = ConfigFolder() / "Quorvi.cfg";
+  std::string text = "[PUBLIC_CP]\nPDOP=2.5\n";
+  while (text.size() < kProfileFileMax) text += std::string(std::min<std::size_t>(99, kProfileFileMax - text.size() - 1), ';') + "\n";
+  ASSERT_EQ(text.size(), kProfileFileMax);
+  std::ofstream(cfg, std::ios::binary) << text;
+  Start();
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::MessageBox).empty());
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "2.5");
+
+  F().btn_chksave_Pnl_6Click();
+  ASSERT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
+  EXPECT_EQ(ui_.records.back().caption, K("주의"));
+  EXPECT_EQ(ui_.records.back().text,
+            cfg.string() + K("\n\n검사 규정 저장 실패!\n저장하면 파일이 너무 커져 다시 읽을 수 없으므로 저장하지 않았습니다."));
+  EXPECT_TRUE(FilesOf(ConfigFolder()) == (std::map<std::string, std::string>{{"Quorvi.cfg", text}}))
+      << "the settings file was changed";
+
+  ui_.records.clear();
+  Start();
+  EXPECT_TRUE(Texts(ScriptedUi::Kind::MessageBox).empty());
+  EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "2.5");
 }
 
 // A settings file of the user's that cannot be read shows the program folder's values, not the

@@ -231,6 +231,56 @@ TEST_F(ProfileFile, AFileBeyondTheBoundIsRefusedWhole) {
   EXPECT_EQ(why, ProfileRead::Read);
 }
 
+// A save never writes a file the next read refuses: where the file as saved (every line ended
+// with CR LF, the new values in) would be larger than the bound, the save is refused with that
+// reason and the file stays as it was, still read; up to the bound it is saved.
+TEST_F(ProfileFile, ASaveNeverWritesAFileTheReadRefuses) {
+  // A file of size bytes: the PDOP entry, then comment lines of ';' (each ended by line_end).
+  const auto file_of = [](std::size_t size, std::string_view line_end, std::size_t comment_lines) {
+    std::string text = "[PUBLIC_CP]" + std::string(line_end) + "PDOP=3.0" + std::string(line_end);
+    const std::size_t room = size - text.size() - comment_lines * line_end.size();
+    for (std::size_t i = 0; i < comment_lines; ++i) {
+      const std::size_t length = i + 1 < comment_lines ? room / comment_lines : room - i * (room / comment_lines);
+      text += std::string(length, ';') + std::string(line_end);
+    }
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string value;
+    bool saved;
+  };
+  const Case cases[] = {
+      // Read at the bound; with CR LF it would be 20 bytes beyond it.
+      {"LF lines at the bound, a value of the same length", file_of(kProfileFileMax, "\n", 18), "2.0", false},
+      {"CR LF lines at the bound, a value one byte longer", file_of(kProfileFileMax, "\r\n", 3), "2.05", false},
+      {"CR LF lines one byte below, a value one byte longer", file_of(kProfileFileMax - 1, "\r\n", 3), "2.05", true},
+      {"CR LF lines at the bound, a value of the same length", file_of(kProfileFileMax, "\r\n", 3), "2.0", true},
+      {"LF lines 20 bytes below, a value of the same length", file_of(kProfileFileMax - 20, "\n", 18), "2.0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.before);
+    const ProfileEntry entry{"PDOP", c.value};
+    const SaveResult saved = write_profile_strings(path_, "PUBLIC_CP", std::span<const ProfileEntry>(&entry, 1));
+    ProfileRead why = ProfileRead::Failed;
+    const Profile after = Profile::Read(path_, &why);
+    EXPECT_EQ(why, ProfileRead::Read);
+    if (c.saved) {
+      EXPECT_EQ(saved.Outcome, SaveOutcome::Saved);
+      EXPECT_LE(fs::file_size(path_), kProfileFileMax);
+      EXPECT_EQ(after.Get("PUBLIC_CP", "PDOP", "?"), c.value);
+    } else {
+      EXPECT_EQ(saved.Outcome, SaveOutcome::CreateFailed);
+      EXPECT_EQ(saved.Error, kSaveBeyondReadBound);
+      EXPECT_EQ(get(), c.before);
+      EXPECT_EQ(after.Get("PUBLIC_CP", "PDOP", "?"), "3.0");
+    }
+    EXPECT_EQ(files_in_dir(), 1u);
+  }
+}
+
 // Several keys change in one save, each by the rules of a single write; what cannot be read, or
 // a name the rules refuse, changes nothing and says why.
 TEST_F(ProfileFile, SeveralKeysChangeInOneSaveOrNotAtAll) {
