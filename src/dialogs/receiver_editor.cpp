@@ -26,9 +26,7 @@ ReceiverEditor::ReceiverEditor(Ui& ui, ReceiverFiles files, ShownReceiver shown,
     : ui_(ui), files_(std::move(files)), shown_(std::move(shown)), with_antenna_height_(with_antenna_height) {}
 
 SaveResult ReceiverEditor::write_settings(std::span<const ProfileEntry> entries) {
-  const SaveResult prepared = prepare_change_with_reason(files_.Settings);
-  if (prepared.Outcome != SaveOutcome::Saved) return prepared;
-  return write_profile_strings(files_.Settings.Own, settings::kVrsHeadSection, entries);
+  return settings::save_settings(files_.Settings, settings::kVrsHeadSection, entries);
 }
 
 void ReceiverEditor::FormCreate() {

@@ -118,8 +118,6 @@ void TF1::ShowReceiverChoice(const UnsavedReceiverValues& unsaved) {
 }
 
 SaveResult TF1::SaveRegulationLimits() {
-  const SaveResult prepared = prepare_change_with_reason(SettingsFile());
-  if (prepared.Outcome != SaveOutcome::Saved) return prepared;
   // The seven limits in one save: the file keeps all of them or none.
   std::array<std::string, grid_chk::kLimitCount> limits;
   std::array<ProfileEntry, grid_chk::kLimitCount> entries;
@@ -128,7 +126,7 @@ SaveResult TF1::SaveRegulationLimits() {
     limits[at] = GridChk.Cell(grid_chk::kFirstLimit + i, grid_chk::kLimitsRow);
     entries[at] = ProfileEntry{settings::kLimitKeys[at].key, limits[at]};
   }
-  return write_profile_strings(ConfigPath(), settings::kLimitsSection, entries);
+  return settings::save_settings(SettingsFile(), settings::kLimitsSection, entries);
 }
 
 void TF1::btn_chksave_Pnl_6Click() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/file_lock.h"
 
 namespace quorvi {
 namespace {
@@ -258,6 +259,10 @@ std::string save_error_text(int error) {
     case kSaveNotRegularFile: return cp949("파일이 아닌 것(장치, FIFO 등)이 있습니다.");
     case kSaveUnreadableFile: return cp949("지금 있는 파일을 읽을 수 없어 덮어쓰지 않았습니다.");
     case kSaveBeyondReadBound: return cp949("저장하면 파일이 너무 커져 다시 읽을 수 없으므로 저장하지 않았습니다.");
+    case kSaveLockTimeout:
+      return cp949("다른 창에서 이 파일을 저장하고 있어 ") +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kFileLockWait).count()) +
+             cp949("초를 기다렸지만 끝나지 않았습니다. 잠시 후 다시 저장해 주세요.");
     // A name the file system cannot hold (a FAT stick refuses ':', '?', '"' and the like).
     case EINVAL: return cp949("이 위치의 파일 시스템이 받지 않는 파일 이름입니다.");
     case EIO: return cp949("디스크에 쓰는 중 입출력 오류가 났습니다.");
@@ -269,6 +274,7 @@ std::string save_error_description(int error) {
   if (error == kSaveNotRegularFile) return "Not a regular file";
   if (error == kSaveUnreadableFile) return "The file there cannot be read";
   if (error == kSaveBeyondReadBound) return "The file would be too large to be read again";
+  if (error == kSaveLockTimeout) return "Another instance held the file's lock too long";
   return std::strerror(error);
 }
 

@@ -21,6 +21,9 @@ inline constexpr int kSaveUnreadableFile = kSaveNotRegularFile + 1;
 // The reason of a change that was not saved because the file it would write is larger than the
 // file may be when it is read again: saved, it would be refused by every later read.
 inline constexpr int kSaveBeyondReadBound = kSaveNotRegularFile + 2;
+// The reason of a change that was not saved because another instance of the program held the
+// file's lock for longer than a change may wait (file_lock.h).
+inline constexpr int kSaveLockTimeout = kSaveNotRegularFile + 3;
 
 // How a save ended, with the system's reason (an errno value, or kSaveNotRegularFile) for a
 // failure that has one.

@@ -72,6 +72,8 @@ struct ProfileEntry {
 // for one that cannot be read (neither is ever overwritten: it still holds the user's settings),
 // kSaveBeyondReadBound when the file as it would be written (every line ended with CR LF) is
 // larger than kProfileFileMax: the save never writes a file the next read refuses.
+// It reads, changes and saves without a lock: a file that other instances of the program change
+// too is changed inside change_user_file (user_file.h), which holds the file's lock around it.
 SaveResult write_profile_strings(const std::filesystem::path& file, std::string_view section,
                                  std::span<const ProfileEntry> entries);
 

@@ -4,9 +4,14 @@
 // so the program folder, which users of an installed program may not write, is never written.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string_view>
 
+#include "platform/file_lock.h"
 #include "platform/file_save.h"
 
 namespace quorvi {
@@ -30,8 +35,23 @@ std::filesystem::path read_path(const UserFile& file);
 // starts the file); false when the folder cannot be made or the defaults cannot be read or copied,
 // and then nothing was written.
 bool prepare_change(const UserFile& file);
-// The same with the reason of a failure: the system's, or kSaveUnreadableFile for defaults that
-// cannot be read.
-SaveResult prepare_change_with_reason(const UserFile& file);
+// The same with the reason of a failure: the system's, kSaveUnreadableFile for defaults that
+// cannot be read, or EFBIG for defaults larger than read_bound, the most bytes the file is read
+// with (a copy of them would be refused by every read).
+SaveResult prepare_change_with_reason(const UserFile& file,
+                                      std::uint64_t read_bound = std::numeric_limits<std::uint64_t>::max());
+
+// What changes the user's copy: reads the file at its path, changes it and saves it whole.
+using UserFileChange = std::function<SaveResult(const std::filesystem::path& own)>;
+
+// One change of the user's copy that no other instance of the program can come between: makes the
+// configuration folder, takes the file's lock (file_lock.h; waiting at most wait), makes the
+// user's copy from the defaults where there is none yet (prepare_change_with_reason, read_bound as
+// there), then change(file.Own), and lets go of the lock. Two instances that change the file at
+// once thus each read what the other saved. The reason of a failure: kSaveLockTimeout when
+// another held the lock all the wait, or the lock's, prepare's or change's own; nothing was
+// changed then but what change saved.
+SaveResult change_user_file(const UserFile& file, std::uint64_t read_bound, const UserFileChange& change,
+                            std::chrono::milliseconds wait = kFileLockWait);
 
 }  // namespace quorvi

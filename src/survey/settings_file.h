@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,15 @@ inline UserFile user_settings_file(const std::filesystem::path& config_dir, cons
 // file, no right to read it, beyond kProfileFileMax) gives the shipped values of the program
 // folder; why then tells how its read ended (else ProfileRead::Read or Missing).
 Profile read_settings(const UserFile& file, ProfileRead* why = nullptr);
+
+// Sets the entries of section in the user's copy with one save, the copy made from the program
+// folder's file where the user has none yet: all of them are kept or none. The change holds the
+// file's lock from its read to its save (change_user_file), so two instances saving settings at
+// once each keep what the other saved; one that waits for the lock longer than wait fails with
+// kSaveLockTimeout. The other reasons are write_profile_strings' and change_user_file's; a file
+// that would be larger than kProfileFileMax is not saved (kSaveBeyondReadBound).
+SaveResult save_settings(const UserFile& file, std::string_view section, std::span<const ProfileEntry> entries,
+                         std::chrono::milliseconds wait = kFileLockWait);
 
 // The warning after a setting could not be saved (CP949): the file, a blank line, "<what> 저장
 // 실패!" (what in UTF-8, "검사 규정") and on the next line the reason (save_error_text) when the

@@ -16,6 +16,7 @@
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
 #include "platform/ini.h"
+#include "tools/other_instances.h"
 
 namespace quorvi::test {
 namespace {
@@ -182,6 +183,33 @@ TEST_F(UserSettingsTest, ASaveThatWouldPassTheReadBoundIsRefusedAndTheSettingsSt
   Start();
   EXPECT_TRUE(Texts(ScriptedUi::Kind::MessageBox).empty());
   EXPECT_EQ(F().GridChk.Cell(grid_chk::kPdop, grid_chk::kLimitsRow), "2.5");
+}
+
+// While another instance holds the settings file's lock (in the middle of its own save, or hung
+// there), "규정 저장" waits its few seconds and then says the save failed and why; the file is as
+// it was, and no lock of this window's is left behind.
+TEST_F(UserSettingsTest, ASaveThatCannotHaveTheLockIsToldAsAFailure) {
+  const auto cfg = ConfigFolder() / "Quorvi.cfg";
+  const std::string mine = "[PUBLIC_CP]\r\nPDOP=2.5\r\n";
+  std::ofstream(cfg, std::ios::binary) << mine;
+  Start();
+  F().GridChk.SetCell(grid_chk::kPdop, grid_chk::kLimitsRow, "2.0");
+  {
+    const LockHolder other(cfg);
+    ASSERT_TRUE(other.holding());
+    F().btn_chksave_Pnl_6Click();
+  }
+  ASSERT_EQ(Texts(ScriptedUi::Kind::MessageBox).size(), 1u);
+  EXPECT_EQ(ui_.records.back().caption, K("주의"));
+  EXPECT_EQ(ui_.records.back().text,
+            cfg.string() + K("\n\n검사 규정 저장 실패!\n다른 창에서 이 파일을 저장하고 있어 5초를 기다렸지만 "
+                             "끝나지 않았습니다. 잠시 후 다시 저장해 주세요."));
+  EXPECT_EQ(FilesOf(ConfigFolder()), (std::map<std::string, std::string>{{"Quorvi.cfg", mine}}));
+
+  // Once the other lets go, the same save goes through.
+  F().btn_chksave_Pnl_6Click();
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox).back(), K("검사 규정을 수정했습니다!"));
+  EXPECT_EQ(read_profile_string(cfg, "PUBLIC_CP", "PDOP", "?"), "2.0");
 }
 
 // A settings file of the user's that cannot be read shows the program folder's values, not the
