@@ -1,5 +1,8 @@
 #include "dialogs/receiver_editor.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -13,6 +16,30 @@ namespace {
 // case, Hangul byte for byte.
 bool same_serials(const DiReciever& entry, const std::array<std::string, kReceiverFields>& fields) {
   return ascii_iequal(entry.Texts[1], fields[1]) && ascii_iequal(entry.Texts[4], fields[4]);
+}
+
+bool has_live_serials(const ReceiverList& list, const std::array<std::string, kReceiverFields>& fields) {
+  return std::any_of(list.Receivers.begin(), list.Receivers.end(),
+                     [&](const DiReciever& entry) { return entry.State == 0 && same_serials(entry, fields); });
+}
+
+// The texts of an entry that the dialog edits.
+std::array<std::string, kReceiverFields> fields_of(const DiReciever& entry) {
+  std::array<std::string, kReceiverFields> fields;
+  std::copy_n(entry.Texts.begin(), kReceiverFields, fields.begin());
+  return fields;
+}
+
+// The live entry of list (the file as it is now) that stands for entry as the dialog read it: the
+// one with the same texts; else, where another instance changed it since, the one with its serials.
+std::optional<std::size_t> find_receiver(const ReceiverList& list, const DiReciever& entry) {
+  for (std::size_t i = 0; i < list.Receivers.size(); ++i) {
+    if (list.Receivers[i].State == 0 && list.Receivers[i].Texts == entry.Texts) return i;
+  }
+  for (std::size_t i = 0; i < list.Receivers.size(); ++i) {
+    if (list.Receivers[i].State == 0 && same_serials(list.Receivers[i], fields_of(entry))) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -80,16 +107,24 @@ bool ReceiverEditor::Choose() {
 void ReceiverEditor::Add() {
   DiReciever entry;
   for (std::size_t i = 0; i < kReceiverFields; ++i) entry.Texts[i] = Fields[i];
-  for (const DiReciever& existing : list_.Receivers) {
-    if (existing.State == 0 && same_serials(existing, Fields)) {
-      ui_.warn(cp949("이미 같은 시리얼의 자료가 있습니다"));
-      return;
-    }
+  if (has_live_serials(list_, Fields)) {
+    ui_.warn(cp949("이미 같은 시리얼의 자료가 있습니다"));
+    return;
+  }
+  // Another instance may have added a receiver of these serials since the list was read.
+  bool in_file = false;
+  rewrite([&](ReceiverList& current) {
+    in_file = has_live_serials(current, Fields);
+    if (!in_file) current.Receivers.push_back(entry);
+    return !in_file;
+  });
+  if (in_file) {
+    ui_.warn(cp949("이미 같은 시리얼의 자료가 있습니다"));
+    return;
   }
   list_.Receivers.push_back(std::move(entry));
   list_.ReceiverCount = static_cast<std::int32_t>(list_.Receivers.size());
   refill();
-  rewrite();
 }
 
 void ReceiverEditor::Change() {
@@ -98,18 +133,35 @@ void ReceiverEditor::Change() {
     ui_.warn(cp949("자료를 먼저 선택해 주세요!"));
     return;
   }
-  for (std::size_t i = 0; i < kReceiverFields; ++i) list_.Receivers[*index].Texts[i] = Fields[i];
+  DiReciever& entry = list_.Receivers[*index];
+  const DiReciever before = entry;
+  for (std::size_t i = 0; i < kReceiverFields; ++i) entry.Texts[i] = Fields[i];
   refill();
-  rewrite();
+  // The entry changes where the file holds it now; one another instance deleted or changed past
+  // recognition since comes back as this dialog shows it.
+  rewrite([&](ReceiverList& current) {
+    const std::optional<std::size_t> at = find_receiver(current, before);
+    if (at) {
+      for (std::size_t i = 0; i < kReceiverFields; ++i) current.Receivers[*at].Texts[i] = Fields[i];
+    } else {
+      current.Receivers.push_back(entry);
+    }
+    return true;
+  });
 }
 
 void ReceiverEditor::Delete() {
   const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
   if (!index) return;
   list_.Receivers[*index].State = -1;
+  const DiReciever before = list_.Receivers[*index];
   refill();
   for (std::string& field : Fields) field.clear();
-  rewrite();
+  rewrite([&](ReceiverList& current) {
+    const std::optional<std::size_t> at = find_receiver(current, before);
+    if (at) current.Receivers[*at].State = -1;
+    return at.has_value();
+  });
 }
 
 void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
@@ -131,19 +183,22 @@ void ReceiverEditor::refill() {
   ++revision_;
 }
 
-void ReceiverEditor::rewrite() {
-  // A file the program could not read still holds the user's list: writing the entries in memory
-  // over it would replace that list by the few typed since. It stays for the user to mend.
-  if (read_failed(last_read_)) {
-    ui_.warn(receiver_list_write_failed_message(files_.List.Own, kSaveUnreadableFile));
-    return;
-  }
-  const SaveResult prepared = prepare_change_with_reason(files_.List);
-  if (prepared.Outcome != SaveOutcome::Saved) {
-    ui_.warn(receiver_list_write_failed_message(files_.List.Own, prepared.Error));
-    return;
-  }
-  (void)WriteReceiverList(files_.List.Own, list_, ui_);
+void ReceiverEditor::rewrite(const std::function<bool(ReceiverList& current)>& change) {
+  // Another instance may have changed the file since this dialog read it: the change is made to
+  // the list the file holds now, read again under the file's lock, so that what the other saved
+  // stays. A file the program cannot read still holds the user's list: writing the entries of the
+  // dialog over it would replace that list by the few typed since. It stays for the user to mend.
+  const SaveResult saved = change_user_file(files_.List, std::numeric_limits<std::uint64_t>::max(),
+                                            [&](const std::filesystem::path& own) {
+                                              ReceiverList current;
+                                              if (read_failed(read_receiver_list_file(own, current))) {
+                                                return SaveResult{SaveOutcome::CreateFailed, kSaveUnreadableFile};
+                                              }
+                                              if (!change(current)) return SaveResult{};
+                                              return save_receiver_list(own, current);
+                                            });
+  // Told once the lock is let go: a message box the user leaves open must not hold the others.
+  if (saved.Outcome != SaveOutcome::Saved) ui_.warn(receiver_list_write_failed_message(files_.List.Own, saved.Error));
 }
 
 }  // namespace quorvi

@@ -94,14 +94,20 @@ class ReceiverEditor {
   // write that fails is told once, naming the file, and the fields are kept in Unsaved() for the
   // window.
   bool Choose();
+  // Each change of the list below is made to the dialog's list and to the list the file holds when
+  // it is saved, which another instance of the program may have changed since the dialog read it:
+  // what the other saved is kept (the dialog shows it when opened again).
+  //
   // "추 가": appends the fields as a live entry unless a live entry has the same serial and
-  // antenna serial ("이미 같은 시리얼의 자료가 있습니다"); refills the list box, rewrites the file.
+  // antenna serial, in the dialog's list or in the file ("이미 같은 시리얼의 자료가 있습니다");
+  // refills the list box, rewrites the file.
   void Add();
   // "수 정": the selected entry takes the fields ("자료를 먼저 선택해 주세요!" without a
-  // selection); refills the list box, rewrites the file.
+  // selection); refills the list box, rewrites the file. In the file the entry is found by its texts
+  // as the dialog read them, else by its serials; one no longer there is added.
   void Change();
   // "삭 제": the selected entry is deleted (nothing without a selection); refills the list box,
-  // empties the five fields, rewrites the file.
+  // empties the five fields, rewrites the file (the entry found there as "수 정" finds it).
   void Delete();
   // "안테나고 적용": writes "ANT_HT" from AntennaHeight and hands it to sink; the dialog stays open.
   // A failed write is told, naming the file, and the height kept in Unsaved() for the window.
@@ -113,7 +119,11 @@ class ReceiverEditor {
 
  private:
   void refill();
-  void rewrite();
+  // Saves a change of the list: change is made to the list as the file holds it now (read again
+  // under the file's lock, so what other instances saved since is kept) and that list is saved;
+  // change returns false when the file needs no save. A failure is told, naming the file; the
+  // dialog's own list is left to the caller.
+  void rewrite(const std::function<bool(ReceiverList& current)>& change);
 
   // Writes key of "VRS_HEAD" into the user's settings file.
   // Sets the entries in the settings file's "VRS_HEAD" section with one save of the user's copy.

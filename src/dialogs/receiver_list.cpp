@@ -107,24 +107,26 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list, ReadRe
   return result;
 }
 
-ReceiverListRead ReadReceiverList(const fs::path& path, ReceiverList& list, Ui& ui) {
+ReceiverListRead read_receiver_list_file(const fs::path& path, ReceiverList& list, ReadResult* fault) {
   list.Clear();
   RegularFileStream in;
-  ReceiverListRead result = ReceiverListRead::OpenFailed;
-  ReadResult fault;
   const RegularFileOpen open = in.open(path);
   switch (open) {
     case RegularFileOpen::Opened:
-      result = read_receiver_list(in, list, &fault);
-      break;
+      return read_receiver_list(in, list, fault);
     case RegularFileOpen::Missing:
       return ReceiverListRead::Missing;
     case RegularFileOpen::NotRegular:
     case RegularFileOpen::Failed:
-      fault.problem = open_problem(open);
       break;
   }
+  if (fault) fault->problem = open_problem(open);
+  return ReceiverListRead::OpenFailed;
+}
 
+ReceiverListRead ReadReceiverList(const fs::path& path, ReceiverList& list, Ui& ui) {
+  ReadResult fault;
+  const ReceiverListRead result = read_receiver_list_file(path, list, &fault);
   const std::string path_text = from_utf8(path.string());
   switch (result) {
     case ReceiverListRead::Ok:
@@ -162,8 +164,12 @@ std::string receiver_list_write_failed_message(const fs::path& path, int system_
   return text;
 }
 
+SaveResult save_receiver_list(const fs::path& path, const ReceiverList& list) {
+  return save_atomically_with_reason(path, receiver_list_text(list));
+}
+
 bool WriteReceiverList(const fs::path& path, const ReceiverList& list, Ui& ui) {
-  const SaveResult saved = save_atomically_with_reason(path, receiver_list_text(list));
+  const SaveResult saved = save_receiver_list(path, list);
   if (saved.Outcome == SaveOutcome::Saved) return true;
   ui.warn(receiver_list_write_failed_message(path, saved.Error));
   return false;

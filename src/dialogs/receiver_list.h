@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_save.h"
 #include "platform/ui.h"
 #include "survey/survey_status.h"
 
@@ -74,6 +75,11 @@ inline bool read_failed(ReceiverListRead result) {
 // where more was due, and the problem) and how many entries a cut-short read kept.
 ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list, ReadResult* fault = nullptr);
 
+// Reads the file at path into list as read_receiver_list does, showing nothing: Missing for no
+// file, OpenFailed (fault->problem saying why) for one that cannot be opened or is no regular file.
+ReceiverListRead read_receiver_list_file(const std::filesystem::path& path, ReceiverList& list,
+                                         ReadResult* fault = nullptr);
+
 // ReadReceiverList: reads the file at path into list and shows the failure's message on ui
 // (caption "주의"): the path, a blank line, "수신기 정보 파일 읽기 실패 [B0001]" or "자료 파일 열기
 // 실패 [A0022]", then the line and what was wrong there, and how many entries were kept.
@@ -82,6 +88,10 @@ ReceiverListRead ReadReceiverList(const std::filesystem::path& path, ReceiverLis
 // The file's bytes for the live entries of list, in list order. A CR or LF inside a text is
 // written as a blank, so a text never becomes two lines.
 std::string receiver_list_text(const ReceiverList& list);
+
+// Replaces the file at path with the live entries of list (receiver_list_text) through the safe
+// save, showing nothing; the system's reason of a failure.
+SaveResult save_receiver_list(const std::filesystem::path& path, const ReceiverList& list);
 
 // WriteReceiverList: replaces the file at path with the live entries, through a temporary file
 // beside it renamed over it once complete, so a failure leaves the previous file as it was. On

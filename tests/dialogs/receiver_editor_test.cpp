@@ -2,12 +2,15 @@
 // what reaches the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialogs/receiver_editor.h"
 #include "dialogs/receiver_list.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
 #include "support/scripted_ui.h"
 #include "survey/survey_test_support.h"
+#include "tools/other_instances.h"
 
 namespace quorvi {
 namespace {
@@ -319,6 +322,69 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
                                                                "지금 있는 파일을 읽을 수 없어 덮어쓰지 않았습니다."));
   EXPECT_EQ(logic.ListBoxLines().size(), 3u);
   EXPECT_EQ(read_bytes(list_path()), cut);
+}
+
+// Three instances with the editor open change the one list at the same moment, each a process of
+// its own: two add receivers of their own, the third changes one entry again and again and then
+// deletes another. Every change of each is in the file afterwards.
+TEST_F(ReceiverEditorTest, InstancesChangingTheListAtOnceLoseNothing) {
+  constexpr int kChanges = 20;
+  write_list({kFirst, kSecond, kThird});
+  const std::vector<int> codes = test::run_racing(3, [&](int index) {
+    ScriptedUi ui;
+    ReceiverEditor logic(ui, receiver_files(dir_.path(), dir_.path()), shown_, true);
+    logic.FormCreate();
+    logic.FormShow();
+    for (int k = 0; k < kChanges; ++k) {
+      const std::string n = std::to_string(k);
+      if (index < 2) {
+        const std::string serial = "P" + std::to_string(index) + "-" + n;
+        logic.Fields = {"M", serial, "A", "1.0", "AS-" + serial};
+        logic.Add();
+      } else {
+        logic.ListBox1Click(1);
+        logic.Fields[0] = "M2 v" + n;
+        logic.Change();
+      }
+    }
+    if (index == 2) {
+      logic.ListBox1Click(2);
+      logic.Delete();
+    }
+    return ui.records.empty() ? 0 : 1;
+  });
+  EXPECT_EQ(codes, (std::vector<int>{0, 0, 0})) << "an instance was told of a failure";
+
+  std::vector<std::string> expected{"M1/S-1", "M2 v" + std::to_string(kChanges - 1) + "/SN-b2"};
+  for (int index = 0; index < 2; ++index) {
+    for (int k = 0; k < kChanges; ++k) expected.push_back("M/P" + std::to_string(index) + "-" + std::to_string(k));
+  }
+  std::vector<std::string> models = file_models();
+  std::sort(models.begin(), models.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(models, expected);
+  EXPECT_EQ(dir_.entries(), std::vector<std::string>{std::string(kReceiverListFileName)}) << "a lock file is left";
+}
+
+// While another instance holds the list's lock, a change waits its few seconds and then says the
+// file could not be written and why; the file is as it was, the dialog shows the change.
+TEST_F(ReceiverEditorTest, AChangeThatCannotHaveTheLockIsToldAndTheFileKept) {
+  write_list({kFirst});
+  const std::string before = read_bytes(list_path());
+  ReceiverEditor logic = open();
+  {
+    const test::LockHolder other(list_path());
+    ASSERT_TRUE(other.holding());
+    logic.Fields = kSecond;
+    logic.Add();
+  }
+  ASSERT_EQ(ui_.records.size(), 1u);
+  EXPECT_EQ(ui_.records[0].caption, warning_caption());
+  EXPECT_EQ(ui_.records[0].text, list_path().string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]\n"
+                                                                "다른 창에서 이 파일을 저장하고 있어 5초를 기다렸지만 "
+                                                                "끝나지 않았습니다. 잠시 후 다시 저장해 주세요."));
+  EXPECT_EQ(read_bytes(list_path()), before);
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
 }
 
 }  // namespace
