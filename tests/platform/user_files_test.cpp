@@ -3,6 +3,7 @@
 // to the next.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "platform/ini.h"
 #include "platform/last_folders.h"
 #include "platform/user_file.h"
+#include "tools/other_instances.h"
 #include "tools/scratch_dir.h"
 
 namespace quorvi {
@@ -177,6 +179,58 @@ TEST(LastFolders, AMemoryThatCannotBeWrittenStillServesTheSession) {
   folders.Remember(FileKind::Dxf, root / "field" / "a.dxf");
   EXPECT_EQ(folders.Folder(FileKind::Dxf), root / "field");
   EXPECT_TRUE(fs::is_directory(root / "config" / "Quorvi.dirs"));
+}
+
+// Instances that keep their folders at the same moment, each a process of its own and each for a
+// kind of its own: the file ends with every instance's last folder, none of them undone by another
+// writing the memory it read at its start. A folder too long for the file to be read again is not
+// written: it would cost every kind its folder.
+TEST(LastFolders, InstancesKeepingFoldersAtOnceLoseNone) {
+  constexpr int kChanges = 20;
+  ScratchDir root;
+  const fs::path memory = root / "config" / "Quorvi.dirs";
+  const auto folder = [&](int kind, int k) { return root / ("kind " + std::to_string(kind) + "-" + std::to_string(k)); };
+  for (int kind = 0; kind < static_cast<int>(kFileKindCount); ++kind) {
+    for (int k = 0; k < kChanges; ++k) fs::create_directory(folder(kind, k));
+  }
+  const std::vector<int> codes = test::run_racing(static_cast<int>(kFileKindCount), [&](int kind) {
+    LastFolders folders(memory);
+    for (int k = 0; k < kChanges; ++k) folders.Remember(static_cast<FileKind>(kind), folder(kind, k) / "a file");
+    return 0;
+  });
+  EXPECT_EQ(codes, std::vector<int>(kFileKindCount, 0));
+  const LastFolders kept(memory);
+  for (int kind = 0; kind < static_cast<int>(kFileKindCount); ++kind) {
+    EXPECT_EQ(kept.Folder(static_cast<FileKind>(kind)), folder(kind, kChanges - 1)) << "kind " << kind;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "config"), fs::directory_iterator()), 1) << "a lock is left";
+
+  const std::string before = get(memory);
+  LastFolders session(memory);
+  session.Remember(FileKind::Dxf, root / std::string(1 << 20, 'x') / "a.dxf");
+  EXPECT_TRUE(get(memory) == before) << "the memory was written with " << get(memory).size() << " bytes";
+  EXPECT_EQ(LastFolders(memory).Folder(FileKind::Survey), folder(0, kChanges - 1));
+}
+
+// While another instance holds the file's lock, keeping a folder waits its wait and no longer; the
+// file is as it was and the session still remembers.
+TEST(LastFolders, AFolderKeptWhileAnotherHoldsTheLockServesTheSession) {
+  ScratchDir root;
+  const fs::path memory = root / "config" / "Quorvi.dirs";
+  fs::create_directories(root / "config");
+  fs::create_directories(root / "field");
+  put(memory, "survey=" + root.path().string() + "\n");
+  constexpr std::chrono::milliseconds kWait{300};
+  LastFolders folders(memory, kWait);
+  const test::LockHolder other(memory);
+  ASSERT_TRUE(other.holding());
+  const auto start = std::chrono::steady_clock::now();
+  folders.Remember(FileKind::Survey, root / "field" / "a.ELT");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, kWait);
+  EXPECT_LT(waited, kWait + std::chrono::seconds(10));
+  EXPECT_EQ(folders.Folder(FileKind::Survey), root / "field");
+  EXPECT_EQ(get(memory), "survey=" + root.path().string() + "\n");
 }
 
 }  // namespace
