@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "cad/formats/dwg/dwg_page_checks.h"
@@ -51,18 +52,44 @@ Bytes RandomBytes(std::size_t n, std::mt19937& random) {
 
 constexpr std::size_t kRun = 0x15B0;
 
+// A page of `size` bytes from `start` of `bytes`.
+struct Page {
+  Bytes bytes;
+  std::size_t start = 0;
+  std::size_t size = 0;
+  const std::uint8_t* data() const { return bytes.data() + start; }
+};
+
+// Every length from 0 to 200 from each of eight starts.
+std::vector<Page> ShortPages() {
+  std::mt19937 random(2007);
+  const Bytes bytes = RandomBytes(200 + 8, random);
+  std::vector<Page> pages;
+  for (std::size_t start = 0; start < 8; ++start)
+    for (std::size_t length = 0; length <= 200; ++length) pages.push_back({bytes, start, length});
+  return pages;
+}
+
+// Sixty pages of random sizes below a run from random starts; every third ends in zeros.
+std::vector<Page> RandomPages() {
+  std::mt19937 random(1024);
+  std::vector<Page> pages;
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t size = random() % kRun;
+    const std::size_t start = random() % 8;
+    Bytes bytes = RandomBytes(size + start, random);
+    if (trial % 3 == 0) std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start + size / 3), bytes.end(), 0);
+    pages.push_back({std::move(bytes), start, size});
+  }
+  return pages;
+}
+
 class DwgPage2007Sum : public testsupport::EachLoopForm {};
 
 TEST_P(DwgPage2007Sum, AgreesWithItsDefinitionForEveryShortLengthAndAlignment) {
-  std::mt19937 random(2007);
-  const Bytes bytes = RandomBytes(200 + 8, random);
-  for (std::size_t start = 0; start < 8; ++start) {
-    for (std::size_t length = 0; length <= 200; ++length) {
-      const std::uint8_t* d = bytes.data() + start;
-      ASSERT_EQ(DwgPage2007Checksum(d, length, Form()), PlainSum(d, length))
-          << "start " << start << ", length " << length;
-    }
-  }
+  for (const Page& p : ShortPages())
+    ASSERT_EQ(DwgPage2007Checksum(p.data(), p.size, Form()), PlainSum(p.data(), p.size))
+        << "start " << p.start << ", length " << p.size;
 }
 
 // Long pages: random bytes, the largest bytes (the partial sums of a run at their highest), bytes
@@ -99,43 +126,24 @@ TEST_P(DwgPage2007Sum, AgreesWithItsDefinitionOverLongPages) {
 }
 
 TEST_P(DwgPage2007Sum, AgreesWithItsDefinitionOverRandomPages) {
-  std::mt19937 random(1024);
-  for (int trial = 0; trial < 60; ++trial) {
-    const std::size_t size = random() % kRun;
-    const std::size_t start = random() % 8;
-    Bytes bytes = RandomBytes(size + start, random);
-    // Some pages end in zeros.
-    if (trial % 3 == 0) std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start + size / 3), bytes.end(), 0);
-    const std::uint8_t* d = bytes.data() + start;
-    ASSERT_EQ(DwgPage2007Checksum(d, size, Form()), PlainSum(d, size)) << "size " << size << ", start " << start;
-  }
+  for (const Page& p : RandomPages())
+    ASSERT_EQ(DwgPage2007Checksum(p.data(), p.size, Form()), PlainSum(p.data(), p.size))
+        << "size " << p.size << ", start " << p.start;
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DwgPage2007Sum, testing::ValuesIn(testsupport::kLoopForms),
                          testsupport::LoopFormTestName);
 
 TEST(DwgPage2007Crc, AgreesWithTheBitwiseDefinitionForEveryShortLengthAndAlignment) {
-  std::mt19937 random(2007);
-  const Bytes bytes = RandomBytes(200 + 8, random);
-  for (std::size_t start = 0; start < 8; ++start) {
-    for (std::size_t length = 0; length <= 200; ++length) {
-      const std::uint8_t* d = bytes.data() + start;
-      ASSERT_EQ(DwgPage2007Crc(d, length), BitwiseCrc(d, length)) << "start " << start << ", length " << length;
-    }
-  }
+  for (const Page& p : ShortPages())
+    ASSERT_EQ(DwgPage2007Crc(p.data(), p.size), BitwiseCrc(p.data(), p.size))
+        << "start " << p.start << ", length " << p.size;
 }
 
 TEST(DwgPage2007Crc, AgreesWithTheBitwiseDefinitionOverRandomPages) {
-  std::mt19937 random(1024);
-  for (int trial = 0; trial < 60; ++trial) {
-    const std::size_t size = random() % kRun;
-    const std::size_t start = random() % 8;
-    Bytes bytes = RandomBytes(size + start, random);
-    // Some pages end in zeros.
-    if (trial % 3 == 0) std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start + size / 3), bytes.end(), 0);
-    const std::uint8_t* d = bytes.data() + start;
-    ASSERT_EQ(DwgPage2007Crc(d, size), BitwiseCrc(d, size)) << "size " << size << ", start " << start;
-  }
+  for (const Page& p : RandomPages())
+    ASSERT_EQ(DwgPage2007Crc(p.data(), p.size), BitwiseCrc(p.data(), p.size))
+        << "size " << p.size << ", start " << p.start;
 }
 
 }  // namespace
