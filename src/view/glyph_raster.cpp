@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 
-// Every x86-64 has SSE2; elsewhere the same sums and blends are made a byte and a pixel at a time.
-#if defined(__SSE2__)
+#include "platform/loop_form.h"
+
+// The sums and blends of texts in their vector form (sixteen coverage bytes, four pixels at a time)
+// and in their plain form (a byte and a pixel at a time), which give the same pixels.
+#ifdef QUORVI_LOOP_FORM_SSE2
 #include <emmintrin.h>
-#define QUORVI_GLYPH_SSE2 1
 #endif
 
 namespace quorvi {
@@ -80,7 +82,8 @@ int PaddedWidth(int width) { return (width + kGlyphRowLane - 1) / kGlyphRowLane 
 // Adds a mask placed at (x, y) into the coverage of `area` (row by row, `stride` bytes a row, at
 // least PaddedWidth(area.width()) + kGlyphRowLane, so that a mask row added whole stays inside its
 // own row), only where both overlap; coverage holds at full.
-void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums, std::size_t stride) {
+void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums, std::size_t stride,
+             [[maybe_unused]] LoopForm form) {
   const int areaLeft = area.left(), areaTop = area.top();
   const int left = std::max(x, areaLeft), right = std::min(x + m.Width, areaLeft + area.width());
   const int top = std::max(y, areaTop), bottom = std::min(y + m.Height, areaTop + area.height());
@@ -88,8 +91,8 @@ void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_
   const std::size_t from_stride = static_cast<std::size_t>(m.Stride);
   const std::uint8_t* from = m.Coverage.data() + static_cast<std::size_t>(top - y) * from_stride + (left - x);
   std::uint8_t* to = sums + static_cast<std::size_t>(top - areaTop) * stride + (left - areaLeft);
-#ifdef QUORVI_GLYPH_SSE2
-  if (left == x && right == x + m.Width) {
+#ifdef QUORVI_LOOP_FORM_SSE2
+  if (form == LoopForm::Sse2 && left == x && right == x + m.Width) {
     // Whole rows, a lane at a time: the padding past Width adds nothing.
     for (int row = top; row < bottom; ++row, from += from_stride, to += stride) {
       for (std::size_t k = 0; k < from_stride; k += kGlyphRowLane) {
@@ -101,13 +104,14 @@ void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_
     return;
   }
 #endif
+  // The plain form, and rows the area cuts: a byte at a time.
   const int width = right - left;
   for (int row = top; row < bottom; ++row, from += from_stride, to += stride) {
     for (int i = 0; i < width; ++i) to[i] = static_cast<std::uint8_t>(std::min(to[i] + from[i], 255));
   }
 }
 
-#ifdef QUORVI_GLYPH_SSE2
+#ifdef QUORVI_LOOP_FORM_SSE2
 // x · a / 255 rounded, as ByteMul, on eight 16-bit lanes.
 inline __m128i MulDiv255(__m128i x, __m128i a) {
   const __m128i t = _mm_mullo_epi16(x, a);
@@ -148,7 +152,7 @@ inline std::uint32_t BlendPixel(std::uint32_t pixel, const TextInk& ink, std::ui
   return (s + ByteMul(pixel, 255 - qAlpha(s))) | ink.Alpha;
 }
 
-#ifdef QUORVI_GLYPH_SSE2
+#ifdef QUORVI_LOOP_FORM_SSE2
 // The ink on 16-bit lanes, for four pixels at a time.
 struct InkLanes {
   explicit InkLanes(const TextInk& ink)
@@ -199,22 +203,26 @@ inline bool SixteenLeftAsTheyAre(const std::uint32_t* pixels, const std::uint8_t
 }
 #endif
 
-// Blends one row of coverage into `count` pixels: sixteen at a time where they need nothing,
-// else four at a time, the rest one by one.
-void BlendRow(std::uint32_t* line, const std::uint8_t* sum, int count, const TextInk& ink) {
+// Blends one row of coverage into `count` pixels. The vector form passes over sixteen at a time
+// where they need nothing and blends four at a time, the rest one by one; the plain form blends
+// each one by one.
+void BlendRow(std::uint32_t* line, const std::uint8_t* sum, int count, const TextInk& ink,
+              [[maybe_unused]] LoopForm form) {
   int i = 0;
-#ifdef QUORVI_GLYPH_SSE2
-  const InkLanes lanes(ink);
-  const auto quad = [&](int at) {
-    std::uint32_t c4;
-    std::memcpy(&c4, sum + at, sizeof c4);
-    if (c4 != 0) BlendQuad(line + at, c4, lanes);
-  };
-  for (; i + 16 <= count; i += 16) {
-    if (SixteenLeftAsTheyAre(line + i, sum + i, lanes)) continue;
-    for (int k = 0; k < 16; k += 4) quad(i + k);
+#ifdef QUORVI_LOOP_FORM_SSE2
+  if (form == LoopForm::Sse2) {
+    const InkLanes lanes(ink);
+    const auto quad = [&](int at) {
+      std::uint32_t c4;
+      std::memcpy(&c4, sum + at, sizeof c4);
+      if (c4 != 0) BlendQuad(line + at, c4, lanes);
+    };
+    for (; i + 16 <= count; i += 16) {
+      if (SixteenLeftAsTheyAre(line + i, sum + i, lanes)) continue;
+      for (int k = 0; k < 16; k += 4) quad(i + k);
+    }
+    for (; i + 4 <= count; i += 4) quad(i);
   }
-  for (; i + 4 <= count; i += 4) quad(i);
 #endif
   for (; i < count; ++i) {
     if (sum[i] != 0) line[i] = BlendPixel(line[i], ink, sum[i]);
@@ -386,12 +394,12 @@ bool CanBlendTexts(const QImage& image) {
 }
 
 void BlendCoverageRow(std::uint32_t* pixels, const std::uint8_t* coverage, int count, QRgb color,
-                      QImage::Format format) {
-  BlendRow(pixels, coverage, count, InkOf(color, format));
+                      QImage::Format format, LoopForm form) {
+  BlendRow(pixels, coverage, count, InkOf(color, format), form);
 }
 
 void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, const TsgGlyphAffine& t, QRgb color,
-               const QRect& clip, TsgGlyphMaskCache& cache) {
+               const QRect& clip, TsgGlyphMaskCache& cache, LoopForm form) {
   const QRect bounds = clip & image.rect();
   if (bounds.isEmpty() || count == 0) return;
   // The pixels the text can touch: its glyphs' boxes, a pixel wider for the placing on the grid.
@@ -421,7 +429,7 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
       // A large glyph: rasterized exactly where it shows, not kept.
       TsgGlyphMask& scratch = cache.Scratch();
       RasterGlyph(g, t, area, cache.Raster(), scratch);
-      AddMask(scratch, scratch.Left, scratch.Top, area, sums.data(), stride);
+      AddMask(scratch, scratch.Left, scratch.Top, area, sums.data(), stride, form);
       continue;
     }
     // The glyph's origin on the grid of kPhases steps a pixel (its box is near the area, so the
@@ -430,7 +438,7 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
     const int sx = Floor(gx * kPhases + 0.5), sy = Floor(gy * kPhases + 0.5);
     const int ix = Floor(static_cast<double>(sx) / kPhases), iy = Floor(static_cast<double>(sy) / kPhases);
     const TsgGlyphMask& m = cache.Mask(g, linear, sx - ix * kPhases, sy - iy * kPhases);
-    AddMask(m, ix + m.Left, iy + m.Top, area, sums.data(), stride);
+    AddMask(m, ix + m.Left, iy + m.Top, area, sums.data(), stride, form);
   }
   // Blended as the painter blends a solid colour at a coverage: source over, premultiplied. Only
   // the pixels the text covers are read and written.
@@ -440,7 +448,7 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
   const int left = area.left(), width = area.width();
   const std::uint8_t* sum = sums.data();
   for (int row = area.top(); row <= area.bottom(); ++row, sum += stride) {
-    BlendRow(reinterpret_cast<std::uint32_t*>(bits + row * bytesPerLine) + left, sum, width, ink);
+    BlendRow(reinterpret_cast<std::uint32_t*>(bits + row * bytesPerLine) + left, sum, width, ink, form);
   }
 }
 

@@ -24,6 +24,7 @@
 #include <QRgb>
 
 #include "cad/fonts/glyphs.h"
+#include "platform/loop_form.h"
 
 namespace quorvi {
 
@@ -118,11 +119,11 @@ bool CanBlendTexts(const QImage& image);
 // (one CanBlendTexts takes), as the painter blends a solid colour at a coverage: source over,
 // premultiplied; a pixel of coverage 0 is not touched.
 void BlendCoverageRow(std::uint32_t* pixels, const std::uint8_t* coverage, int count, QRgb color,
-                      QImage::Format format);
+                      QImage::Format format, LoopForm form = FastestLoopForm());
 
 // Paints the placed glyphs of one text in `color` into the image under the transform, only
-// inside `clip` (device pixels).
+// inside `clip` (device pixels). Where glyphs overlap their coverage adds up, held at full.
 void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, const TsgGlyphAffine& t, QRgb color,
-               const QRect& clip, TsgGlyphMaskCache& cache);
+               const QRect& clip, TsgGlyphMaskCache& cache, LoopForm form = FastestLoopForm());
 
 }  // namespace quorvi

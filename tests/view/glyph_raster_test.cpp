@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/loop_forms.h"
 
 namespace quorvi {
 namespace {
@@ -94,23 +97,29 @@ TEST(CoverageRaster, HolesAndSlantedEdges) {
 
 // A colour blended at a coverage, channel by channel: the source premultiplied and scaled by the
 // coverage, over the pixel scaled by what the scaled source leaves; x · a / 255 rounded as the
-// painter rounds it. Rows of every length up to past a few lanes, with every coverage, runs of
-// nothing, opaque and translucent colours, onto opaque and premultiplied pixels and onto pixels
-// that already are the colour: each pixel must be exactly this, pixels of no coverage and the
-// pixels past the row untouched.
-TEST(CoverageBlend, EveryPixelIsTheSourceOverAtItsCoverage) {
+// painter rounds it.
+std::uint32_t SourceOver(std::uint32_t pixel, QRgb color, std::uint32_t c, QImage::Format format) {
   const auto mul = [](std::uint32_t v, std::uint32_t a) {
     const std::uint32_t t = v * a;
     return (t + (t >> 8) + 0x80) >> 8;
   };
-  const auto reference = [&](std::uint32_t pixel, QRgb color, std::uint32_t c, QImage::Format format) {
-    if (c == 0) return pixel;
-    const std::uint32_t source = qPremultiply(color);
-    std::uint32_t s[4], out = 0;
-    for (int k = 0; k < 4; ++k) s[k] = mul((source >> (8 * k)) & 0xFF, c);
-    for (int k = 0; k < 4; ++k) out |= (s[k] + mul((pixel >> (8 * k)) & 0xFF, 255 - s[3])) << (8 * k);
-    return format == QImage::Format_RGB32 ? out | 0xFF000000u : out;
-  };
+  if (c == 0) return pixel;
+  const std::uint32_t source = qPremultiply(color);
+  std::uint32_t s[4], out = 0;
+  for (int k = 0; k < 4; ++k) s[k] = mul((source >> (8 * k)) & 0xFF, c);
+  for (int k = 0; k < 4; ++k) out |= (s[k] + mul((pixel >> (8 * k)) & 0xFF, 255 - s[3])) << (8 * k);
+  return format == QImage::Format_RGB32 ? out | 0xFF000000u : out;
+}
+
+// The blends of texts come in a vector and a plain form; each is held to the same definitions.
+class CoverageBlend : public testsupport::EachLoopForm {};
+
+// Rows of every length up to past a few lanes, with every coverage, runs of nothing, opaque and
+// translucent colours, onto opaque and premultiplied pixels and onto pixels that already are the
+// colour: each pixel must be exactly the source over it at its coverage, pixels of no coverage and
+// the pixels past the row untouched.
+TEST_P(CoverageBlend, EveryPixelIsTheSourceOverAtItsCoverage) {
+  const auto reference = SourceOver;
   const QRgb colors[] = {qRgba(255, 0, 0, 255), qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 255),
                          qRgba(152, 0, 255, 255), qRgba(12, 200, 99, 128), qRgba(255, 255, 255, 1),
                          qRgba(30, 60, 90, 254)};  // 152 · c / 255 + 152 · (255 − c) / 255 is not always 152
@@ -144,7 +153,7 @@ TEST(CoverageBlend, EveryPixelIsTheSourceOverAtItsCoverage) {
             }
           }
           const std::vector<std::uint32_t> before = pixels;
-          BlendCoverageRow(pixels.data() + 1, coverage.data(), count, color, format);
+          BlendCoverageRow(pixels.data() + 1, coverage.data(), count, color, format, Form());
           ASSERT_EQ(pixels.front(), before.front()) << "the pixel before the row";
           ASSERT_EQ(pixels.back(), before.back()) << "the pixel past the row";
           for (int i = 0; i < count; ++i) {
@@ -166,7 +175,7 @@ TEST(CoverageBlend, EveryPixelIsTheSourceOverAtItsCoverage) {
       std::vector<std::uint8_t> coverage(256);
       for (int i = 0; i < 256; ++i) coverage[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
       std::vector<std::uint32_t> pixels(256, own);
-      BlendCoverageRow(pixels.data(), coverage.data(), 256, color, format);
+      BlendCoverageRow(pixels.data(), coverage.data(), 256, color, format, Form());
       for (int i = 0; i < 256; ++i) {
         ASSERT_EQ(pixels[static_cast<std::size_t>(i)], reference(own, color, static_cast<std::uint32_t>(i), format))
             << "format " << format << ", colour " << std::hex << color << std::dec << " over itself at coverage " << i;
@@ -174,6 +183,83 @@ TEST(CoverageBlend, EveryPixelIsTheSourceOverAtItsCoverage) {
     }
   }
 }
+
+// Glyphs laid on one another, as the letters of texts that overlap: their coverage adds up and holds
+// at full, so a pixel two half-covered edges share is covered whole and one two whole glyphs cover
+// stays whole. (Added wrapping, 128 + 128 would be 0 and 255 + 255 would be 254.) Each glyph's own
+// coverage is its outline rasterized alone; the text must be the source over each pixel at the sum
+// of those, held at 255, within the clip, for small glyphs whose coverage is kept, for a glyph too
+// large to keep, and for glyphs the clip cuts.
+TEST_P(CoverageBlend, OverlappingGlyphsAddTheirCoverageHeldAtFull) {
+  const auto square = [](double x0, double y0, double x1, double y1) {
+    TGlyphOutline o;
+    o.Contours = {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}};
+    o.MinX = x0, o.MinY = y0, o.MaxX = x1, o.MaxY = y1;
+    return o;
+  };
+  // Edges on the middle of pixels (half covered) and corners on a quarter of them; a glyph that
+  // overlaps another's right half; a glyph of over 96 × 96 pixels.
+  const TGlyphOutline small = square(0.5, 0.5, 4.5, 4.5);
+  const TGlyphOutline beside = square(2.5, 0.5, 6.5, 4.5);
+  const TGlyphOutline large = square(0.5, 0.5, 110.5, 110.5);
+  struct Case {
+    const char* what;
+    std::vector<const TGlyphOutline*> glyphs;
+    QRect clip;
+  };
+  const int w = 128, h = 128;
+  const Case cases[] = {
+      {"two small glyphs", {&small, &small}, QRect(0, 0, w, h)},
+      {"four small glyphs (the corners add up to full)", {&small, &small, &small, &small}, QRect(0, 0, w, h)},
+      {"one beside another over its right half", {&small, &beside}, QRect(0, 0, w, h)},
+      {"two large glyphs and a small one", {&large, &large, &small}, QRect(0, 0, w, h)},
+      {"two small glyphs and one beside, the clip cutting them", {&small, &small, &beside}, QRect(12, 11, 5, 3)},
+  };
+  const TsgGlyphAffine t{1.0, 0.0, 0.0, 1.0, 10.0, 9.0};
+  const QRgb colors[] = {qRgba(0, 0, 0, 255), qRgba(12, 200, 99, 128)};
+  for (const Case& c : cases) {
+    // What each pixel's coverage must be: the glyphs' own coverage added, held at full.
+    std::vector<int> sum(static_cast<std::size_t>(w * h), 0);
+    TsgCoverageRaster raster;
+    for (const TGlyphOutline* g : c.glyphs) {
+      TsgGlyphMask mask;
+      RasterGlyph(TPlacedGlyph{g, 0.0}, t, QRect(-1000, -1000, 3000, 3000), raster, mask);
+      for (int y = 0; y < mask.Height; ++y)
+        for (int x = 0; x < mask.Width; ++x) {
+          const QPoint at(mask.Left + x, mask.Top + y);
+          if (!c.clip.contains(at)) continue;
+          sum[static_cast<std::size_t>(at.y() * w + at.x())] +=
+              mask.Coverage[static_cast<std::size_t>(y * mask.Stride + x)];
+        }
+    }
+    std::vector<TPlacedGlyph> glyphs;
+    for (const TGlyphOutline* g : c.glyphs) glyphs.push_back(TPlacedGlyph{g, 0.0});
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+      for (const QRgb color : colors) {
+        QImage image(w, h, format);
+        image.fill(qRgba(230, 240, 250, 255));
+        const QImage before = image.copy();
+        TsgGlyphMaskCache cache;
+        BlendText(image, glyphs.data(), glyphs.size(), t, color, c.clip, cache, Form());
+        int held = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const int total = sum[static_cast<std::size_t>(y * w + x)];
+            held += total > 255 ? 1 : 0;
+            ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x],
+                      SourceOver(reinterpret_cast<const std::uint32_t*>(before.constScanLine(y))[x], color,
+                                 static_cast<std::uint32_t>(std::min(total, 255)), format))
+                << c.what << ", format " << format << ", colour " << std::hex << color << std::dec << ", pixel " << x
+                << "," << y << " of coverage " << total << " before it is held";
+          }
+        EXPECT_GT(held, 0) << c.what << ": some coverage passes 255";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CoverageBlend, testing::ValuesIn(testsupport::kLoopForms),
+                         testsupport::LoopFormTestName);
 
 }  // namespace
 }  // namespace quorvi

@@ -4,6 +4,7 @@
 // (it keeps its boundary and pattern in the model) and counted.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,12 +20,18 @@ inline constexpr double kHatchStepsPerLoad = 1.0e7;
 inline constexpr double kHatchStepsPerCrossing = 4.0;
 // Segment points kept by the hatches of one load (24 bytes each): a million segments.
 inline constexpr std::size_t kHatchPointsPerLoad = 2000000;
-// A drawing file smaller than this has a share of the budget in proportion to its size. A CAD
-// program saves tens of kilobytes of tables and dictionaries before a drawing's first entity, so
-// the drawings people make have all of it, while a file of a few damaged or hostile bytes cannot
-// buy more work or memory than its size: a kilobyte pays for a millisecond or two of pattern lines
-// and under a megabyte of their points.
+// A drawing file smaller than this has, on top of the floor below, a share of the budget in
+// proportion to its size. A CAD program saves tens of kilobytes of tables and dictionaries before a
+// drawing's first entity, so the drawings people make have all of it, while a file of a few
+// damaged or hostile bytes cannot buy more work or memory than the floor and its share: a kilobyte
+// pays for a millisecond or two of pattern lines and under a megabyte of their points.
 inline constexpr std::uint64_t kHatchFullBudgetBytes = 64 * 1024;
+// What every file has, however small: a drawing of a few hatches of tens of thousands of lines, or
+// of a few hundred dashed hatches, draws whole, as it did before the budget followed the file's
+// size, while a damaged file of a few hundred bytes buys at most a few hundredths of a second and
+// 24 MB of points (half a million segments).
+inline constexpr double kHatchFloorSteps = 2.0e6;
+inline constexpr std::size_t kHatchFloorPoints = 1000000;
 
 struct TsgHatchBudget {
   double Steps = kHatchStepsPerLoad;
@@ -34,14 +41,16 @@ struct TsgHatchBudget {
   // The steps taken so far: the work the load's hatches have cost.
   double StepsTaken = 0.0;
 
-  // The budget of a load of a drawing file of `bytes`.
+  // The budget of a load of a drawing file of `bytes`: the floor and the file's share, at most the
+  // whole budget.
   static TsgHatchBudget ForFile(std::uint64_t bytes) {
     TsgHatchBudget budget;
     if (bytes < kHatchFullBudgetBytes) {
       const double share = static_cast<double>(bytes) / static_cast<double>(kHatchFullBudgetBytes);
-      budget.Steps = kHatchStepsPerLoad * share;
+      budget.Steps = std::min(kHatchStepsPerLoad, kHatchFloorSteps + kHatchStepsPerLoad * share);
       // Points come in pairs, one pair to a segment.
-      budget.Points = static_cast<std::size_t>(static_cast<double>(kHatchPointsPerLoad / 2) * share) * 2;
+      const auto pairs = static_cast<std::size_t>(static_cast<double>(kHatchPointsPerLoad / 2) * share);
+      budget.Points = std::min(kHatchPointsPerLoad, kHatchFloorPoints + pairs * 2);
     }
     return budget;
   }

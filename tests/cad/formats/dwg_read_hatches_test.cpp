@@ -239,42 +239,74 @@ TEST(DwgHatch, ManyHostileHatchesShareOneBudgetPerLoad) {
   EXPECT_EQ(image.SkippedObjects(), kHatches - drawn);
 }
 
-// A damaged drawing of a few hundred bytes whose two hatches ask for a million pattern lines each
-// (their spacing damaged to a millionth of their side): a file that small pays for a few
-// milliseconds and a few hundred kilobytes of pattern lines at most, so both hatches are shown
-// without them and counted, where before the first one made a million lines (a second of work and
-// 67 MB) for the load's whole budget.
-TEST(DwgHatch, ASmallFileCannotBuyMuchHatchWork) {
-  const std::string file = dwgsample::HatchesDrawing(2, 1.0, 1.0 / 999000.0);
-  ASSERT_LT(file.size(), 1024u);
-  TsgDWGImage image;
+// The hatches of a drawing loaded from `file`, in the order drawn.
+std::vector<TsgCADHatch*> LoadedHatches(TsgDWGImage& image, const std::string& file) {
   std::istringstream in(file);
   image.LoadFromStream(in);
-  std::size_t points = 0;
-  int hatches = 0;
-  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children()) {
-    if (auto* h = As<TsgCADHatch>(e)) {
-      ++hatches;
-      points += h->Segments().size();
-    }
-  }
-  EXPECT_EQ(hatches, 2);
-  // About a millisecond of pattern lines, and the segments of a tenth of a megabyte.
-  EXPECT_LE(image.Converter()->HatchBudget().StepsTaken, 2.0e5);
-  EXPECT_LE(points, 10000u);
-  EXPECT_EQ(image.SkippedObjects(), 2);
+  std::vector<TsgCADHatch*> hatches;
+  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children())
+    if (auto* h = As<TsgCADHatch>(e)) hatches.push_back(h);
+  return hatches;
 }
 
-// The same hatches with the spacing a drawing of their size would have draw whole: the budget a
-// small file has is ample for the hatches it can hold.
+// Damaged drawings of a few hundred bytes whose hatches ask for a million pattern lines each
+// (their spacing damaged to a millionth of their side), as the fuzzer made them: 618 bytes with two
+// hatches, 735 with three. Each hatch asks for more than a file that small has, so every one is
+// shown without its pattern and counted, no segment is made, and the load pays at most about the
+// floor for lines it never makes, where with the whole budget the first one made a million lines
+// (a second of work and 67 MB).
+TEST(DwgHatch, ASmallFileCannotBuyMuchHatchWork) {
+  for (const int count : {2, 3}) {
+    const std::string file = dwgsample::HatchesDrawing(count, 1.0, 1.0 / 999000.0);
+    SCOPED_TRACE(testing::Message() << file.size() << " bytes");
+    ASSERT_LT(file.size(), 1024u);
+    TsgDWGImage image;
+    const std::vector<TsgCADHatch*> hatches = LoadedHatches(image, file);
+    ASSERT_EQ(hatches.size(), static_cast<std::size_t>(count));
+    for (const TsgCADHatch* h : hatches) EXPECT_TRUE(h->Segments().empty());
+    EXPECT_LE(image.Converter()->HatchBudget().StepsTaken, 2.2e6);
+    EXPECT_EQ(image.SkippedObjects(), count);
+  }
+}
+
+// Small drawings whose hatches ask what hatches of their kind ask, nothing damaged: five hatches of
+// 10,000 lines in under a kilobyte, and 200 dashed hatches of 4,096 dashes each in 27 KB (1.6
+// million points, 39 MB; the dashes and spacings are binary fractions, so that every hatch has the
+// same whole dashes). Every hatch draws whole and nothing is counted as left out, where with only a
+// share in proportion to the file's size the first lost four of its five hatches and the second 99
+// of its 200.
+TEST(DwgHatch, ASmallDrawingDrawsEveryHatchWhole) {
+  const struct {
+    const char* what;
+    int count;
+    double spacing;
+    std::vector<double> dashes;
+    std::size_t points;  // of each hatch: two a line, or two a dash
+  } cases[] = {{"five hatches of 10,000 lines", 5, 1.0 / 10000.0, {}, 2 * 10000},
+               {"200 dashed hatches of 32 lines of 128 dashes", 200, 1.0 / 32.0, {1.0 / 256.0, -1.0 / 256.0},
+                2 * 32 * 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dwgsample::HatchesDrawing(c.count, 1.0, c.spacing, c.dashes);
+    ASSERT_LT(file.size(), 28u * 1024u);
+    TsgDWGImage image;
+    const std::vector<TsgCADHatch*> hatches = LoadedHatches(image, file);
+    ASSERT_EQ(hatches.size(), static_cast<std::size_t>(c.count));
+    int whole = 0;
+    for (const TsgCADHatch* h : hatches) whole += h->Segments().size() == c.points ? 1 : 0;
+    EXPECT_EQ(whole, c.count);
+    EXPECT_EQ(image.Converter()->HatchBudget().LeftOut, 0);
+    EXPECT_EQ(image.SkippedObjects(), 0);
+  }
+}
+
+// The same hatches as the damaged ones with the spacing a drawing of their size would have draw
+// whole: the budget a small file has is ample for the hatches it can hold.
 TEST(DwgHatch, ASmallFileDrawsHatchesOfItsSize) {
   const std::string file = dwgsample::HatchesDrawing(2, 1.0, 1.0 / 50.0);
   TsgDWGImage image;
-  std::istringstream in(file);
-  image.LoadFromStream(in);
   std::size_t points = 0;
-  for (TsgDXFEntity* e : image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->Children())
-    if (auto* h = As<TsgCADHatch>(e)) points += h->Segments().size();
+  for (const TsgCADHatch* h : LoadedHatches(image, file)) points += h->Segments().size();
   EXPECT_EQ(points, 2u * 2u * 50u);
   EXPECT_EQ(image.SkippedObjects(), 0);
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "cad/formats/dwg/dwg_word_loads.h"
+#include "platform/loop_form.h"
 
-#if defined(__SSE2__)
+#ifdef QUORVI_LOOP_FORM_SSE2
 #include <emmintrin.h>
-#define QUORVI_DWG_SUM_SSE2 1
 #endif
 
 namespace quorvi {
@@ -127,9 +127,9 @@ constexpr std::uint32_t kSumModulus = 0xFFF1;
 // short enough that no partial sum below overflows 32 bits; the sums are folded after each.
 constexpr std::size_t kRunGroups = 0x15B0 / 8;
 
-// One group at a time: eight lanes keep the total of their byte and the running total of those
-// totals (each byte weighed by the number of groups from its own to the run's end), and the place
-// within a group is taken off at the end.
+// The plain form, one group at a time: eight lanes keep the total of their byte and the running
+// total of those totals (each byte weighed by the number of groups from its own to the run's end),
+// and the place within a group is taken off at the end.
 void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
   while (groups != 0) {
     const std::size_t n = std::min(groups, kRunGroups);
@@ -155,12 +155,13 @@ void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t
   }
 }
 
-#ifdef QUORVI_DWG_SUM_SSE2
+#ifdef QUORVI_LOOP_FORM_SSE2
 
-// Two groups (sixteen bytes) at a time: their total by one sum of absolute differences, and their
-// bytes weighed by their place from the pair's end (16 less the place each is taken in) by two
-// multiply-adds of 16-bit halves. Each pair adds 16 times the total before it to the high sum.
-void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+// The vector form, two groups (sixteen bytes) at a time: their total by one sum of absolute
+// differences, and their bytes weighed by their place from the pair's end (16 less the place each
+// is taken in) by two multiply-adds of 16-bit halves. Each pair adds 16 times the total before it
+// to the high sum; an odd last group is taken by the plain form.
+void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
   const __m128i zero = _mm_setzero_si128();
   // Byte k of a group is taken pos[k]-th: weight 16 - pos[k] in the first group, 8 - pos[k] in
   // the second, as 16-bit words.
@@ -195,22 +196,27 @@ void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low,
   SumGroupsByLane(data, groups, low, high);
 }
 
-#else
+#endif
 
-void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high,
+               [[maybe_unused]] LoopForm form) {
+#ifdef QUORVI_LOOP_FORM_SSE2
+  if (form == LoopForm::Sse2) {
+    SumGroupsSse2(data, groups, low, high);
+    return;
+  }
+#endif
   SumGroupsByLane(data, groups, low, high);
 }
 
-#endif
-
 }  // namespace
 
-std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size) {
+std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, LoopForm form) {
   const std::uint32_t seed = static_cast<std::uint32_t>(size * kStep + kIncrement);
   std::uint32_t low = seed & 0xFFFFu;
   std::uint32_t high = seed >> 16;
   const std::size_t groups = size / 8;
-  SumGroups(data, groups, low, high);
+  SumGroups(data, groups, low, high, form);
   TailIn2007Order(data + 8 * groups, size % 8, [&](std::uint8_t b) {
     low += b;
     high += low;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/loop_form.h"
+
 namespace quorvi {
 
 // The CRC-32 (reflected polynomial 0xEDB88320, from all ones, inverted at the end) of `size` bytes.
@@ -21,8 +23,9 @@ std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std:
 // (n * 0x343FD + 0x269EC3, the step of a common 32-bit random number generator).
 
 // The sum a 2007 section map states for a page over its `size` decompressed bytes: the page sum
-// above, carried on from that start.
-std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size);
+// above, carried on from that start. Sixteen bytes are added at a time in the vector form, eight in
+// the plain one.
+std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, LoopForm form = FastestLoopForm());
 
 // The 64-bit CRC a 2007 drawing states for a page over its compressed bytes, and for the page map
 // and the section map over their compressed and their decompressed bytes: polynomial
