@@ -284,8 +284,9 @@ inline std::string HatchesDrawing(int count, double side, double spacing, const 
 }
 
 // A drawing of one line beside `records` records of `bytes` bytes each that the model does not keep
-// (XRECORD objects, as applications store their data), with check values.
-inline std::string LargeRecordsDrawing(int records, std::size_t bytes) {
+// (XRECORD objects, as applications store their data), with check values; then the `extra`
+// locations (object 0 is the line, 1 the first record).
+inline std::string LargeRecordsDrawing(int records, std::size_t bytes, const std::vector<ExtraLocation>& extra = {}) {
   std::vector<std::string> objects;
   Bits line;
   EntityStart(line, 19, 0x10);
@@ -300,7 +301,7 @@ inline std::string LargeRecordsDrawing(int records, std::size_t bytes) {
     for (std::size_t i = object.size(); i < bytes; ++i) object.push_back(static_cast<char>(i * 131 + r));
     objects.push_back(object);
   }
-  return Drawing(std::string(), objects, true);
+  return Drawing(std::string(), objects, true, extra);
 }
 
 }  // namespace quorvi::dwgsample
