@@ -9,9 +9,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The AddressSanitizer runtime's count of the bytes its allocator holds for the program.
@@ -21,11 +26,14 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "cad/formats/dwg/dwg_converter.h"
+#include "cad/formats/dwg/dwg_image.h"
 #include "cad/formats/dwg/dwg_reader.h"
 #include "tools/dwg_small_drawing.h"
 
 namespace quorvi {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The bytes the program holds allocated on its heap now.
 std::size_t LiveHeapBytes() {
@@ -77,6 +85,35 @@ TEST(DwgLoadMemory, ReadingTheObjectsHoldsNothingPerMapEntry) {
     // The line and what reading it made: hundreds of bytes, where a word per entry is 160,000.
     EXPECT_LT(most - beforeObjects, reader.MapCount()) << "bytes held while the objects are read";
   }
+}
+
+// The readers take a drawing whole, in one read straight into memory of their own: a load from the
+// drawing's file holds no more than a load of the same bytes from memory, but for a page that
+// holds the version text looked at first.
+TEST(DwgLoadMemory, AFileLoadHoldsNoBufferBeyondAPage) {
+  const std::string bytes = dwgsample::LargeRecordsDrawing(4000, 16);
+  std::string dir = (fs::temp_directory_path() / "quorvi_load_memory_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/records.dwg";
+  std::ofstream(path, std::ios::binary) << bytes;
+  // What a load holds when its objects are about to be read, above what was held before it.
+  const auto heldAtObjects = [](const auto& load) {
+    TsgDWGImage image;
+    std::size_t atObjects = 0;
+    image.SetOnProgress([&](int stage, int) {
+      if (stage == 0) atObjects = LiveHeapBytes();
+    });
+    const std::size_t before = LiveHeapBytes();
+    load(image);
+    EXPECT_GT(atObjects, before);
+    return atObjects - before;
+  };
+  std::istringstream in(bytes);
+  const std::size_t fromMemory = heldAtObjects([&](TsgDWGImage& image) { image.LoadFromStream(in); });
+  const std::size_t fromFile = heldAtObjects([&](TsgDWGImage& image) { image.LoadFromFile(path); });
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  EXPECT_LE(fromFile, fromMemory + 4096 + 1024);
 }
 
 }  // namespace
