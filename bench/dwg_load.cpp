@@ -100,15 +100,20 @@ BENCHMARK_CAPTURE(LoadDrawing, point2004, "2004/Point.dwg")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(LoadDrawing, point2007, "2007/Point.dwg")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LoadDrawing, point2010, "2010/Point.dwg")->Unit(benchmark::kMicrosecond);
 
+// Loads a drawing held in memory; the entities of its model space.
+std::int32_t LoadFromMemory(const std::string& file) {
+  std::istringstream in(file);
+  TsgDWGImage image;
+  image.LoadFromStream(in);
+  return image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount();
+}
+
 // A drawing of state.range(0) lines: an object map of as many entries, each object kept.
 void LoadLinesDrawing(benchmark::State& state) {
   const std::string file = LinesDrawing(static_cast<int>(state.range(0)));
   std::int32_t entities = 0;
   RepeatLoads(state, [&] {
-    std::istringstream in(file);
-    TsgDWGImage image;
-    image.LoadFromStream(in);
-    entities = image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount();
+    entities = LoadFromMemory(file);
     benchmark::DoNotOptimize(entities);
   });
   state.counters["entities"] = static_cast<double>(entities);
@@ -161,15 +166,12 @@ BENCHMARK(LoadAndSaveDxf)->Unit(benchmark::kMillisecond);
 // each segment bulged (1).
 void LoadPolylineDrawing(benchmark::State& state) {
   const std::string file = PolylineDrawing(20000, state.range(0) != 0);
-  std::size_t points = 0;
+  std::int32_t entities = 0;
   for (auto _ : state) {
-    std::istringstream in(file);
-    TsgDWGImage image;
-    image.LoadFromStream(in);
-    points = static_cast<std::size_t>(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount());
-    benchmark::DoNotOptimize(points);
+    entities = LoadFromMemory(file);
+    benchmark::DoNotOptimize(entities);
   }
-  state.counters["entities"] = static_cast<double>(points);
+  state.counters["entities"] = static_cast<double>(entities);
 }
 
 BENCHMARK(LoadPolylineDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -219,10 +221,7 @@ void LoadLargeRecordsDrawing(benchmark::State& state) {
   const std::string file = LargeRecordsDrawing(static_cast<int>(state.range(0)) * 16, 65536);
   std::int32_t entities = 0;
   for (auto _ : state) {
-    std::istringstream in(file);
-    TsgDWGImage image;
-    image.LoadFromStream(in);
-    entities = image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount();
+    entities = LoadFromMemory(file);
     benchmark::DoNotOptimize(entities);
   }
   state.counters["entities"] = static_cast<double>(entities);
