@@ -1,11 +1,17 @@
 // Loading the R13-to-2010 example drawings of the shared fixtures through the DWG picture, each a
-// benchmark of its own; rebuilding the 2007 drawing's sections alone (Reed-Solomon decoding and
-// decompression of its pages, the part of its load the older versions do not have); loading the
-// 2000 drawing and saving it as DXF; loading a drawing of one
-// polyline of 20,000 vertices with and without bulges, and flattening such a polyline alone;
-// loading drawings of 1, 4 and 16 MB of records the model does not keep (their check values are
-// worked out all the same), and the check value alone over a megabyte.
-// Peak memory is the process's: run one benchmark at a time (--benchmark_filter) to read it.
+// benchmark of its own, and the small drawings of one point of each version; loading drawings of
+// 20,000 and 100,000 lines. Each of these loads one drawing again and again in one process, as
+// reopening it does, and counts the minor page faults of each load after the first
+// (faults_per_load): pages the system had to hand out zeroed, which a load that gives its memory
+// back at its end pays for again at the next. Rebuilding the 2007 drawing's sections alone
+// (Reed-Solomon decoding and decompression of its pages, the part of its load the older versions
+// do not have); loading the 2000 drawing and saving it as DXF; loading a drawing of one polyline
+// of 20,000 vertices with and without bulges, and flattening such a polyline alone; loading
+// drawings of 1, 4 and 16 MB of records the model does not keep (their check values are worked out
+// all the same), and the check value alone over a megabyte.
+// Peak memory and page faults are the process's: run one benchmark at a time (--benchmark_filter)
+// to read peak memory; the faults of one benchmark depend on what the heap holds from the ones
+// before it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -36,6 +42,7 @@ namespace {
 
 using namespace quorvi;
 using dwgsample::LargeRecordsDrawing;
+using dwgsample::LinesDrawing;
 using dwgsample::PolylineDrawing;
 
 // The shared fixtures sit beside the project folder, which holds this file's folder.
@@ -49,17 +56,34 @@ void PeakMemory(benchmark::State& state) {
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+std::int64_t MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Runs `load` once, then once per iteration, and reports the minor page faults of the iterations
+// per load: after the first load every page a load needs should be in the process already.
+template <class Load>
+void RepeatLoads(benchmark::State& state, const Load& load) {
+  load();
+  const std::int64_t before = MinorFaults();
+  for (auto _ : state) load();
+  state.counters["faults_per_load"] =
+      benchmark::Counter(static_cast<double>(MinorFaults() - before), benchmark::Counter::kAvgIterations);
+}
+
 void LoadDrawing(benchmark::State& state, const char* name) {
   const auto path = SharedDir() / "fixtures" / "dwg" / name;
   if (!std::filesystem::exists(path)) {
     state.SkipWithError(("fixture absent: " + path.string()).c_str());
     return;
   }
-  for (auto _ : state) {
+  RepeatLoads(state, [&] {
     TsgDWGImage image;
     image.LoadFromFile(path.string());
     benchmark::DoNotOptimize(image.Converter());
-  }
+  });
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(std::filesystem::file_size(path)));
   PeakMemory(state);
@@ -71,6 +95,32 @@ BENCHMARK_CAPTURE(LoadDrawing, r2000, "example_2000.dwg")->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(LoadDrawing, r2004, "example_2004.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadDrawing, r2007, "example_2007.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadDrawing, r2010, "example_2010.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadDrawing, point2000, "2000/Point.dwg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadDrawing, point2004, "2004/Point.dwg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadDrawing, point2007, "2007/Point.dwg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadDrawing, point2010, "2010/Point.dwg")->Unit(benchmark::kMicrosecond);
+
+// Loads a drawing held in memory; the entities of its model space.
+std::int32_t LoadFromMemory(const std::string& file) {
+  std::istringstream in(file);
+  TsgDWGImage image;
+  image.LoadFromStream(in);
+  return image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount();
+}
+
+// A drawing of state.range(0) lines: an object map of as many entries, each object kept.
+void LoadLinesDrawing(benchmark::State& state) {
+  const std::string file = LinesDrawing(static_cast<int>(state.range(0)));
+  std::int32_t entities = 0;
+  RepeatLoads(state, [&] {
+    entities = LoadFromMemory(file);
+    benchmark::DoNotOptimize(entities);
+  });
+  state.counters["entities"] = static_cast<double>(entities);
+  PeakMemory(state);
+}
+
+BENCHMARK(LoadLinesDrawing)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The 2007 drawing's pages decoded and decompressed into the image the object reader then reads:
 // the whole-load case above less this is what the 2007 path shares with the others.
@@ -116,15 +166,12 @@ BENCHMARK(LoadAndSaveDxf)->Unit(benchmark::kMillisecond);
 // each segment bulged (1).
 void LoadPolylineDrawing(benchmark::State& state) {
   const std::string file = PolylineDrawing(20000, state.range(0) != 0);
-  std::size_t points = 0;
+  std::int32_t entities = 0;
   for (auto _ : state) {
-    std::istringstream in(file);
-    TsgDWGImage image;
-    image.LoadFromStream(in);
-    points = static_cast<std::size_t>(image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount());
-    benchmark::DoNotOptimize(points);
+    entities = LoadFromMemory(file);
+    benchmark::DoNotOptimize(entities);
   }
-  state.counters["entities"] = static_cast<double>(points);
+  state.counters["entities"] = static_cast<double>(entities);
 }
 
 BENCHMARK(LoadPolylineDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -174,10 +221,7 @@ void LoadLargeRecordsDrawing(benchmark::State& state) {
   const std::string file = LargeRecordsDrawing(static_cast<int>(state.range(0)) * 16, 65536);
   std::int32_t entities = 0;
   for (auto _ : state) {
-    std::istringstream in(file);
-    TsgDWGImage image;
-    image.LoadFromStream(in);
-    entities = image.Converter()->GetLayout(0)->GetPaperSpaceBlock()->GetCount();
+    entities = LoadFromMemory(file);
     benchmark::DoNotOptimize(entities);
   }
   state.counters["entities"] = static_cast<double>(entities);

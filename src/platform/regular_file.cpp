@@ -12,12 +12,6 @@
 #include <system_error>
 
 namespace quorvi {
-namespace {
-
-// Bytes read from the descriptor at a time; a larger read goes straight to the caller's memory.
-constexpr std::size_t kBufferBytes = 64 * 1024;
-
-}  // namespace
 
 RegularFileBuffer::~RegularFileBuffer() { close(); }
 
@@ -76,9 +70,10 @@ std::size_t RegularFileBuffer::read_at(char* to, std::size_t count, std::int64_t
 RegularFileBuffer::int_type RegularFileBuffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (fd_ < 0) return traits_type::eof();
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
+  // Every byte the stream gives was read into it first: it is not zeroed before.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(buffer_bytes_);
   start_ = position();
-  const std::size_t n = read_at(buffer_.get(), kBufferBytes, start_);
+  const std::size_t n = read_at(buffer_.get(), buffer_bytes_, start_);
   setg(buffer_.get(), buffer_.get(), buffer_.get() + n);
   return n == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
 }
@@ -96,7 +91,7 @@ std::streamsize RegularFileBuffer::xsgetn(char_type* to, std::streamsize count) 
     }
     if (fd_ < 0) break;
     const auto wanted = static_cast<std::size_t>(count - done);
-    if (wanted >= kBufferBytes) {
+    if (wanted >= buffer_bytes_) {
       const std::int64_t at = position();
       const std::size_t got = read_at(to + done, wanted, at);
       start_ = at + static_cast<std::int64_t>(got);

@@ -29,7 +29,12 @@ enum class [[nodiscard]] RegularFileOpen {
 // the system while reading makes the stream bad (never a quiet end of the file).
 class RegularFileBuffer final : public std::streambuf {
  public:
-  RegularFileBuffer() = default;
+  // Bytes read from the descriptor at a time, unless a stream asks for fewer: a read of as many or
+  // more goes straight to the caller's memory.
+  static constexpr std::size_t kDefaultBufferBytes = 64 * 1024;
+
+  explicit RegularFileBuffer(std::size_t buffer_bytes = kDefaultBufferBytes)
+      : buffer_bytes_(buffer_bytes > 0 ? buffer_bytes : 1) {}
   ~RegularFileBuffer() override;
   RegularFileBuffer(const RegularFileBuffer&) = delete;
   RegularFileBuffer& operator=(const RegularFileBuffer&) = delete;
@@ -55,14 +60,18 @@ class RegularFileBuffer final : public std::streambuf {
 
   int fd_ = -1;
   std::uint64_t size_ = 0;
-  std::unique_ptr<char[]> buffer_;
+  std::size_t buffer_bytes_;
+  std::unique_ptr<char[]> buffer_;  // made at the first read that needs it
   std::int64_t start_ = 0;  // the file offset of the buffer's first byte
 };
 
 // An input stream over a regular file.
 class RegularFileStream final : public std::istream {
  public:
-  RegularFileStream() : std::istream(&buffer_) {}
+  // A stream that reads its file in large blocks (a drawing, read whole at once) needs only a
+  // small buffer for what it reads before.
+  explicit RegularFileStream(std::size_t buffer_bytes = RegularFileBuffer::kDefaultBufferBytes)
+      : std::istream(&buffer_), buffer_(buffer_bytes) {}
 
   // Opens path for reading; on any other outcome than Opened the stream holds nothing and fails.
   RegularFileOpen open(const std::filesystem::path& path);

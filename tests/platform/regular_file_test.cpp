@@ -66,46 +66,48 @@ TEST(RegularFile, WhatStandsAtThePathDecidesAtOnce) {
 }
 
 // Lines, reads larger and smaller than the buffer, and seeks from every end, against the bytes
-// that were written.
+// that were written: with the default buffer, the page a drawing's load asks for, and one byte.
 TEST(RegularFile, ReadsAndSeeksAsTheBytesWereWritten) {
   test::ScratchDir dir;
   const std::string bytes = pattern(200'000) + "\nlast line\r\nno end";
   write(dir / "data", bytes);
-  RegularFileStream in;
-  ASSERT_EQ(in.open(dir / "data"), RegularFileOpen::Opened);
-  EXPECT_EQ(in.size(), bytes.size());
+  for (const std::size_t buffer : {RegularFileBuffer::kDefaultBufferBytes, std::size_t{4096}, std::size_t{1}}) {
+    SCOPED_TRACE(buffer);
+    RegularFileStream in(buffer);
+    ASSERT_EQ(in.open(dir / "data"), RegularFileOpen::Opened);
+    EXPECT_EQ(in.size(), bytes.size());
 
-  auto read = [&](std::size_t n) {
-    std::string got(n, '\0');
-    in.read(got.data(), static_cast<std::streamsize>(n));
-    got.resize(static_cast<std::size_t>(in.gcount()));
-    return got;
-  };
-  EXPECT_EQ(read(10), bytes.substr(0, 10));
-  EXPECT_EQ(read(70'000), bytes.substr(10, 70'000));  // past the buffer's first fill
-  EXPECT_EQ(in.tellg(), 70'010);
-  EXPECT_EQ(read(100'000), bytes.substr(70'010, 100'000));  // larger than the buffer
-  in.seekg(-5, std::ios::cur);
-  EXPECT_EQ(read(20), bytes.substr(170'005, 20));
-  in.seekg(3);
-  EXPECT_EQ(read(4), bytes.substr(3, 4));
-  in.seekg(-6, std::ios::end);
-  EXPECT_EQ(in.tellg(), static_cast<std::streamoff>(bytes.size() - 6));
-  EXPECT_EQ(read(100), "no end");
-  EXPECT_TRUE(in.eof());
-  in.clear();
-  in.seekg(200'001);
-  std::string line;
-  ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "last line\r");
-  ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "no end");
-  EXPECT_FALSE(std::getline(in, line));
-  // A seek before the start is refused and leaves the stream failed.
-  in.clear();
-  in.seekg(-1, std::ios::beg);
-  EXPECT_TRUE(in.fail());
-
+    auto read = [&](std::size_t n) {
+      std::string got(n, '\0');
+      in.read(got.data(), static_cast<std::streamsize>(n));
+      got.resize(static_cast<std::size_t>(in.gcount()));
+      return got;
+    };
+    EXPECT_EQ(read(10), bytes.substr(0, 10));
+    EXPECT_EQ(read(70'000), bytes.substr(10, 70'000));  // past the default buffer's first fill
+    EXPECT_EQ(in.tellg(), 70'010);
+    EXPECT_EQ(read(100'000), bytes.substr(70'010, 100'000));  // larger than the buffer
+    in.seekg(-5, std::ios::cur);
+    EXPECT_EQ(read(20), bytes.substr(170'005, 20));
+    in.seekg(3);
+    EXPECT_EQ(read(4), bytes.substr(3, 4));
+    in.seekg(-6, std::ios::end);
+    EXPECT_EQ(in.tellg(), static_cast<std::streamoff>(bytes.size() - 6));
+    EXPECT_EQ(read(100), "no end");
+    EXPECT_TRUE(in.eof());
+    in.clear();
+    in.seekg(200'001);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "last line\r");
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "no end");
+    EXPECT_FALSE(std::getline(in, line));
+    // A seek before the start is refused and leaves the stream failed.
+    in.clear();
+    in.seekg(-1, std::ios::beg);
+    EXPECT_TRUE(in.fail());
+  }
   EXPECT_EQ(read_regular_file(dir / "data"), bytes);
 }
 

@@ -1,10 +1,10 @@
 // Drawings made in memory: 2000 files with the three sections the reader needs (the header
 // variables of a new drawing, the classes, the object map) and their objects: one lightweight
-// polyline, hatches side by side, or large records the model does not keep beside a line. The
-// benchmarks load large ones; the fuzz script seeds the whole-file target with small ones, which
-// cost the fuzzer milliseconds where a real drawing costs a tenth of a second. The file header,
-// the header variables and the classes always carry their check values, as the reader requires;
-// the objects and the object map only when asked to, as a writer may leave them out.
+// polyline, hatches side by side, many lines, or large records the model does not keep beside a
+// line. The benchmarks load large ones; the fuzz script seeds the whole-file target with small
+// ones, which cost the fuzzer milliseconds where a real drawing costs a tenth of a second. The file
+// header, the header variables and the classes always carry their check values, as the reader
+// requires; the objects and the object map only when asked to, as a writer may leave them out.
 #pragma once
 
 #include <cmath>
@@ -283,9 +283,26 @@ inline std::string HatchesDrawing(int count, double side, double spacing, const 
   return Drawing(std::string(), objects);
 }
 
+// A drawing of `count` lines of model space side by side, with check values: as many objects as a
+// large real drawing holds, each kept by the model.
+inline std::string LinesDrawing(int count) {
+  std::vector<std::string> objects;
+  for (int i = 0; i < count; ++i) {
+    Bits line;
+    EntityStart(line, 19, 0x10 + static_cast<std::uint64_t>(i));
+    // 2D, from (0, i) to (10, i): start and end x, start and end y (each end from its start)
+    line.b(1).rd(0.0).dd(10.0, 0.0).rd(i * 1.0).dd(i * 1.0, i * 1.0);
+    line.b(1).b(1);        // thickness 0, extrusion (0, 0, 1)
+    line.h(3, 0).h(5, 0);  // extension dictionary, layer: none
+    objects.push_back(line.Bytes());
+  }
+  return Drawing(std::string(), objects, true);
+}
+
 // A drawing of one line beside `records` records of `bytes` bytes each that the model does not keep
-// (XRECORD objects, as applications store their data), with check values.
-inline std::string LargeRecordsDrawing(int records, std::size_t bytes) {
+// (XRECORD objects, as applications store their data), with check values; then the `extra`
+// locations (object 0 is the line, 1 the first record).
+inline std::string LargeRecordsDrawing(int records, std::size_t bytes, const std::vector<ExtraLocation>& extra = {}) {
   std::vector<std::string> objects;
   Bits line;
   EntityStart(line, 19, 0x10);
@@ -300,7 +317,7 @@ inline std::string LargeRecordsDrawing(int records, std::size_t bytes) {
     for (std::size_t i = object.size(); i < bytes; ++i) object.push_back(static_cast<char>(i * 131 + r));
     objects.push_back(object);
   }
-  return Drawing(std::string(), objects, true);
+  return Drawing(std::string(), objects, true, extra);
 }
 
 }  // namespace quorvi::dwgsample

@@ -90,8 +90,10 @@ void TsgDWGImage::LoadFromFile(const std::string& path) {
   // refused at once (a FIFO would hold the open until some other program writes to it); an empty
   // file or a device such as /dev/zero would otherwise read as an empty drawing, shown as if it
   // were the drawing asked for. The stream reads the file that was judged, not a name looked up
-  // again.
-  RegularFileStream file;
+  // again. The readers take the drawing whole, in one read straight into its own memory: the
+  // stream's buffer only holds the version text looked at first, so a page of it is enough, where
+  // the default would add a block of its own to every load.
+  RegularFileStream file(4096);
   if (file.open(path) != RegularFileOpen::Opened || file.size() == 0) throw EdwgError(kDwgHeaderCorrupted);
   LoadFromStream(file);
 }

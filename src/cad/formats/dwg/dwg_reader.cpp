@@ -342,7 +342,7 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
       while (p < blockEnd) {
         handle += ReadUnsignedVarInt(p, blockEnd);
         location += ReadModularChar(p, blockEnd);
-        items.push_back(MapItem{handle, location, nullptr, false});
+        items.push_back(MapItem{handle, location});
       }
     } catch (const EdwgError&) {
       block.Readable = false;
@@ -503,31 +503,53 @@ std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_
 }
 
 void TdwgReader::PlanChecks() {
-  std::vector<std::pair<std::int64_t, std::size_t>> order(map_.size());  // offset, slot
-  for (std::size_t slot = 0; slot < map_.size(); ++slot) order[slot] = {map_[slot].Offset, slot};
-  // Writers put the objects in handle order as a rule, so the map is mostly in file order already.
-  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
-  checkSpans_.assign(map_.size(), CheckSpan{});
-  for (std::size_t k = 0; k < order.size();) {
-    std::size_t next = k + 1;
-    while (next < order.size() && order[next].first == order[k].first) ++next;
-    // The next object's offset; one the map puts before the drawing or beyond it bounds nothing.
-    std::uint64_t limit = imageSize_;
-    if (next < order.size() && order[next].first > 0) {
-      limit = std::min<std::uint64_t>(static_cast<std::uint64_t>(order[next].first), imageSize_);
+  // Slots are kept in 32 bits; a map of more entries than that would need gigabytes of map bytes.
+  if (map_.size() >= kNoSlot) throw EdwgError(kDwgObjectMapCorrupted);
+  const auto count = static_cast<std::uint32_t>(map_.size());
+  // The slots in file order, of one offset in slot order. Writers put the objects in handle order
+  // as a rule, so the map is often in file order already and needs no order of its own.
+  std::vector<std::uint32_t> order;
+  const auto descends = [&](const MapItem& a, const MapItem& b) { return b.Offset < a.Offset; };
+  if (std::adjacent_find(map_.begin(), map_.end(), descends) != map_.end()) {
+    order.resize(count);
+    for (std::uint32_t slot = 0; slot < count; ++slot) order[slot] = slot;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return map_[a].Offset != map_[b].Offset ? map_[a].Offset < map_[b].Offset : a < b;
+    });
+  }
+  const auto at = [&](std::uint32_t k) { return order.empty() ? k : order[k]; };
+  for (std::uint32_t k = 0; k < count;) {
+    const std::uint32_t first = at(k);
+    map_[first].Shared = false;
+    std::uint32_t next = k + 1;
+    for (; next < count && map_[at(next)].Offset == map_[first].Offset; ++next) {
+      map_[at(next)].Shared = true;
+      map_[at(next)].Span = first;
     }
-    for (std::size_t i = k; i < next; ++i) checkSpans_[order[i].second] = CheckSpan{order[k].second, limit};
+    map_[first].Span = next < count ? at(next) : kNoSlot;
     k = next;
   }
+  plannedSlots_ = map_.size();
+}
+
+std::size_t TdwgReader::CheckFirst(std::size_t slot) {
+  if (plannedSlots_ != map_.size()) PlanChecks();
+  return map_[slot].Shared ? map_[slot].Span : slot;
+}
+
+std::uint64_t TdwgReader::CheckLimit(std::size_t first) const {
+  // The next object's offset; one the map puts before the drawing or beyond it bounds nothing.
+  const std::uint32_t next = map_[first].Span;
+  if (next == kNoSlot || map_[next].Offset <= 0) return imageSize_;
+  return std::min<std::uint64_t>(static_cast<std::uint64_t>(map_[next].Offset), imageSize_);
 }
 
 bool TdwgReader::CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent) {
-  if (checkSpans_.size() != map_.size()) PlanChecks();
-  const CheckSpan span = checkSpans_[slot];
-  MapItem::Check& checked = map_[span.First].Checked;
+  const std::size_t holder = CheckFirst(slot);
+  MapItem::Check& checked = map_[holder].Checked;
   if (checked == MapItem::Check::Unknown) {
     bool ok = false;
-    if (extent && extent->End + 2 <= span.Limit) {
+    if (extent && extent->End + 2 <= CheckLimit(holder)) {
       const std::size_t first = static_cast<std::size_t>(map_[slot].Offset);
       const std::size_t last = static_cast<std::size_t>(extent->End);
       const std::uint16_t stored = static_cast<std::uint16_t>(image_[last] | image_[last + 1] << 8);
@@ -679,8 +701,7 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // A map that names one offset under several handles is damaged: the object there is read once,
   // through the first of them to be read, and the others are left out and counted. Read again for
   // each, a few bytes of map would make one large object be read, and kept, thousands of times.
-  if (checkSpans_.size() != map_.size()) PlanChecks();
-  const std::size_t first = checkSpans_[slot].First;
+  const std::size_t first = CheckFirst(slot);
   if (map_[first].Taken) return skip();
 
   // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -123,20 +124,33 @@ class TdwgReader {
     std::uint64_t Handle = 0;
     std::int64_t Offset = 0;        // > 0 while unread
     TsgDXFEntity* Entity = nullptr;  // the model object once read (owned by the model)
-    bool Read = false;
-    // Being read and not yet in its owner: the model object may still be freed, so lookups of
-    // other objects do not hand it out.
-    bool Busy = false;
+    // Set when the checks are planned (PlanChecks). Of the first slot of an offset: the first slot
+    // of the next offset in the file, whose object bounds this one's check (kNoSlot: none, the
+    // image's end does). Of a slot that names an offset an earlier slot also names (Shared): that
+    // slot, which holds the check of all of them.
+    std::uint32_t Span = 0;
     // Whether the object's bytes, from its size on, match the check value that follows them (not
     // when its extent cannot be found): worked out where the object is read, or on the first ask.
     enum class Check : std::uint8_t { Unknown, Sound, Failed };
     Check Checked = Check::Unknown;
+    bool Read : 1 = false;
+    // Being read and not yet in its owner: the model object may still be freed, so lookups of
+    // other objects do not hand it out.
+    bool Busy : 1 = false;
     // Left out of the drawing for damage, and counted.
-    bool LeftOut = false;
+    bool LeftOut : 1 = false;
     // Of the first slot of an offset: the object there has been read through one of the slots
     // that name it.
-    bool Taken = false;
+    bool Taken : 1 = false;
+    // Names an offset an earlier slot also names: Span is that slot.
+    bool Shared : 1 = false;
   };
+  // The plan of the checks lives in the entries themselves, which it does not make larger. A plan
+  // kept apart, words per entry for the whole load, raises the heap's top by as much on every load:
+  // past the allocator's trim threshold, each load of a drawing gave its memory back to the system
+  // at its end and took it again, zeroed page by page, at the next.
+  static_assert(sizeof(MapItem) <= 4 * sizeof(std::uint64_t), "a map entry stays four words");
+  static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
   // Where an object's parts lie: its size in bytes, the bit after the size, the size of its handle
   // stream in bits (2010 drawings, which store it next), the bit its data starts at, and the byte
   // its check value starts at.
@@ -166,8 +180,12 @@ class TdwgReader {
   // Works out the check of the object of a slot over the bytes its extent spans, once for all the
   // slots of its offset; an extent that runs into the next object's bytes fails its check.
   bool CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent);
-  // Orders the map's offsets for the checks (on the first check of a load).
+  // Orders the map's offsets for the checks (on the first check of a load, and again when the map
+  // has changed since).
   void PlanChecks();
+  // The slot that holds the check of a slot's offset, and the offset its check may not reach.
+  std::size_t CheckFirst(std::size_t slot);
+  std::uint64_t CheckLimit(std::size_t first) const;
   // Whether the drawing's objects carry check values: most of them match theirs. Only an object
   // that fails its check asks, so a sound drawing never takes its objects through the check twice.
   bool CarriesChecks();
@@ -231,16 +249,12 @@ class TdwgReader {
   // values (a writer that leaves them out) are read without them.
   enum class Checks : std::uint8_t { Unknown, Carried, Absent };
   Checks checks_ = Checks::Unknown;
-  // For each slot of the map: the slot that holds the check of every slot of the same offset, and
-  // the offset of the next object in the file (or the image's end), which bounds its check. A
-  // damaged size cannot make one object's check run over the others, and a map that names one
-  // offset many times does not take its bytes through the check again: the bytes checked in one
-  // load are at most the drawing's.
-  struct CheckSpan {
-    std::size_t First = 0;
-    std::uint64_t Limit = 0;
-  };
-  std::vector<CheckSpan> checkSpans_;
+  // The map's size when the checks were planned (0: not yet). Each slot's check shares the slot of
+  // every slot of the same offset and is bounded by the next object in the file (or the image's
+  // end): a damaged size cannot make one object's check run over the others, and a map that names
+  // one offset many times does not take its bytes through the check again, so the bytes checked in
+  // one load are at most the drawing's.
+  std::size_t plannedSlots_ = 0;
   std::uint64_t checkedBytes_ = 0;
   // One block of the object map that failed its check value while the others matched theirs: the
   // objects it located were left out and counted, and their handles lie strictly between these.
