@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/codepage.h"
+#include "platform/cp949_map.h"
 
 namespace quorvi {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+bool is_continuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
 bool is_cp949_trail(unsigned char b) {
   return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
@@ -113,37 +117,68 @@ TextEncoding detect_text_encoding(std::istream& in) {
 
 bool starts_with_utf8_bom(std::string_view text) { return text.substr(0, kUtf8Bom.size()) == kUtf8Bom; }
 
-Utf8ToCp949::Utf8ToCp949() : encoder_(std::make_unique<CharEncoder>(CodePage::Cp949)) {}
+Utf8ToCp949::Utf8ToCp949() : map_(Cp949Map::get()) {}
 
-Utf8ToCp949::~Utf8ToCp949() = default;
-
-bool Utf8ToCp949::convert(std::string_view utf8, std::string& out, char32_t* lacking) {
-  out.clear();
-  std::size_t i = 0;
+bool Utf8ToCp949::convert(std::string_view utf8, std::string& out, char32_t* lacking) const {
+  // CP949 is never longer than the UTF-8 of the same text: one byte for one, two for two or more.
+  out.resize(utf8.size());
+  char* to = out.data();
+  const char* const from = utf8.data();
   const std::size_t n = utf8.size();
+  std::size_t i = 0;
   while (i < n) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
+    // ASCII as it stands, eight bytes at a time where it runs on.
+    std::uint64_t word;
+    while (i + sizeof word <= n) {
+      std::memcpy(&word, from + i, sizeof word);
+      if (word & kHighBits) break;
+      std::memcpy(to, &word, sizeof word);
+      to += sizeof word;
+      i += sizeof word;
     }
-    // One character: decoded through the UTF-16 of its bytes alone.
-    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    const std::u16string units = utf8_to_utf16(utf8.substr(i, length));
-    char32_t code = units.empty() ? 0xFFFD : units[0];
-    if (units.size() == 2 && code >= 0xD800 && code <= 0xDBFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (units[1] - 0xDC00);
+    while (i < n && static_cast<unsigned char>(from[i]) < 0x80) *to++ = from[i++];
+    if (i == n) break;
+    // One character, decoded in place.
+    const auto b = static_cast<unsigned char>(from[i]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+      code = b & 0x1F;
+      least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      code = b & 0x0F;
+      least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      code = b & 0x07;
+      least = 0x10000;
     }
-    // CP949 holds nothing beyond the first plane; a sequence that is no UTF-8 decodes to U+FFFD
-    // (and to more than one unit), which CP949 lacks as well.
-    if (units.size() != 1 || !encoder_->Append(units[0], out)) {
-      if (units.size() > 2) code = 0xFFFD;
-      *lacking = code;
+    bool formed = length != 0 && i + length <= n;
+    for (std::size_t k = 1; formed && k < length; ++k) {
+      const auto c = static_cast<unsigned char>(from[i + k]);
+      formed = is_continuation(c);
+      code = code << 6 | (c & 0x3F);
+    }
+    if (!formed || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      *lacking = 0xFFFD;
+      out.clear();
       return false;
     }
+    // CP949 holds nothing beyond the first plane.
+    const std::uint16_t cp949 = code <= 0xFFFF ? map_.code_of(static_cast<char16_t>(code)) : 0;
+    if (cp949 == 0) {
+      *lacking = code;
+      out.clear();
+      return false;
+    }
+    *to++ = static_cast<char>(cp949 >> 8);
+    *to++ = static_cast<char>(cp949 & 0xFF);
     i += length;
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return true;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <istream>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,23 +50,20 @@ TextEncoding detect_text_encoding(std::istream& in);
 // True when text starts with the UTF-8 byte-order mark.
 bool starts_with_utf8_bom(std::string_view text);
 
-class CharEncoder;
+class Cp949Map;
 
-// Converts UTF-8 text into CP949, exactly: a character CP949 has no code for is never replaced by
-// a look-alike or '?', the conversion stops there instead.
+// Converts UTF-8 text into CP949, a line at a time, exactly: a character CP949 has no code for is
+// never replaced by a look-alike or '?', the conversion stops there instead.
 class Utf8ToCp949 {
  public:
   Utf8ToCp949();
-  ~Utf8ToCp949();
-  Utf8ToCp949(const Utf8ToCp949&) = delete;
-  Utf8ToCp949& operator=(const Utf8ToCp949&) = delete;
 
   // Replaces out with the converted text and returns true; false at the first character CP949
   // lacks (or a byte sequence that is no UTF-8, as U+FFFD), whose code point goes to *lacking.
-  bool convert(std::string_view utf8, std::string& out, char32_t* lacking);
+  bool convert(std::string_view utf8, std::string& out, char32_t* lacking) const;
 
  private:
-  std::unique_ptr<CharEncoder> encoder_;
+  const Cp949Map& map_;
 };
 
 // "U+1F600": a code point as the messages name it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/cp949_map.h"
 
 namespace quorvi {
 namespace {
@@ -62,14 +63,32 @@ TEST(TextEncoding, AStreamIsJudgedFromItsPositionAndPutBack) {
 }
 
 TEST(TextEncoding, Utf8ConvertsToCp949ExactlyOrNamesTheCharacterItLacks) {
-  Utf8ToCp949 convert;
+  const Utf8ToCp949 convert;
   std::string out;
   char32_t lacking = 0;
   ASSERT_TRUE(convert.convert("0|경계1 °", out, &lacking));
   EXPECT_EQ(out, cp949("0|경계1 °"));
-  // Thai, an emoji and a byte that is no UTF-8: none is replaced by '?' or a look-alike.
-  const std::vector<std::pair<std::string, char32_t>> lacks = {
-      {"P1\xE0\xB8\x81", 0x0E01}, {"P\xF0\x9F\x98\x80", 0x1F600}, {"P\xFF", 0xFFFD}};
+  // Every character of CP949, from its UTF-8, converts back into its own two bytes.
+  const Cp949Map& map = Cp949Map::get();
+  int characters = 0;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
+      if (!map.is_character(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) continue;
+      ++characters;
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      ASSERT_TRUE(convert.convert("a" + to_utf8(code) + "b", out, &lacking)) << to_utf8(code);
+      ASSERT_EQ(out, "a" + code + "b") << to_utf8(code);
+    }
+  }
+  // KS X 1001 and the extended syllables.
+  EXPECT_EQ(characters, 17048);
+  // Thai, an emoji and bytes that are no UTF-8: none is replaced by '?' or a look-alike.
+  const std::vector<std::pair<std::string, char32_t>> lacks = {{"P1\xE0\xB8\x81", 0x0E01},
+                                                               {"P\xF0\x9F\x98\x80", 0x1F600},
+                                                               {"P\xFF", 0xFFFD},
+                                                               {"P\xC0\xAF", 0xFFFD},
+                                                               {"P\xED\xA0\x80", 0xFFFD},
+                                                               {"\xEA\xB2", 0xFFFD}};
   for (const auto& [text, code] : lacks) {
     EXPECT_FALSE(convert.convert(text, out, &lacking)) << text;
     EXPECT_EQ(lacking, code) << text;
