@@ -140,10 +140,13 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
     result.status = reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
-  if (!result.ok() || reader.lacking()) {
+  if (!result.ok() || reader.encoding_fault()) {
     reader.failed(result.status, result);
-    // A character the program cannot hold ended the lines where it stands: nothing is kept.
-    if (reader.lacking()) fail_for_lacking(result, SurveyStatus::ControlPointLoadBadContent, *reader.lacking());
+    // A character the program cannot hold, or a damaged UTF-8 file, ended the lines: nothing is
+    // kept.
+    if (const auto& fault = reader.encoding_fault()) {
+      fail_for_encoding(result, SurveyStatus::ControlPointLoadBadContent, *fault);
+    }
     if (!keeps_what_was_read(result.status)) {
       set.Clear();
       result.limits.reset();

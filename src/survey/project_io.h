@@ -33,7 +33,7 @@ std::string path_text(const std::filesystem::path& path);
 // Reading a project file: lines with their numbers and a scratch list for splitting.
 class ProjectReader {
  public:
-  ProjectReader(std::istream& in, TextEncoding encoding) : lines_(in, encoding) {}
+  ProjectReader(std::istream& in, const TextJudgement& encoding) : lines_(in, encoding) {}
 
   // The next line; false at the end of the file.
   bool take(std::string& line) {
@@ -99,8 +99,9 @@ class ProjectReader {
   }
   // The first text the records read so far keep cut to their fields.
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
-  // The character of a UTF-8 file that CP949 lacks, which ended the lines (see LineSource).
-  const std::optional<LackingCharacter>& lacking() const { return lines_.lacking(); }
+  // Why the lines ended early: a character of a UTF-8 file that CP949 lacks, or a damaged UTF-8 file
+  // (see LineSource).
+  const std::optional<EncodingFault>& encoding_fault() const { return lines_.fault(); }
 
  private:
   LineSource lines_;
