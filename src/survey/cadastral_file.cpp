@@ -209,6 +209,7 @@ std::string cadastral_file_text(const TMeasurementSet& set, const HeaderRecords&
   number_line(out, f14.Count);
   text_lines(out, f14.Inputs);
   text_lines(out, f14.Texts);
+  end_in_code_page(out);
   return out;
 }
 

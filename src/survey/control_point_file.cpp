@@ -124,6 +124,7 @@ std::string control_point_file_text(const TControlPointSet& set, const LimitText
     for (const LineDef& line : session_lines()) write_line(out, &set.Sessions[i], line);
   }
   write_vrs_texts(out, limits, headers, method);
+  end_in_code_page(out);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "survey/fixed_text.h"
 #include "survey/head_lookup.h"
 #include "survey/line_source.h"
+#include "survey/record_lines.h"
 
 namespace quorvi {
 namespace {
@@ -180,6 +181,7 @@ bool Reader::observation(const std::string& llh_line) {
   }
 
   if (head_changed_) {
+    survey_detail::keep_as_saved(head_);
     head_index_ = heads_.find_or_add(head_);
     head_changed_ = false;
   }

@@ -153,6 +153,14 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
 void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers,
                      AntennaHeightMethod method);
 
+// Ends the text of a project file so that it reads back in CP949, as written. The judge of a file's
+// code (platform/text_encoding.h) goes by what its text says, and a CP949 text can say UTF-8: a
+// Hanja followed by a syllable of the extended range can spell an ordinary Hangul syllable in
+// UTF-8 ("ea b0 90 4f" is "감O"). Only then, lines of Korean in CP949 are added after all a reader
+// of the file reads (the last section, or "END" and what follows it), as many as it takes to tip
+// the judgement; any other text is left as it is.
+void end_in_code_page(std::string& out);
+
 // True when line equals word with ASCII letters folded.
 bool is_marker(std::string_view line, std::string_view word);
 

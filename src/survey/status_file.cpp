@@ -47,6 +47,7 @@ std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limit
   out += "\r\n0\r\n";
   write_measurement_sections(out, set);
   write_vrs_texts(out, limits, headers, method);
+  end_in_code_page(out);
   return out;
 }
 
