@@ -5,6 +5,8 @@
 //   ";TH 79999"), against the same file with one head (";TH 00000" before every observation):
 //   the same bytes and a head lookup per observation in both, so the two differ only in how many
 //   heads each lookup has to find its head among;
+// - a Hangul-dense measurement file of 50,000 observations in UTF-8 against its CP949 twin: what
+//   converting a UTF-8 file costs over reading the same text in the program's own code;
 // - a control-point file of 400,000 sessions of 100,000 points (four rounds over all points, so
 //   the sessions of a point lie a quarter of the file apart and must be gathered).
 //
@@ -217,6 +219,37 @@ void BM_ReadMeasurementHeads(benchmark::State& state) {
   time_measurement_reads(state, heads_file(state.range(0) > 1), kHeadObservations, state.range(0));
 }
 BENCHMARK(BM_ReadMeasurementHeads)->Arg(1)->Arg(kHeadObservations)->Unit(benchmark::kMillisecond);
+
+// A Hangul-dense measurement file as a text editor saves it, in UTF-8, and its twin in CP949: the
+// same observations, each with a Hangul point name and a Korean comment line (which the reader
+// passes over, but must convert). Argument: 0 for the CP949 twin, 1 for UTF-8.
+constexpr int kHangulObservations = 50000;
+
+const std::filesystem::path& hangul_file(bool utf8) {
+  const auto write = [](const char* name, bool in_utf8) {
+    std::string text = ";타원체: GRS80\r\n;투영: TM\r\n;원점: 중부원점\r\n;접속ID: 0001\r\n";
+    for (int i = 0; i < kHangulObservations; ++i) {
+      text += "경계점측량관측점" + format_int(i) + "\r\n";
+      text += "; 관측 비고: 맑음, 바람 약함. 경계점 표지를 확인하고 지적도와 대조함. 측량자 홍길동, 검사자 김측량\r\n";
+      text += format_fixed(453210.1234 + i * 0.01, 4) + " " + format_fixed(198765.4321 - i * 0.01, 4) + " 45.678\r\n";
+      text += ";LLH 37.123456789 127.123456789 70.123 0.5 0.012 0.015 0.025 4 180\r\n";
+      text += ";HDOP 0.8 1.2 1.5 12 2023-05-01 10:21:07 - 2023-05-01 10:24:07.50 0.5\r\n";
+    }
+    if (!in_utf8) text = cp949(text);
+    const auto p = std::filesystem::temp_directory_path() / name;
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return p;
+  };
+  static const std::filesystem::path cp949_twin = write("quorvi_bench_hangul_cp949.ELT", false);
+  static const std::filesystem::path utf8_file = write("quorvi_bench_hangul_utf8.ELT", true);
+  return utf8 ? utf8_file : cp949_twin;
+}
+
+void BM_ReadHangulMeasurementFile(benchmark::State& state) {
+  time_measurement_reads(state, hangul_file(state.range(0) != 0), kHangulObservations, 0);
+}
+BENCHMARK(BM_ReadHangulMeasurementFile)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kControlPoints = 100000;
 constexpr int kRounds = 4;

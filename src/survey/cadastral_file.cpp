@@ -209,6 +209,7 @@ std::string cadastral_file_text(const TMeasurementSet& set, const HeaderRecords&
   number_line(out, f14.Count);
   text_lines(out, f14.Inputs);
   text_lines(out, f14.Texts);
+  end_in_code_page(out);
   return out;
 }
 
@@ -225,13 +226,15 @@ ReadResult load_cadastral(std::istream& in, TMeasurementSet& set, const HeaderRe
   } catch (const std::bad_alloc&) {
     status = reader.fail(SurveyStatus::CadastralLoadBadContent, ReadProblem::OutOfMemory);
   }
-  if (status != SurveyStatus::Ok || reader.lacking()) {
+  if (status != SurveyStatus::Ok || reader.encoding_fault()) {
     set.Clear();
     headers.Clear();
     ReadResult failed;
     reader.failed(status, failed);
-    // A character the program cannot hold ended the lines where it stands.
-    if (reader.lacking()) fail_for_lacking(failed, SurveyStatus::CadastralLoadBadContent, *reader.lacking());
+    // A character the program cannot hold, or a damaged UTF-8 file, ended the lines.
+    if (const auto& fault = reader.encoding_fault()) {
+      fail_for_encoding(failed, SurveyStatus::CadastralLoadBadContent, *fault);
+    }
     return failed;
   }
   return good_read(reader.first_cut());

@@ -124,6 +124,7 @@ std::string control_point_file_text(const TControlPointSet& set, const LimitText
     for (const LineDef& line : session_lines()) write_line(out, &set.Sessions[i], line);
   }
   write_vrs_texts(out, limits, headers, method);
+  end_in_code_page(out);
   return out;
 }
 
@@ -140,10 +141,13 @@ ProjectLoadResult load_control_point(std::istream& in, TControlPointSet& set) {
     result.status = reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
-  if (!result.ok() || reader.lacking()) {
+  if (!result.ok() || reader.encoding_fault()) {
     reader.failed(result.status, result);
-    // A character the program cannot hold ended the lines where it stands: nothing is kept.
-    if (reader.lacking()) fail_for_lacking(result, SurveyStatus::ControlPointLoadBadContent, *reader.lacking());
+    // A character the program cannot hold, or a damaged UTF-8 file, ended the lines: nothing is
+    // kept.
+    if (const auto& fault = reader.encoding_fault()) {
+      fail_for_encoding(result, SurveyStatus::ControlPointLoadBadContent, *fault);
+    }
     if (!keeps_what_was_read(result.status)) {
       set.Clear();
       result.limits.reset();

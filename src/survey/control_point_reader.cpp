@@ -146,7 +146,7 @@ struct RecordCounts {
 // first block line that would fail it, and rewinds the stream. Nothing when the stream cannot be
 // rewound (then the arrays grow as they fill). The counts are of lines the file holds, each at
 // least as long as its fields, so they never ask for more than the records the file makes.
-RecordCounts count_records(std::istream& in, TextEncoding encoding) {
+RecordCounts count_records(std::istream& in, const TextJudgement& encoding) {
   const std::istream::pos_type start = in.tellg();
   if (start == std::istream::pos_type(-1)) return {};
   RecordCounts counts;
@@ -173,14 +173,14 @@ RecordCounts count_records(std::istream& in, TextEncoding encoding) {
 
 class Reader {
  public:
-  Reader(std::istream& in, TControlPointSet& set, TextEncoding encoding) : lines_(in, encoding), set_(set) {}
+  Reader(std::istream& in, TControlPointSet& set, const TextJudgement& encoding) : lines_(in, encoding), set_(set) {}
   // Reads the lines into the set: points in file order, sessions in file order (not yet split
   // nor ordered). False on a block line that is not whole.
   bool run();
   int failed_line() const { return failed_line_; }
   ReadProblem problem() const { return problem_; }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
-  const std::optional<LackingCharacter>& lacking() const { return lines_.lacking(); }
+  const std::optional<EncodingFault>& encoding_fault() const { return lines_.fault(); }
 
  private:
   bool fail(ReadProblem problem) {
@@ -342,7 +342,7 @@ void order_and_link(TControlPointSet& set) {
 
 ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   set.Clear();
-  const TextEncoding encoding = detect_text_encoding(in);
+  const TextJudgement encoding = detect_text_encoding(in);
   Reader reader(in, set, encoding);
   ReadResult failed = failed_read(SurveyStatus::ControlPointReadFailed);
   try {
@@ -370,9 +370,9 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
   } catch (const std::length_error&) {
     failed = failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::OutOfMemory);
   }
-  // A character the program cannot hold ends the lines where it stands: the read fails, whatever
-  // the reader made of the lines before it.
-  if (reader.lacking()) fail_for_lacking(failed, SurveyStatus::ControlPointReadFailed, *reader.lacking());
+  // A character the program cannot hold, or a damaged UTF-8 file, ends the lines: the read fails,
+  // whatever the reader made of the lines before.
+  if (const auto& fault = reader.encoding_fault()) fail_for_encoding(failed, SurveyStatus::ControlPointReadFailed, *fault);
   if (!failed.ok()) {
     set.Clear();
     return failed;

@@ -2,8 +2,15 @@
 
 namespace quorvi::survey_detail {
 
-LineSource::LineSource(std::istream& in, TextEncoding encoding)
-    : in_(in), utf8_(encoding == TextEncoding::Utf8 ? std::make_unique<Utf8ToCp949>() : nullptr) {}
+LineSource::LineSource(std::istream& in, const TextJudgement& judgement) : in_(in) {
+  if (judgement.damage) {
+    const Utf8Damage& damage = *judgement.damage;
+    fault_ = EncodingFault{damage.line, damage.at_end ? ReadProblem::CutUtf8 : ReadProblem::NotUtf8,
+                           bytes_text(damage.bytes)};
+  } else if (judgement.encoding == TextEncoding::Utf8) {
+    utf8_ = std::make_unique<Utf8ToCp949>();
+  }
+}
 
 LineSource::~LineSource() = default;
 
@@ -13,7 +20,7 @@ bool LineSource::next(std::string& line) {
     has_held_ = false;
     return true;
   }
-  if (lacking_) return false;
+  if (fault_) return false;
   std::string& read = utf8_ ? raw_ : line;
   if (!std::getline(in_, read)) return false;
   // getline stops at the end of the input without an LF only on the last line.
@@ -28,7 +35,7 @@ bool LineSource::next(std::string& line) {
     if (line_number_ == 1 && starts_with_utf8_bom(text)) text.remove_prefix(3);
     char32_t code = 0;
     if (!utf8_->convert(text, line, &code)) {
-      lacking_ = LackingCharacter{line_number_, code};
+      fault_ = EncodingFault{line_number_, ReadProblem::LacksCharacter, code_point_text(code)};
       line.clear();
       return false;
     }

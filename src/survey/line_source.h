@@ -21,20 +21,22 @@ namespace quorvi::survey_detail {
 // length are read whole: the only bound is the file itself.
 //
 // The lines of a UTF-8 input are given in CP949, as every reader works (the byte-order mark of
-// the first line dropped). A line holding a character CP949 lacks ends the input there: the read
-// must fail (see lacking()), since a name or text would otherwise change without a word.
+// the first line dropped). A line holding a character CP949 lacks ends the input there, and a
+// damaged UTF-8 input (see TextJudgement) gives no line at all: the read must fail (see fault()),
+// since a name or text would otherwise change without a word.
 class LineSource {
  public:
-  explicit LineSource(std::istream& in, TextEncoding encoding = TextEncoding::Cp949);
+  // judgement: what detect_text_encoding says of the input from its position on.
+  explicit LineSource(std::istream& in, const TextJudgement& judgement = {});
   ~LineSource();
   LineSource(const LineSource&) = delete;
   LineSource& operator=(const LineSource&) = delete;
 
   // The next line (the one put back, when there is one), or false at the end of the input.
   bool next(std::string& line);
-  // The first character of a UTF-8 input that CP949 lacks, with its line; none while every line
-  // converted.
-  const std::optional<LackingCharacter>& lacking() const { return lacking_; }
+  // Why the input gives no more lines though it has some: the first character of a UTF-8 input
+  // that CP949 lacks, or the damage of a UTF-8 input, with its line; none while every line read.
+  const std::optional<EncodingFault>& fault() const { return fault_; }
   // Hands `line` back (its text moves out): the next call of next returns it again. For a reader
   // that learns where a block ends only from the first line after it.
   void put_back(std::string& line) {
@@ -51,14 +53,14 @@ class LineSource {
   // True when no line is left: none put back and nothing more in the input.
   bool at_end() {
     return !has_held_ &&
-           (lacking_ || std::istream::traits_type::eq_int_type(in_.peek(), std::istream::traits_type::eof()));
+           (fault_ || std::istream::traits_type::eq_int_type(in_.peek(), std::istream::traits_type::eof()));
   }
 
  private:
   std::istream& in_;
   std::unique_ptr<Utf8ToCp949> utf8_;  // only for a UTF-8 input
   std::string raw_;
-  std::optional<LackingCharacter> lacking_;
+  std::optional<EncodingFault> fault_;
   int line_number_ = 0;
   bool line_ended_ = false;
   std::string held_;

@@ -10,6 +10,7 @@
 #include "survey/fixed_text.h"
 #include "survey/head_lookup.h"
 #include "survey/line_source.h"
+#include "survey/record_lines.h"
 
 namespace quorvi {
 namespace {
@@ -62,7 +63,7 @@ void clamp_sixtieth_second(std::string& time) {
 
 class Reader {
  public:
-  Reader(std::istream& in, TMeasurementSet& set, MeasurementKind kind, TextEncoding encoding)
+  Reader(std::istream& in, TMeasurementSet& set, MeasurementKind kind, const TextJudgement& encoding)
       : lines_(in, encoding), set_(set), heads_(set), kind_(kind) {}
 
   // False on a failure while reading; failed_line_ tells where and problem_ what.
@@ -71,7 +72,7 @@ class Reader {
   ReadProblem problem() const { return problem_; }
   const std::string& detail() const { return detail_; }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
-  const std::optional<LackingCharacter>& lacking() const { return lines_.lacking(); }
+  const std::optional<EncodingFault>& encoding_fault() const { return lines_.fault(); }
 
  private:
   void header_line(const std::string& line);
@@ -180,6 +181,7 @@ bool Reader::observation(const std::string& llh_line) {
   }
 
   if (head_changed_) {
+    survey_detail::keep_as_saved(head_);
     head_index_ = heads_.find_or_add(head_);
     head_changed_ = false;
   }
@@ -279,7 +281,7 @@ SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSe
 ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind) {
   set.Clear();
   ReadResult failed = failed_read(read_failure(kind));
-  const TextEncoding encoding = detect_text_encoding(in);
+  const TextJudgement encoding = detect_text_encoding(in);
   Reader reader(in, set, kind, encoding);
   try {
     if (!reader.run()) {
@@ -294,9 +296,9 @@ ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementK
   } catch (const std::bad_alloc&) {
     failed = failed_read(read_failure(kind), ReadProblem::OutOfMemory);
   }
-  // A character the program cannot hold ends the lines where it stands: the read fails, whatever
-  // the reader made of the lines before it.
-  if (reader.lacking()) fail_for_lacking(failed, read_failure(kind), *reader.lacking());
+  // A character the program cannot hold, or a damaged UTF-8 file, ends the lines: the read fails,
+  // whatever the reader made of the lines before.
+  if (const auto& fault = reader.encoding_fault()) fail_for_encoding(failed, read_failure(kind), *fault);
   if (!failed.ok()) {
     set.Clear();
     return failed;

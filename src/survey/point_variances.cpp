@@ -1,5 +1,7 @@
 #include "survey/point_variances.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace quorvi {
@@ -24,12 +26,18 @@ void set_point_variances(std::span<TCPTail> points, std::span<const TCPData2> se
     sum.h += (s.EllHeight - p.EllHeight) * (s.EllHeight - p.EllHeight);
     ++sum.count;
   }
+  // Sessions far apart (values near the double range) square past it: such a variance is the
+  // largest number, as every number read is kept within the range, so that it fails every limit
+  // and a project file keeps it (infinity would be written as text that reads back as 0).
+  const auto variance = [](double sum, int count) {
+    return count > 1 ? std::min(sum / (count - 1), std::numeric_limits<double>::max()) : 0.0;
+  };
   for (std::size_t j = 0; j < points.size(); ++j) {
     TCPTail& p = points[j];
     const Sums& sum = sums[j];
-    p.VarN = sum.count > 1 ? sum.n / (sum.count - 1) : 0.0;
-    p.VarE = sum.count > 1 ? sum.e / (sum.count - 1) : 0.0;
-    p.VarH = sum.count > 1 ? sum.h / (sum.count - 1) : 0.0;
+    p.VarN = variance(sum.n, sum.count);
+    p.VarE = variance(sum.e, sum.count);
+    p.VarH = variance(sum.h, sum.count);
   }
 }
 

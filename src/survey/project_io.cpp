@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/text_encoding.h"
 #include "survey/head_lookup.h"
 #include "survey/record_lines.h"
 
@@ -78,6 +79,24 @@ bool ProjectReader::fields(std::vector<std::string_view>& out) {
   return true;
 }
 
+void end_in_code_page(std::string& out) {
+  TextEncodingScan text(true);
+  text.feed(out);
+  if (text.result() == TextJudgement{}) return;
+  // CP949 Hangul that is no UTF-8 ("이" starts with C0): one line makes the file no UTF-8, which
+  // is enough where its texts are CP949 throughout. Where they also hold bytes of neither code, each
+  // line makes the CP949 reading say more by the same amount (the text ends with its line end, so
+  // the line is read apart from it), and as many are added as it takes.
+  const std::string line = cp949("이 파일은 한글 코드(CP949)로 저장되었습니다.") + "\r\n";
+  out += line;
+  text.feed(line);
+  if (text.result() == TextJudgement{}) return;
+  TextEncodingScan one(true);
+  one.feed(line);
+  const std::int64_t more = text.utf8_margin() / -one.utf8_margin() + 1;
+  for (std::int64_t i = 0; i < more; ++i) out += line;
+}
+
 bool is_marker(std::string_view line, std::string_view word) { return ascii_iequal(line, word); }
 
 std::string due_after_marker(std::string_view marker, std::size_t taken) {
@@ -120,6 +139,7 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   for (std::int32_t i = 0; i < head_count; ++i) {
     TGPSHead head;
     if (!reader.record(&head, head_lines(), "헤드", i + 1)) return SectionsRead::Fault;
+    keep_as_saved(head);
     head_index.push_back(heads.find_or_add(head));
   }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());

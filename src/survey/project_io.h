@@ -33,7 +33,7 @@ std::string path_text(const std::filesystem::path& path);
 // Reading a project file: lines with their numbers and a scratch list for splitting.
 class ProjectReader {
  public:
-  ProjectReader(std::istream& in, TextEncoding encoding) : lines_(in, encoding) {}
+  ProjectReader(std::istream& in, const TextJudgement& encoding) : lines_(in, encoding) {}
 
   // The next line; false at the end of the file.
   bool take(std::string& line) {
@@ -99,8 +99,9 @@ class ProjectReader {
   }
   // The first text the records read so far keep cut to their fields.
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
-  // The character of a UTF-8 file that CP949 lacks, which ended the lines (see LineSource).
-  const std::optional<LackingCharacter>& lacking() const { return lines_.lacking(); }
+  // Why the lines ended early: a character of a UTF-8 file that CP949 lacks, or a damaged UTF-8 file
+  // (see LineSource).
+  const std::optional<EncodingFault>& encoding_fault() const { return lines_.fault(); }
 
  private:
   LineSource lines_;
@@ -151,6 +152,14 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
 // its file is laid out as before.
 void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeaderTexts& headers,
                      AntennaHeightMethod method);
+
+// Ends the text of a project file so that it reads back in CP949, as written. The judge of a file's
+// code (platform/text_encoding.h) goes by what its text says, and a CP949 text can say UTF-8: a
+// Hanja followed by a syllable of the extended range can spell an ordinary Hangul syllable in
+// UTF-8 ("ea b0 90 4f" is "감O"). Only then, lines of Korean in CP949 are added after all a reader
+// of the file reads (the last section, or "END" and what follows it), as many as it takes to tip
+// the judgement; any other text is left as it is.
+void end_in_code_page(std::string& out);
 
 // True when line equals word with ASCII letters folded.
 bool is_marker(std::string_view line, std::string_view word);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/numbers.h"
 #include "survey/records.h"
 
 namespace quorvi::survey_detail {
@@ -97,5 +98,15 @@ std::span<const LineDef> observation_lines() { return kObservationLines; }
 std::span<const LineDef> control_point_lines() { return kControlPointLines; }
 std::span<const LineDef> session_lines() { return kSessionLines; }
 std::span<const LineDef> session_lines_v11() { return kSessionLinesV11; }
+
+void keep_as_saved(TGPSHead& head) {
+  head.TH = read_double(format_fixed(head.TH, kHead1[1].decimals));
+  for (auto* text : {&head.Ellipsoid, &head.Projection, &head.Origin, &head.ConnectionId}) {
+    for (char& c : *text) {
+      if (c == '\0') break;
+      if (c == '\r' || c == '\n' || c == '|') c = ' ';
+    }
+  }
+}
 
 }  // namespace quorvi::survey_detail

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "survey/record_layout.h"
+#include "survey/records.h"
 
 namespace quorvi::survey_detail {
 
@@ -17,5 +18,11 @@ std::span<const LineDef> control_point_lines();
 // TCPData2: six lines; the version 1.1 layout differs in its second line (no HDOP, VDOP).
 std::span<const LineDef> session_lines();
 std::span<const LineDef> session_lines_v11();
+
+// Makes head what a project file keeps of it: TH to the decimals the file writes, and each line
+// break or '|' in its texts the blank the file writes in its place. Heads are merged by the head
+// rule on what they hold once saved, so a read keeps the heads its project file opens with: two
+// heads whose TH differ by 0.00100001 would be two in the read and one when the project opens.
+void keep_as_saved(TGPSHead& head);
 
 }  // namespace quorvi::survey_detail

@@ -47,6 +47,7 @@ std::string status_file_text(const TMeasurementSet& set, const LimitTexts& limit
   out += "\r\n0\r\n";
   write_measurement_sections(out, set);
   write_vrs_texts(out, limits, headers, method);
+  end_in_code_page(out);
   return out;
 }
 
@@ -65,14 +66,14 @@ ProjectLoadResult load_status(std::istream& in, TMeasurementSet& set) {
     result.status = reader.fail(SurveyStatus::StatusLoadBadContent, ReadProblem::OutOfMemory);
   }
   result.cut = reader.first_cut();
-  if (result.ok() && !reader.lacking()) {
+  if (result.ok() && !reader.encoding_fault()) {
     result.limits = std::move(limits);
     result.headers = std::move(headers);
     return result;
   }
   reader.failed(result.status, result);
-  // A character the program cannot hold ended the lines where it stands: nothing is kept.
-  if (reader.lacking()) fail_for_lacking(result, SurveyStatus::StatusLoadBadContent, *reader.lacking());
+  // A character the program cannot hold, or a damaged UTF-8 file, ended the lines: nothing is kept.
+  if (const auto& fault = reader.encoding_fault()) fail_for_encoding(result, SurveyStatus::StatusLoadBadContent, *fault);
   if (result.status != SurveyStatus::StatusLoadNoChk && result.status != SurveyStatus::StatusLoadNoHIn) {
     set.Clear();
     result.cut.reset();

@@ -5,7 +5,6 @@
 #include "platform/codepage.h"
 #include "platform/file_save.h"
 #include "platform/numbers.h"
-#include "platform/text_encoding.h"
 
 namespace quorvi {
 namespace {
@@ -127,16 +126,18 @@ ReadProblem open_problem(RegularFileOpen open) {
   return ReadProblem::None;
 }
 
-void fail_for_lacking(ReadResult& result, SurveyStatus status, const LackingCharacter& lacking) {
+void fail_for_encoding(ReadResult& result, SurveyStatus status, const EncodingFault& fault) {
   result.status = status;
-  result.line = lacking.line;
-  result.problem = ReadProblem::LacksCharacter;
-  result.detail = code_point_text(lacking.code);
+  result.line = fault.line;
+  result.problem = fault.problem;
+  result.detail = fault.detail;
   result.cut.reset();
   result.kept.reset();
 }
 
-std::string problem_text(ReadProblem problem, std::string_view detail) {
+bool names_its_line(ReadProblem problem) { return problem == ReadProblem::NotUtf8 || problem == ReadProblem::CutUtf8; }
+
+std::string problem_text(ReadProblem problem, std::string_view detail, int line) {
   std::string text;
   const auto quoted = [&](std::string_view before, std::string_view after) {
     text = cp949(before);
@@ -192,6 +193,19 @@ std::string problem_text(ReadProblem problem, std::string_view detail) {
       text += detail;
       text += cp949(" 글자는 이 프로그램의 한글 코드(CP949)에 없어 읽을 수 없습니다. "
                     "이 글자를 지우거나 바꾸어 저장한 뒤 다시 여세요.");
+      break;
+    case ReadProblem::NotUtf8:
+    case ReadProblem::CutUtf8:
+      text = cp949("UTF-8로 저장된 파일인데 ");
+      text += format_int(line);
+      text += cp949("번째 줄의 바이트 ");
+      text += detail;
+      if (problem == ReadProblem::NotUtf8) {
+        text += cp949("(16진수)는 UTF-8 글자가 아닙니다. "
+                      "파일이 손상되었거나 다른 한글 코드로 저장된 부분이 섞여 있습니다.");
+      } else {
+        text += cp949("(16진수)에서 파일이 끝나 마지막 글자가 잘렸습니다.");
+      }
       break;
     case ReadProblem::NoObservation:
       text = cp949("관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.");
@@ -273,10 +287,10 @@ std::string read_failed_message(std::string_view path_text, std::string_view hea
   std::string text(path_text);
   text += "\n\n";
   text += headline;
-  const std::string problem = problem_text(result.problem, result.detail);
+  const std::string problem = problem_text(result.problem, result.detail, result.line);
   if (!problem.empty()) {
     text += '\n';
-    if (result.line > 0) {
+    if (result.line > 0 && !names_its_line(result.problem)) {
       text += format_int(result.line);
       text += cp949("번째 줄: ");
     }

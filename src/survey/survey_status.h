@@ -90,6 +90,10 @@ enum class ReadProblem {
   EndedInside,  // the file ends inside a record or section, after the line named; detail: the line due
   CutLastLine,  // the last line ends without its line end: the file was cut inside it
   LacksCharacter,  // a UTF-8 file holds a character CP949 lacks; detail: its code point ("U+1F600")
+  // A UTF-8 file holds bytes that are no UTF-8 (nor CP949 either); detail: the bytes ("C0 AF").
+  // The text names the line itself ("UTF-8로 저장된 파일인데 3번째 줄의 바이트 …").
+  NotUtf8,
+  CutUtf8,  // a UTF-8 file ends inside a character; detail: the bytes it ends with; its text names the line
   // Measurement files.
   NoObservation,  // no ";LLH " line with its ";HDOP " line
   ShortLlhLine,   // an ";LLH " line of fewer than nine values
@@ -110,10 +114,12 @@ enum class ReadProblem {
   BadPointIndex,    // a session names no point of the file
 };
 
-// A character of a UTF-8 file that CP949 has no code for, and the line that holds it.
-struct LackingCharacter {
+// A fault of a file's code that refuses the whole file, and the line that holds it: a character of
+// a UTF-8 file that CP949 has no code for, or bytes of a UTF-8 file that are no UTF-8.
+struct EncodingFault {
   int line = 0;
-  char32_t code = 0;
+  ReadProblem problem = ReadProblem::None;  // LacksCharacter, NotUtf8 or CutUtf8
+  std::string detail;                       // the code point ("U+1F600") or the bytes ("C0 AF")
 };
 
 // The records a failed read kept, counted for the message ("관측 10개까지 읽었습니다").
@@ -160,9 +166,9 @@ inline ReadResult failed_read(SurveyStatus status, ReadProblem problem = ReadPro
 // The problem of a file that could not be opened, from how the open ended.
 ReadProblem open_problem(RegularFileOpen open);
 
-// Makes result the failure of a read of a UTF-8 file stopped by a character CP949 lacks: the
-// status given, the character's line and code point; nothing kept, no text cut.
-void fail_for_lacking(ReadResult& result, SurveyStatus status, const LackingCharacter& lacking);
+// Makes result the failure of a read refused for its code: the status given, the fault's line and
+// problem; nothing kept, no text cut.
+void fail_for_encoding(ReadResult& result, SurveyStatus status, const EncodingFault& fault);
 
 // The warning shown after a failed read: the path, a blank line, the status's message, then the
 // line ("57번째 줄: ") with what was wrong there, and how much the read kept when it kept any.
@@ -170,7 +176,10 @@ std::string read_failed_message(std::string_view path_text, const ReadResult& re
 // The same for a failure whose message is not a status's (headline, CP949): the path, a blank
 // line, the headline, then the line, problem and kept records of result.
 std::string read_failed_message(std::string_view path_text, std::string_view headline, const ReadResult& result);
-// The text of a problem alone (CP949, one sentence); empty for None.
-std::string problem_text(ReadProblem problem, std::string_view detail);
+// The text of a problem alone (CP949, one sentence or two); empty for None. line is the problem's
+// line, for the problems whose text names it.
+std::string problem_text(ReadProblem problem, std::string_view detail, int line = 0);
+// True for the problems whose text names their line, which the message then does not put before it.
+bool names_its_line(ReadProblem problem);
 
 }  // namespace quorvi

@@ -1,5 +1,6 @@
-// Control-point files (*.CDF): any input ends in success or [A0006], and a successful read has
-// points and leaves sessions ordered by point and number and linked to points of their name.
+// Control-point files (*.CDF): any input ends in success or [A0006], a successful read has points
+// and leaves sessions ordered by point and number and linked to points of their name, and the set
+// saved as a control-point project file opens with the same data.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,11 +9,13 @@
 
 #include "survey/control_point_reader.h"
 #include "survey/fixed_text.h"
+#include "survey/round_trip.h"
 
 using namespace quorvi;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(bytes);
   TControlPointSet set;
   const ReadResult result = read_control_points(in, set);
   if (set.PointCount != static_cast<std::int32_t>(set.Points.size())) std::abort();
@@ -34,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const TCPTail& p : set.Points) {
     if (p.SessionCount < 0 || p.SessionCount > set.SessionCount) std::abort();
   }
+  if (result.ok()) test::abort_if_broken(test::control_point_file_round_trip(bytes));
   return 0;
 }

@@ -1,5 +1,6 @@
 // Measurement files (*.ELT, *.RAW) of both kinds: any input ends in success or the read-failure
-// code, and a successful read leaves a consistent set.
+// code, a successful read leaves a consistent set, and the set saved as the kind's project file
+// opens with the same data.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "survey/measurement_reader.h"
+#include "survey/round_trip.h"
 
 using namespace quorvi;
 
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMeasurementSet set;
     const ReadResult result = read_measurement(in, set, kind);
     check(set, result);
+    if (result.ok()) test::abort_if_broken(test::measurement_round_trip(bytes, kind));
   }
   return 0;
 }

@@ -1,18 +1,20 @@
-// Status project files (*.ZQH): any input ends in success or a load code; what loads, saves into
-// a file that loads again.
+// Status project files (*.ZQH): any input ends in success or a load code; what loads, saves into a
+// file that opens with the same data and saves into the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "survey/round_trip.h"
 #include "survey/status_file.h"
 
 using namespace quorvi;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
   TMeasurementSet set;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::istringstream in(bytes);
   const ProjectLoadResult result = load_status(in, set);
   if (set.HeadCount != static_cast<std::int32_t>(set.Heads.size())) std::abort();
   if (set.ObservationCount != static_cast<std::int32_t>(set.Observations.size())) std::abort();
@@ -21,11 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!result.ok()) return 0;
   if (!result.limits || !result.headers) std::abort();
-  std::istringstream again(status_file_text(set, *result.limits, *result.headers, result.height_method));
-  TMeasurementSet reread;
-  const ProjectLoadResult second = load_status(again, reread);
-  if (!second.ok()) std::abort();
-  if (reread.ObservationCount != set.ObservationCount) std::abort();
-  if (second.height_method != result.height_method) std::abort();
+  test::abort_if_broken(test::status_round_trip(bytes));
   return 0;
 }

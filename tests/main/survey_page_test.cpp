@@ -17,6 +17,7 @@
 #include "pages/grid1.h"
 #include "pages/grid2.h"
 #include "pages/grid_cl.h"
+#include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "survey/data_sets.h"
 
@@ -170,6 +171,35 @@ TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
             std::vector<std::string>{elt.string() + K("\n\n계측 원시 파일 읽기 실패 [A0008]\n"
                                                       "관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.")});
   EXPECT_EQ(F().Grid2.RowCount(), 1);
+}
+
+// A UTF-8 copy of a survey file with a byte that is no UTF-8 is refused with the line of that byte,
+// and the kind keeps what it showed: the file read before, its rows and its drawing.
+TEST_F(SurveyPageTest, ADamagedUtf8FileIsRefusedAndTheKindKeepsWhatItHad) {
+  const auto sample = TestData() / "survey" / "sample.ELT";
+  OpenCadastral(sample);
+  ASSERT_EQ(F().Grid1.RowCount(), 4);
+  std::string utf8;
+  {
+    std::ifstream in(sample, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    utf8 = to_utf8(bytes.str());
+  }
+  utf8.insert(utf8.find("P2 extra") + 2, "\xC0\xAF");  // line 11
+  const auto damaged = Work("damaged.ELT");
+  std::ofstream(damaged, std::ios::binary) << utf8;
+  ui_.records.clear();
+  OpenCadastral(damaged);
+  EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
+            std::vector<std::string>{damaged.string() +
+                                     K("\n\n계측 원시 파일 읽기 실패 [A0004]\nUTF-8로 저장된 파일인데 11번째 줄의 바이트 "
+                                       "C0 AF(16진수)는 UTF-8 글자가 아닙니다. 파일이 손상되었거나 다른 한글 코드로 "
+                                       "저장된 부분이 섞여 있습니다.")});
+  EXPECT_EQ(F().CadastralPath, sample.string());
+  EXPECT_EQ(F().Grid1.RowCount(), 4);
+  EXPECT_EQ(F().Grid1.Cell(grid1::kPointName, 3), K("경계1"));
+  EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 3);
 }
 
 // A cut export or project file: the message names the file, the line and what was wrong there,
