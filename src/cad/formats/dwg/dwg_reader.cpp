@@ -172,12 +172,17 @@ void TdwgReader::ReadHeader() {
   if (!present[0] || !present[1] || !present[2] || (DwgNeedsRebuild(version_) && !present[3])) {
     throw EdwgError(kDwgHeaderCorrupted);
   }
+  notObjects_.push_back(TdwgByteRange{
+      0, DwgNeedsRebuild(version_) ? kDwgImageHeaderSize : kDwgLocatorOffset + 9 * static_cast<std::uint64_t>(count) + 2 + 16});
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint8_t* loc = locators + static_cast<std::size_t>(i) * 9;
     const std::int64_t offset = LoadLE32(loc + 1);
     const std::int64_t size = LoadLE32(loc + 5);
     // An empty locator places no section (a rebuilt image leaves the slot of a missing one zero).
     if (size == 0) continue;
+    if (!DwgNeedsRebuild(version_) || loc[0] != dsObjects) {
+      notObjects_.push_back(TdwgByteRange{static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(size)});
+    }
     switch (loc[0]) {
       case 0: ReadHeadVars(offset, size); break;
       case 1: ReadClasses(offset, size); break;
@@ -390,20 +395,26 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
                   items.begin() + static_cast<std::ptrdiff_t>(bad->Last));
     }
   }
-  // Sorted by handle; of two pairs for one handle the later one counts.
-  std::stable_sort(items.begin(), items.end(), [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
-  std::vector<MapItem> merged;
-  merged.reserve(items.size() + map_.size());
-  std::merge(map_.begin(), map_.end(), items.begin(), items.end(), std::back_inserter(merged),
-             [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
-  map_.clear();
-  for (MapItem& item : merged) {
-    if (!map_.empty() && map_.back().Handle == item.Handle) {
-      map_.back() = item;
+  // Sorted by handle; of two pairs for one handle the later one counts. Writers give the pairs in
+  // handle order, so the map is taken as it was read, without a copy.
+  const auto byHandle = [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; };
+  if (!std::is_sorted(items.begin(), items.end(), byHandle)) std::stable_sort(items.begin(), items.end(), byHandle);
+  if (!map_.empty()) {
+    std::vector<MapItem> merged;
+    merged.reserve(items.size() + map_.size());
+    std::merge(map_.begin(), map_.end(), items.begin(), items.end(), std::back_inserter(merged), byHandle);
+    items = std::move(merged);
+  }
+  std::size_t kept = 0;
+  for (const MapItem& item : items) {
+    if (kept > 0 && items[kept - 1].Handle == item.Handle) {
+      items[kept - 1] = item;
     } else {
-      map_.push_back(item);
+      items[kept++] = item;
     }
   }
+  items.resize(kept);
+  map_ = std::move(items);
 }
 
 std::optional<std::size_t> TdwgReader::FindLocation(std::uint64_t handle) const {
@@ -448,8 +459,18 @@ bool TdwgReader::InDamagedPage(std::size_t slot, const std::optional<ObjectExten
   });
 }
 
-const char* TdwgReader::DamagedObjectMessage(std::size_t slot) const {
-  return InDamagedPage(slot, FindObjectExtent(map_[slot].Offset)) ? kDwgObjectsPageCorrupted : kDwgObjectsCorrupted;
+const char* TdwgReader::DamagedObjectMessage(std::size_t slot) {
+  const MapItem& item = map_[slot];
+  const std::optional<ObjectExtent> extent = FindObjectExtent(item.Offset);
+  if (InDamagedPage(slot, extent)) return kDwgObjectsPageCorrupted;
+  switch (item.Judged) {
+    // An entry that points inside another object, or outside the objects, is the map's damage; one
+    // that names a whole object of another handle too.
+    case MapItem::Entry::Inside: return kDwgObjectMapCorrupted;
+    case MapItem::Entry::NoObject: return AmongObjects(item.Offset) ? kDwgObjectsCorrupted : kDwgObjectMapCorrupted;
+    case MapItem::Entry::OtherObject: return IsSound(slot) ? kDwgObjectMapCorrupted : kDwgObjectsCorrupted;
+    default: return kDwgObjectsCorrupted;
+  }
 }
 
 TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t handle) {
@@ -463,9 +484,11 @@ TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t han
   if (!map_[*slot].Read) ReadObject(*slot);
   TsgDXFEntity* entity = map_[*slot].Read && !map_[*slot].Busy ? map_[*slot].Entity : nullptr;
   if (entity == nullptr) {
-    // A table entry or block asked for by handle whose object failed its check value: whatever
-    // its damaged type reads as, the object that asks for it cannot be read as it was.
-    if (cls != nullptr && IsTableClass(*cls) && !IsSound(*slot) && CarriesChecks()) {
+    // A table entry or block asked for by handle whose entry names no object of its own, or whose
+    // object failed its check value: whatever its damaged type reads as, the object that asks for
+    // it cannot be read as it was.
+    if (cls != nullptr && IsTableClass(*cls) &&
+        (map_[*slot].Judged != MapItem::Entry::Own || (!IsSound(*slot) && CarriesChecks()))) {
       throw EdwgError(DamagedObjectMessage(*slot));
     }
     return nullptr;
@@ -502,27 +525,96 @@ std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_
   }
 }
 
-void TdwgReader::PlanChecks() {
-  std::vector<std::pair<std::int64_t, std::size_t>> order(map_.size());  // offset, slot
-  for (std::size_t slot = 0; slot < map_.size(); ++slot) order[slot] = {map_[slot].Offset, slot};
-  // Writers put the objects in handle order as a rule, so the map is mostly in file order already.
-  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
-  checkSpans_.assign(map_.size(), CheckSpan{});
-  for (std::size_t k = 0; k < order.size();) {
-    std::size_t next = k + 1;
-    while (next < order.size() && order[next].first == order[k].first) ++next;
-    // The next object's offset; one the map puts before the drawing or beyond it bounds nothing.
-    std::uint64_t limit = imageSize_;
-    if (next < order.size() && order[next].first > 0) {
-      limit = std::min<std::uint64_t>(static_cast<std::uint64_t>(order[next].first), imageSize_);
+std::optional<std::uint64_t> TdwgReader::OwnHandle(const ObjectExtent& extent) const {
+  try {
+    TdwgBitCursor cursor(image_, imageSize_, extent.DataStart);
+    if (version_ >= acR2010) {
+      ReadObjectType(cursor);
+    } else {
+      ReadBitShort(cursor);
     }
-    for (std::size_t i = k; i < next; ++i) checkSpans_[order[i].second] = CheckSpan{order[k].second, limit};
+    // The size of the object's data in bits, from 2000 to 2007.
+    if (version_ >= acR2000 && version_ <= acR2007) SkipBits(cursor, 32);
+    int code = 0;
+    const std::uint64_t handle = ReadHandle(cursor, code, nullptr, 0);
+    // Its data ends where its handle stream starts (2010), else with the object.
+    if (cursor.Position() > extent.DataStart + extent.Size * 8 - extent.HandleBits) return std::nullopt;
+    return handle;
+  } catch (const EdwgError&) {
+    return std::nullopt;
+  }
+}
+
+bool TdwgReader::AmongObjects(std::int64_t offset) const {
+  if (offset <= 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return false;
+  const auto at = static_cast<std::uint64_t>(offset);
+  return std::none_of(notObjects_.begin(), notObjects_.end(), [&](const TdwgByteRange& range) {
+    return at >= range.Offset && at - range.Offset < range.Size;
+  });
+}
+
+void TdwgReader::JudgeEntries() {
+  // Each entry by the checks that cost a few bytes: where it points, the extent the object there
+  // states, the handle it carries. An entry is judged before any of its object's data is parsed,
+  // so that a map of many entries that name no object of their own costs a few reads each.
+  struct Named {
+    std::uint64_t Offset = 0;
+    std::uint64_t End = 0;  // own objects: past their check value, or the next own object at most
+    std::size_t Slot = 0;
+    bool operator<(const Named& other) const { return Offset != other.Offset ? Offset < other.Offset : Slot < other.Slot; }
+  };
+  std::vector<Named> own;
+  std::vector<Named> other;
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+    MapItem& item = map_[slot];
+    item.Judged = MapItem::Entry::NoObject;
+    if (!AmongObjects(item.Offset)) continue;
+    const std::optional<ObjectExtent> extent = FindObjectExtent(item.Offset);
+    if (!extent) continue;
+    const std::optional<std::uint64_t> handle = OwnHandle(*extent);
+    if (!handle) continue;
+    const auto offset = static_cast<std::uint64_t>(item.Offset);
+    if (*handle == item.Handle) {
+      item.Judged = MapItem::Entry::Own;
+      own.push_back(Named{offset, extent->End + 2, slot});
+    } else {
+      item.Judged = MapItem::Entry::OtherObject;
+      other.push_back(Named{offset, 0, slot});
+    }
+  }
+  // Writers put the objects in handle order as a rule, so the map is mostly in file order already.
+  if (!std::is_sorted(own.begin(), own.end())) std::sort(own.begin(), own.end());
+  if (!std::is_sorted(other.begin(), other.end())) std::sort(other.begin(), other.end());
+  for (std::size_t k = 0; k + 1 < own.size(); ++k) own[k].End = std::min(own[k].End, own[k + 1].Offset);
+  // An entry that points at an object of its own handle, or inside one, under another handle is a
+  // stray: it costs that one entry, and neither bounds nor takes the object's check.
+  std::vector<Named> checked = own;
+  for (const Named& o : other) {
+    const auto after = std::upper_bound(own.begin(), own.end(), Named{o.Offset, 0, map_.size()});
+    if (after != own.begin() && o.Offset < std::prev(after)->End) {
+      map_[o.Slot].Judged = MapItem::Entry::Inside;
+    } else {
+      checked.push_back(o);
+    }
+  }
+  std::sort(checked.begin(), checked.end());
+  checkSpans_.assign(map_.size(), CheckSpan{});
+  for (std::size_t k = 0; k < checked.size();) {
+    std::size_t next = k + 1;
+    while (next < checked.size() && checked[next].Offset == checked[k].Offset) ++next;
+    const std::uint64_t limit = next < checked.size() ? checked[next].Offset : imageSize_;
+    for (std::size_t i = k; i < next; ++i) checkSpans_[checked[i].Slot] = CheckSpan{checked[k].Slot, limit};
     k = next;
   }
 }
 
 bool TdwgReader::CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent) {
-  if (checkSpans_.size() != map_.size()) PlanChecks();
+  EnsureJudged();
+  const MapItem::Entry judged = map_[slot].Judged;
+  if (judged != MapItem::Entry::Own && judged != MapItem::Entry::OtherObject) {
+    map_[slot].Checked = MapItem::Check::Failed;
+    return false;
+  }
   const CheckSpan span = checkSpans_[slot];
   MapItem::Check& checked = map_[span.First].Checked;
   if (checked == MapItem::Check::Unknown) {
@@ -551,19 +643,22 @@ bool TdwgReader::IsSound(std::size_t slot) {
 
 bool TdwgReader::CarriesChecks() {
   if (checks_ != Checks::Unknown) return checks_ == Checks::Carried;
-  // The objects of a page that failed its own check value say nothing of the writer: where others
-  // lie outside such pages, those decide.
+  EnsureJudged();
+  // Only objects that carry their entry's handle tell of the writer: entries that name no object of
+  // their own, however many, cannot turn the checks off. The objects of a page that failed its own
+  // check value say nothing of the writer either: where others lie outside such pages, those decide.
   std::size_t counted = 0;
   std::size_t sound = 0;
+  const auto own = [&](std::size_t slot) { return map_[slot].Judged == MapItem::Entry::Own; };
   if (!damagedPages_.empty()) {
     for (std::size_t slot = 0; slot < map_.size(); ++slot) {
-      if (InDamagedPage(slot, std::nullopt)) continue;
+      if (!own(slot) || InDamagedPage(slot, std::nullopt)) continue;
       ++counted;
       sound += IsSound(slot) ? 1 : 0;
     }
   }
   if (counted == 0) {
-    counted = map_.size();
+    for (std::size_t slot = 0; slot < map_.size(); ++slot) counted += own(slot) ? 1 : 0;
     sound = SoundObjects();
   }
   checks_ = sound * 2 > counted ? Checks::Carried : Checks::Absent;
@@ -571,15 +666,47 @@ bool TdwgReader::CarriesChecks() {
 }
 
 std::size_t TdwgReader::SoundObjects() {
+  EnsureJudged();
   std::size_t sound = 0;
-  for (std::size_t slot = 0; slot < map_.size(); ++slot) sound += IsSound(slot) ? 1 : 0;
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+    sound += map_[slot].Judged == MapItem::Entry::Own && IsSound(slot) ? 1 : 0;
+  }
   return sound;
 }
 
 bool TdwgReader::FailedCheck(std::uint64_t handle) {
   const std::optional<std::size_t> slot = FindLocation(handle);
   if (!slot) return InMapGap(handle);
-  return !IsSound(*slot) && CarriesChecks();
+  EnsureJudged();
+  return map_[*slot].Judged != MapItem::Entry::Own || (!IsSound(*slot) && CarriesChecks());
+}
+
+void TdwgReader::JudgeOtherObject(std::size_t slot) {
+  const std::optional<ObjectExtent> extent = FindObjectExtent(map_[slot].Offset);
+  if (!extent) return;
+  int code = 0;
+  try {
+    TdwgBitCursor cursor(image_, imageSize_, extent->DataStart);
+    code = VarCode(version_ >= acR2010 ? ReadObjectType(cursor) : static_cast<std::uint16_t>(ReadBitShort(cursor)));
+  } catch (const EdwgError&) {
+    return;
+  }
+  if (IsSound(slot)) {
+    // A whole object that its own handle's entry does not name (the map's entries were swapped, or
+    // its own was lost): a table entry or block header is gone from the drawing.
+    const std::optional<std::uint64_t> handle = OwnHandle(*extent);
+    const std::optional<std::size_t> own = handle ? FindLocation(*handle) : std::nullopt;
+    if (DwgTableKind(code) && !(own && map_[*own].Judged == MapItem::Entry::Own)) {
+      throw EdwgError(InDamagedPage(slot, extent) ? kDwgObjectsPageCorrupted : kDwgObjectMapCorrupted);
+    }
+    return;
+  }
+  // A damaged object whose handle was damaged too, taken as a damaged object is.
+  if (CarriesChecks()) {
+    if (DwgTableKind(code)) throw EdwgError(InDamagedPage(slot, extent) ? kDwgObjectsPageCorrupted : kDwgObjectsCorrupted);
+  } else if (InDamagedPage(slot, extent)) {
+    throw EdwgError(kDwgObjectsPageCorrupted);
+  }
 }
 
 void TdwgReader::ReadObjects() {
@@ -670,18 +797,24 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // A chain of objects read inside one another deeper than any drawing builds is corrupt; it must
   // not exhaust the stack.
   if (depth_ >= kMaxObjectDepth) return skip();
-  // An object cut off by the end of the file, or one without any data, is damaged.
+  // Every object carries its own handle, so an entry is judged by its cheap checks before any of
+  // its object's data is read. One that names no object of its own (outside the objects, cut off
+  // by the end of the file, without any data, or of another handle) is a damaged entry, left out
+  // and counted, or fails the load where a table entry or block header is concerned. So an object
+  // is read only under its own handle, once, however many entries name it.
+  EnsureJudged();
+  switch (map_[slot].Judged) {
+    case MapItem::Entry::Own: break;
+    case MapItem::Entry::OtherObject:
+      JudgeOtherObject(slot);
+      return skip();
+    default: return skip();
+  }
   // The object's check value is worked out here, over the bytes its extent spans, once.
   const std::optional<ObjectExtent> extent = FindObjectExtent(offset);
   const bool sound = map_[slot].Checked == MapItem::Check::Unknown ? CheckObject(slot, extent)
                                                                    : map_[slot].Checked == MapItem::Check::Sound;
   if (!extent) return skip();
-  // A map that names one offset under several handles is damaged: the object there is read once,
-  // through the first of them to be read, and the others are left out and counted. Read again for
-  // each, a few bytes of map would make one large object be read, and kept, thousands of times.
-  if (checkSpans_.size() != map_.size()) PlanChecks();
-  const std::size_t first = checkSpans_[slot].First;
-  if (map_[first].Taken) return skip();
 
   // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
   // well-formed drawings store shorter, and their texts and handles come from their own streams.
@@ -725,7 +858,6 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     delete object->Entity;
     return nullptr;
   }
-  map_[first].Taken = true;
   progressCounter_ += 2;
   DoProgress(1);
   if (object == nullptr) return sound ? settle(nullptr) : skip();

@@ -74,13 +74,15 @@ class TdwgReader {
   std::int32_t MeasurementFlag() const { return converter_->HeadVar().Measurement; }
   // The objects of the map whose data could not be read (damaged or cut off) and were left out.
   std::int64_t SkippedObjects() const { return skipped_; }
-  // The objects of the map whose bytes match their check values.
+  // The objects of the map that carry their entry's handle and whose bytes match their check
+  // values.
   std::size_t SoundObjects();
   // The bytes taken through the objects' check values so far: each offset's once, up to the next
   // object's at most, so never more than the drawing holds.
   std::uint64_t CheckedBytes() const { return checkedBytes_; }
-  // Whether the object of a handle failed its check value in a drawing whose objects carry them, or
-  // may be one that a damaged object map block located.
+  // Whether the object of a handle failed its check value in a drawing whose objects carry them,
+  // its map entry names no object of its own, or it may be one that a damaged object map block
+  // located.
   bool FailedCheck(std::uint64_t handle);
   // Notes an object the file puts on a sheet (a layout, or its space block): a sheet that ends the
   // load empty while such an object was left out is counted as left out too, since the model
@@ -133,9 +135,14 @@ class TdwgReader {
     Check Checked = Check::Unknown;
     // Left out of the drawing for damage, and counted.
     bool LeftOut = false;
-    // Of the first slot of an offset: the object there has been read through one of the slots
-    // that name it.
-    bool Taken = false;
+    // What the entry's cheap checks find before any of the object's data is read: an object of
+    // the entry's own handle (Own), or no object at all: the offset lies outside the objects, or no
+    // extent or handle can be read there (NoObject); an object of another handle at the offset of
+    // one of its own or inside it, where a stray entry points (Inside); an object of another handle
+    // outside every object of its own (OtherObject), where the entry or the object is damaged (its
+    // check value tells which).
+    enum class Entry : std::uint8_t { Unjudged, Own, NoObject, Inside, OtherObject };
+    Entry Judged = Entry::Unjudged;
   };
   // Where an object's parts lie: its size in bytes, the bit after the size, the size of its handle
   // stream in bits (2010 drawings, which store it next), the bit its data starts at, and the byte
@@ -161,22 +168,40 @@ class TdwgReader {
   // The extent of the object at a file offset; none when its size is 0, cannot be read, or puts
   // its data beyond the image.
   std::optional<ObjectExtent> FindObjectExtent(std::int64_t offset) const;
-  // Whether the object of a slot matches its check value, worked out on the first ask.
+  // The handle an object carries at the start of its data; none when it cannot be read there.
+  std::optional<std::uint64_t> OwnHandle(const ObjectExtent& extent) const;
+  // Whether a file offset lies among the objects: outside the file header and the sections the
+  // locators name.
+  bool AmongObjects(std::int64_t offset) const;
+  // Whether the object of a slot matches its check value, worked out on the first ask; an entry
+  // that names no object, or one inside another, does not.
   bool IsSound(std::size_t slot);
   // Works out the check of the object of a slot over the bytes its extent spans, once for all the
   // slots of its offset; an extent that runs into the next object's bytes fails its check.
   bool CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent);
-  // Orders the map's offsets for the checks (on the first check of a load).
-  void PlanChecks();
-  // Whether the drawing's objects carry check values: most of them match theirs. Only an object
-  // that fails its check asks, so a sound drawing never takes its objects through the check twice.
+  // Judges every entry of the map by its cheap checks and orders the offsets for the check values
+  // (on the first object read or checked in a load).
+  void JudgeEntries();
+  // JudgeEntries, once a load.
+  void EnsureJudged() {
+    if (checkSpans_.size() != map_.size()) JudgeEntries();
+  }
+  // Whether the drawing's objects carry check values: most of the objects that carry their entry's
+  // handle match theirs. Only an object that fails its check asks, so a sound drawing never takes
+  // its objects through the check twice.
   bool CarriesChecks();
+  // An entry that names an object of another handle outside every object of its own: left out
+  // (the caller counts it), or the load fails where a table entry or block header is concerned: a
+  // sound one that no entry of its own names (the map lost it), or one whose damaged bytes read as
+  // such a kind in a drawing whose objects carry check values.
+  void JudgeOtherObject(std::size_t slot);
   // Whether the object of a slot (over its extent, when known) lies in a page of the objects section
   // that failed its check value.
   bool InDamagedPage(std::size_t slot, const std::optional<ObjectExtent>& extent) const;
   // The message of a damaged table entry or block header: the objects section's page when it lies
-  // in a damaged page, else the objects section.
-  const char* DamagedObjectMessage(std::size_t slot) const;
+  // in a damaged page, else the objects section; the object map when the entry names no object of
+  // its own while the object it names is whole.
+  const char* DamagedObjectMessage(std::size_t slot);
   // Whether a handle the map does not hold may be one that its damaged block located.
   bool InMapGap(std::uint64_t handle) const {
     return mapGap_ && handle > mapGapLow_ && handle < mapGapHigh_ && !FindLocation(handle);
@@ -231,17 +256,22 @@ class TdwgReader {
   // values (a writer that leaves them out) are read without them.
   enum class Checks : std::uint8_t { Unknown, Carried, Absent };
   Checks checks_ = Checks::Unknown;
-  // For each slot of the map: the slot that holds the check of every slot of the same offset, and
-  // the offset of the next object in the file (or the image's end), which bounds its check. A
-  // damaged size cannot make one object's check run over the others, and a map that names one
-  // offset many times does not take its bytes through the check again: the bytes checked in one
-  // load are at most the drawing's.
+  // For each slot of the map that names an object (of its own handle, or of another outside every
+  // object of its own): the slot that holds the check of every slot of the same offset, and the
+  // offset of the next such object in the file (or the image's end), which bounds its check. A
+  // damaged size cannot make one object's check run over the others, a map that names one offset
+  // many times does not take its bytes through the check again, and entries that point inside
+  // objects neither bound them nor are checked: the bytes checked in one load are at most the
+  // drawing's.
   struct CheckSpan {
     std::size_t First = 0;
     std::uint64_t Limit = 0;
   };
   std::vector<CheckSpan> checkSpans_;
   std::uint64_t checkedBytes_ = 0;
+  // Where no object lies: the file header and the sections the locators name (of a rebuilt
+  // image, all but the objects).
+  std::vector<TdwgByteRange> notObjects_;
   // One block of the object map that failed its check value while the others matched theirs: the
   // objects it located were left out and counted, and their handles lie strictly between these.
   bool mapGap_ = false;
