@@ -246,5 +246,48 @@ TEST(DwgObjectMapEntries, ManyEntriesInsideObjectsCostOneEachAndKeepTheChecks) {
   EXPECT_EQ(Differences(own, expected), "");
 }
 
+// An entity of mode 0 (its owner named by handle) of a drawing made in memory: `rest` writes its
+// data, then its owner, extension dictionary and layer handles follow.
+std::string OwnedEntity(int type, std::uint64_t handle, std::uint64_t owner, std::uint64_t layer,
+                        void (*rest)(dwgsample::Bits&), void (*more)(dwgsample::Bits&) = nullptr) {
+  dwgsample::Bits e;
+  e.bs(type).rl(0).h(0, handle).bs(0);  // type, bit size, handle, no extended data
+  e.b(0).bb(owner != 0 ? 0 : 2).bl(0).b(1).bs(256).bd(1.0).bb(0).bb(0).bs(0).rc(29);
+  rest(e);
+  if (owner != 0) e.h(4, owner);
+  e.h(3, 0).h(5, layer);
+  if (more != nullptr) more(e);
+  return e.Bytes();
+}
+
+// A vertex read before its polyline, which the vertex asks for as its owner: the polyline places
+// the vertex inside itself first, then finds no owner of its own (its owner's handle names nothing
+// in the map) and goes, with the vertex in it. Both are lost and both are counted; no map entry
+// keeps the freed vertex (a line whose layer handle names it, as a damaged handle would, finds
+// nothing there), and everything else loads.
+TEST(DwgObjectMapEntries, WhatGoesWithAnObjectLeftOutIsCounted) {
+  const std::string vertex = OwnedEntity(10, 0x10, 0x11, 0, [](dwgsample::Bits& e) {
+    e.rc(0).bd3(1.0, 2.0, 0.0).bd(0.0).bd(0.0).bd(0.0).bd(0.0);  // flags, point, widths, bulge, tangent
+  });
+  const std::string polyline = OwnedEntity(
+      15, 0x11, 0x30, 0,
+      [](dwgsample::Bits& e) {
+        e.bs(0).bs(0).bd(0.0).bd(0.0).bt(0.0).bd(0.0).be(0.0, 0.0, 1.0);  // flags .. extrusion
+      },
+      [](dwgsample::Bits& e) { e.h(4, 0x10).h(4, 0x10).h(3, 0); });  // first and last vertex, end
+  const std::string line = OwnedEntity(19, 0x12, 0, 0x10, [](dwgsample::Bits& e) {
+    e.b(1).rd(0.0).dd(10.0, 0.0).rd(0.0).dd(10.0, 0.0).b(1).b(1);
+  });
+  const std::string bytes = dwgsample::Drawing(std::string(), {vertex, polyline, line}, true);
+  TsgDWGImage image;
+  std::istringstream in(bytes);
+  image.LoadFromStream(in);
+  EXPECT_EQ(image.SkippedObjects(), 2);
+  const std::vector<ModelObject> kept = dwgtest::ModelObjects(*image.Converter());
+  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const ModelObject& o) { return o.Handle == 0x12; }), 1);
+  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const ModelObject& o) { return o.Handle == 0x10 || o.Handle == 0x11; }),
+            0);
+}
+
 }  // namespace
 }  // namespace quorvi

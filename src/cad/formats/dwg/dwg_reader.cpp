@@ -927,6 +927,8 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     } else if (pending_.Finished) {
       result = pending_.Placed;
     }
+    // The owner read for this object placed it inside itself, then went with it (and counted it).
+    if (map_[slot].LeftOut) result = nullptr;
     placed = result != nullptr || placed_.count(object.get()) != 0;
   } catch (...) {
     // Other objects may hold this one's model entity by now: the load cannot go on without it.
@@ -971,7 +973,14 @@ void TdwgReader::DropUnplaced(TsgDXFEntity* entity) {
   }
   if (tree.size() > 1) {
     for (MapItem& item : map_) {
-      if (item.Read && tree.count(item.Entity) != 0) item.Entity = nullptr;
+      if (!item.Read || tree.count(item.Entity) == 0) continue;
+      // An object placed inside this one before it was to be placed itself (read first, it asked
+      // for this one as its owner) goes with it: it is lost, and counted.
+      if (item.Entity != entity) {
+        ++skipped_;
+        item.LeftOut = true;
+      }
+      item.Entity = nullptr;
     }
   }
   std::erase_if(proxies_, [&](const TsgDXFProxy* proxy) { return tree.count(proxy) != 0; });

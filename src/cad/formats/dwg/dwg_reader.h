@@ -209,7 +209,8 @@ class TdwgReader {
   TsgDXFEntity* ReadObject(std::size_t slot);
   TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
   // Frees a model object that no owner took, with what was placed inside it while it was read;
-  // no map slot and no proxy list entry keeps any of them.
+  // no map slot and no proxy list entry keeps any of them. The objects of the map placed inside it
+  // are lost with it and counted (the caller counts the object itself).
   void DropUnplaced(TsgDXFEntity* entity);
   void ReadPart(std::size_t first, std::size_t last, const std::vector<std::uint64_t>* owned);
 
