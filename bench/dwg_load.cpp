@@ -8,7 +8,8 @@
 // do not have); loading the 2000 drawing and saving it as DXF; loading a drawing of one polyline
 // of 20,000 vertices with and without bulges, and flattening such a polyline alone; loading
 // drawings of 1, 4 and 16 MB of records the model does not keep (their check values are worked out
-// all the same), and the check value alone over a megabyte.
+// all the same), and the check value alone over a megabyte; loading the 2000 drawing whose object
+// map names tens of thousands of offsets inside its objects.
 // Peak memory and page faults are the process's: run one benchmark at a time (--benchmark_filter)
 // to read peak memory; the faults of one benchmark depend on what the heap holds from the ones
 // before it.
@@ -36,6 +37,8 @@
 #include "cad/model/converter.h"
 #include "cad/model/lines_points.h"
 #include "cad/model/polylines.h"
+#include "../tests/cad/formats/dwg_model_walk.h"
+#include "../tests/tools/dwg_object_map.h"
 #include "../tests/tools/dwg_small_drawing.h"
 
 namespace {
@@ -229,6 +232,36 @@ void LoadLargeRecordsDrawing(benchmark::State& state) {
 }
 
 BENCHMARK(LoadLargeRecordsDrawing)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The 2000 drawing with its object map written anew and state.range(0) entries more, under handles
+// of their own, whose offsets are spread over its objects (nearly all inside one, as a damaged or
+// hostile map may give them): each is judged by a few reads and left out and counted. 0 is the
+// drawing itself with the map written anew.
+void LoadStrayEntries(benchmark::State& state) {
+  const auto path = SharedDir() / "fixtures" / "dwg" / "example_2000.dwg";
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError(("fixture absent: " + path.string()).c_str());
+    return;
+  }
+  const std::string bytes = dwgtest::LoadBytes(path);
+  std::vector<dwgsample::MapEntry> entries;
+  for (const auto& [handle, offset] : dwgtest::ObjectMap(bytes)) entries.push_back(dwgsample::MapEntry{handle, offset});
+  const std::string file = dwgsample::WithObjectMap(
+      bytes, dwgsample::EncodeObjectMap(dwgsample::WithStrayEntries(entries, static_cast<std::size_t>(state.range(0))), true));
+  std::int64_t skipped = 0;
+  for (auto _ : state) {
+    std::istringstream in(file);
+    TsgDWGImage image;
+    image.LoadFromStream(in);
+    skipped = image.SkippedObjects();
+    benchmark::DoNotOptimize(image.Converter());
+  }
+  state.counters["skipped"] = static_cast<double>(skipped);
+  state.counters["file_kb"] = static_cast<double>(file.size()) / 1024.0;
+  PeakMemory(state);
+}
+
+BENCHMARK(LoadStrayEntries)->Arg(0)->Arg(50000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 // The CRC of DWG objects over state.range(0) bytes, at an odd address.
 void Crc16(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../cad/formats/dwg_test_bits.h"
+#include "dwg_object_map.h"
 #include "cad/model/converter.h"
 #include "cad/model/dimension_style.h"
 
@@ -45,17 +46,6 @@ inline void EntityStart(Bits& e, int type, std::uint64_t handle) {
   e.bb(0);  // plot style by layer
   e.bs(0);
   e.rc(29);
-}
-
-// The CRC of DWG objects and object map blocks (reflected polynomial 0xA001, from 0xC0C1), one bit
-// at a time.
-inline std::uint16_t Crc(const std::string& bytes, std::size_t from, std::size_t to) {
-  unsigned crc = 0xC0C1;
-  for (std::size_t i = from; i < to; ++i) {
-    crc ^= static_cast<std::uint8_t>(bytes[i]);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001u : crc >> 1;
-  }
-  return static_cast<std::uint16_t>(crc);
 }
 
 // A section framed as the header variables and the classes are: its start sentinel, the size of
@@ -175,44 +165,12 @@ inline std::string Drawing(const std::string& classData, const std::vector<std::
       file.push_back(static_cast<char>(crc >> 8));
     }
   }
-  // The object map: blocks of (handle step, offset step) pairs, each block starting from handle 0
-  // and offset 0, then the end block. An offset step is signed: the last byte's 0x40 bit.
-  std::vector<std::size_t> located = at;
-  for (const ExtraLocation& e : extra) located.push_back(at.at(e.Object) + e.Into);
-  std::string map;
-  for (std::size_t first = 0; first < located.size();) {
-    std::string pairs;
-    std::size_t offset = 0;
-    std::size_t i = first;
-    for (; i < located.size() && pairs.size() < 1900; ++i) {
-      for (std::size_t h = i == first ? 0x10 + i : 1;; h >>= 7) {
-        pairs.push_back(static_cast<char>((h & 0x7F) | (h >= 0x80 ? 0x80 : 0)));
-        if (h < 0x80) break;
-      }
-      const bool back = located[i] < offset;
-      for (std::size_t v = back ? offset - located[i] : located[i] - offset;;) {
-        if (v < 0x40) {
-          pairs.push_back(static_cast<char>(v | (back ? 0x40 : 0)));
-          break;
-        }
-        pairs.push_back(static_cast<char>(0x80 | (v & 0x7F)));
-        v >>= 7;
-      }
-      offset = located[i];
-    }
-    const std::size_t block = map.size();
-    map.push_back(static_cast<char>((pairs.size() + 2) >> 8));
-    map.push_back(static_cast<char>(pairs.size() + 2));
-    map += pairs;
-    const std::uint16_t crc = checks ? Crc(map, block, map.size()) : 0;
-    map.push_back(static_cast<char>(crc >> 8));
-    map.push_back(static_cast<char>(crc));
-    first = i;
-  }
-  map += std::string("\0\x02", 2);
-  const std::uint16_t end = checks ? Crc(map, map.size() - 2, map.size()) : 0;
-  map.push_back(static_cast<char>(end >> 8));
-  map.push_back(static_cast<char>(end));
+  // The object map: the objects' handles and offsets, then the extra locations under the handles
+  // after theirs.
+  std::vector<MapEntry> located;
+  for (std::size_t i = 0; i < at.size(); ++i) located.push_back(MapEntry{0x10 + i, at[i]});
+  for (const ExtraLocation& e : extra) located.push_back(MapEntry{0x10 + located.size(), at.at(e.Object) + e.Into});
+  const std::string map = EncodeObjectMap(located, checks);
   locator(2, file.size(), map.size());
   file += map;
   const std::uint16_t head = Crc(file, 0, kHeadEnd);

@@ -419,9 +419,11 @@ TEST(DwgObjectChecks, AnObjectThatFailsItsCheckValueIsLeftOutAndCounted) {
 }
 
 // A map that names one large record thousands of times, or thousands of places inside it that each
-// read as an object of their own running over the rest: each offset's check value is worked out
-// once, up to the next object's offset at most, so the bytes checked stay within the drawing's and
-// a few hostile bytes of map cannot buy seconds of checking.
+// read as an object of their own running over the rest: an entry whose offset holds no object of
+// its own handle is left out and counted before anything of it is checked or read, each offset's
+// check value is worked out once, up to the next object's offset at most, and an entry that points
+// inside an object neither bounds its check nor is checked. So the bytes checked stay within the
+// drawing's, a few hostile bytes of map cannot buy seconds of checking, and the record is whole.
 TEST(DwgObjectChecks, EachOffsetIsCheckedOnceAndNeverPastTheNextObject) {
   constexpr std::size_t kRecord = 30000;  // bytes of the record's data
   constexpr std::size_t kNamed = 5000;    // the extra locations the map gives
@@ -439,9 +441,7 @@ TEST(DwgObjectChecks, EachOffsetIsCheckedOnceAndNeverPastTheNextObject) {
     const char* what;
     std::size_t into;  // the first extra location, bytes past the record's start; then every `step`
     std::size_t step;
-    bool recordSound;  // the record's own check still matches
-  } cases[] = {{"the record itself, again and again", 0, 0, true},
-               {"places inside the record", 2 + filled, 2, false}};
+  } cases[] = {{"the record itself, again and again", 0, 0}, {"places inside the record", 2 + filled, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<dwgsample::ExtraLocation> extra;
@@ -452,21 +452,15 @@ TEST(DwgObjectChecks, EachOffsetIsCheckedOnceAndNeverPastTheNextObject) {
     std::istringstream in(bytes);
     TdwgReader reader(converter, in);
     reader.SetVersion(acR2000);
-    try {
-      reader.ReadFile();
-    } catch (const EdwgError& e) {
-      // Inner places read as whatever their bytes make; failing is no harm, running long would be.
-      EXPECT_FALSE(c.recordSound) << e.what();
-    }
+    reader.ReadFile();
     converter.SetLoading(false, nullptr);
     EXPECT_LE(reader.CheckedBytes(), bytes.size());
-    EXPECT_GE(reader.CheckedBytes(), c.recordSound ? kRecord : 0);
+    EXPECT_GE(reader.CheckedBytes(), kRecord);
     ASSERT_EQ(reader.MapCount(), 2 + kNamed);
-    EXPECT_EQ(reader.SoundObjects(), c.recordSound ? 2 + kNamed : 1);
-    // The record is read once; the handles that name it again are left out and counted.
-    if (c.recordSound) {
-      EXPECT_EQ(reader.SkippedObjects(), static_cast<std::int64_t>(kNamed));
-    }
+    // The line and the record are the map's objects; the other handles name none of their own.
+    EXPECT_EQ(reader.SoundObjects(), 2u);
+    EXPECT_EQ(reader.SkippedObjects(), static_cast<std::int64_t>(kNamed));
+    EXPECT_EQ(converter.GetLayout(0)->GetPaperSpaceBlock()->GetCount(), 1);
   }
 }
 

@@ -520,6 +520,26 @@ TEST(DwgSectionChecks, A2007PageOtherThanTheMapStatesFailsTheLoad) {
   EXPECT_EQ(message, "DWG template section page is corrupted");
 }
 
+// One bit of an objects data page of the public 2004 example (found by a denser sweep of its pages)
+// changes how the page decompresses, so that an entry of the object map points at a whole object
+// of another handle: read under the entry's handle it changed a text and lost three objects, where
+// the load said it left out 16 of them. The page's sum tells the damage, and the object's own handle
+// tells the entry names another object: the load fails naming the objects section's page.
+TEST(DwgSectionChecks, ADamagedPageThatMovesAnObjectUnderAnotherEntryFailsTheLoad) {
+  const fs::path path = kDwgDir / "example_2004.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "fixture absent: " << path;
+  std::string bytes = LoadBytes(path);
+  std::string message;
+  Load whole = LoadCopy(bytes, message);
+  ASSERT_EQ(message, "");
+  const Span page = Parts(bytes).at("objects page 3");
+  ASSERT_LT(12400u, page.size);
+  bytes[page.offset + 12400] ^= 0x10;
+  std::string detail;
+  EXPECT_EQ(Judge(whole, bytes, detail), Outcome::Failed) << detail;
+  EXPECT_EQ(detail, "DWG objects section page is corrupted");
+}
+
 // --- sweeps
 
 // Each damaged load of a large drawing costs as much as the intact one while the damage is not

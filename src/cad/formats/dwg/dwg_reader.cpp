@@ -172,12 +172,17 @@ void TdwgReader::ReadHeader() {
   if (!present[0] || !present[1] || !present[2] || (DwgNeedsRebuild(version_) && !present[3])) {
     throw EdwgError(kDwgHeaderCorrupted);
   }
+  notObjects_.push_back(TdwgByteRange{
+      0, DwgNeedsRebuild(version_) ? kDwgImageHeaderSize : kDwgLocatorOffset + 9 * static_cast<std::uint64_t>(count) + 2 + 16});
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint8_t* loc = locators + static_cast<std::size_t>(i) * 9;
     const std::int64_t offset = LoadLE32(loc + 1);
     const std::int64_t size = LoadLE32(loc + 5);
     // An empty locator places no section (a rebuilt image leaves the slot of a missing one zero).
     if (size == 0) continue;
+    if (!DwgNeedsRebuild(version_) || loc[0] != dsObjects) {
+      notObjects_.push_back(TdwgByteRange{static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(size)});
+    }
     switch (loc[0]) {
       case 0: ReadHeadVars(offset, size); break;
       case 1: ReadClasses(offset, size); break;
@@ -390,12 +395,15 @@ void TdwgReader::ReadObjMap(std::int64_t offset, std::int64_t size) {
                   items.begin() + static_cast<std::ptrdiff_t>(bad->Last));
     }
   }
-  // Sorted by handle; of two pairs for one handle the later one counts.
-  std::stable_sort(items.begin(), items.end(), [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
+  // Sorted by handle; of two pairs for one handle the later one counts. Writers give the pairs in
+  // handle order, so they are sorted only when they are not. The map is built anew from them: a map
+  // taken over as read (or read at its size) moves the point where the allocator gives the heap back
+  // at the end of a load, and repeated loads of a large drawing took up to twice the fresh pages.
+  const auto byHandle = [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; };
+  if (!std::is_sorted(items.begin(), items.end(), byHandle)) std::stable_sort(items.begin(), items.end(), byHandle);
   std::vector<MapItem> merged;
   merged.reserve(items.size() + map_.size());
-  std::merge(map_.begin(), map_.end(), items.begin(), items.end(), std::back_inserter(merged),
-             [](const MapItem& a, const MapItem& b) { return a.Handle < b.Handle; });
+  std::merge(map_.begin(), map_.end(), items.begin(), items.end(), std::back_inserter(merged), byHandle);
   map_.clear();
   for (MapItem& item : merged) {
     if (!map_.empty() && map_.back().Handle == item.Handle) {
@@ -448,8 +456,18 @@ bool TdwgReader::InDamagedPage(std::size_t slot, const std::optional<ObjectExten
   });
 }
 
-const char* TdwgReader::DamagedObjectMessage(std::size_t slot) const {
-  return InDamagedPage(slot, FindObjectExtent(map_[slot].Offset)) ? kDwgObjectsPageCorrupted : kDwgObjectsCorrupted;
+const char* TdwgReader::DamagedObjectMessage(std::size_t slot) {
+  const MapItem& item = map_[slot];
+  const std::optional<ObjectExtent> extent = FindObjectExtent(item.Offset);
+  if (InDamagedPage(slot, extent)) return kDwgObjectsPageCorrupted;
+  switch (item.Judged) {
+    // An entry that points inside another object, or outside the objects, is the map's damage; one
+    // that names a whole object of another handle too.
+    case MapItem::Entry::Inside: return kDwgObjectMapCorrupted;
+    case MapItem::Entry::NoObject: return AmongObjects(item.Offset) ? kDwgObjectsCorrupted : kDwgObjectMapCorrupted;
+    case MapItem::Entry::OtherObject: return IsSound(slot) ? kDwgObjectMapCorrupted : kDwgObjectsCorrupted;
+    default: return kDwgObjectsCorrupted;
+  }
 }
 
 TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t handle) {
@@ -463,9 +481,11 @@ TsgDXFEntity* TdwgReader::ObjByHandle(const TsgClassInfo* cls, std::uint64_t han
   if (!map_[*slot].Read) ReadObject(*slot);
   TsgDXFEntity* entity = map_[*slot].Read && !map_[*slot].Busy ? map_[*slot].Entity : nullptr;
   if (entity == nullptr) {
-    // A table entry or block asked for by handle whose object failed its check value: whatever
-    // its damaged type reads as, the object that asks for it cannot be read as it was.
-    if (cls != nullptr && IsTableClass(*cls) && !IsSound(*slot) && CarriesChecks()) {
+    // A table entry or block asked for by handle whose entry names no object of its own, or whose
+    // object failed its check value: whatever its damaged type reads as, the object that asks for
+    // it cannot be read as it was.
+    if (cls != nullptr && IsTableClass(*cls) &&
+        (map_[*slot].Judged != MapItem::Entry::Own || (!IsSound(*slot) && CarriesChecks()))) {
       throw EdwgError(DamagedObjectMessage(*slot));
     }
     return nullptr;
@@ -502,12 +522,41 @@ std::optional<TdwgReader::ObjectExtent> TdwgReader::FindObjectExtent(std::int64_
   }
 }
 
-void TdwgReader::PlanChecks() {
+std::optional<std::uint64_t> TdwgReader::OwnHandle(const ObjectExtent& extent) const {
+  try {
+    TdwgBitCursor cursor(image_, imageSize_, extent.DataStart);
+    if (version_ >= acR2010) {
+      ReadObjectType(cursor);
+    } else {
+      ReadBitShort(cursor);
+    }
+    // The size of the object's data in bits, from 2000 to 2007.
+    if (version_ >= acR2000 && version_ <= acR2007) SkipBits(cursor, 32);
+    int code = 0;
+    const std::uint64_t handle = ReadHandle(cursor, code, nullptr, 0);
+    // Its data ends where its handle stream starts (2010), else with the object.
+    if (cursor.Position() > extent.DataStart + extent.Size * 8 - extent.HandleBits) return std::nullopt;
+    return handle;
+  } catch (const EdwgError&) {
+    return std::nullopt;
+  }
+}
+
+bool TdwgReader::AmongObjects(std::int64_t offset) const {
+  if (offset <= 0 || static_cast<std::uint64_t>(offset) >= imageSize_) return false;
+  const auto at = static_cast<std::uint64_t>(offset);
+  return std::none_of(notObjects_.begin(), notObjects_.end(), [&](const TdwgByteRange& range) {
+    return at >= range.Offset && at - range.Offset < range.Size;
+  });
+}
+
+void TdwgReader::JudgeEntries() {
   // Slots are kept in 32 bits; a map of more entries than that would need gigabytes of map bytes.
   if (map_.size() >= kNoSlot) throw EdwgError(kDwgObjectMapCorrupted);
   const auto count = static_cast<std::uint32_t>(map_.size());
   // The slots in file order, of one offset in slot order. Writers put the objects in handle order
-  // as a rule, so the map is often in file order already and needs no order of its own.
+  // as a rule, so the map is often in file order already and needs no order of its own; the order
+  // is four bytes an entry, freed before the first object is read.
   std::vector<std::uint32_t> order;
   const auto descends = [&](const MapItem& a, const MapItem& b) { return b.Offset < a.Offset; };
   if (std::adjacent_find(map_.begin(), map_.end(), descends) != map_.end()) {
@@ -518,33 +567,67 @@ void TdwgReader::PlanChecks() {
     });
   }
   const auto at = [&](std::uint32_t k) { return order.empty() ? k : order[k]; };
+  // Each offset by the checks that cost a few bytes: where it lies, the extent the object there
+  // states, the handle it carries. They are the same for every entry of the offset, so a map that
+  // names one offset many times, or many offsets that hold no object of their own, costs a few
+  // reads per offset, and nothing of an object's data is parsed before its entry is judged.
+  std::uint64_t ownEnd = 0;           // past the check value of the last object of its own handle
+  std::uint32_t lastFirst = kNoSlot;  // the slot that holds the check of the last offset planned
   for (std::uint32_t k = 0; k < count;) {
-    const std::uint32_t first = at(k);
-    map_[first].Shared = false;
+    const std::int64_t offset = map_[at(k)].Offset;
     std::uint32_t next = k + 1;
-    for (; next < count && map_[at(next)].Offset == map_[first].Offset; ++next) {
-      map_[at(next)].Shared = true;
-      map_[at(next)].Span = first;
+    while (next < count && map_[at(next)].Offset == offset) ++next;
+    std::optional<ObjectExtent> extent;
+    std::optional<std::uint64_t> handle;
+    if (AmongObjects(offset)) extent = FindObjectExtent(offset);
+    if (extent) handle = OwnHandle(*extent);
+    bool own = false;
+    for (std::uint32_t i = k; i < next && handle; ++i) own = own || map_[at(i)].Handle == *handle;
+    // An entry of another handle at an object of its own handle, or inside one, is a stray: it
+    // costs that one entry, and neither bounds nor takes the object's check.
+    const bool inside = handle && !own && static_cast<std::uint64_t>(offset) < ownEnd;
+    if (own) ownEnd = extent->End + 2;
+    std::uint32_t first = kNoSlot;
+    for (std::uint32_t i = k; i < next; ++i) {
+      MapItem& item = map_[at(i)];
+      item.Shared = false;
+      if (!handle) {
+        item.Judged = MapItem::Entry::NoObject;
+      } else if (item.Handle == *handle) {
+        item.Judged = MapItem::Entry::Own;
+      } else {
+        item.Judged = own || inside ? MapItem::Entry::Inside : MapItem::Entry::OtherObject;
+      }
+      if (item.Judged != MapItem::Entry::Own && item.Judged != MapItem::Entry::OtherObject) continue;
+      if (first == kNoSlot) {
+        first = at(i);
+        if (lastFirst != kNoSlot) map_[lastFirst].Span = first;
+        lastFirst = first;
+        item.Span = kNoSlot;
+      } else {
+        item.Shared = true;
+        item.Span = first;
+      }
     }
-    map_[first].Span = next < count ? at(next) : kNoSlot;
     k = next;
   }
-  plannedSlots_ = map_.size();
-}
-
-std::size_t TdwgReader::CheckFirst(std::size_t slot) {
-  if (plannedSlots_ != map_.size()) PlanChecks();
-  return map_[slot].Shared ? map_[slot].Span : slot;
+  judgedSlots_ = map_.size();
 }
 
 std::uint64_t TdwgReader::CheckLimit(std::size_t first) const {
-  // The next object's offset; one the map puts before the drawing or beyond it bounds nothing.
+  // The offset of the next object in the file that an entry names, or the image's end.
   const std::uint32_t next = map_[first].Span;
   if (next == kNoSlot || map_[next].Offset <= 0) return imageSize_;
   return std::min<std::uint64_t>(static_cast<std::uint64_t>(map_[next].Offset), imageSize_);
 }
 
 bool TdwgReader::CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent) {
+  EnsureJudged();
+  const MapItem::Entry judged = map_[slot].Judged;
+  if (judged != MapItem::Entry::Own && judged != MapItem::Entry::OtherObject) {
+    map_[slot].Checked = MapItem::Check::Failed;
+    return false;
+  }
   const std::size_t holder = CheckFirst(slot);
   MapItem::Check& checked = map_[holder].Checked;
   if (checked == MapItem::Check::Unknown) {
@@ -573,19 +656,22 @@ bool TdwgReader::IsSound(std::size_t slot) {
 
 bool TdwgReader::CarriesChecks() {
   if (checks_ != Checks::Unknown) return checks_ == Checks::Carried;
-  // The objects of a page that failed its own check value say nothing of the writer: where others
-  // lie outside such pages, those decide.
+  EnsureJudged();
+  // Only objects that carry their entry's handle tell of the writer: entries that name no object of
+  // their own, however many, cannot turn the checks off. The objects of a page that failed its own
+  // check value say nothing of the writer either: where others lie outside such pages, those decide.
   std::size_t counted = 0;
   std::size_t sound = 0;
+  const auto own = [&](std::size_t slot) { return map_[slot].Judged == MapItem::Entry::Own; };
   if (!damagedPages_.empty()) {
     for (std::size_t slot = 0; slot < map_.size(); ++slot) {
-      if (InDamagedPage(slot, std::nullopt)) continue;
+      if (!own(slot) || InDamagedPage(slot, std::nullopt)) continue;
       ++counted;
       sound += IsSound(slot) ? 1 : 0;
     }
   }
   if (counted == 0) {
-    counted = map_.size();
+    for (std::size_t slot = 0; slot < map_.size(); ++slot) counted += own(slot) ? 1 : 0;
     sound = SoundObjects();
   }
   checks_ = sound * 2 > counted ? Checks::Carried : Checks::Absent;
@@ -593,15 +679,47 @@ bool TdwgReader::CarriesChecks() {
 }
 
 std::size_t TdwgReader::SoundObjects() {
+  EnsureJudged();
   std::size_t sound = 0;
-  for (std::size_t slot = 0; slot < map_.size(); ++slot) sound += IsSound(slot) ? 1 : 0;
+  for (std::size_t slot = 0; slot < map_.size(); ++slot) {
+    sound += map_[slot].Judged == MapItem::Entry::Own && IsSound(slot) ? 1 : 0;
+  }
   return sound;
 }
 
 bool TdwgReader::FailedCheck(std::uint64_t handle) {
   const std::optional<std::size_t> slot = FindLocation(handle);
   if (!slot) return InMapGap(handle);
-  return !IsSound(*slot) && CarriesChecks();
+  EnsureJudged();
+  return map_[*slot].Judged != MapItem::Entry::Own || (!IsSound(*slot) && CarriesChecks());
+}
+
+void TdwgReader::JudgeOtherObject(std::size_t slot) {
+  const std::optional<ObjectExtent> extent = FindObjectExtent(map_[slot].Offset);
+  if (!extent) return;
+  int code = 0;
+  try {
+    TdwgBitCursor cursor(image_, imageSize_, extent->DataStart);
+    code = VarCode(version_ >= acR2010 ? ReadObjectType(cursor) : static_cast<std::uint16_t>(ReadBitShort(cursor)));
+  } catch (const EdwgError&) {
+    return;
+  }
+  if (IsSound(slot)) {
+    // A whole object that its own handle's entry does not name (the map's entries were swapped, or
+    // its own was lost): a table entry or block header is gone from the drawing.
+    const std::optional<std::uint64_t> handle = OwnHandle(*extent);
+    const std::optional<std::size_t> own = handle ? FindLocation(*handle) : std::nullopt;
+    if (DwgTableKind(code) && !(own && map_[*own].Judged == MapItem::Entry::Own)) {
+      throw EdwgError(InDamagedPage(slot, extent) ? kDwgObjectsPageCorrupted : kDwgObjectMapCorrupted);
+    }
+    return;
+  }
+  // A damaged object whose handle was damaged too, taken as a damaged object is.
+  if (CarriesChecks()) {
+    if (DwgTableKind(code)) throw EdwgError(InDamagedPage(slot, extent) ? kDwgObjectsPageCorrupted : kDwgObjectsCorrupted);
+  } else if (InDamagedPage(slot, extent)) {
+    throw EdwgError(kDwgObjectsPageCorrupted);
+  }
 }
 
 void TdwgReader::ReadObjects() {
@@ -692,17 +810,24 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
   // A chain of objects read inside one another deeper than any drawing builds is corrupt; it must
   // not exhaust the stack.
   if (depth_ >= kMaxObjectDepth) return skip();
-  // An object cut off by the end of the file, or one without any data, is damaged.
+  // Every object carries its own handle, so an entry is judged by its cheap checks before any of
+  // its object's data is read. One that names no object of its own (outside the objects, cut off
+  // by the end of the file, without any data, or of another handle) is a damaged entry, left out
+  // and counted, or fails the load where a table entry or block header is concerned. So an object
+  // is read only under its own handle, once, however many entries name it.
+  EnsureJudged();
+  switch (map_[slot].Judged) {
+    case MapItem::Entry::Own: break;
+    case MapItem::Entry::OtherObject:
+      JudgeOtherObject(slot);
+      return skip();
+    default: return skip();
+  }
   // The object's check value is worked out here, over the bytes its extent spans, once.
   const std::optional<ObjectExtent> extent = FindObjectExtent(offset);
   const bool sound = map_[slot].Checked == MapItem::Check::Unknown ? CheckObject(slot, extent)
                                                                    : map_[slot].Checked == MapItem::Check::Sound;
   if (!extent) return skip();
-  // A map that names one offset under several handles is damaged: the object there is read once,
-  // through the first of them to be read, and the others are left out and counted. Read again for
-  // each, a few bytes of map would make one large object be read, and kept, thousands of times.
-  const std::size_t first = CheckFirst(slot);
-  if (map_[first].Taken) return skip();
 
   // Reads are bounded by the image, not by the object: some kinds pass over fixed-size areas that
   // well-formed drawings store shorter, and their texts and handles come from their own streams.
@@ -746,7 +871,6 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     delete object->Entity;
     return nullptr;
   }
-  map_[first].Taken = true;
   progressCounter_ += 2;
   DoProgress(1);
   if (object == nullptr) return sound ? settle(nullptr) : skip();
@@ -816,6 +940,8 @@ TsgDXFEntity* TdwgReader::ReadObject(std::size_t slot) {
     } else if (pending_.Finished) {
       result = pending_.Placed;
     }
+    // The owner read for this object placed it inside itself, then went with it (and counted it).
+    if (map_[slot].LeftOut) result = nullptr;
     placed = result != nullptr || placed_.count(object.get()) != 0;
   } catch (...) {
     // Other objects may hold this one's model entity by now: the load cannot go on without it.
@@ -860,7 +986,14 @@ void TdwgReader::DropUnplaced(TsgDXFEntity* entity) {
   }
   if (tree.size() > 1) {
     for (MapItem& item : map_) {
-      if (item.Read && tree.count(item.Entity) != 0) item.Entity = nullptr;
+      if (!item.Read || tree.count(item.Entity) == 0) continue;
+      // An object placed inside this one before it was to be placed itself (read first, it asked
+      // for this one as its owner) goes with it: it is lost, and counted.
+      if (item.Entity != entity) {
+        ++skipped_;
+        item.LeftOut = true;
+      }
+      item.Entity = nullptr;
     }
   }
   std::erase_if(proxies_, [&](const TsgDXFProxy* proxy) { return tree.count(proxy) != 0; });

@@ -75,13 +75,15 @@ class TdwgReader {
   std::int32_t MeasurementFlag() const { return converter_->HeadVar().Measurement; }
   // The objects of the map whose data could not be read (damaged or cut off) and were left out.
   std::int64_t SkippedObjects() const { return skipped_; }
-  // The objects of the map whose bytes match their check values.
+  // The objects of the map that carry their entry's handle and whose bytes match their check
+  // values.
   std::size_t SoundObjects();
   // The bytes taken through the objects' check values so far: each offset's once, up to the next
   // object's at most, so never more than the drawing holds.
   std::uint64_t CheckedBytes() const { return checkedBytes_; }
-  // Whether the object of a handle failed its check value in a drawing whose objects carry them, or
-  // may be one that a damaged object map block located.
+  // Whether the object of a handle failed its check value in a drawing whose objects carry them,
+  // its map entry names no object of its own, or it may be one that a damaged object map block
+  // located.
   bool FailedCheck(std::uint64_t handle);
   // Notes an object the file puts on a sheet (a layout, or its space block): a sheet that ends the
   // load empty while such an object was left out is counted as left out too, since the model
@@ -124,10 +126,11 @@ class TdwgReader {
     std::uint64_t Handle = 0;
     std::int64_t Offset = 0;        // > 0 while unread
     TsgDXFEntity* Entity = nullptr;  // the model object once read (owned by the model)
-    // Set when the checks are planned (PlanChecks). Of the first slot of an offset: the first slot
-    // of the next offset in the file, whose object bounds this one's check (kNoSlot: none, the
-    // image's end does). Of a slot that names an offset an earlier slot also names (Shared): that
-    // slot, which holds the check of all of them.
+    // Set when the entries are judged (JudgeEntries), of an entry that names an object (Own or
+    // OtherObject). Of the first such slot of an offset: the first such slot of the next offset in
+    // the file, whose object bounds this one's check (kNoSlot: none, the image's end does). Of a
+    // slot that names an offset an earlier slot also names (Shared): that slot, which holds the
+    // check of all of them.
     std::uint32_t Span = 0;
     // Whether the object's bytes, from its size on, match the check value that follows them (not
     // when its extent cannot be found): worked out where the object is read, or on the first ask.
@@ -139,16 +142,21 @@ class TdwgReader {
     bool Busy : 1 = false;
     // Left out of the drawing for damage, and counted.
     bool LeftOut : 1 = false;
-    // Of the first slot of an offset: the object there has been read through one of the slots
-    // that name it.
-    bool Taken : 1 = false;
     // Names an offset an earlier slot also names: Span is that slot.
     bool Shared : 1 = false;
+    // What the entry's cheap checks find before any of the object's data is read: an object of
+    // the entry's own handle (Own), or no object at all: the offset lies outside the objects, or no
+    // extent or handle can be read there (NoObject); an object of another handle at the offset of
+    // one of its own or inside it, where a stray entry points (Inside); an object of another handle
+    // outside every object of its own (OtherObject), where the entry or the object is damaged (its
+    // check value tells which).
+    enum class Entry : std::uint8_t { Unjudged, Own, NoObject, Inside, OtherObject };
+    Entry Judged : 3 = Entry::Unjudged;
   };
-  // The plan of the checks lives in the entries themselves, which it does not make larger. A plan
-  // kept apart, words per entry for the whole load, raises the heap's top by as much on every load:
-  // past the allocator's trim threshold, each load of a drawing gave its memory back to the system
-  // at its end and took it again, zeroed page by page, at the next.
+  // The verdict and the plan of the checks live in the entries themselves, which they do not make
+  // larger. A plan kept apart, words per entry for the whole load, raises the heap's top by as much
+  // on every load: past the allocator's trim threshold, each load of a drawing gave its memory back
+  // to the system at its end and took it again, zeroed page by page, at the next.
   static_assert(sizeof(MapItem) <= 4 * sizeof(std::uint64_t), "a map entry stays four words");
   static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
   // Where an object's parts lie: its size in bytes, the bit after the size, the size of its handle
@@ -175,26 +183,44 @@ class TdwgReader {
   // The extent of the object at a file offset; none when its size is 0, cannot be read, or puts
   // its data beyond the image.
   std::optional<ObjectExtent> FindObjectExtent(std::int64_t offset) const;
-  // Whether the object of a slot matches its check value, worked out on the first ask.
+  // The handle an object carries at the start of its data; none when it cannot be read there.
+  std::optional<std::uint64_t> OwnHandle(const ObjectExtent& extent) const;
+  // Whether a file offset lies among the objects: outside the file header and the sections the
+  // locators name.
+  bool AmongObjects(std::int64_t offset) const;
+  // Whether the object of a slot matches its check value, worked out on the first ask; an entry
+  // that names no object, or one inside another, does not.
   bool IsSound(std::size_t slot);
   // Works out the check of the object of a slot over the bytes its extent spans, once for all the
   // slots of its offset; an extent that runs into the next object's bytes fails its check.
   bool CheckObject(std::size_t slot, const std::optional<ObjectExtent>& extent);
-  // Orders the map's offsets for the checks (on the first check of a load, and again when the map
-  // has changed since).
-  void PlanChecks();
-  // The slot that holds the check of a slot's offset, and the offset its check may not reach.
-  std::size_t CheckFirst(std::size_t slot);
+  // Judges every entry of the map by its cheap checks and plans the check values in the entries
+  // (on the first object read or checked in a load, and again when the map has changed since).
+  void JudgeEntries();
+  // JudgeEntries, unless the map as it is has been judged.
+  void EnsureJudged() {
+    if (judgedSlots_ != map_.size()) JudgeEntries();
+  }
+  // The slot that holds the check of a slot's offset, and the offset its check may not reach (of
+  // an entry that names an object, once judged).
+  std::size_t CheckFirst(std::size_t slot) const { return map_[slot].Shared ? map_[slot].Span : slot; }
   std::uint64_t CheckLimit(std::size_t first) const;
-  // Whether the drawing's objects carry check values: most of them match theirs. Only an object
-  // that fails its check asks, so a sound drawing never takes its objects through the check twice.
+  // Whether the drawing's objects carry check values: most of the objects that carry their entry's
+  // handle match theirs. Only an object that fails its check asks, so a sound drawing never takes
+  // its objects through the check twice.
   bool CarriesChecks();
+  // An entry that names an object of another handle outside every object of its own: left out
+  // (the caller counts it), or the load fails where a table entry or block header is concerned: a
+  // sound one that no entry of its own names (the map lost it), or one whose damaged bytes read as
+  // such a kind in a drawing whose objects carry check values.
+  void JudgeOtherObject(std::size_t slot);
   // Whether the object of a slot (over its extent, when known) lies in a page of the objects section
   // that failed its check value.
   bool InDamagedPage(std::size_t slot, const std::optional<ObjectExtent>& extent) const;
   // The message of a damaged table entry or block header: the objects section's page when it lies
-  // in a damaged page, else the objects section.
-  const char* DamagedObjectMessage(std::size_t slot) const;
+  // in a damaged page, else the objects section; the object map when the entry names no object of
+  // its own while the object it names is whole.
+  const char* DamagedObjectMessage(std::size_t slot);
   // Whether a handle the map does not hold may be one that its damaged block located.
   bool InMapGap(std::uint64_t handle) const {
     return mapGap_ && handle > mapGapLow_ && handle < mapGapHigh_ && !FindLocation(handle);
@@ -202,7 +228,8 @@ class TdwgReader {
   TsgDXFEntity* ReadObject(std::size_t slot);
   TsgDXFEntity* FinishObject(TdwgObject* object, TsgDXFEntity* owner);
   // Frees a model object that no owner took, with what was placed inside it while it was read;
-  // no map slot and no proxy list entry keeps any of them.
+  // no map slot and no proxy list entry keeps any of them. The objects of the map placed inside it
+  // are lost with it and counted (the caller counts the object itself).
   void DropUnplaced(TsgDXFEntity* entity);
   void ReadPart(std::size_t first, std::size_t last, const std::vector<std::uint64_t>* owned);
 
@@ -249,13 +276,18 @@ class TdwgReader {
   // values (a writer that leaves them out) are read without them.
   enum class Checks : std::uint8_t { Unknown, Carried, Absent };
   Checks checks_ = Checks::Unknown;
-  // The map's size when the checks were planned (0: not yet). Each slot's check shares the slot of
-  // every slot of the same offset and is bounded by the next object in the file (or the image's
-  // end): a damaged size cannot make one object's check run over the others, and a map that names
-  // one offset many times does not take its bytes through the check again, so the bytes checked in
-  // one load are at most the drawing's.
-  std::size_t plannedSlots_ = 0;
+  // The map's size when its entries were judged and the checks planned (0: not yet). Each entry
+  // that names an object (of its own handle, or of another outside every object of its own) shares
+  // the check of every such entry of the same offset, bounded by the next such object in the file
+  // (or the image's end): a damaged size cannot make one object's check run over the others, a map
+  // that names one offset many times does not take its bytes through the check again, and entries
+  // that point inside objects neither bound them nor are checked, so the bytes checked in one load
+  // are at most the drawing's.
+  std::size_t judgedSlots_ = 0;
   std::uint64_t checkedBytes_ = 0;
+  // Where no object lies: the file header and the sections the locators name (of a rebuilt
+  // image, all but the objects).
+  std::vector<TdwgByteRange> notObjects_;
   // One block of the object map that failed its check value while the others matched theirs: the
   // objects it located were left out and counted, and their handles lie strictly between these.
   bool mapGap_ = false;
