@@ -167,7 +167,7 @@ TEST(DwgObjectMapEntries, EntriesThatTradeOffsetsAreDamagedEntries) {
 
 // One entry more, under a handle of its own, whose offset falls inside an object: inside a table
 // record (the first layer, a few bytes in and halfway), or one such entry inside every object of
-// the drawing. Each costs that one entry, left out and counted; the object it points into, a table
+// the drawing, or one at and one inside each, the map's last object first. Each costs that one entry, left out and counted; the object it points into, a table
 // record too, loads as it is, and so does everything else.
 TEST(DwgObjectMapEntries, AStrayEntryCostsOneObject) {
   if (!fs::exists(kExample2000)) GTEST_SKIP() << "fixture absent: " << kExample2000;
@@ -188,6 +188,16 @@ TEST(DwgObjectMapEntries, AStrayEntryCostsOneObject) {
       {"inside every object", [&] {
          std::vector<MapEntry> strays;
          for (const MapEntry& e : d.entries) strays.push_back(MapEntry{next + strays.size(), e.Offset + 6});
+         return strays;
+       }()},
+      // The map out of file order in as many runs as the drawing has objects, each run an offset
+      // the map names twice and a place inside its object.
+      {"at and inside every object, the last first", [&] {
+         std::vector<MapEntry> strays;
+         for (auto e = d.entries.rbegin(); e != d.entries.rend(); ++e) {
+           strays.push_back(MapEntry{next + strays.size(), e->Offset});
+           strays.push_back(MapEntry{next + strays.size(), e->Offset + 6});
+         }
          return strays;
        }()},
   };

@@ -562,9 +562,25 @@ void TdwgReader::JudgeEntries() {
   if (std::adjacent_find(map_.begin(), map_.end(), descends) != map_.end()) {
     order.resize(count);
     for (std::uint32_t slot = 0; slot < count; ++slot) order[slot] = slot;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return map_[a].Offset != map_[b].Offset ? map_[a].Offset < map_[b].Offset : a < b;
-    });
+    // Otherwise the map is made of a few runs in file order (objects a writer added or moved later,
+    // or entries a damaged map adds), so neighbouring runs are merged until one is left: a pass
+    // over the map per halving of the runs. The merge keeps slot order within an offset.
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return map_[a].Offset < map_[b].Offset; };
+    const auto runEnd = [&](std::size_t from) {
+      std::size_t to = from + 1;
+      while (to < count && !before(order[to], order[to - 1])) ++to;
+      return to;
+    };
+    while (runEnd(0) < count) {
+      for (std::size_t first = 0; first < count;) {
+        const std::size_t middle = runEnd(first);
+        if (middle == count) break;
+        const std::size_t last = runEnd(middle);
+        std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(first), order.begin() + static_cast<std::ptrdiff_t>(middle),
+                           order.begin() + static_cast<std::ptrdiff_t>(last), before);
+        first = last;
+      }
+    }
   }
   const auto at = [&](std::uint32_t k) { return order.empty() ? k : order[k]; };
   // Each offset by the checks that cost a few bytes: where it lies, the extent the object there
