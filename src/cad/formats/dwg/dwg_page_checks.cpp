@@ -35,26 +35,6 @@ std::uint32_t DwgCrc32(const std::uint8_t* data, std::size_t size) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size) {
-  // 0x15B0 bytes is the longest run whose sums cannot overflow 32 bits before they are folded.
-  constexpr std::size_t kRun = 0x15B0;
-  constexpr std::uint32_t kModulus = 0xFFF1;
-  std::uint32_t low = seed & 0xFFFFu;
-  std::uint32_t high = seed >> 16;
-  while (size != 0) {
-    const std::size_t run = std::min(size, kRun);
-    for (std::size_t i = 0; i < run; ++i) {
-      low += data[i];
-      high += low;
-    }
-    low %= kModulus;
-    high %= kModulus;
-    data += run;
-    size -= run;
-  }
-  return high << 16 | (low & 0xFFFFu);
-}
-
 namespace {
 
 // A group of eight bytes loaded as they lie, turned into the order the 2007 check values take
@@ -64,8 +44,11 @@ inline std::uint64_t InTakenOrder(std::uint64_t group) {
   return (group & 0x0000FFFF0000FFFFull) << 16 | ((group >> 16) & 0x0000FFFF0000FFFFull);
 }
 
-// Where each byte of a group is taken: byte k of the group is the pos[k]-th taken.
-constexpr std::uint32_t kTakenPosition[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+// Where each byte of a group of eight is taken: byte k of the group is the pos[k]-th taken. The
+// 2004 sum takes the bytes as they lie; the 2007 checks take the group's words from the last.
+using TakenPositions = std::array<std::uint32_t, 8>;
+constexpr TakenPositions kAsTheyLie = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr TakenPositions kIn2007Order = {6, 7, 4, 5, 2, 3, 0, 1};
 
 // Calls `take` with each of the last `size` bytes (fewer than eight) in the order of the 2007
 // check values: four or more as two words from the second to the first, the rest as they are.
@@ -130,7 +113,8 @@ constexpr std::size_t kRunGroups = 0x15B0 / 8;
 // The plain form, one group at a time: eight lanes keep the total of their byte and the running
 // total of those totals (each byte weighed by the number of groups from its own to the run's end),
 // and the place within a group is taken off at the end.
-void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, const TakenPositions& pos, std::uint32_t& low,
+                     std::uint32_t& high) {
   while (groups != 0) {
     const std::size_t n = std::min(groups, kRunGroups);
     std::uint32_t lane[8] = {};
@@ -145,7 +129,7 @@ void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t
     std::uint64_t weighed = 0;
     for (std::size_t k = 0; k < 8; ++k) {
       total += lane[k];
-      weighed += 8 * static_cast<std::uint64_t>(running[k]) - kTakenPosition[k] * static_cast<std::uint64_t>(lane[k]);
+      weighed += 8 * static_cast<std::uint64_t>(running[k]) - pos[k] * static_cast<std::uint64_t>(lane[k]);
     }
     const std::uint64_t bytes = 8 * static_cast<std::uint64_t>(n);
     high = static_cast<std::uint32_t>((high + bytes * low + weighed) % kSumModulus);
@@ -161,12 +145,17 @@ void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t
 // differences, and their bytes weighed by their place from the pair's end (16 less the place each
 // is taken in) by two multiply-adds of 16-bit halves. Each pair adds 16 times the total before it
 // to the high sum; an odd last group is taken by the plain form.
-void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, const TakenPositions& pos, std::uint32_t& low,
+                   std::uint32_t& high) {
   const __m128i zero = _mm_setzero_si128();
   // Byte k of a group is taken pos[k]-th: weight 16 - pos[k] in the first group, 8 - pos[k] in
   // the second, as 16-bit words.
-  const __m128i first_weights = _mm_setr_epi16(10, 9, 12, 11, 14, 13, 16, 15);
-  const __m128i second_weights = _mm_setr_epi16(2, 1, 4, 3, 6, 5, 8, 7);
+  const auto weights = [&](int from) {
+    const auto w = [&](std::size_t k) { return static_cast<short>(from - static_cast<int>(pos[k])); };
+    return _mm_setr_epi16(w(0), w(1), w(2), w(3), w(4), w(5), w(6), w(7));
+  };
+  const __m128i first_weights = weights(16);
+  const __m128i second_weights = weights(8);
   constexpr std::size_t kRunPairs = kRunGroups / 2;
   while (groups >= 2) {
     const std::size_t n = std::min(groups / 2, kRunPairs);
@@ -193,30 +182,44 @@ void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, std::uint32_t& 
     data += 16 * n;
     groups -= 2 * n;
   }
-  SumGroupsByLane(data, groups, low, high);
+  SumGroupsByLane(data, groups, pos, low, high);
 }
 
 #endif
 
-void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high,
-               [[maybe_unused]] LoopForm form) {
+void SumGroups(const std::uint8_t* data, std::size_t groups, const TakenPositions& pos, std::uint32_t& low,
+               std::uint32_t& high, [[maybe_unused]] LoopForm form) {
 #ifdef QUORVI_LOOP_FORM_SSE2
   if (form == LoopForm::Sse2) {
-    SumGroupsSse2(data, groups, low, high);
+    SumGroupsSse2(data, groups, pos, low, high);
     return;
   }
 #endif
-  SumGroupsByLane(data, groups, low, high);
+  SumGroupsByLane(data, groups, pos, low, high);
 }
 
 }  // namespace
+
+std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size, LoopForm form) {
+  // Nothing taken leaves the seed as it is, not folded.
+  if (size == 0) return seed;
+  std::uint32_t low = seed & 0xFFFFu;
+  std::uint32_t high = seed >> 16;
+  const std::size_t groups = size / 8;
+  SumGroups(data, groups, kAsTheyLie, low, high, form);
+  for (std::size_t i = 8 * groups; i < size; ++i) {
+    low += data[i];
+    high += low;
+  }
+  return (high % kSumModulus) << 16 | (low % kSumModulus);
+}
 
 std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, LoopForm form) {
   const std::uint32_t seed = static_cast<std::uint32_t>(size * kStep + kIncrement);
   std::uint32_t low = seed & 0xFFFFu;
   std::uint32_t high = seed >> 16;
   const std::size_t groups = size / 8;
-  SumGroups(data, groups, low, high, form);
+  SumGroups(data, groups, kIn2007Order, low, high, form);
   TailIn2007Order(data + 8 * groups, size % 8, [&](std::uint8_t b) {
     low += b;
     high += low;

@@ -14,8 +14,10 @@ namespace quorvi {
 std::uint32_t DwgCrc32(const std::uint8_t* data, std::size_t size);
 
 // The page sum of `size` bytes carried on from `seed`: two sums modulo 0xFFF1, the low one of the
-// bytes and the high one of the low one's running values, folded every 0x15B0 bytes.
-std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size);
+// bytes and the high one of the low one's running values, folded every 0x15B0 bytes (no bytes leave
+// the seed as it is). Sixteen bytes are added at a time in the vector form, eight in the plain one.
+std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size,
+                              LoopForm form = FastestLoopForm());
 
 // The check values of 2007 take their bytes in one order: eight at a time as four 16-bit words
 // from the last to the first; of the last bytes, four or more as two words from the second to the
