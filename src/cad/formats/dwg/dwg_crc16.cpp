@@ -53,8 +53,15 @@ std::uint16_t SlicedCrc16(const std::uint8_t* data, std::size_t size, std::uint1
           t[3 * 256 + ((b >> 32) & 0xFF)] ^ t[2 * 256 + ((b >> 40) & 0xFF)] ^ t[1 * 256 + ((b >> 48) & 0xFF)] ^
           t[b >> 56];
   }
-  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ t[(crc ^ data[i]) & 0xFFu];
-  return static_cast<std::uint16_t>(crc);
+  // The last bytes, fewer than sixteen, are taken at once as well: from two bytes on, the register is
+  // folded into the first two and each byte's entry is that of the bytes after it, so the steps do
+  // not wait on one another byte by byte.
+  if (size == 0) return static_cast<std::uint16_t>(crc);
+  if (size == 1) return static_cast<std::uint16_t>((crc >> 8) ^ t[(crc ^ data[0]) & 0xFFu]);
+  std::uint32_t tail = t[(size - 1) * 256 + ((crc ^ data[0]) & 0xFFu)] ^
+                       t[(size - 2) * 256 + (((crc >> 8) ^ data[1]) & 0xFFu)];
+  for (std::size_t i = 2; i < size; ++i) tail ^= t[(size - 1 - i) * 256 + data[i]];
+  return static_cast<std::uint16_t>(tail);
 }
 
 #ifdef QUORVI_DWG_CRC_CLMUL
@@ -144,9 +151,18 @@ bool HasCarryLessMultiply() { return __builtin_cpu_supports("pclmul") != 0 && __
 
 }  // namespace
 
-std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
+bool HasDwgCrc16Form(DwgCrc16Form form) {
 #ifdef QUORVI_DWG_CRC_CLMUL
-  if (size >= 64 && HasCarryLessMultiply()) return FoldedCrc16(data, size, seed);
+  if (form == DwgCrc16Form::Folded) return HasCarryLessMultiply();
+#endif
+  return form == DwgCrc16Form::Tables;
+}
+
+std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed, DwgCrc16Form form) {
+#ifdef QUORVI_DWG_CRC_CLMUL
+  if (form == DwgCrc16Form::Folded && size >= 64 && HasCarryLessMultiply()) return FoldedCrc16(data, size, seed);
+#else
+  (void)form;
 #endif
   return SlicedCrc16(data, size, seed);
 }
