@@ -1,6 +1,7 @@
 #include "cad/formats/dwg/rebuilt_image.h"
 
 #include <cstring>
+#include <utility>
 
 #include "cad/formats/dwg/dwg_error.h"
 
@@ -33,26 +34,68 @@ std::uint64_t DwgRebuildBudget(std::size_t file_size) {
   return static_cast<std::uint64_t>(file_size) * 256 + kDwgSlotCount * kDwgPageSize;
 }
 
+TdwgImageBuilder::TdwgImageBuilder(const char* version_text, std::size_t locator_count)
+    : image_(kDwgImageHeaderSize), locator_count_(locator_count) {
+  std::memcpy(image_.data(), version_text, 6);
+  StoreLE32(image_.data() + kDwgLocatorCountOffset, static_cast<std::uint32_t>(locator_count));
+}
+
+void TdwgImageBuilder::Reserve(std::uint64_t bytes) {
+  // Offsets past 32 bits fail at the end; room is not made for them.
+  if (bytes <= 0xFFFFFFFFu) image_.reserve(kDwgImageHeaderSize + static_cast<std::size_t>(bytes));
+}
+
+void TdwgImageBuilder::BeginSection(std::size_t slot) {
+  open_slot_ = slot;
+  open_at_ = image_.size();
+}
+
+std::size_t TdwgImageBuilder::Grow(std::size_t size) {
+  const std::size_t at = image_.size();
+  image_.resize(at + size, 0);
+  return at;
+}
+
+void TdwgImageBuilder::EndSection() {
+  if (open_slot_ < kDwgSlotCount) placed_[open_slot_] = Placed{true, open_at_, image_.size() - open_at_};
+  open_slot_ = kDwgSlotCount;
+}
+
+void TdwgImageBuilder::DropSection() {
+  image_.resize(open_at_);
+  open_slot_ = kDwgSlotCount;
+}
+
+std::vector<std::uint8_t> TdwgImageBuilder::Finish() {
+  // Locators hold 32-bit offsets.
+  if (image_.size() > 0xFFFFFFFFu) throw EdwgError(kDwgHeaderCorrupted);
+  for (std::size_t i = 0; i < locator_count_ && i < kDwgSlotCount; ++i) {
+    if (!placed_[i].present) continue;
+    std::uint8_t* locator = image_.data() + kDwgLocatorOffset + 9 * i;
+    locator[0] = static_cast<std::uint8_t>(i);
+    StoreLE32(locator + 1, static_cast<std::uint32_t>(placed_[i].offset));
+    StoreLE32(locator + 5, static_cast<std::uint32_t>(placed_[i].size));
+  }
+  return std::move(image_);
+}
+
 std::vector<std::uint8_t> BuildDwgImage(const char* version_text, std::size_t locator_count, const TdwgSlotData& slots) {
-  std::uint64_t total = kDwgImageHeaderSize;
+  std::uint64_t total = 0;
   for (const auto& slot : slots) {
     if (slot) total += slot->size();
   }
-  // Locators hold 32-bit offsets.
-  if (total > 0xFFFFFFFFu) throw EdwgError(kDwgHeaderCorrupted);
-  std::vector<std::uint8_t> image(kDwgImageHeaderSize);
-  image.reserve(static_cast<std::size_t>(total));
-  std::memcpy(image.data(), version_text, 6);
-  StoreLE32(image.data() + kDwgLocatorCountOffset, static_cast<std::uint32_t>(locator_count));
+  // Locators hold 32-bit offsets: nothing is copied for an image that could not hold them.
+  if (total > 0xFFFFFFFFu - kDwgImageHeaderSize) throw EdwgError(kDwgHeaderCorrupted);
+  TdwgImageBuilder builder(version_text, locator_count);
+  builder.Reserve(total);
   for (std::size_t i = 0; i < locator_count && i < kDwgSlotCount; ++i) {
     if (!slots[i]) continue;
-    std::uint8_t* locator = image.data() + kDwgLocatorOffset + 9 * i;
-    locator[0] = static_cast<std::uint8_t>(i);
-    StoreLE32(locator + 1, static_cast<std::uint32_t>(image.size()));
-    StoreLE32(locator + 5, static_cast<std::uint32_t>(slots[i]->size()));
-    image.insert(image.end(), slots[i]->begin(), slots[i]->end());
+    builder.BeginSection(i);
+    const std::size_t at = builder.Grow(slots[i]->size());
+    if (!slots[i]->empty()) std::memcpy(builder.At(at), slots[i]->data(), slots[i]->size());
+    builder.EndSection();
   }
-  return image;
+  return builder.Finish();
 }
 
 std::vector<TdwgSectionLocator> ReadDwgImageLocators(const std::vector<std::uint8_t>& image) {

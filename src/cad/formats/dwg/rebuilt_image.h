@@ -46,6 +46,39 @@ using TdwgDamagedPages = std::vector<TdwgByteRange>;
 // The message of a data page of slot `slot` that fails its check value or cannot be read.
 const char* DwgSectionPageMessage(std::size_t slot);
 
+// The image built in place: the header, then the sections appended in slot order, each read
+// straight into its place, so that no section is held apart and copied. A slot left out keeps a
+// zero locator; each locator records its section's place and length.
+class TdwgImageBuilder {
+ public:
+  TdwgImageBuilder(const char* version_text, std::size_t locator_count);
+
+  // Room for `bytes` of sections after the header, so that appending moves nothing.
+  void Reserve(std::uint64_t bytes);
+  // Starts the section of `slot` at the end of the image; the slots come in order.
+  void BeginSection(std::size_t slot);
+  // Adds `size` zero bytes to the section begun and returns where they start in the image.
+  std::size_t Grow(std::size_t size);
+  std::uint8_t* At(std::size_t offset) { return image_.data() + offset; }
+  // Keeps the section begun, or leaves it out of the image.
+  void EndSection();
+  void DropSection();
+  // The image with its locators; EdwgError where it passes the 32-bit offsets they hold.
+  std::vector<std::uint8_t> Finish();
+
+ private:
+  struct Placed {
+    bool present = false;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+  };
+  std::vector<std::uint8_t> image_;
+  std::size_t locator_count_ = 0;
+  std::size_t open_slot_ = kDwgSlotCount;
+  std::size_t open_at_ = 0;
+  std::array<Placed, kDwgSlotCount> placed_{};
+};
+
 // Lays out the image: the version text, `locator_count` locators, and the present slots appended
 // in slot order (a missing slot keeps a zero locator); each locator records its slot's length.
 std::vector<std::uint8_t> BuildDwgImage(const char* version_text, std::size_t locator_count, const TdwgSlotData& slots);

@@ -142,8 +142,9 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   // The header places the page map and the section map: one damaged bit of it moves either.
   if (!FileHeaderSound(header)) Corrupted();
 
-  TdwgSlotData slots;
-  const auto build = [&] { return BuildDwgImage("AC1018", 6, slots); };
+  // The sections are read straight into the image, in slot order.
+  TdwgImageBuilder image("AC1018", 6);
+  const auto build = [&] { return image.Finish(); };
 
   const std::uint64_t page_map_address = LoadLE64(header + 0x54) + kFirstPageAddress;
   // Every page is found through the page map, every section through the section map: one that
@@ -215,11 +216,13 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   }
   if (total > DwgRebuildBudget(size)) Corrupted();
 
+  image.Reserve(total);
   TsgDWG2010Decompressor decompressor(T2004Overrun::Clip);
   for (std::size_t slot = 0; slot < found.size(); ++slot) {
     if (!found[slot]) continue;
     const Description& description = *found[slot];
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(description.size), 0);
+    image.BeginSection(slot);
+    std::uint8_t* const data = image.At(image.Grow(static_cast<std::size_t>(description.size)));
     std::uint64_t remaining = description.size;
     std::size_t at = 0;
     bool whole = true;
@@ -242,9 +245,9 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
       if ((sound || slot == dsObjects) && source != 0 && source < size && data_size <= size - source) {
         try {
           if (description.compressed) {
-            decompressor.Decompress(file + source, data_size, out_length, data.data() + at);
+            decompressor.Decompress(file + source, data_size, out_length, data + at);
           } else {
-            std::memcpy(data.data() + at, file + source, std::min<std::size_t>(data_size, out_length));
+            std::memcpy(data + at, file + source, std::min<std::size_t>(data_size, out_length));
           }
           page_whole = sound;
         } catch (const EdwgError&) {
@@ -262,9 +265,11 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
     // other pages are still read (those of the lost page are counted as skipped), and the summary,
     // which is not read.
     if (whole || slot == dsObjects) {
-      slots[slot] = std::move(data);
+      image.EndSection();
     } else if (slot != dsSummaryInfo) {
       throw EdwgError(DwgSectionPageMessage(slot));
+    } else {
+      image.DropSection();
     }
   }
   return build();
