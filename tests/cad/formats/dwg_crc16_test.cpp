@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "cad/formats/crc_forms.h"
 #include "cad/formats/dwg/dwg_crc16.h"
 
 namespace quorvi {
@@ -29,23 +29,10 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, std::mt19937& random) {
   return bytes;
 }
 
-const char* FormName(DwgCrc16Form form) {
-  switch (form) {
-    case DwgCrc16Form::Tables: return "Tables";
-    case DwgCrc16Form::Folded: return "Folded";
-  }
-  return "?";
-}
-
-class DwgCrc16 : public testing::TestWithParam<DwgCrc16Form> {
+class DwgCrc16 : public dwgtest::EachCrcForm {
  protected:
-  void SetUp() override {
-    if (!HasDwgCrc16Form(GetParam())) {
-      GTEST_SKIP() << "this processor does not run the " << FormName(GetParam()) << " form";
-    }
-  }
   std::uint16_t Crc(const std::uint8_t* data, std::size_t size, std::uint16_t seed) const {
-    return quorvi::DwgCrc16(data, size, seed, GetParam());
+    return quorvi::DwgCrc16(data, size, seed, Form());
   }
 };
 
@@ -90,10 +77,7 @@ TEST_P(DwgCrc16, AgreesWithTheBitwiseDefinitionOverRandomBuffersAndIsCarriedOn) 
   EXPECT_EQ(Crc(check, 0, kDwgCrcSeed), kDwgCrcSeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DwgCrc16, testing::Values(DwgCrc16Form::Tables, DwgCrc16Form::Folded),
-                         [](const testing::TestParamInfo<DwgCrc16Form>& info) {
-                           return std::string(FormName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, DwgCrc16, testing::ValuesIn(dwgtest::kCrcForms), dwgtest::CrcFormTestName);
 
 }  // namespace
 }  // namespace quorvi

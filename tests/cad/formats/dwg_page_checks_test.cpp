@@ -1,8 +1,9 @@
-// The page sums of 2004 and 2007 and the 2007 page CRC against their definitions, one byte at a
-// time (in the order the 2007 checks take them, for those): the fast forms take eight or sixteen
-// bytes at once and weigh the bytes of a run by their place, so every length around a group, a
-// pair of groups and a run, every start alignment, the largest bytes and seeds must agree. The
-// sums' vector and plain forms are each checked.
+// The page sums of 2004 and 2007 and the 2007 page CRC against their definitions, one byte (or
+// bit) at a time (in the order the 2007 checks take them, for those): the fast forms take eight or
+// sixteen bytes at once, weigh the bytes of a run by their place or fold them, so every length
+// around a group, a pair of groups and a run, every start alignment, the largest bytes and seeds
+// must agree. The sums' vector and plain forms and the CRC's tables and folded forms are each
+// checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/formats/crc_forms.h"
 #include "cad/formats/dwg/dwg_page_checks.h"
 #include "cad/formats/dwg_2007_order.h"
 #include "support/loop_forms.h"
@@ -185,17 +187,25 @@ TEST_P(DwgPageSum, IsCarriedOnFromTheSumOfTheBytesBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, DwgPageSum, testing::ValuesIn(testsupport::kLoopForms), testsupport::LoopFormTestName);
 
-TEST(DwgPage2007Crc, AgreesWithTheBitwiseDefinitionForEveryShortLengthAndAlignment) {
+class DwgPage2007Crc : public dwgtest::EachCrcForm {
+ protected:
+  std::uint64_t Crc(const Page& p) const { return quorvi::DwgPage2007Crc(p.data(), p.size, Form()); }
+};
+
+TEST_P(DwgPage2007Crc, AgreesWithTheBitwiseDefinitionForEveryShortLengthAndAlignment) {
   for (const Page& p : ShortPages())
-    ASSERT_EQ(DwgPage2007Crc(p.data(), p.size), BitwiseCrc(p.data(), p.size))
-        << "start " << p.start << ", length " << p.size;
+    ASSERT_EQ(Crc(p), BitwiseCrc(p.data(), p.size)) << "start " << p.start << ", length " << p.size;
 }
 
-TEST(DwgPage2007Crc, AgreesWithTheBitwiseDefinitionOverRandomPages) {
-  for (const Page& p : RandomPages())
-    ASSERT_EQ(DwgPage2007Crc(p.data(), p.size), BitwiseCrc(p.data(), p.size))
-        << "size " << p.size << ", start " << p.start;
+TEST_P(DwgPage2007Crc, AgreesWithTheBitwiseDefinitionOverLongAndRandomPages) {
+  for (const std::vector<Page>& pages : {LongPages(), RandomPages()}) {
+    for (const Page& p : pages) {
+      ASSERT_EQ(Crc(p), BitwiseCrc(p.data(), p.size)) << "size " << p.size << ", start " << p.start;
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, DwgPage2007Crc, testing::ValuesIn(dwgtest::kCrcForms), dwgtest::CrcFormTestName);
 
 }  // namespace
 }  // namespace quorvi

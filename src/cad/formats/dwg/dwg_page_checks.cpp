@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cad/formats/dwg/crc_folding.h"
 #include "cad/formats/dwg/dwg_word_loads.h"
 #include "platform/loop_form.h"
 
@@ -227,20 +228,56 @@ std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, Lo
   return (high % kSumModulus) << 16 | (low % kSumModulus);
 }
 
-std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// Eight bytes, taken in the 2007 order, into the page CRC `crc` (tables of kPageCrcTables).
+inline std::uint64_t PageCrcGroup(std::uint64_t crc, std::uint64_t taken) {
+  const std::uint64_t* t = kPageCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
+  const std::uint64_t x = crc ^ taken;
+  return t[7 * 256 + (x & 0xFF)] ^ t[6 * 256 + ((x >> 8) & 0xFF)] ^ t[5 * 256 + ((x >> 16) & 0xFF)] ^
+         t[4 * 256 + ((x >> 24) & 0xFF)] ^ t[3 * 256 + ((x >> 32) & 0xFF)] ^ t[2 * 256 + ((x >> 40) & 0xFF)] ^
+         t[1 * 256 + ((x >> 48) & 0xFF)] ^ t[x >> 56];
+}
+
+// The page CRC of the bytes from `data` on, carried on from `crc`, by the tables.
+std::uint64_t PageCrcByTables(std::uint64_t crc, const std::uint8_t* data, std::size_t size) {
+  for (; size >= 8; size -= 8, data += 8) crc = PageCrcGroup(crc, InTakenOrder(LoadBytes8(data)));
+  const std::uint64_t* t = kPageCrcTables.data();
+  TailIn2007Order(data, size, [&](std::uint8_t b) { crc = t[(crc ^ b) & 0xFFu] ^ (crc >> 8); });
+  return crc;
+}
+
+#ifdef QUORVI_DWG_CRC_CLMUL
+
+// Pages of 64 bytes and more are folded (crc_folding.h) modulo the CRC's polynomial, sixteen bytes
+// (two groups) at a time in the order the CRC takes them; the folded value is taken by the tables
+// from a zero register, then a last group and the last bytes.
+constexpr crcfold::RunConstants kPageCrcFolding = crcfold::FoldingOf(64, 0xAD93D23594C935A9ull);
+
+QUORVI_DWG_CRC_FOLDING std::uint64_t FoldedPageCrc(std::uint64_t crc, const std::uint8_t* data, std::size_t size) {
+  alignas(16) std::uint8_t folded[16];
+  crcfold::FoldParts<true>(data, size, _mm_cvtsi64_si128(static_cast<long long>(crc)), kPageCrcFolding, folded);
+  crc = PageCrcGroup(PageCrcGroup(0, LoadBytes8(folded)), LoadBytes8(folded + 8));
+  return PageCrcByTables(crc, data, size);
+}
+
+#endif
+
+}  // namespace
+
+std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size, DwgCrcForm form) {
   // The start: the size stepped once in 64 bits, with the 32-bit step after it above.
   const std::uint64_t first = static_cast<std::uint64_t>(size) * kStep + kIncrement;
   const std::uint32_t second = static_cast<std::uint32_t>(static_cast<std::uint32_t>(first) * kStep + kIncrement);
-  std::uint64_t crc = ~(static_cast<std::uint64_t>(second) << 32 | first);
-  const std::uint64_t* t = kPageCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
-  for (; size >= 8; size -= 8, data += 8) {
-    const std::uint64_t x = crc ^ InTakenOrder(LoadBytes8(data));
-    crc = t[7 * 256 + (x & 0xFF)] ^ t[6 * 256 + ((x >> 8) & 0xFF)] ^ t[5 * 256 + ((x >> 16) & 0xFF)] ^
-          t[4 * 256 + ((x >> 24) & 0xFF)] ^ t[3 * 256 + ((x >> 32) & 0xFF)] ^ t[2 * 256 + ((x >> 40) & 0xFF)] ^
-          t[1 * 256 + ((x >> 48) & 0xFF)] ^ t[x >> 56];
+  const std::uint64_t crc = ~(static_cast<std::uint64_t>(second) << 32 | first);
+#ifdef QUORVI_DWG_CRC_CLMUL
+  if (form == DwgCrcForm::Folded && size >= 64 && crcfold::HasCarryLessMultiply()) {
+    return FoldedPageCrc(crc, data, size);
   }
-  TailIn2007Order(data, size, [&](std::uint8_t b) { crc = t[(crc ^ b) & 0xFFu] ^ (crc >> 8); });
-  return crc;
+#else
+  (void)form;
+#endif
+  return PageCrcByTables(crc, data, size);
 }
 
 std::uint64_t DwgHeader2007Crc(const std::uint8_t* data, std::size_t size) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cad/formats/dwg/dwg_crc16.h"
 #include "platform/loop_form.h"
 
 namespace quorvi {
@@ -31,8 +32,9 @@ std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, Lo
 
 // The 64-bit CRC a 2007 drawing states for a page over its compressed bytes, and for the page map
 // and the section map over their compressed and their decompressed bytes: polynomial
-// 0xAD93D23594C935A9 taken least significant bit first, no final inversion.
-std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size);
+// 0xAD93D23594C935A9 taken least significant bit first, no final inversion. Eight bytes are taken
+// at a time by tables, or a page of 64 bytes and more is folded sixteen at a time (DwgCrcForm).
+std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size, DwgCrcForm form = DwgCrcForm::Folded);
 
 // The 64-bit CRC of the 2007 file header, over its compressed bytes and over the decompressed
 // header with the CRC's own eight bytes zero: polynomial 0x42F0E1EBA9EA3693 taken most significant
