@@ -289,6 +289,28 @@ TEST(DwgSyntheticSections, ADamagedSummaryIsLeftOutAndTheTemplateFollowsTheSecti
   }
 }
 
+// A section named twice in the map: the last one is kept, in its slot's place, and the sections
+// after it in the image follow it.
+TEST(DwgSyntheticSections, ASectionNamedTwiceKeepsTheLast) {
+  const Bytes first = Pattern(700, 7);
+  const Bytes last = Pattern(300, 8);
+  const Bytes template_data = Pattern(40, 5);
+  const std::vector<Section> sections = {{"AcDb:Classes", first},
+                                         {"AcDb:Header", kHeaderData},
+                                         {"AcDb:Classes", last},
+                                         {"AcDb:Template", template_data}};
+  const Bytes file = Build(sections, Options{});
+  const Bytes image2010 = RebuildDwg2010(file.data(), file.size());
+  EXPECT_EQ(Slot(image2010, dsHeader), Padded(kHeaderData, 3));
+  EXPECT_EQ(Slot(image2010, dsClasses), Padded(last, 1));
+  EXPECT_EQ(Slot(image2010, dsTemplate), Padded(template_data, 1));
+  EXPECT_EQ(image2010.size(), kDwgImageHeaderSize + 5 * kPage);
+  const Bytes image2004 = RebuildDwg2004(file.data(), file.size());
+  EXPECT_EQ(Slot(image2004, dsHeader), kHeaderData);
+  EXPECT_EQ(Slot(image2004, dsClasses), Bytes(last.begin(), last.end() - 8));
+  EXPECT_EQ(Slot(image2004, dsTemplate), template_data);
+}
+
 // A section the reader needs with a bad page is not left out quietly: the rebuild fails by the
 // section's name (the first page of the header variables).
 TEST(DwgSyntheticSections, A2010SectionWithABadPageFailsTheRebuild) {

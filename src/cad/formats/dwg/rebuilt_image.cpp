@@ -40,30 +40,25 @@ TdwgImageBuilder::TdwgImageBuilder(const char* version_text, std::size_t locator
   StoreLE32(image_.data() + kDwgLocatorCountOffset, static_cast<std::uint32_t>(locator_count));
 }
 
-void TdwgImageBuilder::Reserve(std::uint64_t bytes) {
-  // Offsets past 32 bits fail at the end; room is not made for them.
-  if (bytes <= 0xFFFFFFFFu) image_.reserve(kDwgImageHeaderSize + static_cast<std::size_t>(bytes));
+void TdwgImageBuilder::Plan(const TdwgSlotSizes& sizes) {
+  std::size_t at = kDwgImageHeaderSize;
+  for (std::size_t i = 0; i < kDwgSlotCount; ++i) {
+    if (!sizes[i]) continue;
+    placed_[i] = Placed{true, at, *sizes[i]};
+    at += *sizes[i];
+  }
+  image_.resize(at, 0);
 }
 
-void TdwgImageBuilder::BeginSection(std::size_t slot) {
-  open_slot_ = slot;
-  open_at_ = image_.size();
-}
-
-std::size_t TdwgImageBuilder::Grow(std::size_t size) {
-  const std::size_t at = image_.size();
-  image_.resize(at + size, 0);
-  return at;
-}
-
-void TdwgImageBuilder::EndSection() {
-  if (open_slot_ < kDwgSlotCount) placed_[open_slot_] = Placed{true, open_at_, image_.size() - open_at_};
-  open_slot_ = kDwgSlotCount;
-}
-
-void TdwgImageBuilder::DropSection() {
-  image_.resize(open_at_);
-  open_slot_ = kDwgSlotCount;
+void TdwgImageBuilder::Drop(std::size_t slot) {
+  Placed& dropped = placed_[slot];
+  if (!dropped.present) return;
+  const auto begin = image_.begin() + static_cast<std::ptrdiff_t>(dropped.offset);
+  image_.erase(begin, begin + static_cast<std::ptrdiff_t>(dropped.size));
+  for (Placed& later : placed_) {
+    if (later.present && later.offset > dropped.offset) later.offset -= dropped.size;
+  }
+  dropped = Placed{};
 }
 
 std::vector<std::uint8_t> TdwgImageBuilder::Finish() {
@@ -79,21 +74,33 @@ std::vector<std::uint8_t> TdwgImageBuilder::Finish() {
   return std::move(image_);
 }
 
+std::size_t TdwgSectionPages::Add(std::size_t size) {
+  const std::size_t at = Size();
+  if (own_ != nullptr) {
+    own_->resize(at + size, 0);
+  } else {
+    // The place is laid out for the pages the section was planned with: no more can come.
+    if (size > room_ - used_) throw EdwgError(kDwgHeaderCorrupted);
+    used_ += size;
+  }
+  return at;
+}
+
 std::vector<std::uint8_t> BuildDwgImage(const char* version_text, std::size_t locator_count, const TdwgSlotData& slots) {
-  std::uint64_t total = 0;
+  std::uint64_t total = kDwgImageHeaderSize;
+  TdwgSlotSizes sizes;
+  for (std::size_t i = 0; i < locator_count && i < kDwgSlotCount; ++i) {
+    if (slots[i]) sizes[i] = slots[i]->size();
+  }
   for (const auto& slot : slots) {
     if (slot) total += slot->size();
   }
-  // Locators hold 32-bit offsets: nothing is copied for an image that could not hold them.
-  if (total > 0xFFFFFFFFu - kDwgImageHeaderSize) throw EdwgError(kDwgHeaderCorrupted);
+  // Locators hold 32-bit offsets: nothing is laid out for an image that could not hold them.
+  if (total > 0xFFFFFFFFu) throw EdwgError(kDwgHeaderCorrupted);
   TdwgImageBuilder builder(version_text, locator_count);
-  builder.Reserve(total);
-  for (std::size_t i = 0; i < locator_count && i < kDwgSlotCount; ++i) {
-    if (!slots[i]) continue;
-    builder.BeginSection(i);
-    const std::size_t at = builder.Grow(slots[i]->size());
-    if (!slots[i]->empty()) std::memcpy(builder.At(at), slots[i]->data(), slots[i]->size());
-    builder.EndSection();
+  builder.Plan(sizes);
+  for (std::size_t i = 0; i < kDwgSlotCount; ++i) {
+    if (sizes[i] && !slots[i]->empty()) std::memcpy(builder.Section(i), slots[i]->data(), slots[i]->size());
   }
   return builder.Finish();
 }
