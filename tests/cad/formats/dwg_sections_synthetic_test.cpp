@@ -3,6 +3,7 @@
 // ignored, and damaged pages and headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -251,6 +252,63 @@ TEST(DwgSyntheticSections, A2004DrawingPageByPage) {
   EXPECT_EQ(Slot(image, dsClasses), Bytes(kClassesData.begin(), kClassesData.end() - 8));
   EXPECT_EQ(ReadDwgImageLocators(image)[dsHandles].Size, 0u);
   EXPECT_EQ(ReadDwgImageLocators(image)[dsSummaryInfo].Size, kSummaryData.size());
+}
+
+// The summary is not read: a page of it that fails its check value leaves it out of the image, and
+// the template after it takes its place, right after the sections before it.
+TEST(DwgSyntheticSections, ADamagedSummaryIsLeftOutAndTheTemplateFollowsTheSectionsBefore) {
+  const Bytes template_data = Pattern(40, 5);
+  const std::vector<Section> sections = {{"AcDb:Header", kHeaderData},
+                                         {"AcDb:Classes", kClassesData},
+                                         {"AcDb:SummaryInfo", kSummaryData, false},
+                                         {"AcDb:Template", template_data}};
+  Bytes file = Build(sections, Options{});
+  const auto stored = std::search(file.begin(), file.end(), kSummaryData.begin(), kSummaryData.end());
+  ASSERT_NE(stored, file.end());
+  stored[7] ^= 0x10;
+  struct Case {
+    const char* version;
+    Bytes (*rebuild)(const std::uint8_t*, std::size_t, TdwgDamagedPages*);
+    Bytes header, classes, templ;  // as each version lays them out
+  };
+  const Case cases[] = {
+      {"2004", RebuildDwg2004, kHeaderData, Bytes(kClassesData.begin(), kClassesData.end() - 8), template_data},
+      {"2010", RebuildDwg2010, Padded(kHeaderData, 3), Padded(kClassesData, 1), Padded(template_data, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const Bytes image = c.rebuild(file.data(), file.size(), nullptr);
+    const auto locators = ReadDwgImageLocators(image);
+    EXPECT_EQ(locators[dsSummaryInfo].Size, 0u);
+    EXPECT_EQ(locators[dsSummaryInfo].Offset, 0u);
+    EXPECT_EQ(Slot(image, dsHeader), c.header);
+    EXPECT_EQ(Slot(image, dsClasses), c.classes);
+    EXPECT_EQ(Slot(image, dsTemplate), c.templ);
+    EXPECT_EQ(locators[dsTemplate].Offset, locators[dsClasses].Offset + locators[dsClasses].Size);
+    EXPECT_EQ(image.size(), kDwgImageHeaderSize + c.header.size() + c.classes.size() + c.templ.size());
+  }
+}
+
+// A section named twice in the map: the last one is kept, in its slot's place, and the sections
+// after it in the image follow it.
+TEST(DwgSyntheticSections, ASectionNamedTwiceKeepsTheLast) {
+  const Bytes first = Pattern(700, 7);
+  const Bytes last = Pattern(300, 8);
+  const Bytes template_data = Pattern(40, 5);
+  const std::vector<Section> sections = {{"AcDb:Classes", first},
+                                         {"AcDb:Header", kHeaderData},
+                                         {"AcDb:Classes", last},
+                                         {"AcDb:Template", template_data}};
+  const Bytes file = Build(sections, Options{});
+  const Bytes image2010 = RebuildDwg2010(file.data(), file.size());
+  EXPECT_EQ(Slot(image2010, dsHeader), Padded(kHeaderData, 3));
+  EXPECT_EQ(Slot(image2010, dsClasses), Padded(last, 1));
+  EXPECT_EQ(Slot(image2010, dsTemplate), Padded(template_data, 1));
+  EXPECT_EQ(image2010.size(), kDwgImageHeaderSize + 5 * kPage);
+  const Bytes image2004 = RebuildDwg2004(file.data(), file.size());
+  EXPECT_EQ(Slot(image2004, dsHeader), kHeaderData);
+  EXPECT_EQ(Slot(image2004, dsClasses), Bytes(last.begin(), last.end() - 8));
+  EXPECT_EQ(Slot(image2004, dsTemplate), template_data);
 }
 
 // A section the reader needs with a bad page is not left out quietly: the rebuild fails by the

@@ -2,12 +2,8 @@
 
 #include <array>
 
+#include "cad/formats/dwg/crc_folding.h"
 #include "cad/formats/dwg/dwg_word_loads.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define QUORVI_DWG_CRC_CLMUL 1
-#endif
 
 namespace quorvi {
 
@@ -53,100 +49,46 @@ std::uint16_t SlicedCrc16(const std::uint8_t* data, std::size_t size, std::uint1
           t[3 * 256 + ((b >> 32) & 0xFF)] ^ t[2 * 256 + ((b >> 40) & 0xFF)] ^ t[1 * 256 + ((b >> 48) & 0xFF)] ^
           t[b >> 56];
   }
-  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ t[(crc ^ data[i]) & 0xFFu];
-  return static_cast<std::uint16_t>(crc);
+  // The last bytes, fewer than sixteen, are taken at once as well: from two bytes on, the register is
+  // folded into the first two and each byte's entry is that of the bytes after it, so the steps do
+  // not wait on one another byte by byte.
+  if (size == 0) return static_cast<std::uint16_t>(crc);
+  if (size == 1) return static_cast<std::uint16_t>((crc >> 8) ^ t[(crc ^ data[0]) & 0xFFu]);
+  std::uint32_t tail = t[(size - 1) * 256 + ((crc ^ data[0]) & 0xFFu)] ^
+                       t[(size - 2) * 256 + (((crc >> 8) ^ data[1]) & 0xFFu)];
+  for (std::size_t i = 2; i < size; ++i) tail ^= t[(size - 1 - i) * 256 + data[i]];
+  return static_cast<std::uint16_t>(tail);
 }
 
 #ifdef QUORVI_DWG_CRC_CLMUL
 
-// Longer runs are folded with carry-less multiplication. The CRC is the remainder of the message
-// (the seed added into its first two bytes, each byte's lowest bit first) times x^16, modulo the
-// polynomial P = x^16 + x^15 + x^2 + 1. Sixteen bytes loaded as they lie hold the polynomial of
-// degree below 128 with its bits in reverse order; a 128-bit part A followed by d bits is congruent
-// to A·x^d, which two products by constants reduce below degree 128 again, so the whole run folds
-// into one 128-bit value that is the same modulo P: its CRC from a zero register, taken on with the
-// bytes after the run, is the run's CRC.
+// Runs of 64 bytes and more are folded (crc_folding.h) modulo P = x^16 + x^15 + x^2 + 1.
+constexpr crcfold::RunConstants kFolding = crcfold::FoldingOf(16, 0x8005);
 
-// x^n modulo P, as a polynomial of degree below 16 (bit k the coefficient of x^k).
-constexpr std::uint64_t PowerModP(unsigned n) {
-  std::uint64_t r = 1;
-  for (unsigned i = 0; i < n; ++i) {
-    r <<= 1;
-    if ((r & 0x10000u) != 0) r ^= 0x18005u;
-  }
-  return r;
-}
-
-// The constant that multiplies a 64-bit half in reversed bit order: the product of two reversed
-// 64-bit polynomials is their reversed product times x, so the power is one lower.
-constexpr std::uint64_t Reversed64(std::uint64_t p) {
-  std::uint64_t r = 0;
-  for (int i = 0; i < 64; ++i) r |= ((p >> i) & 1u) << (63 - i);
-  return r;
-}
-
-// The constants that move a 128-bit part d bits on: its first half (the low quadword) by d + 64,
-// its second half by d.
-struct FoldConstants {
-  std::uint64_t first;
-  std::uint64_t second;
-};
-
-constexpr FoldConstants Fold(unsigned d) { return {Reversed64(PowerModP(d + 63)), Reversed64(PowerModP(d - 1))}; }
-
-constexpr FoldConstants kFold128 = Fold(128);
-constexpr FoldConstants kFold1024 = Fold(1024);
-
-constexpr std::size_t kLanes = 8;
-
-__attribute__((target("pclmul,avx"))) inline __m128i FoldBy(__m128i x, __m128i k, __m128i next) {
-  const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
-  const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
-  return _mm_xor_si128(_mm_xor_si128(lo, hi), next);
-}
-
-__attribute__((target("pclmul,avx"))) std::uint16_t FoldedCrc16(const std::uint8_t* data, std::size_t size,
-                                                                std::uint16_t seed) {
-  const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const auto constants = [](const FoldConstants& k) {
-    return _mm_set_epi64x(static_cast<long long>(k.second), static_cast<long long>(k.first));
-  };
-  const __m128i k128 = constants(kFold128);
-  const __m128i first = _mm_cvtsi32_si128(seed);
-  __m128i x;
-  if (size >= kLanes * 16) {
-    // Eight lanes of sixteen bytes, each moved on by 1024 bits a step, so that the products of one
-    // lane do not wait for another's; then the lanes are folded into one.
-    const __m128i k1024 = constants(kFold1024);
-    __m128i lanes[kLanes];
-    for (std::size_t l = 0; l < kLanes; ++l) lanes[l] = load(data + 16 * l);
-    lanes[0] = _mm_xor_si128(lanes[0], first);
-    for (data += kLanes * 16, size -= kLanes * 16; size >= kLanes * 16; data += kLanes * 16, size -= kLanes * 16) {
-      for (std::size_t l = 0; l < kLanes; ++l) lanes[l] = FoldBy(lanes[l], k1024, load(data + 16 * l));
-    }
-    x = lanes[0];
-    for (std::size_t l = 1; l < kLanes; ++l) x = FoldBy(x, k128, lanes[l]);
-  } else {
-    x = _mm_xor_si128(load(data), first);
-    data += 16;
-    size -= 16;
-  }
-  for (; size >= 16; size -= 16, data += 16) x = FoldBy(x, k128, load(data));
+QUORVI_DWG_CRC_FOLDING std::uint16_t FoldedCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
   alignas(16) std::uint8_t folded[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(folded), x);
+  crcfold::FoldParts<false>(data, size, _mm_cvtsi32_si128(seed), kFolding, folded);
   return SlicedCrc16(data, size, SlicedCrc16(folded, sizeof folded, 0));
 }
-
-// The products in the three-operand form, which spares the copies the two-operand form needs.
-bool HasCarryLessMultiply() { return __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("avx") != 0; }
 
 #endif
 
 }  // namespace
 
-std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed) {
+bool HasDwgCrcForm(DwgCrcForm form) {
 #ifdef QUORVI_DWG_CRC_CLMUL
-  if (size >= 64 && HasCarryLessMultiply()) return FoldedCrc16(data, size, seed);
+  if (form == DwgCrcForm::Folded) return crcfold::HasCarryLessMultiply();
+#endif
+  return form == DwgCrcForm::Tables;
+}
+
+std::uint16_t DwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed, DwgCrcForm form) {
+#ifdef QUORVI_DWG_CRC_CLMUL
+  if (form == DwgCrcForm::Folded && size >= 64 && crcfold::HasCarryLessMultiply()) {
+    return FoldedCrc16(data, size, seed);
+  }
+#else
+  (void)form;
 #endif
   return SlicedCrc16(data, size, seed);
 }

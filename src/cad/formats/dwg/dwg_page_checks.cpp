@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cad/formats/dwg/crc_folding.h"
 #include "cad/formats/dwg/dwg_word_loads.h"
 #include "platform/loop_form.h"
 
@@ -35,26 +36,6 @@ std::uint32_t DwgCrc32(const std::uint8_t* data, std::size_t size) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size) {
-  // 0x15B0 bytes is the longest run whose sums cannot overflow 32 bits before they are folded.
-  constexpr std::size_t kRun = 0x15B0;
-  constexpr std::uint32_t kModulus = 0xFFF1;
-  std::uint32_t low = seed & 0xFFFFu;
-  std::uint32_t high = seed >> 16;
-  while (size != 0) {
-    const std::size_t run = std::min(size, kRun);
-    for (std::size_t i = 0; i < run; ++i) {
-      low += data[i];
-      high += low;
-    }
-    low %= kModulus;
-    high %= kModulus;
-    data += run;
-    size -= run;
-  }
-  return high << 16 | (low & 0xFFFFu);
-}
-
 namespace {
 
 // A group of eight bytes loaded as they lie, turned into the order the 2007 check values take
@@ -64,8 +45,11 @@ inline std::uint64_t InTakenOrder(std::uint64_t group) {
   return (group & 0x0000FFFF0000FFFFull) << 16 | ((group >> 16) & 0x0000FFFF0000FFFFull);
 }
 
-// Where each byte of a group is taken: byte k of the group is the pos[k]-th taken.
-constexpr std::uint32_t kTakenPosition[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+// Where each byte of a group of eight is taken: byte k of the group is the pos[k]-th taken. The
+// 2004 sum takes the bytes as they lie; the 2007 checks take the group's words from the last.
+using TakenPositions = std::array<std::uint32_t, 8>;
+constexpr TakenPositions kAsTheyLie = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr TakenPositions kIn2007Order = {6, 7, 4, 5, 2, 3, 0, 1};
 
 // Calls `take` with each of the last `size` bytes (fewer than eight) in the order of the 2007
 // check values: four or more as two words from the second to the first, the rest as they are.
@@ -130,7 +114,8 @@ constexpr std::size_t kRunGroups = 0x15B0 / 8;
 // The plain form, one group at a time: eight lanes keep the total of their byte and the running
 // total of those totals (each byte weighed by the number of groups from its own to the run's end),
 // and the place within a group is taken off at the end.
-void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, const TakenPositions& pos, std::uint32_t& low,
+                     std::uint32_t& high) {
   while (groups != 0) {
     const std::size_t n = std::min(groups, kRunGroups);
     std::uint32_t lane[8] = {};
@@ -145,7 +130,7 @@ void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t
     std::uint64_t weighed = 0;
     for (std::size_t k = 0; k < 8; ++k) {
       total += lane[k];
-      weighed += 8 * static_cast<std::uint64_t>(running[k]) - kTakenPosition[k] * static_cast<std::uint64_t>(lane[k]);
+      weighed += 8 * static_cast<std::uint64_t>(running[k]) - pos[k] * static_cast<std::uint64_t>(lane[k]);
     }
     const std::uint64_t bytes = 8 * static_cast<std::uint64_t>(n);
     high = static_cast<std::uint32_t>((high + bytes * low + weighed) % kSumModulus);
@@ -161,12 +146,17 @@ void SumGroupsByLane(const std::uint8_t* data, std::size_t groups, std::uint32_t
 // differences, and their bytes weighed by their place from the pair's end (16 less the place each
 // is taken in) by two multiply-adds of 16-bit halves. Each pair adds 16 times the total before it
 // to the high sum; an odd last group is taken by the plain form.
-void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high) {
+void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, const TakenPositions& pos, std::uint32_t& low,
+                   std::uint32_t& high) {
   const __m128i zero = _mm_setzero_si128();
   // Byte k of a group is taken pos[k]-th: weight 16 - pos[k] in the first group, 8 - pos[k] in
   // the second, as 16-bit words.
-  const __m128i first_weights = _mm_setr_epi16(10, 9, 12, 11, 14, 13, 16, 15);
-  const __m128i second_weights = _mm_setr_epi16(2, 1, 4, 3, 6, 5, 8, 7);
+  const auto weights = [&](int from) {
+    const auto w = [&](std::size_t k) { return static_cast<short>(from - static_cast<int>(pos[k])); };
+    return _mm_setr_epi16(w(0), w(1), w(2), w(3), w(4), w(5), w(6), w(7));
+  };
+  const __m128i first_weights = weights(16);
+  const __m128i second_weights = weights(8);
   constexpr std::size_t kRunPairs = kRunGroups / 2;
   while (groups >= 2) {
     const std::size_t n = std::min(groups / 2, kRunPairs);
@@ -193,30 +183,44 @@ void SumGroupsSse2(const std::uint8_t* data, std::size_t groups, std::uint32_t& 
     data += 16 * n;
     groups -= 2 * n;
   }
-  SumGroupsByLane(data, groups, low, high);
+  SumGroupsByLane(data, groups, pos, low, high);
 }
 
 #endif
 
-void SumGroups(const std::uint8_t* data, std::size_t groups, std::uint32_t& low, std::uint32_t& high,
-               [[maybe_unused]] LoopForm form) {
+void SumGroups(const std::uint8_t* data, std::size_t groups, const TakenPositions& pos, std::uint32_t& low,
+               std::uint32_t& high, [[maybe_unused]] LoopForm form) {
 #ifdef QUORVI_LOOP_FORM_SSE2
   if (form == LoopForm::Sse2) {
-    SumGroupsSse2(data, groups, low, high);
+    SumGroupsSse2(data, groups, pos, low, high);
     return;
   }
 #endif
-  SumGroupsByLane(data, groups, low, high);
+  SumGroupsByLane(data, groups, pos, low, high);
 }
 
 }  // namespace
+
+std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size, LoopForm form) {
+  // Nothing taken leaves the seed as it is, not folded.
+  if (size == 0) return seed;
+  std::uint32_t low = seed & 0xFFFFu;
+  std::uint32_t high = seed >> 16;
+  const std::size_t groups = size / 8;
+  SumGroups(data, groups, kAsTheyLie, low, high, form);
+  for (std::size_t i = 8 * groups; i < size; ++i) {
+    low += data[i];
+    high += low;
+  }
+  return (high % kSumModulus) << 16 | (low % kSumModulus);
+}
 
 std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, LoopForm form) {
   const std::uint32_t seed = static_cast<std::uint32_t>(size * kStep + kIncrement);
   std::uint32_t low = seed & 0xFFFFu;
   std::uint32_t high = seed >> 16;
   const std::size_t groups = size / 8;
-  SumGroups(data, groups, low, high, form);
+  SumGroups(data, groups, kIn2007Order, low, high, form);
   TailIn2007Order(data + 8 * groups, size % 8, [&](std::uint8_t b) {
     low += b;
     high += low;
@@ -224,20 +228,56 @@ std::uint32_t DwgPage2007Checksum(const std::uint8_t* data, std::size_t size, Lo
   return (high % kSumModulus) << 16 | (low % kSumModulus);
 }
 
-std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// Eight bytes, taken in the 2007 order, into the page CRC `crc` (tables of kPageCrcTables).
+inline std::uint64_t PageCrcGroup(std::uint64_t crc, std::uint64_t taken) {
+  const std::uint64_t* t = kPageCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
+  const std::uint64_t x = crc ^ taken;
+  return t[7 * 256 + (x & 0xFF)] ^ t[6 * 256 + ((x >> 8) & 0xFF)] ^ t[5 * 256 + ((x >> 16) & 0xFF)] ^
+         t[4 * 256 + ((x >> 24) & 0xFF)] ^ t[3 * 256 + ((x >> 32) & 0xFF)] ^ t[2 * 256 + ((x >> 40) & 0xFF)] ^
+         t[1 * 256 + ((x >> 48) & 0xFF)] ^ t[x >> 56];
+}
+
+// The page CRC of the bytes from `data` on, carried on from `crc`, by the tables.
+std::uint64_t PageCrcByTables(std::uint64_t crc, const std::uint8_t* data, std::size_t size) {
+  for (; size >= 8; size -= 8, data += 8) crc = PageCrcGroup(crc, InTakenOrder(LoadBytes8(data)));
+  const std::uint64_t* t = kPageCrcTables.data();
+  TailIn2007Order(data, size, [&](std::uint8_t b) { crc = t[(crc ^ b) & 0xFFu] ^ (crc >> 8); });
+  return crc;
+}
+
+#ifdef QUORVI_DWG_CRC_CLMUL
+
+// Pages of 64 bytes and more are folded (crc_folding.h) modulo the CRC's polynomial, sixteen bytes
+// (two groups) at a time in the order the CRC takes them; the folded value is taken by the tables
+// from a zero register, then a last group and the last bytes.
+constexpr crcfold::RunConstants kPageCrcFolding = crcfold::FoldingOf(64, 0xAD93D23594C935A9ull);
+
+QUORVI_DWG_CRC_FOLDING std::uint64_t FoldedPageCrc(std::uint64_t crc, const std::uint8_t* data, std::size_t size) {
+  alignas(16) std::uint8_t folded[16];
+  crcfold::FoldParts<true>(data, size, _mm_cvtsi64_si128(static_cast<long long>(crc)), kPageCrcFolding, folded);
+  crc = PageCrcGroup(PageCrcGroup(0, LoadBytes8(folded)), LoadBytes8(folded + 8));
+  return PageCrcByTables(crc, data, size);
+}
+
+#endif
+
+}  // namespace
+
+std::uint64_t DwgPage2007Crc(const std::uint8_t* data, std::size_t size, DwgCrcForm form) {
   // The start: the size stepped once in 64 bits, with the 32-bit step after it above.
   const std::uint64_t first = static_cast<std::uint64_t>(size) * kStep + kIncrement;
   const std::uint32_t second = static_cast<std::uint32_t>(static_cast<std::uint32_t>(first) * kStep + kIncrement);
-  std::uint64_t crc = ~(static_cast<std::uint64_t>(second) << 32 | first);
-  const std::uint64_t* t = kPageCrcTables.data();  // a plain pointer: cheaper in unoptimised builds
-  for (; size >= 8; size -= 8, data += 8) {
-    const std::uint64_t x = crc ^ InTakenOrder(LoadBytes8(data));
-    crc = t[7 * 256 + (x & 0xFF)] ^ t[6 * 256 + ((x >> 8) & 0xFF)] ^ t[5 * 256 + ((x >> 16) & 0xFF)] ^
-          t[4 * 256 + ((x >> 24) & 0xFF)] ^ t[3 * 256 + ((x >> 32) & 0xFF)] ^ t[2 * 256 + ((x >> 40) & 0xFF)] ^
-          t[1 * 256 + ((x >> 48) & 0xFF)] ^ t[x >> 56];
+  const std::uint64_t crc = ~(static_cast<std::uint64_t>(second) << 32 | first);
+#ifdef QUORVI_DWG_CRC_CLMUL
+  if (form == DwgCrcForm::Folded && size >= 64 && crcfold::HasCarryLessMultiply()) {
+    return FoldedPageCrc(crc, data, size);
   }
-  TailIn2007Order(data, size, [&](std::uint8_t b) { crc = t[(crc ^ b) & 0xFFu] ^ (crc >> 8); });
-  return crc;
+#else
+  (void)form;
+#endif
+  return PageCrcByTables(crc, data, size);
 }
 
 std::uint64_t DwgHeader2007Crc(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #include "cad/formats/dwg/rebuilt_image.h"
 
 #include <cstring>
+#include <utility>
 
 #include "cad/formats/dwg/dwg_error.h"
 
@@ -33,26 +34,75 @@ std::uint64_t DwgRebuildBudget(std::size_t file_size) {
   return static_cast<std::uint64_t>(file_size) * 256 + kDwgSlotCount * kDwgPageSize;
 }
 
+TdwgImageBuilder::TdwgImageBuilder(const char* version_text, std::size_t locator_count)
+    : image_(kDwgImageHeaderSize), locator_count_(locator_count) {
+  std::memcpy(image_.data(), version_text, 6);
+  StoreLE32(image_.data() + kDwgLocatorCountOffset, static_cast<std::uint32_t>(locator_count));
+}
+
+void TdwgImageBuilder::Plan(const TdwgSlotSizes& sizes) {
+  std::size_t at = kDwgImageHeaderSize;
+  for (std::size_t i = 0; i < kDwgSlotCount; ++i) {
+    if (!sizes[i]) continue;
+    placed_[i] = Placed{true, at, *sizes[i]};
+    at += *sizes[i];
+  }
+  image_.resize(at, 0);
+}
+
+void TdwgImageBuilder::Drop(std::size_t slot) {
+  Placed& dropped = placed_[slot];
+  if (!dropped.present) return;
+  const auto begin = image_.begin() + static_cast<std::ptrdiff_t>(dropped.offset);
+  image_.erase(begin, begin + static_cast<std::ptrdiff_t>(dropped.size));
+  for (Placed& later : placed_) {
+    if (later.present && later.offset > dropped.offset) later.offset -= dropped.size;
+  }
+  dropped = Placed{};
+}
+
+std::vector<std::uint8_t> TdwgImageBuilder::Finish() {
+  // Locators hold 32-bit offsets.
+  if (image_.size() > 0xFFFFFFFFu) throw EdwgError(kDwgHeaderCorrupted);
+  for (std::size_t i = 0; i < locator_count_ && i < kDwgSlotCount; ++i) {
+    if (!placed_[i].present) continue;
+    std::uint8_t* locator = image_.data() + kDwgLocatorOffset + 9 * i;
+    locator[0] = static_cast<std::uint8_t>(i);
+    StoreLE32(locator + 1, static_cast<std::uint32_t>(placed_[i].offset));
+    StoreLE32(locator + 5, static_cast<std::uint32_t>(placed_[i].size));
+  }
+  return std::move(image_);
+}
+
+std::size_t TdwgSectionPages::Add(std::size_t size) {
+  const std::size_t at = Size();
+  if (own_ != nullptr) {
+    own_->resize(at + size, 0);
+  } else {
+    // The place is laid out for the pages the section was planned with: no more can come.
+    if (size > room_ - used_) throw EdwgError(kDwgHeaderCorrupted);
+    used_ += size;
+  }
+  return at;
+}
+
 std::vector<std::uint8_t> BuildDwgImage(const char* version_text, std::size_t locator_count, const TdwgSlotData& slots) {
   std::uint64_t total = kDwgImageHeaderSize;
+  TdwgSlotSizes sizes;
+  for (std::size_t i = 0; i < locator_count && i < kDwgSlotCount; ++i) {
+    if (slots[i]) sizes[i] = slots[i]->size();
+  }
   for (const auto& slot : slots) {
     if (slot) total += slot->size();
   }
-  // Locators hold 32-bit offsets.
+  // Locators hold 32-bit offsets: nothing is laid out for an image that could not hold them.
   if (total > 0xFFFFFFFFu) throw EdwgError(kDwgHeaderCorrupted);
-  std::vector<std::uint8_t> image(kDwgImageHeaderSize);
-  image.reserve(static_cast<std::size_t>(total));
-  std::memcpy(image.data(), version_text, 6);
-  StoreLE32(image.data() + kDwgLocatorCountOffset, static_cast<std::uint32_t>(locator_count));
-  for (std::size_t i = 0; i < locator_count && i < kDwgSlotCount; ++i) {
-    if (!slots[i]) continue;
-    std::uint8_t* locator = image.data() + kDwgLocatorOffset + 9 * i;
-    locator[0] = static_cast<std::uint8_t>(i);
-    StoreLE32(locator + 1, static_cast<std::uint32_t>(image.size()));
-    StoreLE32(locator + 5, static_cast<std::uint32_t>(slots[i]->size()));
-    image.insert(image.end(), slots[i]->begin(), slots[i]->end());
+  TdwgImageBuilder builder(version_text, locator_count);
+  builder.Plan(sizes);
+  for (std::size_t i = 0; i < kDwgSlotCount; ++i) {
+    if (sizes[i] && !slots[i]->empty()) std::memcpy(builder.Section(i), slots[i]->data(), slots[i]->size());
   }
-  return image;
+  return builder.Finish();
 }
 
 std::vector<TdwgSectionLocator> ReadDwgImageLocators(const std::vector<std::uint8_t>& image) {

@@ -46,6 +46,56 @@ using TdwgDamagedPages = std::vector<TdwgByteRange>;
 // The message of a data page of slot `slot` that fails its check value or cannot be read.
 const char* DwgSectionPageMessage(std::size_t slot);
 
+// The sizes of the sections an image holds, by slot (a section may hold nothing).
+using TdwgSlotSizes = std::array<std::optional<std::size_t>, kDwgSlotCount>;
+
+// The image built in place: the header, then the sections in slot order, each laid out before its
+// pages are read and read straight into its place, so that no section is held apart and copied. A
+// slot left out keeps a zero locator; each locator records its section's place and length.
+class TdwgImageBuilder {
+ public:
+  TdwgImageBuilder(const char* version_text, std::size_t locator_count);
+
+  // Lays out the sections of `sizes` after the header, each zero.
+  void Plan(const TdwgSlotSizes& sizes);
+  // Where the section laid out for `slot` lies.
+  std::uint8_t* Section(std::size_t slot) { return image_.data() + placed_[slot].offset; }
+  // Leaves the section of `slot` out of the image; the sections after it move up.
+  void Drop(std::size_t slot);
+  // The image with its locators; EdwgError where it passes the 32-bit offsets they hold.
+  std::vector<std::uint8_t> Finish();
+
+ private:
+  struct Placed {
+    bool present = false;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+  };
+  std::vector<std::uint8_t> image_;
+  std::size_t locator_count_ = 0;
+  std::array<Placed, kDwgSlotCount> placed_{};
+};
+
+// Where the pages of one section go as they are read: a buffer of the section's own, which grows
+// page by page, or its place laid out in the image (TdwgImageBuilder) for as many bytes as its
+// pages hold.
+class TdwgSectionPages {
+ public:
+  explicit TdwgSectionPages(std::vector<std::uint8_t>* own) : own_(own) {}
+  TdwgSectionPages(std::uint8_t* place, std::size_t room) : place_(place), room_(room) {}
+
+  // Adds a page of `size` zero bytes at the end and returns where it starts in the section.
+  std::size_t Add(std::size_t size);
+  std::uint8_t* Data() { return own_ != nullptr ? own_->data() : place_; }
+  std::size_t Size() const { return own_ != nullptr ? own_->size() : used_; }
+
+ private:
+  std::vector<std::uint8_t>* own_ = nullptr;
+  std::uint8_t* place_ = nullptr;
+  std::size_t room_ = 0;
+  std::size_t used_ = 0;
+};
+
 // Lays out the image: the version text, `locator_count` locators, and the present slots appended
 // in slot order (a missing slot keeps a zero locator); each locator records its slot's length.
 std::vector<std::uint8_t> BuildDwgImage(const char* version_text, std::size_t locator_count, const TdwgSlotData& slots);

@@ -142,8 +142,9 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   // The header places the page map and the section map: one damaged bit of it moves either.
   if (!FileHeaderSound(header)) Corrupted();
 
-  TdwgSlotData slots;
-  const auto build = [&] { return BuildDwgImage("AC1018", 6, slots); };
+  // The sections are read straight into their places in the image.
+  TdwgImageBuilder image("AC1018", 6);
+  const auto build = [&] { return image.Finish(); };
 
   const std::uint64_t page_map_address = LoadLE64(header + 0x54) + kFirstPageAddress;
   // Every page is found through the page map, every section through the section map: one that
@@ -215,11 +216,16 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
   }
   if (total > DwgRebuildBudget(size)) Corrupted();
 
+  TdwgSlotSizes sizes;
+  for (std::size_t slot = 0; slot < found.size(); ++slot) {
+    if (found[slot]) sizes[slot] = static_cast<std::size_t>(found[slot]->size);
+  }
+  image.Plan(sizes);
   TsgDWG2010Decompressor decompressor(T2004Overrun::Clip);
   for (std::size_t slot = 0; slot < found.size(); ++slot) {
     if (!found[slot]) continue;
     const Description& description = *found[slot];
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(description.size), 0);
+    std::uint8_t* const data = image.Section(slot);
     std::uint64_t remaining = description.size;
     std::size_t at = 0;
     bool whole = true;
@@ -242,9 +248,9 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
       if ((sound || slot == dsObjects) && source != 0 && source < size && data_size <= size - source) {
         try {
           if (description.compressed) {
-            decompressor.Decompress(file + source, data_size, out_length, data.data() + at);
+            decompressor.Decompress(file + source, data_size, out_length, data + at);
           } else {
-            std::memcpy(data.data() + at, file + source, std::min<std::size_t>(data_size, out_length));
+            std::memcpy(data + at, file + source, std::min<std::size_t>(data_size, out_length));
           }
           page_whole = sound;
         } catch (const EdwgError&) {
@@ -261,10 +267,9 @@ std::vector<std::uint8_t> RebuildDwg2004(const std::uint8_t* file, std::size_t s
     // A section with a page missing, cut off or damaged fails the load, except the objects, whose
     // other pages are still read (those of the lost page are counted as skipped), and the summary,
     // which is not read.
-    if (whole || slot == dsObjects) {
-      slots[slot] = std::move(data);
-    } else if (slot != dsSummaryInfo) {
-      throw EdwgError(DwgSectionPageMessage(slot));
+    if (!whole && slot != dsObjects) {
+      if (slot != dsSummaryInfo) throw EdwgError(DwgSectionPageMessage(slot));
+      image.Drop(slot);
     }
   }
   return build();
@@ -300,28 +305,41 @@ std::vector<std::uint8_t> ReadSystemPage2010(const std::uint8_t* file, std::size
   return out;
 }
 
+// The page an entry of a section's page list names, when it is one the page map places; entries
+// naming no such page are passed over.
+const PageRecord2010* PageOfEntry(const std::map<std::int32_t, PageRecord2010>& pages, std::uint32_t array_size,
+                                  const std::uint8_t* entry) {
+  const std::int32_t number = static_cast<std::int32_t>(LoadLE32(entry));
+  if (number < 0 || static_cast<std::uint32_t>(number) > array_size) return nullptr;
+  const auto record = pages.find(number);
+  if (record == pages.end() || record->second.address == 0 || record->second.size == 0) return nullptr;
+  return &record->second;
+}
+
+// A section the reader uses, as the section map describes it.
+struct UsedSection2010 {
+  std::size_t slot = 0;
+  const std::uint8_t* entries = nullptr;  // its page list
+  std::uint32_t page_count = 0;
+  bool compressed = true;
+};
+
 // The pages of one section, each in a slot of a full page. A page that fails to load or fails its
 // check value raises EdwgError, unless `keep_damaged` is set: a page that fails its check value is
 // then still read, one that fails to load stays zero, the pages after it load, and each such page's
 // slot is added to `damaged` when given.
-std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t size,
-                                          const std::map<std::int32_t, PageRecord2010>& pages,
-                                          std::uint32_t array_size, const std::uint8_t* entries,
-                                          std::uint32_t page_count, bool compressed, bool keep_damaged,
-                                          std::uint64_t& budget, TdwgDamagedPages* damaged) {
-  std::vector<std::uint8_t> section;
+void LoadSection2010(const std::uint8_t* file, std::size_t size, const std::map<std::int32_t, PageRecord2010>& pages,
+                     std::uint32_t array_size, const UsedSection2010& used, bool keep_damaged, std::uint64_t& budget,
+                     TdwgDamagedPages* damaged, TdwgSectionPages& section) {
   TsgDWG2010Decompressor decompressor(T2004Overrun::Strict);
-  for (std::uint32_t p = 0; p < page_count; ++p) {
-    const std::int32_t number = static_cast<std::int32_t>(LoadLE32(entries + 16 * static_cast<std::size_t>(p)));
-    if (number < 0 || static_cast<std::uint32_t>(number) > array_size) continue;
-    const auto record = pages.find(number);
-    if (record == pages.end() || record->second.address == 0 || record->second.size == 0) continue;
+  for (std::uint32_t p = 0; p < used.page_count; ++p) {
+    const PageRecord2010* record = PageOfEntry(pages, array_size, used.entries + 16 * static_cast<std::size_t>(p));
+    if (record == nullptr) continue;
     if (budget < kDwgPageSize) Corrupted();
     budget -= kDwgPageSize;
-    const std::size_t at = section.size();
-    section.resize(at + kDwgPageSize, 0);
+    const std::size_t at = section.Add(kDwgPageSize);
     try {
-      const std::uint64_t address = record->second.address;
+      const std::uint64_t address = record->address;
       if (address > size || size - address < kDataPageHeaderSize) Corrupted();
       std::uint32_t head[8];
       const std::uint32_t mask = kDataPageMask ^ static_cast<std::uint32_t>(address);
@@ -336,21 +354,40 @@ std::vector<std::uint8_t> LoadSection2010(const std::uint8_t* file, std::size_t 
         if (!keep_damaged) Corrupted();
         if (damaged != nullptr) damaged->push_back(TdwgByteRange{at, kDwgPageSize});
       }
-      if (compressed) {
-        decompressor.Decompress(file + data_at, data_size, kDwgPageSize, section.data() + at);
+      if (used.compressed) {
+        decompressor.Decompress(file + data_at, data_size, kDwgPageSize, section.Data() + at);
       } else {
         const std::size_t n = data_size < kDwgPageSize ? data_size : kDwgPageSize;
-        std::memcpy(section.data() + at, file + data_at, n);
+        std::memcpy(section.Data() + at, file + data_at, n);
       }
     } catch (const EdwgError&) {
       if (!keep_damaged) throw;
-      std::fill(section.begin() + static_cast<std::ptrdiff_t>(at), section.end(), 0);
+      std::fill(section.Data() + at, section.Data() + section.Size(), 0);
       if (damaged != nullptr && (damaged->empty() || damaged->back().Offset != at)) {
         damaged->push_back(TdwgByteRange{at, kDwgPageSize});
       }
     }
   }
-  return section;
+}
+
+// The size of each used section in the image, a full page for each page the map places, when each
+// slot is used once and the pages stay within `budget`; nothing otherwise.
+std::optional<TdwgSlotSizes> PlanSections2010(const std::vector<UsedSection2010>& used,
+                                              const std::map<std::int32_t, PageRecord2010>& pages,
+                                              std::uint32_t array_size, std::uint64_t budget) {
+  TdwgSlotSizes sizes;
+  for (const UsedSection2010& section : used) {
+    if (sizes[section.slot]) return std::nullopt;
+    std::size_t bytes = 0;
+    for (std::uint32_t p = 0; p < section.page_count; ++p) {
+      if (PageOfEntry(pages, array_size, section.entries + 16 * static_cast<std::size_t>(p)) == nullptr) continue;
+      if (budget < kDwgPageSize) return std::nullopt;
+      budget -= kDwgPageSize;
+      bytes += kDwgPageSize;
+    }
+    sizes[section.slot] = bytes;
+  }
+  return sizes;
 }
 
 }  // namespace
@@ -402,8 +439,10 @@ std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t s
     Corrupted();
   }
 
-  TdwgSlotData slots;
-  std::uint64_t budget = DwgRebuildBudget(size);
+  // The sections the reader uses, in the order of the map. A description whose page list the map
+  // cannot hold ends the list, and fails the load once the sections before it are read.
+  std::vector<UsedSection2010> used;
+  bool map_cut = false;
   std::size_t pos = 20;
   while (pos + 96 <= map.size()) {
     const std::uint8_t* d = map.data() + pos;
@@ -413,22 +452,47 @@ std::vector<std::uint8_t> RebuildDwg2010(const std::uint8_t* file, std::size_t s
     const std::string name(name_field, strnlen(name_field, 64));
     pos += 96;
     if (name.empty() || page_count == 0 || page_count > static_cast<std::uint64_t>(array_size) + 1) continue;
-    if (static_cast<std::uint64_t>(page_count) * 16 > map.size() - pos) Corrupted();
+    if (static_cast<std::uint64_t>(page_count) * 16 > map.size() - pos) {
+      map_cut = true;
+      break;
+    }
     const std::uint8_t* entries = map.data() + pos;
     pos += static_cast<std::size_t>(page_count) * 16;
     const int slot = SlotByFullName(name);
     if (slot < 0) continue;
+    used.push_back(UsedSection2010{static_cast<std::size_t>(slot), entries, page_count, compressed});
+  }
+
+  // Each section is read straight into its place in the image, laid out from the pages the map
+  // gives it; where a slot is named twice (the last one read is kept) or the pages pass what the
+  // file can rebuild into, each is read into a buffer of its own as it comes, and the image built
+  // from those.
+  std::uint64_t budget = DwgRebuildBudget(size);
+  const std::optional<TdwgSlotSizes> plan = PlanSections2010(used, pages, array_size, budget);
+  TdwgImageBuilder image("AC1024", 6);
+  if (plan) image.Plan(*plan);
+  TdwgSlotData slots;
+  for (const UsedSection2010& section : used) {
+    std::vector<std::uint8_t> own;
+    TdwgSectionPages pages_out =
+        plan ? TdwgSectionPages(image.Section(section.slot), *(*plan)[section.slot]) : TdwgSectionPages(&own);
     try {
       // The objects of a damaged page are counted as skipped by the reader; any other section
       // with a damaged page fails the load, but for the summary, which is not read.
-      slots[static_cast<std::size_t>(slot)] =
-          LoadSection2010(file, size, pages, array_size, entries, page_count, compressed, slot == dsObjects, budget,
-                          slot == dsObjects ? damaged : nullptr);
+      LoadSection2010(file, size, pages, array_size, section, section.slot == dsObjects, budget,
+                      section.slot == dsObjects ? damaged : nullptr, pages_out);
+      if (!plan) slots[section.slot] = std::move(own);
     } catch (const EdwgError&) {
-      if (slot != dsSummaryInfo) throw EdwgError(DwgSectionPageMessage(static_cast<std::size_t>(slot)));
-      slots[static_cast<std::size_t>(slot)].reset();
+      if (section.slot != dsSummaryInfo) throw EdwgError(DwgSectionPageMessage(section.slot));
+      if (plan) {
+        image.Drop(section.slot);
+      } else {
+        slots[section.slot].reset();
+      }
     }
   }
+  if (map_cut) Corrupted();
+  if (plan) return image.Finish();
   return BuildDwgImage("AC1024", 6, slots);
 }
 

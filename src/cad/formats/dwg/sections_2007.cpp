@@ -83,9 +83,9 @@ int SlotByName2007(std::string_view name) {
   return -1;
 }
 
-// Places one page at the end of the section's data.
+// Reads one page into `place`, room for its decompressed size.
 void LoadPage2007(const std::uint8_t* file, std::size_t size, const std::map<std::uint64_t, PageRecord2007>& records,
-                  const TsgDWG2007PageDescription& page, bool coded, std::vector<std::uint8_t>& data) {
+                  const TsgDWG2007PageDescription& page, bool coded, std::uint8_t* place) {
   const std::uint64_t id = page.PageId < 0 ? 0 - static_cast<std::uint64_t>(page.PageId)
                                            : static_cast<std::uint64_t>(page.PageId);
   const auto record = records.find(id);
@@ -108,25 +108,46 @@ void LoadPage2007(const std::uint8_t* file, std::size_t size, const std::map<std
     input_size = decoded.size();
   }
   if (page.CompressedSize > input_size) Corrupted();
-  const std::size_t at = data.size() - static_cast<std::size_t>(page.UncompressedSize);
   if (page.CompressedSize == page.UncompressedSize) {
-    std::memcpy(data.data() + at, input, static_cast<std::size_t>(page.CompressedSize));
+    std::memcpy(place, input, static_cast<std::size_t>(page.CompressedSize));
   } else {
     // A page that no longer decompresses to its stated size is damaged: the rest of it would stay
     // zero and read as data (an object map whose check values are zero reads as one written
     // without them).
     TsgDWG2007Decompressor decompressor;
     const std::size_t written = decompressor.Decompress(input, static_cast<std::size_t>(page.CompressedSize),
-                                                        static_cast<std::size_t>(page.UncompressedSize),
-                                                        data.data() + at);
+                                                        static_cast<std::size_t>(page.UncompressedSize), place);
     if (written != page.UncompressedSize) Corrupted();
   }
   // The code corrects two bytes of a block and finds most worse damage, but now and then takes a
   // block for another code word; the page's sum over its data tells. (The upper half of the stored
   // value is not part of the sum.)
-  const std::uint32_t sum = DwgPage2007Checksum(data.data() + at, static_cast<std::size_t>(page.UncompressedSize));
+  const std::uint32_t sum = DwgPage2007Checksum(place, static_cast<std::size_t>(page.UncompressedSize));
   if (sum != static_cast<std::uint32_t>(page.Checksum)) Corrupted();
   if (DwgPage2007Crc(input, static_cast<std::size_t>(page.CompressedSize)) != page.Crc) Corrupted();
+}
+
+// A section the reader uses, as the section map describes it.
+struct UsedSection2007 {
+  std::size_t slot = 0;
+  TsgDWG2007Section section;
+};
+
+// The size of each used section in the image, the decompressed sizes of its pages, when each slot
+// is used once and the pages stay within `budget`; nothing otherwise.
+std::optional<TdwgSlotSizes> PlanSections2007(const std::vector<UsedSection2007>& used, std::uint64_t budget) {
+  TdwgSlotSizes sizes;
+  for (const UsedSection2007& entry : used) {
+    if (sizes[entry.slot]) return std::nullopt;
+    std::size_t bytes = 0;
+    for (const TsgDWG2007PageDescription& page : entry.section.Pages) {
+      if (page.UncompressedSize > budget) return std::nullopt;
+      budget -= page.UncompressedSize;
+      bytes += static_cast<std::size_t>(page.UncompressedSize);
+    }
+    sizes[entry.slot] = bytes;
+  }
+  return sizes;
 }
 
 }  // namespace
@@ -184,8 +205,8 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
       file, size,
       SystemPage2007{map_offset, field(0xB0), field(0xC8), field(0xD8), field(0xD0), field(0xA8), kDwgSectionMapCorrupted});
 
-  TdwgSlotData slots;
-  std::uint64_t budget = DwgRebuildBudget(size);
+  // The sections the reader uses, with their pages, in the order of the map.
+  std::vector<UsedSection2007> used;
   std::size_t pos = 0;
   while (pos + 64 <= map.size()) {
     TsgDWG2007Section section;
@@ -228,17 +249,32 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
       page.Crc = LoadLE64(q + 48);
       section.Pages.push_back(page);
     }
+    used.push_back(UsedSection2007{static_cast<std::size_t>(slot), std::move(section)});
+  }
+
+  // Each section is read straight into its place in the image, laid out from its pages' sizes;
+  // where a slot is named twice (the last one whole is kept) or the pages pass what the file can
+  // rebuild into, each is read into a buffer of its own as it comes, and the image built from those.
+  std::uint64_t budget = DwgRebuildBudget(size);
+  const std::optional<TdwgSlotSizes> plan = PlanSections2007(used, budget);
+  TdwgImageBuilder image("AC1021", 6);
+  if (plan) image.Plan(*plan);
+  TdwgSlotData slots;
+  for (const UsedSection2007& entry : used) {
+    const std::size_t slot = entry.slot;
+    const TsgDWG2007Section& section = entry.section;
+    std::vector<std::uint8_t> own;
+    TdwgSectionPages data = plan ? TdwgSectionPages(image.Section(slot), *(*plan)[slot]) : TdwgSectionPages(&own);
     bool whole = true;
     for (const TsgDWG2007PageDescription& page : section.Pages) {
       // The page's place is kept even when it cannot be loaded, so that the pages after it stay
       // at their offsets in the section.
       if (page.UncompressedSize > budget) Corrupted();
       budget -= page.UncompressedSize;
-      const std::size_t at = section.Data.size();
-      section.Data.resize(at + static_cast<std::size_t>(page.UncompressedSize), 0);
+      const std::size_t at = data.Add(static_cast<std::size_t>(page.UncompressedSize));
       bool loaded = false;
       try {
-        LoadPage2007(file, size, records, page, d.Encoding == 4, section.Data);
+        LoadPage2007(file, size, records, page, section.Description.Encoding == 4, data.Data() + at);
         loaded = true;
       } catch (const EdwgError&) {
       } catch (const EsgRSCoderError&) {
@@ -251,11 +287,14 @@ std::vector<std::uint8_t> RebuildDwg2007(const std::uint8_t* file, std::size_t s
     // A section with a page beyond repair fails the load, except the objects, whose other pages are
     // still read (those of the lost page are counted as skipped), and the summary, which is not read.
     if (whole || slot == dsObjects) {
-      slots[static_cast<std::size_t>(slot)] = std::move(section.Data);
+      if (!plan) slots[slot] = std::move(own);
     } else if (slot != dsSummaryInfo) {
-      throw EdwgError(DwgSectionPageMessage(static_cast<std::size_t>(slot)));
+      throw EdwgError(DwgSectionPageMessage(slot));
+    } else if (plan) {
+      image.Drop(slot);
     }
   }
+  if (plan) return image.Finish();
   return BuildDwgImage("AC1021", 6, slots);
 }
 

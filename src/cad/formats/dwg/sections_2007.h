@@ -34,12 +34,11 @@ struct TsgDWG2007PageDescription {
   std::uint64_t Crc = 0;
 };
 
-// A loaded section: its description, name, pages and decompressed data.
+// A section of the section map: its description, name and pages.
 struct TsgDWG2007Section {
   TsgDWG2007SectionDescription Description;
   std::string Name;
   std::vector<TsgDWG2007PageDescription> Pages;
-  std::vector<std::uint8_t> Data;
 };
 
 // The decoded and decompressed 0x110-byte file header of a 2007 drawing. Raises EsgRSCoderError
