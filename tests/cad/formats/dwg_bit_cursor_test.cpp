@@ -200,6 +200,36 @@ TEST(DwgBitCursor, UnalignedBytesTakeTheNextBytesLeadingBits) {
   EXPECT_THROW(SkipBitsBack(c, 1), EdwgError);
 }
 
+// Every read of n bits (0 to 64) from every bit of buffers of 1 to 24 bytes gives the bits one at a
+// time would: reads that lie within a word of the buffer and reads at its end alike. A read that
+// would pass the end raises the reader's error and leaves the cursor where it was.
+TEST(DwgBitCursor, EveryReadIsTheBitsOneAtATime) {
+  std::uint32_t seed = 0x9E3779B9u;
+  std::vector<std::uint8_t> data(24);
+  for (std::uint8_t& b : data) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const auto bitAt = [&](std::uint64_t pos) { return (data[pos >> 3] >> (7 - (pos & 7))) & 1u; };
+  for (std::size_t size = 1; size <= data.size(); ++size) {
+    const std::uint64_t end = size * 8;
+    for (std::uint64_t start = 0; start <= end; ++start) {
+      for (unsigned n = 0; n <= 64; ++n) {
+        TdwgBitCursor c(data.data(), size, start);
+        if (start + n > end) {
+          EXPECT_THROW(c.TakeBits(n), EdwgError) << size << " bytes, bit " << start << ", " << n << " bits";
+          EXPECT_EQ(c.Position(), start);
+          continue;
+        }
+        std::uint64_t expected = 0;
+        for (unsigned i = 0; i < n; ++i) expected = expected << 1 | bitAt(start + i);
+        ASSERT_EQ(c.TakeBits(n), expected) << size << " bytes, bit " << start << ", " << n << " bits";
+        ASSERT_EQ(c.Position(), start + n);
+      }
+    }
+  }
+}
+
 // Every read that would pass the end of the buffer raises the reader's error; the cursor then
 // reads nothing beyond the buffer (the sanitizers see to that).
 TEST(DwgBitCursor, ReadsPastTheEndRaiseTheReadersError) {
@@ -320,7 +350,10 @@ TEST(DwgBitCursor, HandlesAbsoluteAndRelativeToTheReference) {
       {{0xA1, 0x05}, 0x10, 10, 0x15},      // code 10: reference + value
       {{0x50}, 0x10, 5, 0},                // code 5 with no bytes: none
       {{0x32, 0x01, 0x02}, 0x10, 3, 0x102},  // bytes most significant first
+      {{0x07, 1, 2, 3, 4, 5, 6, 7}, 0, 0, 0x01020304050607},
       {{0x08, 1, 2, 3, 4, 5, 6, 7, 8}, 0, 0, 0x0102030405060708},
+      // More bytes than a handle holds: the last eight.
+      {{0x0A, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8}, 0, 0, 0x0102030405060708},
   };
   for (const Case& c : cases) {
     TdwgBitCursor cursor(c.bytes.data(), c.bytes.size());
@@ -328,6 +361,17 @@ TEST(DwgBitCursor, HandlesAbsoluteAndRelativeToTheReference) {
     EXPECT_EQ(ReadHandle(cursor, code, nullptr, c.reference), c.handle);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(cursor.Position(), c.bytes.size() * 8);
+    // The same handle from every other bit of a byte.
+    for (unsigned shift = 1; shift < 8; ++shift) {
+      std::vector<std::uint8_t> shifted(c.bytes.size() + 1, 0);
+      for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+        shifted[i] = static_cast<std::uint8_t>(shifted[i] | c.bytes[i] >> shift);
+        shifted[i + 1] = static_cast<std::uint8_t>(c.bytes[i] << (8 - shift));
+      }
+      TdwgBitCursor at(shifted.data(), shifted.size(), shift);
+      EXPECT_EQ(ReadHandle(at, code, nullptr, c.reference), c.handle) << "from bit " << shift;
+      EXPECT_EQ(at.Position(), shift + c.bytes.size() * 8);
+    }
   }
   // A byte count beyond the data.
   const std::vector<std::uint8_t> cut = {0x03, 0x01};

@@ -14,7 +14,7 @@ void TdwgBitCursor::Require(std::uint64_t n) const {
   if (pos_ > end || n > end - pos_) throw EdwgError(kDwgHeaderCorrupted);
 }
 
-std::uint64_t TdwgBitCursor::TakeBits(unsigned n) {
+std::uint64_t TdwgBitCursor::TakeBitsNearEnd(unsigned n) {
   Require(n);
   if (n == 0) return 0;
   const unsigned bit = static_cast<unsigned>(pos_ & 7);

@@ -4,7 +4,9 @@
 // outside the buffer.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -35,9 +37,23 @@ class TdwgBitCursor {
   // Raises EdwgError unless n more bits lie inside the buffer.
   void Require(std::uint64_t n) const;
   // The next n (0..64) bits, most significant first; advances.
-  std::uint64_t TakeBits(unsigned n);
+  std::uint64_t TakeBits(unsigned n) {
+    // Nearly every read lies within a whole word of the buffer: one load of eight bytes serves it.
+    // The reads at the buffer's end, and those past it, take the byte-by-byte way.
+    const std::uint64_t first = pos_ >> 3;
+    const unsigned bit = static_cast<unsigned>(pos_ & 7);
+    if (n == 0 || bit + n > 64 || first + 8 > size_) return TakeBitsNearEnd(n);
+    std::uint64_t word;
+    std::memcpy(&word, data_ + first, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    pos_ += n;
+    return (word << bit) >> (64 - n);
+  }
 
  private:
+  // TakeBits where the bits do not lie within eight bytes of the buffer, or are none.
+  std::uint64_t TakeBitsNearEnd(unsigned n);
+
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   std::uint64_t pos_ = 0;

@@ -94,8 +94,14 @@ std::uint64_t ReadHandle(TdwgBitCursor& cursor, int& code, TdwgObject* object, s
   code = head >> 4;
   const unsigned count = head & 0x0F;
   source.Require(static_cast<std::uint64_t>(count) * 8);
+  // Up to seven bytes come in one read; a longer handle keeps its last eight bytes, as the value
+  // shifted byte by byte would.
   std::uint64_t value = 0;
-  for (unsigned i = 0; i < count; ++i) value = value << 8 | ReadRawChar(source);
+  if (count <= 7) {
+    value = source.TakeBits(8 * count);
+  } else {
+    for (unsigned i = 0; i < count; ++i) value = value << 8 | ReadRawChar(source);
+  }
   switch (code) {
     case 6: return reference + 1;
     case 8: return reference - 1;

@@ -560,26 +560,29 @@ void TdwgReader::JudgeEntries() {
   std::vector<std::uint32_t> order;
   const auto descends = [&](const MapItem& a, const MapItem& b) { return b.Offset < a.Offset; };
   if (std::adjacent_find(map_.begin(), map_.end(), descends) != map_.end()) {
+    // Otherwise the slots are sorted by offset, and by slot within an offset. A real map comes in
+    // many short runs (a small drawing's in a few dozen), which merging run by run pays for with a
+    // pass and a buffer per merge; one sort takes the same order at a fraction of the work. Where
+    // the drawing's offsets fit in 32 bits (any drawing a machine holds in memory), each slot is
+    // sorted as one number, its offset above its slot; an offset outside the drawing names no
+    // object, whatever its place among such offsets.
     order.resize(count);
-    for (std::uint32_t slot = 0; slot < count; ++slot) order[slot] = slot;
-    // Otherwise the map is made of a few runs in file order (objects a writer added or moved later,
-    // or entries a damaged map adds), so neighbouring runs are merged until one is left: a pass
-    // over the map per halving of the runs. The merge keeps slot order within an offset.
-    const auto before = [&](std::uint32_t a, std::uint32_t b) { return map_[a].Offset < map_[b].Offset; };
-    const auto runEnd = [&](std::size_t from) {
-      std::size_t to = from + 1;
-      while (to < count && !before(order[to], order[to - 1])) ++to;
-      return to;
-    };
-    while (runEnd(0) < count) {
-      for (std::size_t first = 0; first < count;) {
-        const std::size_t middle = runEnd(first);
-        if (middle == count) break;
-        const std::size_t last = runEnd(middle);
-        std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(first), order.begin() + static_cast<std::ptrdiff_t>(middle),
-                           order.begin() + static_cast<std::ptrdiff_t>(last), before);
-        first = last;
+    if (imageSize_ <= std::numeric_limits<std::uint32_t>::max()) {
+      std::vector<std::uint64_t> keys(count);
+      for (std::uint32_t slot = 0; slot < count; ++slot) {
+        const std::int64_t offset = map_[slot].Offset;
+        const std::uint64_t at = offset <= 0 ? 0 : std::min<std::uint64_t>(static_cast<std::uint64_t>(offset), imageSize_);
+        keys[slot] = at << 32 | slot;
       }
+      std::sort(keys.begin(), keys.end());
+      for (std::uint32_t k = 0; k < count; ++k) order[k] = static_cast<std::uint32_t>(keys[k]);
+    } else {
+      for (std::uint32_t slot = 0; slot < count; ++slot) order[slot] = slot;
+      std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::int64_t oa = map_[a].Offset;
+        const std::int64_t ob = map_[b].Offset;
+        return oa < ob || (oa == ob && a < b);
+      });
     }
   }
   const auto at = [&](std::uint32_t k) { return order.empty() ? k : order[k]; };
