@@ -17,9 +17,9 @@
 #include "main/grid_view.h"
 #include "main/qt_text.h"
 #include "main/tf1_data.h"
-#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/window_messages.h"
 #include "survey/settings_file.h"
 
 namespace quorvi {

@@ -13,7 +13,7 @@
 //   tf1_kinds.cpp     the data kinds and their switches
 //   tf1_widgets.cpp   building the widgets (the buttons: command_buttons.cpp)
 // Beside them: the header edits of page 5 (vrs_header_edits.h) and the coded messages
-// (window_messages.h).
+// (platform/window_messages.h).
 #pragma once
 
 #include <QMainWindow>

@@ -10,13 +10,13 @@
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
-#include "main/window_messages.h"
 #include "main/tf1_data.h"
 #include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
 #include "pages/checklist.h"
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
+#include "platform/window_messages.h"
 #include "survey/data_sets.h"
 
 namespace quorvi {

@@ -1,6 +1,6 @@
 // The messages of the main window: every one in Korean with its caption, the codes the user knows
 // kept, and the text of a message box as the user reads it.
-#include "main/window_messages.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 

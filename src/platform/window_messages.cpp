@@ -1,4 +1,4 @@
-#include "main/window_messages.h"
+#include "platform/window_messages.h"
 
 #include <array>
 #include <new>
