@@ -67,7 +67,7 @@ void TF1::ShowException(const std::exception* e) noexcept {
 }
 
 void TF1::Tell(WindowMessage message, std::string_view subject, std::string_view reason) {
-  ui_.message_box(window_message_caption(message), window_message_text(message, subject, reason));
+  tell(ui_, message, subject, reason);
 }
 
 bool TF1::Ask(WindowMessage question, std::string_view subject) {
