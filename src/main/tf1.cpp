@@ -60,7 +60,9 @@ TF1::~TF1() {
 
 void TF1::ShowException(const std::exception* e) noexcept {
   try {
-    Tell(WindowMessage::CommandFailed, {}, failure_reason(e));
+    // The command in quotes, as its button names it.
+    const std::string doing = doing_ != nullptr ? cp949(std::string("\"") + doing_ + "\"") : std::string();
+    Tell(WindowMessage::CommandFailed, doing, failure_reason(e));
   } catch (...) {
     // Nothing more can be done from inside an event handler.
   }
@@ -235,7 +237,7 @@ bool TF1::FormCloseQuery() {
 
 void TF1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (FormShown == 0 && !event->spontaneous()) Protect([this] { FormShow(); });
+  if (FormShown == 0 && !event->spontaneous()) Doing("프로그램 시작", [this] { Protect([this] { FormShow(); }); });
 }
 
 void TF1::resizeEvent(QResizeEvent* event) {
@@ -246,7 +248,7 @@ void TF1::resizeEvent(QResizeEvent* event) {
 void TF1::closeEvent(QCloseEvent* event) {
   // Anything that goes wrong before the user's answer keeps the window and the work in it.
   bool may_close = false;
-  Protect([&] { may_close = FormCloseQuery(); });
+  Doing("프로그램 종료", [&] { Protect([&] { may_close = FormCloseQuery(); }); });
   if (may_close) {
     event->accept();
   } else {

@@ -116,6 +116,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
   TF1(const TF1&) = delete;
   TF1& operator=(const TF1&) = delete;
 
+  // A command button's click: its handler, run as the work its caption (UTF-8) names.
+  void RunCommand(const char* caption, void (TF1::*handler)()) {
+    Doing(caption, [&] { (this->*handler)(); });
+  }
+
   // ---- members of the main window ---------------------------------------------------------
   int FormShown = 0;
   std::array<std::string, 8> DecimalFormats;
@@ -431,7 +436,13 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // reaches their views before control returns to the event loop.
   template <class F>
   void Protect(F&& body) noexcept;
+  // Shows an exception that ended a command: what the program was doing (the command's name, when
+  // one runs), then the failure, then its reason, in Korean before the exception's own words.
   void ShowException(const std::exception* e) noexcept;
+  // Runs body as the work named doing (UTF-8: a button's caption, "프로그램 종료"): a failure that
+  // nothing else reports names it.
+  template <class F>
+  void Doing(const char* doing, F&& body);
   void SyncGridViewsAfterCommand() noexcept;
 
   void BuildWidgets();
@@ -543,10 +554,23 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   std::vector<std::string> start_reports_;  // drawings the frames could not load, told at show
   std::set<std::string> reported_drawings_;  // drawings told of and not loaded whole since
+  const char* doing_ = nullptr;               // the work Doing runs now (UTF-8); nullptr for none
 };
 
 // The one main window of the program; set by its constructor, cleared by its destructor.
 extern TF1* F1;
+
+template <class F>
+void TF1::Doing(const char* doing, F&& body) {
+  const char* outer = doing_;
+  doing_ = doing;
+  struct Restore {
+    const char*& at;
+    const char* value;
+    ~Restore() { at = value; }
+  } restore{doing_, outer};
+  body();
+}
 
 template <class F>
 void TF1::Protect(F&& body) noexcept {
