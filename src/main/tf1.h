@@ -22,6 +22,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -509,6 +510,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void SwitchToPublicKind(TDataKind kind);
   // A point drawing without its points, labels and markers, and its label height empty.
   void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
+  // The 글자크기 edit shows height (CP949), the height its drawing's labels now have ("" for none).
+  void ShowLabelHeight(QLineEdit* height_edit, const std::string& height);
   // The cadastral documents whose header was entered, laid out from their header records.
   void ShowCadastralHeaders();
   // Replaces the cadastral kind's work (ReplaceKindWork) with what a cadastral reader reads into a
@@ -555,6 +558,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   std::vector<std::string> start_reports_;  // drawings the frames could not load, told at show
   std::set<std::string> reported_drawings_;  // drawings told of and not loaded whole since
   const char* doing_ = nullptr;               // the work Doing runs now (UTF-8); nullptr for none
+  // By 글자크기 edit, the height its drawing's labels have, which a refused height gives back.
+  std::map<const QLineEdit*, std::string> label_heights_;
 };
 
 // The one main window of the program; set by its constructor, cleared by its destructor.

@@ -172,7 +172,7 @@ void TF1::ClearDataSets(TDataKind kind) {
   GridCL.ClearColumnFrom(grid_cl::kRemark, 1);
   ShowChecklistPoint(-1);
   LoadDocumentTemplate(tcControlPointDrawing);
-  SetText(edTexCdftHt, "");
+  ShowLabelHeight(edTexCdftHt, "");
 }
 
 TF1::TypedHeader& TF1::TypedHeaderOf(TDataKind kind) { return typed_headers_[kind == dkStatus ? 1 : 0]; }
