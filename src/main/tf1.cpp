@@ -94,7 +94,12 @@ std::string TF1::Text(const QLineEdit* edit) { return edit != nullptr ? cp949_te
 std::string TF1::Text(const QLabel* label) { return label != nullptr ? cp949_text(label->text()) : std::string(); }
 
 void TF1::SetText(QLineEdit* edit, std::string_view text) {
-  if (edit != nullptr) edit->setText(qt_text(text));
+  if (edit == nullptr) return;
+  edit->setText(qt_text(text));
+  // A text the program puts in is read from its beginning: with the cursor at its end, one longer
+  // than the edit would show only its end (and, set while the edit was hidden and narrower, a
+  // piece cut at both sides).
+  edit->setCursorPosition(0);
 }
 
 void TF1::SetText(QLabel* label, std::string_view text) {
