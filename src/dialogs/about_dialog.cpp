@@ -12,6 +12,8 @@
 #include "dialogs/form_support.h"
 #include "dialogs/model_list.h"
 #include "platform/codepage.h"
+#include "platform/window_messages.h"
+#include "survey/survey_status.h"
 
 namespace quorvi {
 namespace {
@@ -106,9 +108,18 @@ void TFAbout::AdvGlowButton26Click() {
   // desktop would report either only where the user never looks.
   const std::filesystem::path manual = manual_path(program_dir_);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(manual, ec) || !ui_.open_document(manual)) {
-    ui_.warn(from_utf8(manual.string()) + cp949("\n\n도움말 파일을 열 수 없습니다."));
+  const std::filesystem::file_status status = std::filesystem::status(manual, ec);
+  std::string reason;
+  if (!std::filesystem::exists(status)) {
+    reason = problem_text(ReadProblem::Missing, {}, 0);
+  } else if (!std::filesystem::is_regular_file(status)) {
+    reason = problem_text(ReadProblem::NotRegular, {}, 0);
+  } else if (!ui_.open_document(manual)) {
+    reason = cp949("이 컴퓨터에 PDF 파일을 여는 프로그램이 없거나, 그 프로그램을 실행하지 못했습니다.");
+  } else {
+    return;
   }
+  tell(ui_, WindowMessage::ManualOpenFailed, from_utf8(manual.string()), reason);
 }
 
 }  // namespace quorvi

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/file_save.h"
 #include "platform/ini.h"
+#include "platform/window_messages.h"
 
 namespace quorvi {
 
@@ -41,6 +43,9 @@ std::optional<std::size_t> find_receiver(const ReceiverList& list, const DiRecie
   }
   return std::nullopt;
 }
+
+// The system's reason of a failed save (CP949); none where it gave none.
+std::string save_error_reason(int system_error) { return system_error != 0 ? save_error_text(system_error) : std::string(); }
 
 }  // namespace
 
@@ -86,7 +91,7 @@ bool ReceiverEditor::Choose() {
   if (!with_antenna_height_) {  // the chooser
     const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
     if (!index) {
-      ui_.warn(cp949("자료를 먼저 선택해 주세요!"));
+      tell(ui_, WindowMessage::ReceiverNotChosen, {});
       return false;
     }
     for (std::size_t i = 0; i < kReceiverFields; ++i) Fields[i] = list_.Receivers[*index].Texts[i];
@@ -100,7 +105,7 @@ bool ReceiverEditor::Choose() {
     return true;
   }
   unsaved_.fields = Fields;
-  ui_.warn(settings::save_failed_text(files_.Settings.Own, "수신기 정보", saved.Error));
+  tell(ui_, WindowMessage::ReceiverSaveFailed, from_utf8(files_.Settings.Own.string()), save_error_reason(saved.Error));
   return true;
 }
 
@@ -108,7 +113,7 @@ void ReceiverEditor::Add() {
   DiReciever entry;
   for (std::size_t i = 0; i < kReceiverFields; ++i) entry.Texts[i] = Fields[i];
   if (has_live_serials(list_, Fields)) {
-    ui_.warn(cp949("이미 같은 시리얼의 자료가 있습니다"));
+    tell(ui_, WindowMessage::ReceiverSerialsTaken, {});
     return;
   }
   // Another instance may have added a receiver of these serials since the list was read.
@@ -119,7 +124,7 @@ void ReceiverEditor::Add() {
     return !in_file;
   });
   if (in_file) {
-    ui_.warn(cp949("이미 같은 시리얼의 자료가 있습니다"));
+    tell(ui_, WindowMessage::ReceiverSerialsTaken, {});
     return;
   }
   list_.Receivers.push_back(std::move(entry));
@@ -130,7 +135,7 @@ void ReceiverEditor::Add() {
 void ReceiverEditor::Change() {
   const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
   if (!index) {
-    ui_.warn(cp949("자료를 먼저 선택해 주세요!"));
+    tell(ui_, WindowMessage::ReceiverNotChosen, {});
     return;
   }
   DiReciever& entry = list_.Receivers[*index];
@@ -171,7 +176,8 @@ void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
     unsaved_.antenna_height.reset();
   } else {
     unsaved_.antenna_height = AntennaHeight;
-    ui_.warn(settings::save_failed_text(files_.Settings.Own, "안테나고", saved.Error));
+    tell(ui_, WindowMessage::AntennaHeightSaveFailed, from_utf8(files_.Settings.Own.string()),
+         save_error_reason(saved.Error));
   }
   if (sink) sink(AntennaHeight);
 }

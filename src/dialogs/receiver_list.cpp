@@ -4,6 +4,7 @@
 #include "platform/file_save.h"
 #include "platform/numbers.h"
 #include "platform/regular_file.h"
+#include "platform/window_messages.h"
 #include "survey/survey_status.h"
 
 namespace quorvi {
@@ -31,7 +32,7 @@ std::optional<std::int32_t> entry_count(std::string_view line) {
   return read_int(line);
 }
 
-std::string read_failed_headline() { return cp949("수신기 정보 파일 읽기 실패 [B0001]"); }
+std::string read_failed_headline() { return window_message(WindowMessage::ReceiverListReadFailed); }
 
 // A text as one line of the file.
 void append_line(std::string& out, std::string_view text) {
@@ -159,9 +160,8 @@ std::string receiver_list_text(const ReceiverList& list) {
 }
 
 std::string receiver_list_write_failed_message(const fs::path& path, int system_error) {
-  std::string text = from_utf8(path.string()) + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]");
-  if (system_error != 0) text += "\n" + save_error_text(system_error);
-  return text;
+  return window_message_text(WindowMessage::ReceiverListWriteFailed, from_utf8(path.string()),
+                             system_error != 0 ? save_error_text(system_error) : std::string());
 }
 
 SaveResult save_receiver_list(const fs::path& path, const ReceiverList& list) {

@@ -26,6 +26,7 @@
 #include "platform/codepage.h"
 #include "platform/file_save.h"
 #include "platform/numbers.h"
+#include "platform/window_messages.h"
 
 namespace quorvi {
 
@@ -235,7 +236,7 @@ bool TframePaintBox::SaveAsDxf(const std::string& path) {
     }
     TsgCADtoDXF writer(&image->AsExportPicture());
     writer.SaveToFile(path);
-    ui_.message_box(confirmation_caption(), from_utf8(path) + "\n\n" + cp949("DXF 파일 생성 완료!"));
+    tell(ui_, WindowMessage::DxfSaved, from_utf8(path));
     return true;
   } catch (const EsgDXFWriteError& e) {
     DxfSaveFailed(path, e.SystemError() != 0 ? save_error_text(e.SystemError())
@@ -249,7 +250,7 @@ bool TframePaintBox::SaveAsDxf(const std::string& path) {
 }
 
 void TframePaintBox::DxfSaveFailed(const std::string& path, const std::string& reason) {
-  ui_.message_box(warning_caption(), from_utf8(path) + "\n\n" + cp949("DXF 저장 실패") + "\n" + reason);
+  tell(ui_, WindowMessage::DxfSaveFailed, from_utf8(path), reason);
 }
 
 void TframePaintBox::MarkSurveyPointDrawing(double marker_size) {
@@ -492,7 +493,7 @@ void TframePaintBox::EnsureLayer(const std::string& name, TColor color) {
 }
 
 void TframePaintBox::LayerAddFailed(const std::string& name, const std::string& reason) {
-  ui_.message_box(warning_caption(), cp949("레이어 추가 실패: ") + name + "\n" + reason);
+  tell(ui_, WindowMessage::LayerAddFailed, name, reason);
 }
 
 void TframePaintBox::AddDrawingEntity(TsgDXFConverter* model, TsgDXFEntity* entity) {

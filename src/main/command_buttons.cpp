@@ -208,7 +208,7 @@ QStackedWidget* BuildCommandBars(TF1& form, QVBoxLayout* column, ButtonsByName& 
     QAbstractButton* button = MakeButton(b);
     made[b.name] = button;
     if (b.handler != nullptr) {
-      QObject::connect(button, &QAbstractButton::clicked, &form, [f = &form, handler = b.handler] { (f->*handler)(); });
+      QObject::connect(button, &QAbstractButton::clicked, &form, [f = &form, b] { f->RunCommand(b.caption, b.handler); });
     }
     switch (b.place) {
       case CommandButton::kRibbon:

@@ -16,8 +16,8 @@
 #include "main/qt_translations.h"
 #include "main/qt_ui.h"
 #include "main/tf1.h"
-#include "main/window_messages.h"
 #include "platform/process_start.h"
+#include "platform/window_messages.h"
 #include "view/print_device.h"
 
 int main(int argc, char** argv) {

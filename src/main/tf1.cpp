@@ -17,9 +17,9 @@
 #include "main/grid_view.h"
 #include "main/qt_text.h"
 #include "main/tf1_data.h"
-#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/window_messages.h"
 #include "survey/settings_file.h"
 
 namespace quorvi {
@@ -60,14 +60,16 @@ TF1::~TF1() {
 
 void TF1::ShowException(const std::exception* e) noexcept {
   try {
-    Tell(WindowMessage::CommandFailed, {}, failure_reason(e));
+    // The command in quotes, as its button names it.
+    const std::string doing = doing_ != nullptr ? cp949(std::string("\"") + doing_ + "\"") : std::string();
+    Tell(WindowMessage::CommandFailed, doing, failure_reason(e));
   } catch (...) {
     // Nothing more can be done from inside an event handler.
   }
 }
 
 void TF1::Tell(WindowMessage message, std::string_view subject, std::string_view reason) {
-  ui_.message_box(window_message_caption(message), window_message_text(message, subject, reason));
+  tell(ui_, message, subject, reason);
 }
 
 bool TF1::Ask(WindowMessage question, std::string_view subject) {
@@ -92,7 +94,12 @@ std::string TF1::Text(const QLineEdit* edit) { return edit != nullptr ? cp949_te
 std::string TF1::Text(const QLabel* label) { return label != nullptr ? cp949_text(label->text()) : std::string(); }
 
 void TF1::SetText(QLineEdit* edit, std::string_view text) {
-  if (edit != nullptr) edit->setText(qt_text(text));
+  if (edit == nullptr) return;
+  edit->setText(qt_text(text));
+  // A text the program puts in is read from its beginning: with the cursor at its end, one longer
+  // than the edit would show only its end (and, set while the edit was hidden and narrower, a
+  // piece cut at both sides).
+  edit->setCursorPosition(0);
 }
 
 void TF1::SetText(QLabel* label, std::string_view text) {
@@ -235,7 +242,7 @@ bool TF1::FormCloseQuery() {
 
 void TF1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (FormShown == 0 && !event->spontaneous()) Protect([this] { FormShow(); });
+  if (FormShown == 0 && !event->spontaneous()) Doing("프로그램 시작", [this] { Protect([this] { FormShow(); }); });
 }
 
 void TF1::resizeEvent(QResizeEvent* event) {
@@ -246,7 +253,7 @@ void TF1::resizeEvent(QResizeEvent* event) {
 void TF1::closeEvent(QCloseEvent* event) {
   // Anything that goes wrong before the user's answer keeps the window and the work in it.
   bool may_close = false;
-  Protect([&] { may_close = FormCloseQuery(); });
+  Doing("프로그램 종료", [&] { Protect([&] { may_close = FormCloseQuery(); }); });
   if (may_close) {
     event->accept();
   } else {

@@ -13,7 +13,7 @@
 //   tf1_kinds.cpp     the data kinds and their switches
 //   tf1_widgets.cpp   building the widgets (the buttons: command_buttons.cpp)
 // Beside them: the header edits of page 5 (vrs_header_edits.h) and the coded messages
-// (window_messages.h).
+// (platform/window_messages.h).
 #pragma once
 
 #include <QMainWindow>
@@ -22,6 +22,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -115,6 +116,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   TF1(const TF1&) = delete;
   TF1& operator=(const TF1&) = delete;
+
+  // A command button's click: its handler, run as the work its caption (UTF-8) names.
+  void RunCommand(const char* caption, void (TF1::*handler)()) {
+    Doing(caption, [&] { (this->*handler)(); });
+  }
 
   // ---- members of the main window ---------------------------------------------------------
   int FormShown = 0;
@@ -431,7 +437,13 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // reaches their views before control returns to the event loop.
   template <class F>
   void Protect(F&& body) noexcept;
+  // Shows an exception that ended a command: what the program was doing (the command's name, when
+  // one runs), then the failure, then its reason, in Korean before the exception's own words.
   void ShowException(const std::exception* e) noexcept;
+  // Runs body as the work named doing (UTF-8: a button's caption, "프로그램 종료"): a failure that
+  // nothing else reports names it.
+  template <class F>
+  void Doing(const char* doing, F&& body);
   void SyncGridViewsAfterCommand() noexcept;
 
   void BuildWidgets();
@@ -498,6 +510,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void SwitchToPublicKind(TDataKind kind);
   // A point drawing without its points, labels and markers, and its label height empty.
   void ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit);
+  // The 글자크기 edit shows height (CP949), the height its drawing's labels now have ("" for none).
+  void ShowLabelHeight(QLineEdit* height_edit, const std::string& height);
   // The cadastral documents whose header was entered, laid out from their header records.
   void ShowCadastralHeaders();
   // Replaces the cadastral kind's work (ReplaceKindWork) with what a cadastral reader reads into a
@@ -543,10 +557,25 @@ class TF1 final : public QMainWindow, public TFrameListener {
 
   std::vector<std::string> start_reports_;  // drawings the frames could not load, told at show
   std::set<std::string> reported_drawings_;  // drawings told of and not loaded whole since
+  const char* doing_ = nullptr;               // the work Doing runs now (UTF-8); nullptr for none
+  // By 글자크기 edit, the height its drawing's labels have, which a refused height gives back.
+  std::map<const QLineEdit*, std::string> label_heights_;
 };
 
 // The one main window of the program; set by its constructor, cleared by its destructor.
 extern TF1* F1;
+
+template <class F>
+void TF1::Doing(const char* doing, F&& body) {
+  const char* outer = doing_;
+  doing_ = doing;
+  struct Restore {
+    const char*& at;
+    const char* value;
+    ~Restore() { at = value; }
+  } restore{doing_, outer};
+  body();
+}
 
 template <class F>
 void TF1::Protect(F&& body) noexcept {

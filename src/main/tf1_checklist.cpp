@@ -4,12 +4,12 @@
 
 #include "main/tf1.h"
 #include "main/tf1_data.h"
-#include "main/window_messages.h"
 #include "pages/checklist.h"
 #include "pages/grid_cl.h"
 #include "pages/rtk_paging.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/window_messages.h"
 #include "survey/fixed_text.h"
 
 namespace quorvi {

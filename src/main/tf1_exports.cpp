@@ -3,9 +3,9 @@
 
 #include "main/report_view.h"
 #include "main/tf1.h"
-#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "platform/file_save.h"
+#include "platform/window_messages.h"
 #include "reports/reports.h"
 
 namespace quorvi {

@@ -10,13 +10,13 @@
 
 #include "main/grid_view.h"
 #include "main/tf1.h"
-#include "main/window_messages.h"
 #include "main/tf1_data.h"
 #include "main/vrs_header_edits.h"
 #include "main/wait_guard.h"
 #include "pages/checklist.h"
 #include "pages/grid_chk.h"
 #include "pages/grid_cl.h"
+#include "platform/window_messages.h"
 #include "survey/data_sets.h"
 
 namespace quorvi {
@@ -172,7 +172,7 @@ void TF1::ClearDataSets(TDataKind kind) {
   GridCL.ClearColumnFrom(grid_cl::kRemark, 1);
   ShowChecklistPoint(-1);
   LoadDocumentTemplate(tcControlPointDrawing);
-  SetText(edTexCdftHt, "");
+  ShowLabelHeight(edTexCdftHt, "");
 }
 
 TF1::TypedHeader& TF1::TypedHeaderOf(TDataKind kind) { return typed_headers_[kind == dkStatus ? 1 : 0]; }

@@ -8,9 +8,9 @@
 #include "main/tf1.h"
 #include "main/tf1_rtk.h"
 #include "main/wait_guard.h"
-#include "main/window_messages.h"
 #include "platform/codepage.h"
 #include "platform/file_save.h"
+#include "platform/window_messages.h"
 #include "view/print_device.h"
 
 namespace quorvi {

@@ -10,11 +10,12 @@
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/wait_guard.h"
-#include "main/window_messages.h"
 #include "pages/grid1.h"
 #include "pages/grid_fills.h"
+#include "pages/label_height.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/window_messages.h"
 #include "survey/data_sets.h"
 #include "survey/fixed_text.h"
 #include "survey/measurement_reader.h"
@@ -96,8 +97,13 @@ void DeletePoints(TframePaintBox& frame) {
 
 }  // namespace
 
+void TF1::ShowLabelHeight(QLineEdit* height_edit, const std::string& height) {
+  SetText(height_edit, height);
+  label_heights_[height_edit] = height;
+}
+
 void TF1::ClearPointDrawing(TframePaintBox* frame, QLineEdit* height_edit) {
-  SetText(height_edit, "");
+  ShowLabelHeight(height_edit, "");
   if (frame == nullptr) return;
   DeletePoints(*frame);
   frame->FitDrawing();
@@ -117,9 +123,11 @@ void TF1::DrawPoints(TframePaintBox* frame, QLineEdit* height_edit, TDataKind ki
     frame->AddPointOverlay(18, 0, p.x, p.y, 18, "_MeasPts", "_MeasPts");
   }
   FitToExtents(*frame);
-  // The labels stand one text height above their points: the drawing length of half a marker.
-  const double height = frame->DrawingLength(18 / 2);
-  SetText(height_edit, format_general(height));
+  // The labels stand one text height above their points: the drawing length of half a marker, as
+  // the edit shows it, so that what it shows is the height in use.
+  const std::string height_text = label_height_text(frame->DrawingLength(18 / 2));
+  const double height = parse_double(height_text).value_or(0);
+  ShowLabelHeight(height_edit, height_text);
   // Its DXF shows the points as the screen does: crosses of the markers' size at this scale.
   frame->MarkSurveyPointDrawing(frame->DrawingLength(18));
   AddPointLabels(frame, height, kind);
@@ -190,6 +198,8 @@ void TF1::RelabelPoints(TDataKind kind) {
     const auto height = parse_double(text);
     // A height of 0 or less, or none that is finite, would place labels nobody can see.
     if (!height || !std::isfinite(*height) || *height <= 0) {
+      // The edit goes back to the height the labels have, so it never shows one not in use.
+      SetText(edit, label_heights_[edit]);
       Tell(WindowMessage::LabelHeightInvalid, "'" + text + "'");
       return;
     }
@@ -197,6 +207,7 @@ void TF1::RelabelPoints(TDataKind kind) {
     frame->DeleteLayerEntities("_PtNo");
     RefreshView(*frame);
     AddPointLabels(frame, *height, kind);
+    label_heights_[edit] = text;
     frame->FitDrawing();
   });
 }

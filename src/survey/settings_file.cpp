@@ -1,6 +1,5 @@
 #include "survey/settings_file.h"
 
-#include "platform/codepage.h"
 #include "platform/file_save.h"
 
 namespace quorvi::settings {
@@ -18,12 +17,6 @@ SaveResult save_settings(const UserFile& file, std::string_view section, std::sp
   return change_user_file(
       file, kProfileFileMax, [&](const std::filesystem::path& own) { return write_profile_strings(own, section, entries); },
       wait);
-}
-
-std::string save_failed_text(const std::filesystem::path& file, std::string_view what, int system_error) {
-  std::string text = from_utf8(file.string()) + "\n\n" + cp949(what) + cp949(" 저장 실패!");
-  if (system_error != 0) text += "\n" + save_error_text(system_error);
-  return text;
 }
 
 }  // namespace quorvi::settings

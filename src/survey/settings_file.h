@@ -38,11 +38,6 @@ Profile read_settings(const UserFile& file, ProfileRead* why = nullptr);
 SaveResult save_settings(const UserFile& file, std::string_view section, std::span<const ProfileEntry> entries,
                          std::chrono::milliseconds wait = kFileLockWait);
 
-// The warning after a setting could not be saved (CP949): the file, a blank line, "<what> 저장
-// 실패!" (what in UTF-8, "검사 규정") and on the next line the reason (save_error_text) when the
-// save gave one.
-std::string save_failed_text(const std::filesystem::path& file, std::string_view what, int system_error);
-
 // The regulation limits, in the order of the limits row's columns from grid_chk::kFirstLimit.
 inline constexpr const char* kLimitsSection = "PUBLIC_CP";
 struct LimitKey {

@@ -135,6 +135,35 @@ void fail_for_encoding(ReadResult& result, SurveyStatus status, const EncodingFa
   result.kept.reset();
 }
 
+namespace {
+
+// What the section a marker line opens holds, in words the user knows (UTF-8, in parentheses after
+// the marker): the marker alone means nothing to one who never wrote such a file by hand.
+std::string_view marker_meaning(std::string_view marker) {
+  struct Meaning {
+    std::string_view marker;
+    std::string_view meaning;
+  };
+  static constexpr Meaning kMeanings[] = {
+      {"HEAD", "(좌표계: 타원체, 투영, 원점의 시작)"},
+      {"TAIL", "(측점 목록의 시작)"},
+      {"DATA", "(측번 목록의 시작)"},
+      {"CHK", "(검사 규정의 시작)"},
+      {"H_IN", "(관측기록부 기본 사항: 작업명, 관측자 등의 시작)"},
+      {"END", "(관측기록부 기본 사항의 끝)"},
+      {"4", "(위성측량부 입력 사항의 시작)"},
+      {"6", "(네트워크 RTK 관측기록부 입력 사항의 시작)"},
+      {"7", "(단일기준국 RTK 관측기록부 입력 사항의 시작)"},
+      {"14", "(표고계산부 입력 사항의 시작)"},
+  };
+  for (const Meaning& m : kMeanings) {
+    if (ascii_iequal(m.marker, marker)) return m.meaning;
+  }
+  return {};
+}
+
+}  // namespace
+
 bool names_its_line(ReadProblem problem) { return problem == ReadProblem::NotUtf8 || problem == ReadProblem::CutUtf8; }
 
 std::string problem_text(ReadProblem problem, std::string_view detail, int line) {
@@ -238,16 +267,18 @@ std::string problem_text(ReadProblem problem, std::string_view detail, int line)
       text = cp949("둘째 줄은 0이어야 합니다.");
       break;
     case ReadProblem::MissingMarker:
-      quoted("", " 줄이 있어야 할 곳입니다.");
+      quoted("", " 줄");
+      text += cp949(marker_meaning(detail));
+      text += cp949("이 있어야 할 곳입니다.");
       break;
     case ReadProblem::BadCount:
-      text = cp949("개수가 숫자가 아니거나 0보다 작습니다.");
+      text = cp949("이 줄에는 뒤따르는 자료의 개수가 있어야 하는데, 숫자가 아니거나 0보다 작습니다.");
       break;
     case ReadProblem::ShortLine:
       text = cp949("줄의 값이 모자랍니다.");
       break;
     case ReadProblem::BadHeadIndex:
-      text = cp949("관측의 헤드 번호가 파일에 있는 헤드를 가리키지 않습니다.");
+      text = cp949("관측이 가리키는 측량 설정(안테나고, 타원체, 투영, 원점)이 파일에 없습니다.");
       break;
     case ReadProblem::BadPointIndex:
       text = cp949("측번의 측점 번호가 파일에 있는 측점을 가리키지 않습니다.");

@@ -327,14 +327,24 @@ TEST(AboutForm, VersionAndManual) {
   ASSERT_NE(build, nullptr);
   EXPECT_EQ(build->text(), QStringLiteral("2.0.2.2"));
   // The manual is handed to the desktop; the box stays open. A manual that is not there, or a
-  // desktop that cannot open it, is said with the file's name instead of nothing.
+  // desktop that cannot open it, is said with the file's name and why it could not be opened.
   const std::filesystem::path manual = dir / "Quorvi 메뉴얼.pdf";
-  const std::string cannot = cp949(manual.string() + "\n\n도움말 파일을 열 수 없습니다.");
+  const auto cannot = [&](const char* why) {
+    return cp949(manual.string() + "\n\n도움말 파일을 열 수 없습니다.\n" + why);
+  };
   click(dialog, "AdvGlowButton26");
   EXPECT_TRUE(ui.of_kind(ScriptedUi::Kind::OpenDocument).empty());
   ASSERT_EQ(ui.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u);
-  EXPECT_EQ(ui.records.back().text, cannot);
+  EXPECT_EQ(ui.records.back().text, cannot("파일이 없습니다."));
   EXPECT_EQ(ui.records.back().caption, cp949("주의"));
+
+  ui.records.clear();
+  std::filesystem::create_directory(manual);
+  click(dialog, "AdvGlowButton26");
+  EXPECT_TRUE(ui.of_kind(ScriptedUi::Kind::OpenDocument).empty());
+  ASSERT_EQ(ui.records.size(), 1u);
+  EXPECT_EQ(ui.records.back().text, cannot("일반 파일이 아닙니다(폴더나 장치 등)."));
+  std::filesystem::remove(manual);
 
   ui.records.clear();
   test::write_bytes(manual, "%PDF-1.4\n");
@@ -351,7 +361,8 @@ TEST(AboutForm, VersionAndManual) {
   ASSERT_EQ(ui.records.size(), 2u);
   EXPECT_EQ(ui.records[0].kind, ScriptedUi::Kind::OpenDocument);
   EXPECT_EQ(ui.records[1].kind, ScriptedUi::Kind::MessageBox);
-  EXPECT_EQ(ui.records[1].text, cannot);
+  EXPECT_EQ(ui.records[1].text,
+            cannot("이 컴퓨터에 PDF 파일을 여는 프로그램이 없거나, 그 프로그램을 실행하지 못했습니다."));
   EXPECT_TRUE(dialog.isVisible());
   click(dialog, "AdvGlowButton2");
   EXPECT_FALSE(dialog.isVisible());

@@ -262,7 +262,7 @@ TEST(ReceiverList, FileOutcomesAndTheirMessages) {
        message("bad_head.RCV",
                "\n\n수신기 정보 파일 읽기 실패 [B0001]\n1번째 줄: 첫 줄은 \"QUORVI Reciever LIST 1.1\"이어야 합니다.")},
       {"bad_count.RCV", ReceiverListRead::BadContent,
-       message("bad_count.RCV", "\n\n자료 파일 열기 실패 [A0022]\n2번째 줄: 개수가 숫자가 아니거나 0보다 작습니다.")},
+       message("bad_count.RCV", "\n\n자료 파일 열기 실패 [A0022]\n2번째 줄: 이 줄에는 뒤따르는 자료의 개수가 있어야 하는데, 숫자가 아니거나 0보다 작습니다.")},
       {"good.RCV", ReceiverListRead::Ok, ""},
   };
   for (const Case& c : cases) {

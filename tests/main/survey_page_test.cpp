@@ -585,6 +585,39 @@ TEST_F(PointDrawingTest, TheDxfOfAPointDrawingSaysMetresAndShowsItsPoints) {
   EXPECT_EQ(std::get<1>(header(form)), 0);
 }
 
+// The height a drawing computes for its labels is shown as a surveyor types a height, three
+// decimals, and the labels have the height shown; a height refused afterwards gives it back.
+TEST_F(PointDrawingTest, TheComputedLabelHeightIsShownWithThreeDecimalsAndIsTheOneInUse) {
+  struct Case {
+    const char* name;
+    QLineEdit* TF1::*edit;
+    TframePaintBox* TF1::*frame;
+  };
+  const Case cases[] = {
+      {"cadastral", &TF1::edTextHt, &TF1::SurveyFrame},
+      {"control point", &TF1::edTexCdftHt, &TF1::ControlPointDrawingFrame},
+  };
+  OpenCadastral(TestData() / "survey" / "sample.ELT");
+  F().btnSGClick();
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  for (const Case& c : cases) {
+    const std::string shown = TF1::Text(F().*c.edit);
+    const std::size_t point = shown.find('.');
+    ASSERT_NE(point, std::string::npos) << c.name << " " << shown;
+    EXPECT_EQ(shown.size() - point - 1, 3u) << c.name << " " << shown;
+    const auto labels = LayerTexts(F().*c.frame, "_PtNo");
+    ASSERT_FALSE(labels.empty()) << c.name;
+    EXPECT_DOUBLE_EQ(labels[0].height, read_double(shown)) << c.name;
+
+    ui_.records.clear();
+    TF1::SetText(F().*c.edit, "abc");
+    c.edit == &TF1::edTextHt ? F().AdvGlowButton17Click() : F().AdvGlowButton15Click();
+    EXPECT_EQ(ui_.of_kind(ScriptedUi::Kind::MessageBox).size(), 1u) << c.name;
+    EXPECT_EQ(TF1::Text(F().*c.edit), shown) << c.name;
+    EXPECT_DOUBLE_EQ(LayerTexts(F().*c.frame, "_PtNo")[0].height, read_double(shown)) << c.name;
+  }
+}
+
 TEST_F(PointDrawingTest, ControlPointSessionsAndRelabelling) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   TframePaintBox* frame = F().ControlPointDrawingFrame;
@@ -604,13 +637,14 @@ TEST_F(PointDrawingTest, ControlPointSessionsAndRelabelling) {
     EXPECT_DOUBLE_EQ(labels[i].y, points[i].second + 2.5);
   }
   // A height that is no number, or none above 0, keeps the labels and says so in Korean as a
-  // warning.
+  // warning; the edit shows the height the labels keep.
   for (const char* typed : {"abc", "1,5", "", "0", "-2", "nan", "inf", "1e999"}) {
     ui_.records.clear();
     TF1::SetText(F().edTexCdftHt, typed);
     F().AdvGlowButton15Click();
     EXPECT_EQ(LayerTexts(frame, "_PtNo").size(), 4u) << typed;
     EXPECT_DOUBLE_EQ(LayerTexts(frame, "_PtNo")[0].height, 2.5) << typed;
+    EXPECT_EQ(TF1::Text(F().edTexCdftHt), "2.5") << typed;
     EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
               std::vector<std::string>{"'" + std::string(typed) + "'\n\n" +
                                        K("글자크기는 0보다 큰 숫자로 입력해 주세요. 점 이름은 그대로 둡니다.")})

@@ -24,6 +24,36 @@ TEST(FormatDms, PackedAndDecimalMinuteAngles) {
 class VrsTest : public MainWindowTest {};
 
 // Sessions of points A, A, B, A: the first session of each point carries its name and means.
+// A header text longer than its edit is read from its beginning, however it came into the edit:
+// a project opened, or the kind's own texts given back after a switch to the other kind.
+TEST_F(VrsTest, ALongHeaderTextShowsItsBeginning) {
+  std::string name;
+  for (int i = 1; i <= 12; ++i) name += "제" + std::to_string(i) + "공구 기준점 측량 ";
+  OpenPublic(TestData() / "survey" / "sample.CDF");
+  TF1::SetText(F().Edit5, K(name.c_str()));
+  const auto path = Work("long.ZQG");
+  ui_.save_file_answers.push_back(path);
+  F().AdvGlowButton5Click();
+
+  Start();
+  const auto shows_its_beginning = [&](const char* how) {
+    ProcessEvents();
+    QLineEdit* edit = F().Edit5;
+    ASSERT_EQ(TF1::Text(edit), K(name.c_str())) << how;
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << how << ": longer than its edit";
+    // The first character stands at the edit's left: none of the beginning is scrolled away.
+    EXPECT_EQ(edit->cursorPosition(), 0) << how;
+    EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8) << how;
+  };
+  F().btnSGClick();
+  ui_.open_file_answers.push_back(path);
+  F().AdvGlowButton20Click();
+  shows_its_beginning("opened");
+  F().btnSHClick();
+  F().btnSGClick();
+  shows_its_beginning("switched back");
+}
+
 TEST_F(VrsTest, ControlPointRowsAreGroupedByPoint) {
   const auto cdf = Work("group.CDF");
   std::vector<CdfSession> sessions = {{"A", 1}, {"A", 2}, {"B", 1}, {"A", 3}};

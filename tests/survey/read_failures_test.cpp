@@ -263,5 +263,45 @@ TEST(ReadFailures, KeptRecordsAreCountedInTheirOwnWords) {
             "f\n\n공공기준점 파일 읽기 실패 [A0006]\n측점 자료(;측점 데이타: 다음의 측점 줄)가 없습니다.");
 }
 
+// A fault is told in the words of one who keeps the files, not of one who wrote the reader: what a
+// record holds, what a marker line opens, what a count counts.
+TEST(ReadFailures, FaultsAreToldInTheSurveyorsWords) {
+  struct Case {
+    ReadProblem problem;
+    const char* detail;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ReadProblem::BadHeadIndex, "", "관측이 가리키는 측량 설정(안테나고, 타원체, 투영, 원점)이 파일에 없습니다."},
+      {ReadProblem::BadCount, "", "이 줄에는 뒤따르는 자료의 개수가 있어야 하는데, 숫자가 아니거나 0보다 작습니다."},
+      {ReadProblem::MissingMarker, "HEAD", "\"HEAD\" 줄(좌표계: 타원체, 투영, 원점의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "TAIL", "\"TAIL\" 줄(측점 목록의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "DATA", "\"DATA\" 줄(측번 목록의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "CHK", "\"CHK\" 줄(검사 규정의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "H_IN",
+       "\"H_IN\" 줄(관측기록부 기본 사항: 작업명, 관측자 등의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "END", "\"END\" 줄(관측기록부 기본 사항의 끝)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "4", "\"4\" 줄(위성측량부 입력 사항의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "6", "\"6\" 줄(네트워크 RTK 관측기록부 입력 사항의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "7", "\"7\" 줄(단일기준국 RTK 관측기록부 입력 사항의 시작)이 있어야 할 곳입니다."},
+      {ReadProblem::MissingMarker, "14", "\"14\" 줄(표고계산부 입력 사항의 시작)이 있어야 할 곳입니다."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(to_utf8(problem_text(c.problem, c.detail)), c.text) << c.detail;
+  }
+  // The same in a whole message, at the line of the fault: a status project with a line in place
+  // of "CHK".
+  test::ScratchDir dir;
+  ScriptedUi ui;
+  const auto path = dir.path() / "marker.ZQH";
+  std::vector<std::string> zqh = lines_of(read_bytes(test::survey_data("legacy.ZQH")));
+  zqh[14] = "CHECK";
+  test::write_bytes(path, join(zqh));
+  EXPECT_EQ(LoadStatusFile(path, ui).status, SurveyStatus::StatusLoadNoChk);
+  EXPECT_EQ(to_utf8(ui.last_text()), path.string() +
+                                         "\n\n자료 파일 열기 실패 [A0035]\n15번째 줄: \"CHK\" 줄(검사 규정의 시작)이 "
+                                         "있어야 할 곳입니다.\n관측 1개까지 읽었습니다.");
+}
+
 }  // namespace
 }  // namespace quorvi

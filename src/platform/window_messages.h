@@ -1,5 +1,6 @@
-// The messages of the main window in one table: each with its code (the readers' are in
-// survey/survey_status.h), its Korean text and its caption. A message box shows what the message
+// The program's own messages in one table, those of the main window, its drawing frames and its
+// dialogs: each with its code (the readers' are in survey/survey_status.h), its Korean text and its
+// caption. A message box shows what the message
 // concerns (a file, a point) first, then the message, then on the next line why it came to pass:
 //
 //   /home/user/위성측량부.pdf
@@ -14,6 +15,8 @@
 #include <string_view>
 
 namespace quorvi {
+
+class Ui;
 
 enum class WindowMessage {
   // Coded.
@@ -56,6 +59,19 @@ enum class WindowMessage {
   ReplaceData,                   // before a read or open replaces a kind holding data
   ReplaceUnsaved,                // ... holding unsaved changes only
   ReplaceDataAndUnsaved,         // ... holding both
+  // Of a drawing frame.
+  DxfSaved,                      // after the path
+  DxfSaveFailed,                 // after the path; the reason follows
+  LayerAddFailed,                // after the layer's name; the reason follows
+  // Of the receiver dialogs and the receiver list.
+  ReceiverNotChosen,             // a command that needs an entry of the list, with none selected
+  ReceiverSerialsTaken,          // an entry with the same serials is in the list already
+  ReceiverListReadFailed,        // B0001: after the list's path; the reason follows
+  ReceiverListWriteFailed,       // B0001: after the list's path; the reason follows
+  ReceiverSaveFailed,            // after the settings file's path; the reason follows
+  AntennaHeightSaveFailed,       // after the settings file's path; the reason follows
+  // Of the about box.
+  ManualOpenFailed,              // after the manual's path; the reason follows
 };
 
 enum class MessageCaption { Warning, Confirmation };
@@ -83,5 +99,8 @@ std::string window_message_caption(WindowMessage message);
 // The text of its message box (CP949): subject (a path, a name: empty for none) and a blank line,
 // the message, and the reason on the next line (empty for none).
 std::string window_message_text(WindowMessage message, std::string_view subject, std::string_view reason = {});
+
+// Shows the message in a message box of its caption, as window_message_text lays it out.
+void tell(Ui& ui, WindowMessage message, std::string_view subject, std::string_view reason = {});
 
 }  // namespace quorvi

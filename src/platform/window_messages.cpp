@@ -1,4 +1,4 @@
-#include "main/window_messages.h"
+#include "platform/window_messages.h"
 
 #include <array>
 #include <new>
@@ -66,13 +66,23 @@ constexpr std::array kTable = {
                        "자료가 있고, 자료 파일에 저장하지 않은 변경 내용도 있습니다. 계속하면 기존 자료와 변경 "
                        "내용이 삭제 됩니다.\n\n계속하시겠습니까?",
                        kWarning},
+    WindowMessageEntry{DxfSaved, "", "DXF 파일 생성 완료!", kConfirmation},
+    WindowMessageEntry{DxfSaveFailed, "", "DXF 저장 실패", kWarning},
+    WindowMessageEntry{LayerAddFailed, "", "레이어 추가 실패", kWarning},
+    WindowMessageEntry{ReceiverNotChosen, "", "자료를 먼저 선택해 주세요!", kWarning},
+    WindowMessageEntry{ReceiverSerialsTaken, "", "이미 같은 시리얼의 자료가 있습니다", kWarning},
+    WindowMessageEntry{ReceiverListReadFailed, "B0001", "수신기 정보 파일 읽기 실패", kWarning},
+    WindowMessageEntry{ReceiverListWriteFailed, "B0001", "수신기 정보 파일 쓰기 실패", kWarning},
+    WindowMessageEntry{ReceiverSaveFailed, "", "수신기 정보 저장 실패!", kWarning},
+    WindowMessageEntry{AntennaHeightSaveFailed, "", "안테나고 저장 실패!", kWarning},
+    WindowMessageEntry{ManualOpenFailed, "", "도움말 파일을 열 수 없습니다.", kWarning},
 };
 
 constexpr bool InEnumerationOrder() {
   for (std::size_t i = 0; i < kTable.size(); ++i) {
     if (static_cast<std::size_t>(kTable[i].message) != i) return false;
   }
-  return kTable.back().message == ReplaceDataAndUnsaved;
+  return kTable.back().message == ManualOpenFailed;
 }
 static_assert(InEnumerationOrder(), "each message has its entry, in the order of the enumeration");
 
@@ -127,6 +137,10 @@ std::string window_message_text(WindowMessage message, std::string_view subject,
     text += reason;
   }
   return text;
+}
+
+void tell(Ui& ui, WindowMessage message, std::string_view subject, std::string_view reason) {
+  ui.message_box(window_message_caption(message), window_message_text(message, subject, reason));
 }
 
 }  // namespace quorvi

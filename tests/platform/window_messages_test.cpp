@@ -1,6 +1,6 @@
 // The messages of the main window: every one in Korean with its caption, the codes the user knows
 // kept, and the text of a message box as the user reads it.
-#include "main/window_messages.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,12 @@ TEST(WindowMessages, EveryMessageIsKoreanWithACaptionAndItsOwnPlace) {
     EXPECT_TRUE(HasHangul(entry.text)) << name;
     const std::string caption = to_utf8(window_message_caption(entry.message));
     EXPECT_TRUE(caption == "주의" || caption == "확인") << name;
-    // Every code names one message; the text shown carries it.
+    // Every code names one message, but the receiver list's: its reading and its writing have
+    // always shared theirs. The text shown carries it.
     if (!entry.code.empty()) {
-      EXPECT_TRUE(codes.insert(entry.code).second) << name;
+      if (entry.message != WindowMessage::ReceiverListWriteFailed) {
+        EXPECT_TRUE(codes.insert(entry.code).second) << name;
+      }
       EXPECT_EQ(to_utf8(window_message(entry.message)),
                 std::string(entry.text) + " [" + std::string(entry.code) + "]")
           << name;
@@ -70,6 +73,10 @@ TEST(WindowMessages, FailuresKeepTheirCodesAndSayWhatFailedAsWarnings) {
       {WindowMessage::StatusVrsXlsFailed, "엑셀 파일 쓰기 실패 [A0051]"},
       {WindowMessage::ControlPointVrsRowsFailed, "자료 처리 실패 [자료 파일 이상 1]"},
       {WindowMessage::StatusResultsRowsFailed, "자료 처리 실패 [자료 파일 이상 4]"},
+      {WindowMessage::ReceiverListReadFailed, "수신기 정보 파일 읽기 실패 [B0001]"},
+      {WindowMessage::ReceiverListWriteFailed, "수신기 정보 파일 쓰기 실패 [B0001]"},
+      {WindowMessage::DxfSaveFailed, "DXF 저장 실패"},
+      {WindowMessage::ManualOpenFailed, "도움말 파일을 열 수 없습니다."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(window_message(c.message), cp949(c.text)) << c.text;
@@ -83,6 +90,8 @@ TEST(WindowMessages, AMessageBoxNamesItsSubjectThenTheMessageThenWhy) {
   EXPECT_EQ(window_message_text(WindowMessage::LimitsSaved, {}), cp949("검사 규정을 수정했습니다!"));
   EXPECT_EQ(window_message_text(WindowMessage::WorkbookSaved, "/x.xls"), cp949("/x.xls\n\n엑셀 파일 생성 완료!"));
   EXPECT_EQ(window_message_caption(WindowMessage::WorkbookSaved), cp949("확인"));
+  EXPECT_EQ(window_message_text(WindowMessage::DxfSaved, "/a.dxf"), cp949("/a.dxf\n\nDXF 파일 생성 완료!"));
+  EXPECT_EQ(window_message_caption(WindowMessage::DxfSaved), cp949("확인"));
 }
 
 TEST(WindowMessages, AFailureSaysWhyInKorean) {
