@@ -64,7 +64,11 @@ class SectionReader {
     split_every(line_, '|', fields_);
     if (fields_.size() < count) {
       short_line_ = true;
-      reader_.note(ReadProblem::ShortLine);
+      if (!reader_.line_ended()) {
+        reader_.cut_inside(part_line_due(name_, lines_, taken_ - 1));
+      } else {
+        reader_.note(ReadProblem::ShortLine);
+      }
       return false;
     }
     return true;
@@ -132,7 +136,11 @@ bool section_marker(ProjectReader& reader, SectionReader& body, const Section& s
   }
   const std::string_view number = section.number;
   if (!starts_with(line, number)) {
-    reader.note(ReadProblem::MissingMarker, number);
+    if (!reader.line_ended()) {
+      reader.cut_inside(section.name);
+    } else {
+      reader.note(ReadProblem::MissingMarker, number);
+    }
     return false;
   }
   body.begin(section.name, section.lines);

@@ -42,7 +42,13 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
     reader.ended_before(kDueCoordinateSystem);
     return SurveyStatus::ControlPointLoadBadContent;
   }
-  if (fields.size() < 3) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
+  if (fields.size() < 3) {
+    if (!reader.line_ended()) {
+      reader.cut_inside(kDueCoordinateSystem);
+      return SurveyStatus::ControlPointLoadBadContent;
+    }
+    return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
+  }
   reader.store(set.Ellipsoid, fields[0]);
   reader.store(set.Projection, fields[1]);
   reader.store(set.Origin, fields[2]);

@@ -40,7 +40,11 @@ bool ProjectReader::marker(std::string_view word, std::string_view due) {
     return false;
   }
   if (is_marker(line_, word)) return true;
-  note(ReadProblem::MissingMarker, word);
+  if (!line_ended()) {
+    cut_inside(due);
+  } else {
+    note(ReadProblem::MissingMarker, word);
+  }
   return false;
 }
 
@@ -54,7 +58,11 @@ bool ProjectReader::record(void* record, std::span<const LineDef> lines, std::st
       return false;
     }
     if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) {
-      note(ReadProblem::ShortLine);
+      if (!lines_.line_ended()) {
+        cut_inside(record_line_due(name, number, lines.size(), k));
+      } else {
+        note(ReadProblem::ShortLine);
+      }
       return false;
     }
   }

@@ -70,6 +70,15 @@ class ProjectReader {
     detail_ = cp949(due);
     problem_line_ = lines_.line_number();
   }
+  // Notes that the file ends inside the line last taken, without its line end, where that line
+  // was to be (or to start) `due` (UTF-8, as ended_before names it): a line that is not what its
+  // place asks for is the cut, not a wrong line.
+  void cut_inside(std::string_view due) {
+    at_end_ = true;
+    problem_ = ReadProblem::CutLastLine;
+    detail_ = cp949(due);
+    problem_line_ = lines_.line_number();
+  }
   ReadProblem problem() const { return problem_; }
   const std::string& detail() const { return detail_; }
   // The result of a failed read: the status, the line of the last note (0 when the file ended

@@ -221,6 +221,12 @@ std::string problem_text(ReadProblem problem, std::string_view detail, int line)
       break;
     case ReadProblem::CutLastLine:
       text = cp949("마지막 줄이 줄 끝 없이 끝납니다. 파일이 중간에 잘렸습니다.");
+      if (!detail.empty()) {
+        text += cp949(" 이 줄부터 ");
+        text += detail;
+        text += cp949(subject_particle(detail));
+        text += cp949(" 와야 합니다.");
+      }
       break;
     case ReadProblem::LacksCharacter:
       text = cp949("UTF-8로 저장된 파일의 ");

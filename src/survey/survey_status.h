@@ -91,7 +91,9 @@ enum class ReadProblem {
   // The file ends after the line named, where more was due; detail: what was due, named by what
   // it holds ("관측 2의 8줄 중 3번째 줄", "검사 규정"), never by a marker or count line.
   EndedInside,
-  CutLastLine,  // the last line ends without its line end: the file was cut inside it
+  // The last line ends without its line end: the file was cut inside it; detail: what the line
+  // was to hold (as EndedInside names it), when known.
+  CutLastLine,
   LacksCharacter,  // a UTF-8 file holds a character CP949 lacks; detail: its code point ("U+1F600")
   // A UTF-8 file holds bytes that are no UTF-8 (nor CP949 either); detail: the bytes ("C0 AF").
   // The text names the line itself ("UTF-8로 저장된 파일인데 3번째 줄의 바이트 …").

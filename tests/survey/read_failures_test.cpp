@@ -281,8 +281,28 @@ TEST(ReadFailures, EveryCutNamesItsLastLineAndWhatWasDueInWords) {
       std::istringstream in(first(project.lines, n));
       check_cut(project.load(in), n, project.name);
     }
-    std::istringstream whole(first(project.lines, project.required));
-    EXPECT_TRUE(project.load(whole).ok()) << project.name;
+    const std::string whole = first(project.lines, project.required);
+    std::istringstream in(whole);
+    EXPECT_TRUE(project.load(in).ok()) << project.name;
+
+    // Cut inside a line, after the first: the line is named, never a marker or count line it
+    // was to be.
+    for (std::size_t cut = project.lines[0].size() + 2; cut + 2 < whole.size(); ++cut) {
+      const std::string text = whole.substr(0, cut);
+      if (text.back() == '\n') continue;  // a cut after a whole line, as above
+      const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+      std::istringstream part(text);
+      const ReadResult result = project.load(part);
+      const std::string where = project.name + " cut at byte " + std::to_string(cut);
+      EXPECT_FALSE(result.ok()) << where;
+      EXPECT_EQ(result.line, line) << where;
+      EXPECT_TRUE(result.problem == ReadProblem::EndedInside || result.problem == ReadProblem::CutLastLine) << where;
+      const std::string due = to_utf8(result.detail);
+      for (const std::string& marker : markers) EXPECT_EQ(due.find(marker), std::string::npos) << where << ": " << due;
+      EXPECT_NE(to_utf8(read_failed_message("f", result)).find("\n" + std::to_string(line) + "번째 줄: "),
+                std::string::npos)
+          << where;
+    }
   }
 
   // The points come last in a control-point file: one cut before them has none to show.
