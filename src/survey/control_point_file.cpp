@@ -100,8 +100,9 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
   if (!read_header_texts(reader, headers)) return SurveyStatus::ControlPointLoadBadContent;
   // A file cut inside its last header text is no whole file: the texts are not handed back.
   if (!read_end(reader)) return SurveyStatus::ControlPointLoadNoHIn;
+  // So is one cut inside the way its antenna height was measured.
+  if (!read_height_method(reader, result.height_method)) return SurveyStatus::ControlPointLoadNoHIn;
   result.headers = std::move(headers);
-  result.height_method = read_height_method(reader);
   return SurveyStatus::Ok;
 }
 

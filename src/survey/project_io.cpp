@@ -222,11 +222,31 @@ bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
 
 bool read_end(ProjectReader& reader) { return reader.marker("END", kDueEnd); }
 
-AntennaHeightMethod read_height_method(ProjectReader& reader) {
+bool read_height_method(ProjectReader& reader, AntennaHeightMethod& method) {
+  method = AntennaHeightMethod::kVertical;
+  // A last line without its line end that is the start of what was written is cut inside it.
+  const auto cut_from = [&](const std::string& line, std::string_view whole) {
+    return !line.empty() && !reader.line_ended() && line.size() < whole.size() &&
+           ascii_iequal(line, whole.substr(0, line.size()));
+  };
   std::string line;
-  if (!reader.take(line) || !is_marker(line, kHeightMethodMarker)) return AntennaHeightMethod::kVertical;
-  if (!reader.take(line) || line != slant_word()) return AntennaHeightMethod::kVertical;
-  return AntennaHeightMethod::kSlant;
+  if (!reader.take(line)) return true;
+  if (!is_marker(line, kHeightMethodMarker)) {
+    if (!cut_from(line, kHeightMethodMarker)) return true;
+    reader.cut_inside(kDueHeightMethod);
+    return false;
+  }
+  if (!reader.take(line)) {
+    reader.ended_before(kDueHeightMethod);
+    return false;
+  }
+  if (line == slant_word()) {
+    method = AntennaHeightMethod::kSlant;
+    return true;
+  }
+  if (!cut_from(line, slant_word())) return true;
+  reader.cut_inside(kDueHeightMethod);
+  return false;
 }
 
 }  // namespace quorvi::survey_detail

@@ -142,6 +142,7 @@ inline constexpr std::string_view kDueObservations = "관측 목록";   // the o
 inline constexpr std::string_view kDueLimits = "검사 규정";         // "CHK" and the limits line
 inline constexpr std::string_view kDueHeaderTexts = "VRS 관측기록부 머리글";  // "H_IN"
 inline constexpr std::string_view kDueEnd = "머리글의 끝을 알리는 줄";       // "END"
+inline constexpr std::string_view kDueHeightMethod = "안테나고 측정 방법(수직 또는 사거리)";  // after "ANT_HT"
 // The header text `index` (from 0) of the VRS record page, named by its caption:
 // "VRS 관측기록부 머리글의 \"관측자\" 칸".
 std::string header_text_due(std::size_t index);
@@ -192,8 +193,10 @@ bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers);
 // Reads the "END" line that closes the file. Without it the file was cut off, perhaps inside the
 // last header text.
 bool read_end(ProjectReader& reader);
-// Reads what may follow "END": slant when the lines "ANT_HT" (case folded) and "사거리" come next;
-// vertical for anything else, nothing included.
-AntennaHeightMethod read_height_method(ProjectReader& reader);
+// Reads what may follow "END" into method: slant when the lines "ANT_HT" (case folded) and
+// "사거리" come next; vertical for anything else, nothing included. False for a file that ends
+// inside them: after "ANT_HT", or inside either line without its line end (the method would
+// change without a word); that is noted as a cut.
+bool read_height_method(ProjectReader& reader, AntennaHeightMethod& method);
 
 }  // namespace quorvi::survey_detail

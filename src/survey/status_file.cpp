@@ -36,7 +36,8 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& 
   if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
   // A file cut inside its last header text is no whole file.
   if (!read_end(reader)) return SurveyStatus::StatusLoadNoHIn;
-  method = read_height_method(reader);
+  // So is one cut inside the way its antenna height was measured.
+  if (!read_height_method(reader, method)) return SurveyStatus::StatusLoadNoHIn;
   return SurveyStatus::Ok;
 }
 

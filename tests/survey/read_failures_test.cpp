@@ -353,6 +353,72 @@ TEST(ReadFailures, EveryCutNamesItsLastLineAndWhatWasDueInWords) {
   }
 }
 
+// A slant antenna height is written after "END" as "ANT_HT" and "사거리". A file cut after the first,
+// or inside either, would read as vertical without a word: it is a cut like one before "END",
+// named at its line, and the header texts are not handed back.
+TEST(ReadFailures, ACutInsideTheAntennaHeightMethodIsNamed) {
+  struct Kind {
+    std::string name;
+    std::string text;  // saved with the slant method
+    std::function<ProjectLoadResult(std::istream&)> load;
+    SurveyStatus no_header;
+  };
+  TMeasurementSet status_set;
+  std::istringstream zqh(read_bytes(test::survey_data("legacy.ZQH")));
+  const ProjectLoadResult status = load_status(zqh, status_set);
+  ASSERT_TRUE(status.ok() && status.limits && status.headers);
+  TControlPointSet control_points;
+  std::istringstream zqg(read_bytes(test::survey_data("sample_v11.ZQG")));
+  const ProjectLoadResult control = load_control_point(zqg, control_points);
+  ASSERT_TRUE(control.ok() && control.limits && control.headers);
+  const std::vector<Kind> kinds = {
+      {"status", status_file_text(status_set, *status.limits, *status.headers, AntennaHeightMethod::kSlant),
+       [](std::istream& in) {
+         TMeasurementSet set;
+         return load_status(in, set);
+       },
+       SurveyStatus::StatusLoadNoHIn},
+      {"control point",
+       control_point_file_text(control_points, *control.limits, *control.headers, AntennaHeightMethod::kSlant),
+       [](std::istream& in) {
+         TControlPointSet set;
+         return load_control_point(in, set);
+       },
+       SurveyStatus::ControlPointLoadNoHIn},
+  };
+  const std::string tail = "END\r\nANT_HT\r\n" + cp949("사거리") + "\r\n";
+  for (const Kind& kind : kinds) {
+    ASSERT_EQ(kind.text.substr(kind.text.size() - tail.size()), tail) << kind.name;
+    const std::size_t after_end = kind.text.size() - tail.size() + 5;
+    for (std::size_t cut = after_end; cut <= kind.text.size(); ++cut) {
+      const std::string text = kind.text.substr(0, cut);
+      std::istringstream in(text);
+      const ProjectLoadResult result = kind.load(in);
+      const std::string where = kind.name + " cut at byte " + std::to_string(cut);
+      if (cut == after_end) {
+        // Nothing after "END": a vertical height, as every file written before the method was kept.
+        EXPECT_TRUE(result.ok()) << where;
+        EXPECT_EQ(result.height_method, AntennaHeightMethod::kVertical) << where;
+        continue;
+      }
+      if (cut + 2 >= kind.text.size()) {
+        // "사거리" whole, with or without its line end.
+        EXPECT_TRUE(result.ok()) << where;
+        EXPECT_EQ(result.height_method, AntennaHeightMethod::kSlant) << where;
+        continue;
+      }
+      const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + (text.back() == '\n' ? 0 : 1);
+      EXPECT_EQ(result.status, kind.no_header) << where;
+      EXPECT_EQ(result.line, line) << where;
+      EXPECT_FALSE(result.headers) << where;
+      EXPECT_EQ(to_utf8(result.detail), "안테나고 측정 방법(수직 또는 사거리)") << where;
+      EXPECT_NE(to_utf8(read_failed_message("f", result)).find("\n" + std::to_string(line) + "번째 줄: "),
+                std::string::npos)
+          << where;
+    }
+  }
+}
+
 // The whole message: the file, a blank line, the failure with its code, then the line and what was
 // wrong there, and what the read kept.
 TEST(ReadFailures, TheMessageNamesFileLineProblemAndWhatWasKept) {
