@@ -15,6 +15,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFirstLine = "QUORVI Reciever LIST 1.1";
 constexpr std::string_view kEndLine = "END";
 constexpr std::size_t kLinesPerEntry = std::tuple_size_v<decltype(DiReciever::Texts)>;
+// What a list that ends early lacks, as its message names it (UTF-8): the entries, or a line of
+// one entry ("수신기 3의 10줄 중 1번째 줄").
+constexpr std::string_view kDueEntries = "수신기 목록";
+constexpr std::string_view kDueEntry = "수신기";
 
 // The next line without its line end (a CR before the LF dropped); false at the end.
 bool next_line(std::istream& in, std::string& line) {
@@ -70,7 +74,9 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list, ReadRe
   if (!ascii_iequal(line, kFirstLine)) {
     return failed(ReceiverListRead::BadHeader, ReadProblem::WrongFirstLine, true, kFirstLine);
   }
-  if (!next_line(in, line)) return failed(ReceiverListRead::BadContent, ReadProblem::EndedEarly, false);
+  if (!next_line(in, line)) {
+    return failed(ReceiverListRead::BadContent, ReadProblem::EndedInside, true, cp949(kDueEntries));
+  }
   ++line_number;
   const std::optional<std::int32_t> count = entry_count(line);
   if (!count || *count < 0) return failed(ReceiverListRead::BadContent, ReadProblem::BadCount, true);
@@ -94,7 +100,8 @@ ReceiverListRead read_receiver_list(std::istream& in, ReceiverList& list, ReadRe
       // whole entries are kept to be shown, but the read failed, so the file is never rewritten
       // from them. Inside a whole group every line is a text, even one that reads "END".
       if (taken != 1 || entry.Texts[0] != kEndLine) {
-        result = failed(ReceiverListRead::BadContent, ReadProblem::EndedEarly, false);
+        result = failed(ReceiverListRead::BadContent, ReadProblem::EndedInside, true,
+                        cp949(record_line_due(kDueEntry, k + 1, kLinesPerEntry, taken)));
         if (fault) {
           fault->kept = KeptRecords{};
           fault->kept->receivers = static_cast<std::int32_t>(list.Receivers.size());

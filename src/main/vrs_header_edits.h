@@ -60,6 +60,14 @@ static_assert([] {
   return true;
 }());
 
+// The captions the page shows are those the messages name the texts by.
+static_assert([] {
+  for (int i = 0; i < kVrsHeaderTextCount; ++i) {
+    if (std::string_view(kVrsHeaderEdits[i].caption) != kVrsHeaderCaptions[static_cast<std::size_t>(i)]) return false;
+  }
+  return true;
+}());
+
 // The entry of a field.
 constexpr const VrsHeaderEdit& VrsHeaderEditOf(VrsHeaderField field) {
   return kVrsHeaderEdits[static_cast<int>(field)];

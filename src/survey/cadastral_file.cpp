@@ -42,9 +42,11 @@ class SectionReader {
  public:
   explicit SectionReader(ProjectReader& reader) : reader_(reader) {}
 
-  // Starts the body of the section whose marker line ("4") was just read.
-  void begin(std::string_view marker) {
-    marker_ = marker;
+  // Starts the body of the section whose marker line was just read: `lines` lines of the header
+  // named (UTF-8) as the message of a file that ends inside it names it.
+  void begin(std::string_view name, std::size_t lines) {
+    name_ = name;
+    lines_ = lines;
     taken_ = 0;
   }
   bool integer(std::int32_t& value) {
@@ -62,7 +64,11 @@ class SectionReader {
     split_every(line_, '|', fields_);
     if (fields_.size() < count) {
       short_line_ = true;
-      reader_.note(ReadProblem::ShortLine);
+      if (!reader_.line_ended()) {
+        reader_.cut_inside(part_line_due(name_, lines_, taken_ - 1));
+      } else {
+        reader_.note(ReadProblem::ShortLine);
+      }
       return false;
     }
     return true;
@@ -84,7 +90,7 @@ class SectionReader {
  private:
   bool take(std::string& line) {
     if (!reader_.take(line)) {
-      reader_.ended_before(due_after_marker(marker_, taken_));
+      reader_.ended_before(part_line_due(name_, lines_, taken_));
       return false;
     }
     ++taken_;
@@ -94,20 +100,51 @@ class SectionReader {
   ProjectReader& reader_;
   std::string line_;
   std::vector<std::string_view> fields_;
-  std::string_view marker_;
+  std::string_view name_;
+  std::size_t lines_ = 0;
   std::size_t taken_ = 0;
   bool short_line_ = false;
 };
 
-bool section_marker(ProjectReader& reader, std::string_view number) {
+// The four header sections: the marker line (the document's frame number), what the header is
+// called (UTF-8) and the lines of its body.
+struct Section {
+  std::string_view number;
+  std::string_view name;
+  std::size_t lines;
+};
+constexpr std::size_t kDateAndChoiceLines = 3;  // the count, the date line, the division or land type
+constexpr Section kSurveyBook{"4", "위성측량부 머리글",
+                              kDateAndChoiceLines + std::tuple_size_v<decltype(DiF4::Inputs)> +
+                                  std::tuple_size_v<decltype(DiF4::Texts)>};
+constexpr Section kNetworkRtk{"6", "네트워크 RTK 관측기록부 머리글",
+                              kDateAndChoiceLines + std::tuple_size_v<decltype(DiF6::Inputs)> +
+                                  std::tuple_size_v<decltype(DiF6::Texts)>};
+constexpr Section kSingleBaseRtk{"7", "단일기준국 RTK 관측기록부 머리글",
+                                 kDateAndChoiceLines + std::tuple_size_v<decltype(DiF7::Inputs)> +
+                                     std::tuple_size_v<decltype(DiF7::Texts)>};
+constexpr Section kElevationBook{"14", "표고계산부 머리글",
+                                 1 + std::tuple_size_v<decltype(DiF14::Inputs)> +
+                                     std::tuple_size_v<decltype(DiF14::Texts)>};
+
+// Reads the marker line of a section and starts its body.
+bool section_marker(ProjectReader& reader, SectionReader& body, const Section& section) {
   std::string line;
   if (!reader.take(line)) {
-    reader.note(ReadProblem::EndedEarly, number);
+    reader.ended_before(section.name);
     return false;
   }
-  if (starts_with(line, number)) return true;
-  reader.note(ReadProblem::MissingMarker, number);
-  return false;
+  const std::string_view number = section.number;
+  if (!starts_with(line, number)) {
+    if (!reader.line_ended()) {
+      reader.cut_inside(section.name);
+    } else {
+      reader.note(ReadProblem::MissingMarker, number);
+    }
+    return false;
+  }
+  body.begin(section.name, section.lines);
+  return true;
 }
 
 SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const HeaderRecords& headers) {
@@ -115,22 +152,23 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   if (!reader.take(line) || !is_marker(line, kMagic)) {
     return reader.fail(SurveyStatus::CadastralLoadBadMagic, ReadProblem::WrongFirstLine, kMagic);
   }
-  if (!reader.take(line) || !starts_with(line, "0")) {
-    return reader.fail(SurveyStatus::CadastralLoadBadSecondLine, ReadProblem::WrongSecondLine);
+  if (!reader.take(line)) {
+    reader.ended_before(kDueSecondLine);
+    return SurveyStatus::CadastralLoadBadSecondLine;
   }
+  if (!starts_with(line, "0")) return reader.fail(SurveyStatus::CadastralLoadBadSecondLine, ReadProblem::WrongSecondLine);
   switch (read_measurement_sections(reader, set)) {
     case SectionsRead::Ok:
       break;
     case SectionsRead::Ended:
-      return reader.fail(SurveyStatus::CadastralLoadNoSection4, ReadProblem::EndedEarly, "4");
+      return SurveyStatus::CadastralLoadNoSection4;
     case SectionsRead::Fault:
       return SurveyStatus::CadastralLoadBadContent;
   }
 
   SectionReader body(reader);
 
-  if (!section_marker(reader, "4")) return SurveyStatus::CadastralLoadNoSection4;
-  body.begin("4");
+  if (!section_marker(reader, body, kSurveyBook)) return SurveyStatus::CadastralLoadNoSection4;
   DiF4& f4 = headers.SurveyBook;
   // The date line and the division line hold several fields: a file that ends before them lacks
   // a line of its format, which is bad content rather than a missing next section.
@@ -143,24 +181,21 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, const Header
   f4.Method = read_int(body.values()[1]);
   if (!body.texts(f4.Inputs) || !body.texts(f4.Texts)) return body.failure(SurveyStatus::CadastralLoadNoSection6);
 
-  if (!section_marker(reader, "6")) return SurveyStatus::CadastralLoadNoSection6;
-  body.begin("6");
+  if (!section_marker(reader, body, kNetworkRtk)) return SurveyStatus::CadastralLoadNoSection6;
   DiF6& f6 = headers.NetworkRtk;
   if (!body.integer(f6.Count) || !body.date(f6.Date) || !body.integer(f6.LandType) || !body.texts(f6.Inputs) ||
       !body.texts(f6.Texts)) {
     return body.failure(SurveyStatus::CadastralLoadNoSection7);
   }
 
-  if (!section_marker(reader, "7")) return SurveyStatus::CadastralLoadNoSection7;
-  body.begin("7");
+  if (!section_marker(reader, body, kSingleBaseRtk)) return SurveyStatus::CadastralLoadNoSection7;
   DiF7& f7 = headers.SingleBaseRtk;
   if (!body.integer(f7.Count) || !body.date(f7.Date) || !body.integer(f7.LandType) || !body.texts(f7.Inputs) ||
       !body.texts(f7.Texts)) {
     return body.failure(SurveyStatus::CadastralLoadNoSection14);
   }
 
-  if (!section_marker(reader, "14")) return SurveyStatus::CadastralLoadNoSection14;
-  body.begin("14");
+  if (!section_marker(reader, body, kElevationBook)) return SurveyStatus::CadastralLoadNoSection14;
   DiF14& f14 = headers.ElevationBook;
   // A file cut off inside the last section has lost document texts: that is a failed load, not
   // a quiet success with empty texts. The file has no end marker: only the line end of its last

@@ -16,6 +16,11 @@ using namespace survey_detail;
 constexpr std::string_view kMagic11 = "QUORVI G 1.1";
 constexpr std::string_view kMagic12 = "QUORVI G 1.2";
 
+// What the sections hold, as the message of a file that ends where one was due names it (UTF-8).
+constexpr std::string_view kDueCoordinateSystem = "좌표계(타원체, 투영, 원점)";  // "HEAD" and its line
+constexpr std::string_view kDuePoints = "측점 목록";                            // "TAIL", the count, the points
+constexpr std::string_view kDueSessions = "측번 목록";                          // "DATA", the count, the sessions
+
 SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoadResult& result) {
   std::string line;
   bool version11 = false;
@@ -25,24 +30,35 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
     return reader.fail(SurveyStatus::ControlPointLoadBadMagic, ReadProblem::WrongFirstLine, kMagic12);
   }
   // The second line reads as the integer 0; an empty line does.
-  if (!reader.take(line) || read_int(line) != 0) {
-    return reader.fail(SurveyStatus::ControlPointLoadBadSecondLine, ReadProblem::WrongSecondLine);
+  if (!reader.take(line)) {
+    reader.ended_before(kDueSecondLine);
+    return SurveyStatus::ControlPointLoadBadSecondLine;
   }
+  if (read_int(line) != 0) return reader.fail(SurveyStatus::ControlPointLoadBadSecondLine, ReadProblem::WrongSecondLine);
 
-  if (!reader.marker("HEAD")) return SurveyStatus::ControlPointLoadNoHead;
+  if (!reader.marker("HEAD", kDueCoordinateSystem)) return SurveyStatus::ControlPointLoadNoHead;
   std::vector<std::string_view> fields;
   if (!reader.fields(fields)) {
-    reader.ended_before(due_after_marker("HEAD", 0));
+    reader.ended_before(kDueCoordinateSystem);
     return SurveyStatus::ControlPointLoadBadContent;
   }
-  if (fields.size() < 3) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
+  if (fields.size() < 3) {
+    if (!reader.line_ended()) {
+      reader.cut_inside(kDueCoordinateSystem);
+      return SurveyStatus::ControlPointLoadBadContent;
+    }
+    return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
+  }
   reader.store(set.Ellipsoid, fields[0]);
   reader.store(set.Projection, fields[1]);
   reader.store(set.Origin, fields[2]);
 
-  if (!reader.marker("TAIL")) return SurveyStatus::ControlPointLoadNoTail;
+  if (!reader.marker("TAIL", kDuePoints)) return SurveyStatus::ControlPointLoadNoTail;
   // A file that ends where a count is due was cut off between sections: it lacks the next marker.
-  if (!reader.take(line)) return reader.fail(SurveyStatus::ControlPointLoadNoData, ReadProblem::EndedEarly, "DATA");
+  if (!reader.take(line)) {
+    reader.ended_before(kDuePoints);
+    return SurveyStatus::ControlPointLoadNoData;
+  }
   const std::int32_t point_count = read_int(line);
   if (point_count < 0) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadCount);
   for (std::int32_t i = 0; i < point_count; ++i) {
@@ -52,8 +68,11 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
     set.PointCount = static_cast<std::int32_t>(set.Points.size());
   }
 
-  if (!reader.marker("DATA")) return SurveyStatus::ControlPointLoadNoData;
-  if (!reader.take(line)) return reader.fail(SurveyStatus::ControlPointLoadNoChk, ReadProblem::EndedEarly, "CHK");
+  if (!reader.marker("DATA", kDueSessions)) return SurveyStatus::ControlPointLoadNoData;
+  if (!reader.take(line)) {
+    reader.ended_before(kDueSessions);
+    return SurveyStatus::ControlPointLoadNoChk;
+  }
   const std::int32_t session_count = read_int(line);
   if (session_count < 0) return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::BadCount);
   const auto layout = version11 ? session_lines_v11() : session_lines();
@@ -71,20 +90,19 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
     set.SessionCount = static_cast<std::int32_t>(set.Sessions.size());
   }
 
-  if (!reader.marker("CHK")) return SurveyStatus::ControlPointLoadNoChk;
+  if (!reader.marker("CHK", kDueLimits)) return SurveyStatus::ControlPointLoadNoChk;
   LimitTexts limits;
-  if (!read_limit_texts(reader, limits)) {
-    return reader.fail(SurveyStatus::ControlPointLoadNoHIn, ReadProblem::EndedEarly, "H_IN");
-  }
+  if (!read_limit_texts(reader, limits)) return SurveyStatus::ControlPointLoadNoHIn;
   result.limits = std::move(limits);
 
-  if (!reader.marker("H_IN")) return SurveyStatus::ControlPointLoadNoHIn;
+  if (!reader.marker("H_IN", kDueHeaderTexts)) return SurveyStatus::ControlPointLoadNoHIn;
   VrsHeaderTexts headers;
   if (!read_header_texts(reader, headers)) return SurveyStatus::ControlPointLoadBadContent;
   // A file cut inside its last header text is no whole file: the texts are not handed back.
   if (!read_end(reader)) return SurveyStatus::ControlPointLoadNoHIn;
+  // So is one cut inside the way its antenna height was measured.
+  if (!read_height_method(reader, result.height_method)) return SurveyStatus::ControlPointLoadNoHIn;
   result.headers = std::move(headers);
-  result.height_method = read_height_method(reader);
   return SurveyStatus::Ok;
 }
 

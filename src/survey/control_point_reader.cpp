@@ -179,6 +179,8 @@ class Reader {
   bool run();
   int failed_line() const { return failed_line_; }
   ReadProblem problem() const { return problem_; }
+  // The number of the last line read.
+  int last_line() const { return lines_.line_number(); }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
   const std::optional<EncodingFault>& encoding_fault() const { return lines_.fault(); }
 
@@ -358,8 +360,14 @@ ReadResult read_control_points(std::istream& in, TControlPointSet& set) {
       failed.problem = reader.problem();
     } else if (in.bad()) {
       failed.problem = ReadProblem::ReadError;
-    } else if (set.Points.empty()) {
+    } else if (set.Points.empty() && reader.last_line() == 0) {
       failed.problem = ReadProblem::NoPoint;
+    } else if (set.Points.empty()) {
+      // The points come last: a file read to its end without one ended where they were due. Their
+      // key line is named, the line the user finds in the file (or finds misspelt).
+      failed.line = reader.last_line();
+      failed.problem = ReadProblem::EndedInside;
+      failed.detail = cp949("측점 자료(\";측점 데이타:\" 줄 다음의 측점 줄)");
     } else {
       failed.status = SurveyStatus::Ok;
       set.PointCount = static_cast<std::int32_t>(set.Points.size());

@@ -71,6 +71,8 @@ class Reader {
   int failed_line() const { return failed_line_; }
   ReadProblem problem() const { return problem_; }
   const std::string& detail() const { return detail_; }
+  // The number of the last line read.
+  int last_line() const { return lines_.line_number(); }
   const std::optional<TextCut>& first_cut() const { return cuts_.first(); }
   const std::optional<EncodingFault>& encoding_fault() const { return lines_.fault(); }
 
@@ -257,6 +259,11 @@ SurveyStatus read_failure(MeasurementKind kind) {
                                             : SurveyStatus::StatusMeasurementReadFailed;
 }
 
+// What a file without observations lacks, as its message names it (UTF-8).
+constexpr std::string_view kDueObservations = "관측 자료(;LLH 줄과 ;HDOP 줄)";
+
+ReadResult read_lines(std::istream& in, TMeasurementSet& set, MeasurementKind kind, int& last_line);
+
 SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set, MeasurementKind kind,
                        const HeaderRecords* headers) {
   RegularFileStream in;
@@ -270,15 +277,24 @@ SurveyStatus read_file(const std::filesystem::path& path, Ui& ui, TMeasurementSe
     return failed.status;
   }
   if (headers) headers->Clear();
-  const ReadResult result = read_measurement(in, set, kind);
+  int last_line = 0;
+  ReadResult result = read_lines(in, set, kind, last_line);
+  // A file that holds no observation (empty, cut before its first one, or another file under a
+  // measurement name) is a failed read, not an empty survey: it ended where the observations were
+  // due.
+  if (result.ok() && set.Observations.empty()) {
+    result = failed_read(read_failure(kind), last_line == 0 ? ReadProblem::NoObservation : ReadProblem::EndedInside,
+                         last_line);
+    if (last_line > 0) result.detail = cp949(kDueObservations);
+    set.Clear();
+  }
   if (!result.ok()) ui.warn(read_failed_message(from_utf8(path.string()), result));
   if (result.cut) ui.warn(text_cut_message(from_utf8(path.string()), *result.cut));
   return result.status;
 }
 
-}  // namespace
-
-ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind) {
+// read_measurement, telling also the number of the last line read.
+ReadResult read_lines(std::istream& in, TMeasurementSet& set, MeasurementKind kind, int& last_line) {
   set.Clear();
   ReadResult failed = failed_read(read_failure(kind));
   const TextJudgement encoding = detect_text_encoding(in);
@@ -296,6 +312,7 @@ ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementK
   } catch (const std::bad_alloc&) {
     failed = failed_read(read_failure(kind), ReadProblem::OutOfMemory);
   }
+  last_line = reader.last_line();
   // A character the program cannot hold, or a damaged UTF-8 file, ends the lines: the read fails,
   // whatever the reader made of the lines before.
   if (const auto& fault = reader.encoding_fault()) fail_for_encoding(failed, read_failure(kind), *fault);
@@ -306,6 +323,13 @@ ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementK
   store_counts(set);
   // A file without observations loads nothing: no text of it was kept, cut or whole.
   return good_read(set.Observations.empty() ? std::nullopt : reader.first_cut());
+}
+
+}  // namespace
+
+ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind) {
+  int last_line = 0;
+  return read_lines(in, set, kind, last_line);
 }
 
 SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set,

@@ -29,9 +29,10 @@ enum class MeasurementKind {
 ReadResult read_measurement(std::istream& in, TMeasurementSet& set, MeasurementKind kind);
 
 // Reads the file into set and clears the four header records. Shows its failure ([A0003] open,
-// [A0004] read) on ui and returns it; an open failure changes nothing. A good read that cut texts
-// says so once (text_cut_message). The window reads into a set of its own, which takes the
-// kind's place only when the read succeeds.
+// [A0004] read) on ui and returns it; an open failure changes nothing. A file that holds no
+// observation is a failed read, told at its last line. A good read that cut texts says so once
+// (text_cut_message). The window reads into a set of its own, which takes the kind's place only
+// when the read succeeds.
 SurveyStatus ReadMeasurementFile(const std::filesystem::path& path, Ui& ui, TMeasurementSet& set,
                                  const HeaderRecords& headers);
 // Reads the file into set; the header records are not touched. [A0007] open, [A0008] read.

@@ -34,13 +34,17 @@ SurveyStatus save_project(const fs::path& path, Ui& ui, std::string_view content
   return write_failed;
 }
 
-bool ProjectReader::marker(std::string_view word) {
+bool ProjectReader::marker(std::string_view word, std::string_view due) {
   if (!take(line_)) {
-    detail_.assign(word);
+    ended_before(due);
     return false;
   }
   if (is_marker(line_, word)) return true;
-  note(ReadProblem::MissingMarker, word);
+  if (!line_ended()) {
+    cut_inside(due);
+  } else {
+    note(ReadProblem::MissingMarker, word);
+  }
   return false;
 }
 
@@ -50,20 +54,15 @@ bool ProjectReader::record(void* record, std::span<const LineDef> lines, std::st
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const LineDef& line = lines[k];
     if (!lines_.next(line_)) {
-      // "관측 2의 8줄 중 3번째 줄"
-      std::string due = cp949(name);
-      due += ' ';
-      due += format_int(number);
-      due += cp949("의 ");
-      due += format_int(static_cast<std::int64_t>(lines.size()));
-      due += cp949("줄 중 ");
-      due += format_int(static_cast<std::int64_t>(k + 1));
-      due += cp949("번째 줄");
-      ended_before(std::move(due));
+      ended_before(record_line_due(name, number, lines.size(), k));
       return false;
     }
     if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) {
-      note(ReadProblem::ShortLine);
+      if (!lines_.line_ended()) {
+        cut_inside(record_line_due(name, number, lines.size(), k));
+      } else {
+        note(ReadProblem::ShortLine);
+      }
       return false;
     }
   }
@@ -99,12 +98,11 @@ void end_in_code_page(std::string& out) {
 
 bool is_marker(std::string_view line, std::string_view word) { return ascii_iequal(line, word); }
 
-std::string due_after_marker(std::string_view marker, std::size_t taken) {
-  std::string due = "\"";
-  due += cp949(marker);
-  due += cp949("\" 줄 뒤 ");
-  due += format_int(static_cast<std::int64_t>(taken + 1));
-  due += cp949("번째 줄");
+std::string header_text_due(std::size_t index) {
+  std::string due(kDueHeaderTexts);
+  due += "의 \"";
+  due += kVrsHeaderCaptions.at(index);
+  due += "\" 칸";
   return due;
 }
 
@@ -127,7 +125,10 @@ void write_measurement_sections(std::string& out, const TMeasurementSet& set) {
 
 SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& set) {
   std::string line;
-  if (!reader.take(line)) return SectionsRead::Ended;
+  if (!reader.take(line)) {
+    reader.ended_before(kDueHeads);
+    return SectionsRead::Ended;
+  }
   const std::int32_t head_count = read_int(line);
   if (head_count < 0) {
     reader.note(ReadProblem::BadCount);
@@ -138,13 +139,16 @@ SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& s
   HeadLookup heads(set);
   for (std::int32_t i = 0; i < head_count; ++i) {
     TGPSHead head;
-    if (!reader.record(&head, head_lines(), "헤드", i + 1)) return SectionsRead::Fault;
+    if (!reader.record(&head, head_lines(), "측량 설정", i + 1)) return SectionsRead::Fault;
     keep_as_saved(head);
     head_index.push_back(heads.find_or_add(head));
   }
   set.HeadCount = static_cast<std::int32_t>(set.Heads.size());
 
-  if (!reader.take(line)) return SectionsRead::Ended;
+  if (!reader.take(line)) {
+    reader.ended_before(kDueObservations);
+    return SectionsRead::Ended;
+  }
   const std::int32_t observation_count = read_int(line);
   if (observation_count < 0) {
     reader.note(ReadProblem::BadCount);
@@ -198,7 +202,10 @@ void write_vrs_texts(std::string& out, const LimitTexts& limits, const VrsHeader
 
 bool read_limit_texts(ProjectReader& reader, LimitTexts& limits) {
   std::vector<std::string_view> fields;
-  if (!reader.fields(fields)) return false;
+  if (!reader.fields(fields)) {
+    reader.ended_before(kDueLimits);
+    return false;
+  }
   for (std::size_t i = 0; i < limits.size(); ++i) limits[i] = i < fields.size() ? std::string(fields[i]) : std::string();
   return true;
 }
@@ -206,20 +213,40 @@ bool read_limit_texts(ProjectReader& reader, LimitTexts& limits) {
 bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers) {
   for (std::size_t k = 0; k < headers.size(); ++k) {
     if (!reader.take(headers[k])) {
-      reader.ended_before(due_after_marker("H_IN", k));
+      reader.ended_before(header_text_due(k));
       return false;
     }
   }
   return true;
 }
 
-bool read_end(ProjectReader& reader) { return reader.marker("END"); }
+bool read_end(ProjectReader& reader) { return reader.marker("END", kDueEnd); }
 
-AntennaHeightMethod read_height_method(ProjectReader& reader) {
+bool read_height_method(ProjectReader& reader, AntennaHeightMethod& method) {
+  method = AntennaHeightMethod::kVertical;
+  // A last line without its line end that is the start of what was written is cut inside it.
+  const auto cut_from = [&](const std::string& line, std::string_view whole) {
+    return !line.empty() && !reader.line_ended() && line.size() < whole.size() &&
+           ascii_iequal(line, whole.substr(0, line.size()));
+  };
   std::string line;
-  if (!reader.take(line) || !is_marker(line, kHeightMethodMarker)) return AntennaHeightMethod::kVertical;
-  if (!reader.take(line) || line != slant_word()) return AntennaHeightMethod::kVertical;
-  return AntennaHeightMethod::kSlant;
+  if (!reader.take(line)) return true;
+  if (!is_marker(line, kHeightMethodMarker)) {
+    if (!cut_from(line, kHeightMethodMarker)) return true;
+    reader.cut_inside(kDueHeightMethod);
+    return false;
+  }
+  if (!reader.take(line)) {
+    reader.ended_before(kDueHeightMethod);
+    return false;
+  }
+  if (line == slant_word()) {
+    method = AntennaHeightMethod::kSlant;
+    return true;
+  }
+  if (!cut_from(line, slant_word())) return true;
+  reader.cut_inside(kDueHeightMethod);
+  return false;
 }
 
 }  // namespace quorvi::survey_detail

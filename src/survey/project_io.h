@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/file_save.h"
 #include "platform/ui.h"
 #include "survey/data_sets.h"
@@ -42,8 +43,9 @@ class ProjectReader {
     return false;
   }
   // Takes the next line and tells whether it is the marker word (ASCII letters folded); notes the
-  // marker as missing, or the file as ended before it.
-  bool marker(std::string_view word);
+  // marker as missing, or the file as ended where `due` (UTF-8: what the marker starts, as the
+  // message names it) was to come.
+  bool marker(std::string_view word, std::string_view due);
   // Notes what is wrong at the line last taken (the last note counts) and returns status, for the
   // reader's failure.
   SurveyStatus fail(SurveyStatus status, ReadProblem problem, std::string_view detail = {}) {
@@ -60,12 +62,21 @@ class ProjectReader {
     note(problem);
     problem_line_ = line;
   }
-  // Notes that the file ends where the line `due` (CP949, as the message names it) was to come:
-  // the fault is told at the last line read.
-  void ended_before(std::string due) {
+  // Notes that the file ends where `due` (UTF-8: what had to come, named by what it holds, as the
+  // message names it) was to come: the fault is told at the last line read.
+  void ended_before(std::string_view due) {
     at_end_ = true;
     problem_ = ReadProblem::EndedInside;
-    detail_ = std::move(due);
+    detail_ = cp949(due);
+    problem_line_ = lines_.line_number();
+  }
+  // Notes that the file ends inside the line last taken, without its line end, where that line
+  // was to be (or to start) `due` (UTF-8, as ended_before names it): a line that is not what its
+  // place asks for is the cut, not a wrong line.
+  void cut_inside(std::string_view due) {
+    at_end_ = true;
+    problem_ = ReadProblem::CutLastLine;
+    detail_ = cp949(due);
     problem_line_ = lines_.line_number();
   }
   ReadProblem problem() const { return problem_; }
@@ -123,9 +134,18 @@ class ProjectReader {
   int record_line_ = 0;
 };
 
-// The line due after line `taken` (from 0) of what follows the marker line (UTF-8, "H_IN"), as a
-// message names it: "\"H_IN\" 줄 뒤 3번째 줄" (CP949).
-std::string due_after_marker(std::string_view marker, std::size_t taken);
+// What a project file holds, as the message of a file that ends where it was due names it
+// (UTF-8): by what it holds, never by its marker or count line, which the user cannot place.
+inline constexpr std::string_view kDueSecondLine = "파일 형식의 둘째 줄";
+inline constexpr std::string_view kDueHeads = "측량 설정 목록";  // the head count and the heads
+inline constexpr std::string_view kDueObservations = "관측 목록";   // the observation count and the observations
+inline constexpr std::string_view kDueLimits = "검사 규정";         // "CHK" and the limits line
+inline constexpr std::string_view kDueHeaderTexts = "VRS 관측기록부 머리글";  // "H_IN"
+inline constexpr std::string_view kDueEnd = "머리글의 끝을 알리는 줄";       // "END"
+inline constexpr std::string_view kDueHeightMethod = "안테나고 측정 방법(수직 또는 사거리)";  // after "ANT_HT"
+// The header text `index` (from 0) of the VRS record page, named by its caption:
+// "VRS 관측기록부 머리글의 \"관측자\" 칸".
+std::string header_text_due(std::size_t index);
 
 // Writes the head count, the heads, the observation count and the observations.
 void write_measurement_sections(std::string& out, const TMeasurementSet& set);
@@ -142,7 +162,8 @@ enum class SectionsRead {
 
 // Reads the head count, the heads (merging equal heads into the set) and the observations. Each
 // observation's head index must name one of the file's heads; it is turned into the index of that
-// head in the set.
+// head in the set. A file that ends where a count line was due is noted as ended before the heads
+// or the observations.
 SectionsRead read_measurement_sections(ProjectReader& reader, TMeasurementSet& set);
 
 // "CHK", the limit texts joined with '|', "H_IN", the header texts one per line, "END"; then, for a
@@ -164,15 +185,18 @@ void end_in_code_page(std::string& out);
 // True when line equals word with ASCII letters folded.
 bool is_marker(std::string_view line, std::string_view word);
 
-// Reads the limit line: a missing field is an empty text; false when the line is missing.
+// Reads the limit line: a missing field is an empty text; false when the file ends before it.
 bool read_limit_texts(ProjectReader& reader, LimitTexts& limits);
-// Reads the thirteen header lines whole (they follow the "H_IN" line); false when one is missing.
+// Reads the thirteen header lines whole (they follow the "H_IN" line); false when the file ends
+// before one, which is noted by its caption.
 bool read_header_texts(ProjectReader& reader, VrsHeaderTexts& headers);
 // Reads the "END" line that closes the file. Without it the file was cut off, perhaps inside the
 // last header text.
 bool read_end(ProjectReader& reader);
-// Reads what may follow "END": slant when the lines "ANT_HT" (case folded) and "사거리" come next;
-// vertical for anything else, nothing included.
-AntennaHeightMethod read_height_method(ProjectReader& reader);
+// Reads what may follow "END" into method: slant when the lines "ANT_HT" (case folded) and
+// "사거리" come next; vertical for anything else, nothing included. False for a file that ends
+// inside them: after "ANT_HT", or inside either line without its line end (the method would
+// change without a word); that is noted as a cut.
+bool read_height_method(ProjectReader& reader, AntennaHeightMethod& method);
 
 }  // namespace quorvi::survey_detail

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "survey/survey_status.h"
 
@@ -38,6 +39,23 @@ enum class VrsHeaderField : int {
   kFirmware,
 };
 static_assert(static_cast<int>(VrsHeaderField::kFirmware) + 1 == kVrsHeaderTextCount);
+// The caption of each header text on the VRS record page (UTF-8), in field order: what a message
+// calls the text.
+inline constexpr std::array<std::string_view, kVrsHeaderTextCount> kVrsHeaderCaptions = {
+    "작업명",
+    "관측일자",
+    "관측자",
+    "관측지점명",
+    "작업시작시간",
+    "작업종료시간",
+    "비고",
+    "GNSS 수신기 제조사/모델",
+    "GNSS 수신기 일련번호",
+    "안테나 제조사/모델",
+    "안테나 일련번호",
+    "안테나고",
+    "펌웨어Ver.",
+};
 
 // How the antenna height (header text kAntennaHeight) was measured: the radio buttons rb1 "수직"
 // (vertical) and rb2 "사거리" (slant) of the VRS record page. A project file keeps it after its

@@ -16,25 +16,28 @@ SurveyStatus load_body(ProjectReader& reader, TMeasurementSet& set, LimitTexts& 
   if (!reader.take(line) || !is_marker(line, kMagic)) {
     return reader.fail(SurveyStatus::StatusLoadBadMagic, ReadProblem::WrongFirstLine, kMagic);
   }
-  if (!reader.take(line) || !starts_with(line, "0")) {
-    return reader.fail(SurveyStatus::StatusLoadBadSecondLine, ReadProblem::WrongSecondLine);
+  if (!reader.take(line)) {
+    reader.ended_before(kDueSecondLine);
+    return SurveyStatus::StatusLoadBadSecondLine;
   }
+  if (!starts_with(line, "0")) return reader.fail(SurveyStatus::StatusLoadBadSecondLine, ReadProblem::WrongSecondLine);
   switch (read_measurement_sections(reader, set)) {
     case SectionsRead::Ok:
       break;
     case SectionsRead::Ended:
-      return reader.fail(SurveyStatus::StatusLoadNoChk, ReadProblem::EndedEarly, "CHK");
+      return SurveyStatus::StatusLoadNoChk;
     case SectionsRead::Fault:
       return SurveyStatus::StatusLoadBadContent;
   }
-  if (!reader.marker("CHK")) return SurveyStatus::StatusLoadNoChk;
+  if (!reader.marker("CHK", kDueLimits)) return SurveyStatus::StatusLoadNoChk;
   // A file that ends after "CHK" lacks the "H_IN" line as much as its limits.
-  if (!read_limit_texts(reader, limits)) return reader.fail(SurveyStatus::StatusLoadNoHIn, ReadProblem::EndedEarly, "H_IN");
-  if (!reader.marker("H_IN")) return SurveyStatus::StatusLoadNoHIn;
+  if (!read_limit_texts(reader, limits)) return SurveyStatus::StatusLoadNoHIn;
+  if (!reader.marker("H_IN", kDueHeaderTexts)) return SurveyStatus::StatusLoadNoHIn;
   if (!read_header_texts(reader, headers)) return SurveyStatus::StatusLoadBadContent;
   // A file cut inside its last header text is no whole file.
   if (!read_end(reader)) return SurveyStatus::StatusLoadNoHIn;
-  method = read_height_method(reader);
+  // So is one cut inside the way its antenna height was measured.
+  if (!read_height_method(reader, method)) return SurveyStatus::StatusLoadNoHIn;
   return SurveyStatus::Ok;
 }
 

@@ -162,7 +162,40 @@ std::string_view marker_meaning(std::string_view marker) {
   return {};
 }
 
+// The subject particle a Korean text (CP949) takes: "이" after a closed syllable ("줄이"), "가"
+// after an open one ("체크리스트가"); after a digit, as the digit is read aloud. A
+// closing quote is looked through, and so is a bracketed aside at the end: the particle follows
+// the word before it ("측점 자료(측점명과 좌표)가").
+std::string_view subject_particle(std::string_view text) {
+  std::u16string wide = to_utf16(text);
+  while (!wide.empty() && (wide.back() == u'"' || wide.back() == u' ')) wide.pop_back();
+  if (!wide.empty() && wide.back() == u')') {
+    const std::size_t open = wide.rfind(u'(');
+    if (open != std::u16string::npos) wide.resize(open);
+  }
+  if (wide.empty()) return "이";
+  const char16_t last = wide.back();
+  if (last >= 0xAC00 && last <= 0xD7A3) return (last - 0xAC00) % 28 == 0 ? "가" : "이";
+  // 영 일 이 삼 사 오 육 칠 팔 구: 2, 4, 5 and 9 end open.
+  if (last >= u'0' && last <= u'9') return last == u'2' || last == u'4' || last == u'5' || last == u'9' ? "가" : "이";
+  return "이";
+}
+
 }  // namespace
+
+std::string part_line_due(std::string_view name, std::size_t lines, std::size_t k) {
+  std::string due(name);
+  due += ' ';
+  due += format_int(static_cast<std::int64_t>(lines));
+  due += "줄 중 ";
+  due += format_int(static_cast<std::int64_t>(k + 1));
+  due += "번째 줄";
+  return due;
+}
+
+std::string record_line_due(std::string_view name, std::int64_t number, std::size_t lines, std::size_t k) {
+  return part_line_due(std::string(name) + ' ' + format_int(number) + "의", lines, k);
+}
 
 bool names_its_line(ReadProblem problem) { return problem == ReadProblem::NotUtf8 || problem == ReadProblem::CutUtf8; }
 
@@ -203,19 +236,22 @@ std::string problem_text(ReadProblem problem, std::string_view detail, int line)
       text += '.';
       break;
     case ReadProblem::EndedEarly:
-      if (detail.empty()) {
-        text = cp949("파일이 중간에 끝났습니다.");
-      } else {
-        quoted("파일이 ", " 줄 앞에서 끝났습니다.");
-      }
+      text = cp949("파일이 중간에 끝났습니다.");
       break;
     case ReadProblem::EndedInside:
       text = cp949("파일이 이 줄에서 끝났습니다. 다음에 ");
       text += detail;
-      text += cp949("이 와야 합니다.");
+      text += cp949(subject_particle(detail));
+      text += cp949(" 와야 합니다.");
       break;
     case ReadProblem::CutLastLine:
       text = cp949("마지막 줄이 줄 끝 없이 끝납니다. 파일이 중간에 잘렸습니다.");
+      if (!detail.empty()) {
+        text += cp949(" 이 줄부터 ");
+        text += detail;
+        text += cp949(subject_particle(detail));
+        text += cp949(" 와야 합니다.");
+      }
       break;
     case ReadProblem::LacksCharacter:
       text = cp949("UTF-8로 저장된 파일의 ");

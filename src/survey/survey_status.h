@@ -86,9 +86,14 @@ enum class ReadProblem {
   ReadError,    // the system failed while reading
   OutOfMemory,  // the file holds more than the memory takes
   TooLarge,     // the file is larger than it may be; detail: the bound ("1 MB"), when given
-  EndedEarly,   // the file ends where more was due; detail: what was due, when known
-  EndedInside,  // the file ends inside a record or section, after the line named; detail: the line due
-  CutLastLine,  // the last line ends without its line end: the file was cut inside it
+  EndedEarly,   // the file ends where more was due, with no line read to name (a reader that names
+                // its last line says EndedInside)
+  // The file ends after the line named, where more was due; detail: what was due, named by what
+  // it holds ("관측 2의 8줄 중 3번째 줄", "검사 규정"), never by a marker or count line.
+  EndedInside,
+  // The last line ends without its line end: the file was cut inside it; detail: what the line
+  // was to hold (as EndedInside names it), when known.
+  CutLastLine,
   LacksCharacter,  // a UTF-8 file holds a character CP949 lacks; detail: its code point ("U+1F600")
   // A UTF-8 file holds bytes that are no UTF-8 (nor CP949 either); detail: the bytes ("C0 AF").
   // The text names the line itself ("UTF-8로 저장된 파일인데 3번째 줄의 바이트 …").
@@ -181,5 +186,11 @@ std::string read_failed_message(std::string_view path_text, std::string_view hea
 std::string problem_text(ReadProblem problem, std::string_view detail, int line = 0);
 // True for the problems whose text names their line, which the message then does not put before it.
 bool names_its_line(ReadProblem problem);
+
+// What was due where a file ends, as EndedInside names it (UTF-8): line k (from 0) of the lines
+// of record `number` of a kind ("관측 2의 8줄 중 3번째 줄"), and line k of the lines of a part of a
+// file that has no number of its own ("위성측량부 머리글 19줄 중 8번째 줄").
+std::string record_line_due(std::string_view name, std::int64_t number, std::size_t lines, std::size_t k);
+std::string part_line_due(std::string_view name, std::size_t lines, std::size_t k);
 
 }  // namespace quorvi

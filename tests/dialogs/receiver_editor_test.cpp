@@ -311,7 +311,8 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   EXPECT_EQ(logic.LastRead(), ReceiverListRead::BadContent);
   ASSERT_EQ(ui.records.size(), 1u);
   // The list says it was cut, and how much of it is shown.
-  EXPECT_EQ(ui.records[0].text, list_path().string() + cp949("\n\n자료 파일 열기 실패 [A0022]\n파일이 중간에 끝났습니다.\n"
+  EXPECT_EQ(ui.records[0].text, list_path().string() + cp949("\n\n자료 파일 열기 실패 [A0022]\n24번째 줄: 파일이 이 줄에서 끝났습니다. "
+                                                               "다음에 수신기 3의 10줄 중 3번째 줄이 와야 합니다.\n"
                                                                "수신기 2개까지 읽었습니다."));
   EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
 

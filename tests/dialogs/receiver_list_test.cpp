@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 #include <stdexcept>
@@ -191,7 +192,8 @@ TEST(ReceiverList, ReadingTable) {
 
 // A list cut short anywhere before its "END" line either still holds every entry (the cut falls
 // after the last one) or fails to read, keeping only the whole entries before the cut: never a
-// shorter list read as the whole one.
+// shorter list read as the whole one. A failure past the first line names the last line read and
+// the receiver, or the list, that had to come next.
 TEST(ReceiverList, EveryCutBeforeTheEndLineReadsWholeOrFails) {
   const std::string bytes = read_bytes(fixture("receivers.RCV"));
   const std::size_t end_line = bytes.rfind("\r\nEND\r\n") + 2;
@@ -202,13 +204,25 @@ TEST(ReceiverList, EveryCutBeforeTheEndLineReadsWholeOrFails) {
   int read_whole = 0;
   for (std::size_t cut = 0; cut <= end_line; ++cut) {
     ReceiverList list;
-    const ReceiverListRead result = read_text(bytes.substr(0, cut), list);
+    const std::string text = bytes.substr(0, cut);
+    std::istringstream in(text);
+    ReadResult fault;
+    const ReceiverListRead result = read_receiver_list(in, list, &fault);
     if (result == ReceiverListRead::Ok) {
       EXPECT_EQ(list.Receivers, whole.Receivers) << "cut at " << cut;
       ++read_whole;
       continue;
     }
     EXPECT_TRUE(read_failed(result)) << "cut at " << cut;
+    if (result == ReceiverListRead::BadContent) {
+      const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + (text.back() == '\n' ? 0 : 1);
+      EXPECT_EQ(fault.line, lines) << "cut at " << cut;
+      EXPECT_EQ(fault.problem, ReadProblem::EndedInside) << "cut at " << cut;
+      const std::string message = to_utf8(read_failed_message("f", fault));
+      EXPECT_NE(message.find(std::to_string(lines) + "번째 줄: 파일이 이 줄에서 끝났습니다. 다음에 수신기"),
+                std::string::npos)
+          << "cut at " << cut << ": " << message;
+    }
     ASSERT_LE(list.Receivers.size(), 2u) << "cut at " << cut;
     for (std::size_t i = 0; i < list.Receivers.size(); ++i) EXPECT_EQ(list.Receivers[i], whole.Receivers[i]);
   }

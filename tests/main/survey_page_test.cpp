@@ -139,15 +139,20 @@ TEST_F(SurveyPageTest, AFileWithoutObservationsIsReportedAsAFailedRead) {
   std::ofstream(empty, std::ios::binary).flush();
   const auto other = Work("letter.ELT");
   std::ofstream(other, std::ios::binary) << "Dear surveyor,\r\nthis is no measurement.\r\n";
-  for (const auto& path : {headers, empty, other}) {
+  // What the file lacks, after the last line it holds (an empty file holds none).
+  const std::pair<std::filesystem::path, std::string> files[] = {
+      {headers, "4번째 줄: 파일이 이 줄에서 끝났습니다. 다음에 관측 자료(;LLH 줄과 ;HDOP 줄)가 와야 합니다."},
+      {empty, "관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다."},
+      {other, "2번째 줄: 파일이 이 줄에서 끝났습니다. 다음에 관측 자료(;LLH 줄과 ;HDOP 줄)가 와야 합니다."},
+  };
+  for (const auto& [path, lacks] : files) {
     ui_.records.clear();
     OpenCadastral(path);
     EXPECT_EQ(F().Grid1.RowCount(), 1) << path;
     EXPECT_EQ(LayerPointCount(F().SurveyFrame, "_MeasPts"), 0) << path;
     EXPECT_EQ(TF1::Text(F().edTextHt), "") << path;  // no label height for no labels, as at the start
     EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
-              std::vector<std::string>{path.string() + K("\n\n계측 원시 파일 읽기 실패 [A0004]\n"
-                                                         "관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.")})
+              std::vector<std::string>{path.string() + K(("\n\n계측 원시 파일 읽기 실패 [A0004]\n" + lacks).c_str())})
         << path;
     EXPECT_EQ(F().CadastralPath, "");  // nothing is loaded: the next open asks nothing
   }
@@ -159,7 +164,8 @@ TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
   OpenPublic(cdf);
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
             std::vector<std::string>{cdf.string() + K("\n\n공공기준점 파일 읽기 실패 [A0006]\n"
-                                                      "측점 자료(;측점 데이타: 다음의 측점 줄)가 없습니다.")});
+                                                      "5번째 줄: 파일이 이 줄에서 끝났습니다. 다음에 "
+                                                      "측점 자료(\";측점 데이타:\" 줄 다음의 측점 줄)가 와야 합니다.")});
   EXPECT_EQ(F().Grid2.RowCount(), 1);
 
   ui_.records.clear();
@@ -169,7 +175,8 @@ TEST_F(SurveyPageTest, PublicFilesWithoutDataAreReportedAsFailedReads) {
   OpenPublic(elt);
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
             std::vector<std::string>{elt.string() + K("\n\n계측 원시 파일 읽기 실패 [A0008]\n"
-                                                      "관측 자료(;LLH 줄과 ;HDOP 줄)가 없습니다.")});
+                                                      "4번째 줄: 파일이 이 줄에서 끝났습니다. 다음에 "
+                                                      "관측 자료(;LLH 줄과 ;HDOP 줄)가 와야 합니다.")});
   EXPECT_EQ(F().Grid2.RowCount(), 1);
 }
 
@@ -232,7 +239,7 @@ TEST_F(SurveyPageTest, AFailedReadIsReportedWithItsLineOnceTheWaitPanelIsGone) {
   F().AdvGlowButton20Click();
   EXPECT_EQ(Texts(ScriptedUi::Kind::MessageBox),
             std::vector<std::string>{zqh.string() + K("\n\n자료 파일 열기 실패 [A0035]\n"
-                                                      "파일이 \"CHK\" 줄 앞에서 끝났습니다.\n"
+                                                      "14번째 줄: 파일이 이 줄에서 끝났습니다. 다음에 검사 규정이 와야 합니다.\n"
                                                       "관측 1개까지 읽었습니다.")});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(seen[0].first);

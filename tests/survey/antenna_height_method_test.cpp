@@ -121,7 +121,8 @@ TEST(AntennaHeightMethod, AReaderOfTheLayoutReadsASlantFileAsBefore) {
 }
 
 // What may follow "END": only the marker (any case) and the word 사거리 make a slant height;
-// anything else, a cut file included, leaves it vertical and the file loads as it did.
+// anything else leaves it vertical and the file loads as it did. (A file that ends after the marker,
+// or inside either line, is cut: ReadFailures.ACutInsideTheAntennaHeightMethodIsNamed.)
 TEST(AntennaHeightMethod, OnlyTheMarkerAndTheWordMakeItSlant) {
   struct Case {
     const char* name;
@@ -134,7 +135,6 @@ TEST(AntennaHeightMethod, OnlyTheMarkerAndTheWordMakeItSlant) {
       {"vertical named", "ANT_HT\r\n" + cp949("수직") + "\r\n", AntennaHeightMethod::kVertical},
       {"another word", "ANT_HT\r\nslant\r\n", AntennaHeightMethod::kVertical},
       {"the word with a blank", "ANT_HT\r\n" + cp949("사거리 ") + "\r\n", AntennaHeightMethod::kVertical},
-      {"the marker alone", "ANT_HT\r\n", AntennaHeightMethod::kVertical},
       {"other lines", "MORE\r\n" + cp949("사거리") + "\r\n", AntennaHeightMethod::kVertical},
       {"an empty line", "\r\n", AntennaHeightMethod::kVertical},
   };

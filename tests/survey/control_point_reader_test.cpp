@@ -220,23 +220,25 @@ TEST(ControlPointReader, ShortOrEmptyBlockLinesFailTheRead) {
 }
 
 // A file from which no point is read fails, whatever else was read: sessions without their point
-// block (cut off before it, or its key damaged), an empty point block, or nothing at all.
+// block (cut off before it, or its key damaged), an empty point block, or nothing at all. The
+// failure names the last line, where the points were due.
 TEST(ControlPointReader, AFileWithoutPointsFailsTheRead) {
   const std::string sessions = session("P1-1") + session("P1-2");
   const std::string head = ";타원체: GRS80\n;측번,시작,끝\n" + sessions;
   struct Case {
     const char* name;
     std::string text;
+    int line;  // the last line read
   };
   const Case cases[] = {
-      {"cut before the point block", head},
-      {"cut inside the point block key", head + ";측점 데"},
-      {"damaged point block key", head + ";측점 데이터: \n" + point("P1")},
-      {"empty point block", head + ";측점 데이타: \n"},
-      {"empty point block, then a comment", head + ";측점 데이타: \n; end\n"},
-      {"header lines only", ";타원체: GRS80\n;투영: TM\n"},
-      {"empty file", ""},
-      {"no control-point file", "P1 2 3\nsomething else\n"},
+      {"cut before the point block", head, 4},
+      {"cut inside the point block key", head + ";측점 데", 5},
+      {"damaged point block key", head + ";측점 데이터: \n" + point("P1"), 6},
+      {"empty point block", head + ";측점 데이타: \n", 5},
+      {"empty point block, then a comment", head + ";측점 데이타: \n; end\n", 6},
+      {"header lines only", ";타원체: GRS80\n;투영: TM\n", 2},
+      {"empty file", "", 0},
+      {"no control-point file", "P1 2 3\nsomething else\n", 2},
   };
   for (const Case& c : cases) {
     TControlPointSet set;
@@ -244,7 +246,8 @@ TEST(ControlPointReader, AFileWithoutPointsFailsTheRead) {
     auto in = test::cp949_stream(c.text);
     const ReadResult result = read_control_points(in, set);
     EXPECT_EQ(result.status, SurveyStatus::ControlPointReadFailed) << c.name;
-    EXPECT_EQ(result.line, 0) << c.name;
+    EXPECT_EQ(result.line, c.line) << c.name;
+    EXPECT_EQ(result.problem, c.line == 0 ? ReadProblem::NoPoint : ReadProblem::EndedInside) << c.name;
     EXPECT_EQ(text_of(set.Ellipsoid), "") << c.name;
     EXPECT_EQ(text_of(set.Origin), "") << c.name;
     EXPECT_TRUE(set.Sessions.empty()) << c.name;
