@@ -442,8 +442,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void PageChosen(int index);
   void SetKindButtons(TDataKind kind);
   bool KindLoaded(TDataKind kind) const;
-  // What the kind holds that a file read or opened would replace: data, unsaved work.
-  KindWork WorkOf(TDataKind kind) const;
+  // What the kind holds that a file of file_kind, read or opened, would replace: data, and the
+  // unsaved changes it removes (a survey file read keeps the limits and the receiver).
+  KindWork WorkOf(TDataKind kind, FileKind file_kind) const;
+  // The question before such a replace (CP949): the data, and each unsaved change it removes.
+  std::string ReplaceQuestion(TDataKind kind, KindWork work) const;
   // The steps every command that replaces a kind's work shares (pages/replace_kind.h): the open
   // dialog of the kind of file, the question, the clear, the path and the project's name, the
   // kind's first page with its data, the mark. The command adds its read and its move-in, and may
@@ -511,8 +514,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   TypedHeader& TypedHeaderOf(TDataKind kind);
   void KeepTypedHeader();
   void ShowTypedHeader(TDataKind kind);
-  // Changes the project file would keep that are not saved, of any kind, or checklist answers
-  // changed on page 7 and not applied.
+  // Changes the project file would keep that are not saved, of any kind (a limit or the receiver
+  // only where a public kind holds data), or checklist answers changed on page 7 and not applied.
   bool WorkUnsaved() const;
   // The checklist point page 7 shows, when there is one.
   const TCPTail* ShownChecklistPoint() const;

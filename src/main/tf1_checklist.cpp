@@ -42,7 +42,7 @@ bool TF1::ApplyShownChecklist() {
   const auto points = Points(ControlPointSet);
   if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return false;
   ApplyChecklistAnswers(GridCL, points[static_cast<std::size_t>(idx)]);
-  DataModified.Changed(dkControlPoint);  // asked at a switch, the kind shown may already be another
+  DataModified.Changed(dkControlPoint, kChecklistChanged);  // asked at a switch, the kind shown may already be another
   return true;
 }
 

@@ -43,7 +43,30 @@ bool TF1::KindLoaded(TDataKind kind) const {
   }
 }
 
-KindWork TF1::WorkOf(TDataKind kind) const { return {KindLoaded(kind), DataModified.Of(kind)}; }
+KindWork TF1::WorkOf(TDataKind kind, FileKind file_kind) const {
+  unsigned lost = DataModified.Changes(kind);
+  // A survey file brings no limits and no receiver: those on the page stay through its read. A
+  // project file brings its own in their place.
+  if (file_kind != FileKind::Project) lost &= ~unsigned{kSharedChanged};
+  return {KindLoaded(kind), lost};
+}
+
+std::string TF1::ReplaceQuestion(TDataKind kind, KindWork work) const {
+  if (work.lost == kNoChange) return window_message(WindowMessage::ReplaceData);
+  std::string text =
+      window_message(work.data ? WindowMessage::ReplaceDataAndUnsaved : WindowMessage::ReplaceUnsaved);
+  const auto item = [&](unsigned change, WindowMessage what) {
+    if ((work.lost & change) == 0) return;
+    text += "\n- ";
+    text += window_message(what);
+  };
+  item(kHeaderChanged, kind == dkCadastral ? WindowMessage::UnsavedDocumentHeaders : WindowMessage::UnsavedVrsHeader);
+  item(kChecklistChanged, WindowMessage::UnsavedChecklist);
+  item(kSharedChanged, WindowMessage::UnsavedLimitsAndReceiver);
+  text += "\n\n";
+  text += window_message(WindowMessage::ContinueReplace);
+  return text;
+}
 
 namespace {
 
@@ -61,11 +84,9 @@ std::string* PathOf(TF1& form, TDataKind kind) {
 KindReplacement TF1::ReplacementSteps(TDataKind kind, FileKind file_kind, const FileDialogRequest& request) {
   KindReplacement steps;
   steps.choose_file = [this, file_kind, request] { return OpenFileDialog(file_kind, request); };
-  steps.work = [this, kind] { return WorkOf(kind); };
-  steps.ask = [this](KindWork work) {
-    return Ask(work.data && work.unsaved ? WindowMessage::ReplaceDataAndUnsaved
-               : work.data               ? WindowMessage::ReplaceData
-                                         : WindowMessage::ReplaceUnsaved);
+  steps.work = [this, kind, file_kind] { return WorkOf(kind, file_kind); };
+  steps.ask = [this, kind](KindWork work) {
+    return ui_.ask_yes_no(window_message_caption(WindowMessage::ReplaceData), ReplaceQuestion(kind, work));
   };
   steps.clear = [this, kind] { ClearDataSets(kind); };
   steps.name = [this, kind](const std::filesystem::path& file) {
@@ -191,7 +212,13 @@ void TF1::ShowTypedHeader(TDataKind kind) {
 }
 
 bool TF1::WorkUnsaved() const {
-  if (DataModified.Any()) return true;
+  for (const TDataKind kind : {dkControlPoint, dkStatus, dkCadastral}) {
+    unsigned changes = DataModified.Changes(kind);
+    // A limit or a receiver that only a project save keeps is lost with the window where a kind
+    // holds data to save it with; without data there is no project of the kind to keep it in.
+    if (!KindLoaded(kind)) changes &= ~unsigned{kSharedChanged};
+    if (changes != kNoChange) return true;
+  }
   const TCPTail* point = ShownChecklistPoint();
   return point != nullptr && ChecklistDiffers(GridCL, *point);
 }

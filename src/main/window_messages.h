@@ -53,8 +53,14 @@ enum class WindowMessage {
   CloseUnsaved,
   ChecklistApplyBeforeSave,      // after the point's name
   ChecklistChanged,
+  // The unsaved changes a replace names, one a line, then the question itself.
+  UnsavedVrsHeader,              // typed on page 5 (public kinds)
+  UnsavedDocumentHeaders,        // a header dialog's "적 용" (cadastral kind)
+  UnsavedChecklist,
+  UnsavedLimitsAndReceiver,      // a project file brings its own
+  ContinueReplace,
   ReplaceData,                   // before a read or open replaces a kind holding data
-  ReplaceUnsaved,                // ... holding unsaved changes only
+  ReplaceUnsaved,                // ... holding unsaved changes it removes only; they follow
   ReplaceDataAndUnsaved,         // ... holding both
 };
 

@@ -171,7 +171,7 @@ TEST_F(KindsTest, EachPublicKindKeepsItsTypedHeader) {
 TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   for (QLineEdit* e : {F().Edit5, F().Edit2, F().Edit3, F().Edit13, F().Edit7, F().Edit11}) TF1::SetText(e, "x");
-  F().DataModified.Changed(dkControlPoint);
+  F().DataModified.Changed(dkControlPoint, kHeaderChanged);
   F().ClearDataSets(dkSharedPages);
   EXPECT_EQ(ControlPointSet.SessionCount, 4);
   // The pages alone hold nothing of their own: the kind's work stays unsaved with its data.
