@@ -326,11 +326,18 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // ---- network-RTK checklist ---------------------------------------------------------------
   void ShowChecklistPoint(int index);
   void btn_pnl_8_applyClick();  // 네트워크 RTK 체크리스트: "체크리스트 적용"
-  void ConfirmChecklistChanges();
+  // Before the shown point is left (another point, another kind): answers changed and not applied
+  // are applied on Yes, left on No; false when the user steps back (취소), and the point stays.
+  bool ConfirmChecklistChanges();
+  // What the user chose for the checklist before a save.
+  enum class ChecklistAtSave {
+    kWhole,     // nothing was left unapplied, or it was applied on Yes
+    kLeftOut,   // saved without it on No (the caller tells so once the save is done)
+    kCancelled  // 취소: no save
+  };
   // Before a save of what the control points hold (their project file, their workbook): answers or
-  // remarks changed on page 7 and not applied are applied on the user's Yes; true when the user
-  // chose to save without them (the caller tells so once the save is done).
-  bool ChecklistLeftOutOfSave();
+  // remarks changed on page 7 and not applied are applied on the user's Yes.
+  ChecklistAtSave ChecklistBeforeSave();
   void TellChecklistLeftOut();
   void btn_f_pnl_8Click();  // 네트워크 RTK 체크리스트: "≪"
   void btn_l_pnl_8Click();  // 네트워크 RTK 체크리스트: "≫"
@@ -393,7 +400,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // workbook's extension), the writer, and its result (1 saved, 0 failed, -9 an exception) as the
   // message of the command; failure is the command's message, and the line after it says why
   // (the reason of a failed save the writer gives back, else what kept the book from being made).
-  // with_checklist: the workbook holds the control points' checklist (ChecklistLeftOutOfSave).
+  // with_checklist: the workbook holds the control points' checklist (ChecklistBeforeSave).
   void Export(int (*writer)(const reports::ReportSource&, const std::string&, int*), WindowMessage failure,
               const char* name, bool with_checklist = false);
 
@@ -403,6 +410,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void Tell(WindowMessage message, std::string_view subject = {}, std::string_view reason = {});
   // Asks a question of the table; true only on Yes. subject (a point's name) goes before it.
   bool Ask(WindowMessage question, std::string_view subject = {});
+  // The same with 취소 beside 예 and 아니요.
+  Ui::Answer AskOrStepBack(WindowMessage question, std::string_view subject = {});
 
   // The folder a file dialog for the kind of file starts in: where the user last read such a file
   // from or saved one (a typed path counts), else the home folder; never the program folder.

@@ -55,14 +55,19 @@ void TF1::btn_pnl_8_applyClick() {
   });
 }
 
-bool TF1::ChecklistLeftOutOfSave() {
+TF1::ChecklistAtSave TF1::ChecklistBeforeSave() {
   const TCPTail* point = ShownChecklistPoint();
-  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return false;
-  if (Ask(WindowMessage::ChecklistApplyBeforeSave, Text(Pnl_8_PtNo))) {
-    ApplyShownChecklist();
-    return false;
+  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return ChecklistAtSave::kWhole;
+  switch (AskOrStepBack(WindowMessage::ChecklistApplyBeforeSave, Text(Pnl_8_PtNo))) {
+    case Ui::Answer::Yes:
+      ApplyShownChecklist();
+      return ChecklistAtSave::kWhole;
+    case Ui::Answer::No:
+      return ChecklistAtSave::kLeftOut;
+    case Ui::Answer::Cancel:
+      break;
   }
-  return true;
+  return ChecklistAtSave::kCancelled;
 }
 
 void TF1::TellChecklistLeftOut() {
@@ -77,19 +82,24 @@ const TCPTail* TF1::ShownChecklistPoint() const {
   return &points[static_cast<std::size_t>(idx)];
 }
 
-void TF1::ConfirmChecklistChanges() {
-  Protect([&] {
-    const TCPTail* point = ShownChecklistPoint();
-    if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return;
-    if (Ask(WindowMessage::ChecklistChanged)) {
+bool TF1::ConfirmChecklistChanges() {
+  const TCPTail* point = ShownChecklistPoint();
+  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return true;
+  switch (AskOrStepBack(WindowMessage::ChecklistChanged)) {
+    case Ui::Answer::Yes:
       btn_pnl_8_applyClick();
-    }
-  });
+      return true;
+    case Ui::Answer::No:
+      return true;
+    case Ui::Answer::Cancel:
+      break;
+  }
+  return false;
 }
 
 void TF1::btn_f_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     SetText(lbl_c_pnl_8, "1");
     ShowChecklistPoint(0);
   });
@@ -97,7 +107,7 @@ void TF1::btn_f_pnl_8Click() {
 
 void TF1::btn_l_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     const int count = static_cast<int>(Points(ControlPointSet).size());
     SetText(lbl_c_pnl_8, format_int(count));
     ShowChecklistPoint(count - 1);
@@ -106,7 +116,7 @@ void TF1::btn_l_pnl_8Click() {
 
 void TF1::btn_p_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     const int shown = read_int(Text(lbl_c_pnl_8));
     const int q = PreviousPage(shown);
     if (q != shown) SetText(lbl_c_pnl_8, format_int(q));
@@ -116,7 +126,7 @@ void TF1::btn_p_pnl_8Click() {
 
 void TF1::btn_n_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     const int shown = read_int(Text(lbl_c_pnl_8));
     const int q = NextPage(shown, static_cast<int>(Points(ControlPointSet).size()));
     if (q != shown) SetText(lbl_c_pnl_8, format_int(q));

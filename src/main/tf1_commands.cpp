@@ -214,7 +214,8 @@ void TF1::AdvGlowButton5Click() {
     request.initial_name = ProposedProjectName(kind);
     const auto path = SaveFileDialog(FileKind::Project, request);
     if (!path) return;
-    const bool checklist_left_out = kind == dkControlPoint && ChecklistLeftOutOfSave();
+    const ChecklistAtSave checklist = kind == dkControlPoint ? ChecklistBeforeSave() : ChecklistAtSave::kWhole;
+    if (checklist == ChecklistAtSave::kCancelled) return;
     SurveyStatus status = SurveyStatus::Ok;
     if (kind == dkControlPoint) {
       status = SaveControlPointFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts(), CurrentHeightMethod());
@@ -228,7 +229,7 @@ void TF1::AdvGlowButton5Click() {
     DataModified.Saved(kind);
     NameProject(kind, *path);
     RememberFolder(FileKind::Project, *path);
-    if (checklist_left_out) TellChecklistLeftOut();
+    if (checklist == ChecklistAtSave::kLeftOut) TellChecklistLeftOut();
   });
 }
 

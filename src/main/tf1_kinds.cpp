@@ -225,8 +225,11 @@ bool TF1::WorkUnsaved() const {
 
 void TF1::SwitchToPublicKind(TDataKind kind) {
   // The checklist page is filled anew: what was changed there and not applied is asked about
-  // first, as leaving the point does.
-  ConfirmChecklistChanges();
+  // first, as leaving the point does; stepping back keeps the kind and the point shown.
+  if (!ConfirmChecklistChanges()) {
+    SetKindButtons(PagerTag);
+    return;
+  }
   WaitGuard wait(messages_, PnlMsg);
   KeepTypedHeader();
   ClearDataSets(dkSharedPages);

@@ -53,9 +53,12 @@ constexpr std::array kTable = {
     WindowMessageEntry{CloseUnsaved, "", "저장하지 않은 자료가 있습니다.\n\n저장하지 않고 종료하시겠습니까?", kWarning},
     WindowMessageEntry{ChecklistApplyBeforeSave, "",
                        "체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n"
-                       "(아니오: 적용하지 않고 저장합니다)",
+                       "(예: 적용하고 저장합니다. 아니요: 적용하지 않고 저장합니다. 취소: 저장하지 않습니다.)",
                        kWarning},
-    WindowMessageEntry{ChecklistChanged, "", "자료가 변경되었습니다.\n\n적용하시겠습니까?", kWarning},
+    WindowMessageEntry{ChecklistChanged, "",
+                       "자료가 변경되었습니다.\n\n적용하시겠습니까?\n"
+                       "(예: 적용하고 넘어갑니다. 아니요: 적용하지 않고 넘어갑니다. 취소: 이 기준점에 머뭅니다.)",
+                       kWarning},
     WindowMessageEntry{UnsavedVrsHeader, "", "관측기록부에 입력한 작업명, 관측자, 관측지점명, 비고 등", kWarning},
     WindowMessageEntry{UnsavedDocumentHeaders, "", "'자료 입력'에서 적용한 문서의 내용", kWarning},
     WindowMessageEntry{UnsavedChecklist, "", "체크리스트에 적용한 답과 비고", kWarning},

@@ -51,9 +51,11 @@ enum class WindowMessage {
   StartFailed,                   // the window could not be made
   // Questions (Yes/No).
   CloseUnsaved,
+  // Questions with 취소 (Yes/No/Cancel).
   ChecklistApplyBeforeSave,      // after the point's name
   ChecklistChanged,
-  // The unsaved changes a replace names, one a line, then the question itself.
+  // The question before a replace (Yes/No): the unsaved changes it names, one a line, then the
+  // question itself.
   UnsavedVrsHeader,              // typed on page 5 (public kinds)
   UnsavedDocumentHeaders,        // a header dialog's "적 용" (cadastral kind)
   UnsavedChecklist,

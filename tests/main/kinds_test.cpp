@@ -106,6 +106,7 @@ TEST_F(KindsTest, SwitchingKeepsBothDataSetsAndRebuildsThePages) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   const std::string grid_row = F().Grid2.Cell(grid2::kN, 1);
   F().GridCL.SetCell(grid_cl::kRemark, 1, "typed");
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::No);  // "자료가 변경되었습니다": not applied
   F().btnSHClick();
   const auto elt = Work("status.ELT");
   WriteElt(elt, NumberedObservations(3));
