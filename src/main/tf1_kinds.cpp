@@ -48,6 +48,11 @@ KindWork TF1::WorkOf(TDataKind kind, FileKind file_kind) const {
   // A survey file brings no limits and no receiver: those on the page stay through its read. A
   // project file brings its own in their place.
   if (file_kind != FileKind::Project) lost &= ~unsigned{kSharedChanged};
+  // Answers changed on the checklist page and not applied go with the points they were typed for.
+  if (kind == dkControlPoint) {
+    const TCPTail* point = ShownChecklistPoint();
+    if (point != nullptr && ChecklistDiffers(GridCL, *point)) lost |= kChecklistChanged;
+  }
   return {KindLoaded(kind), lost};
 }
 

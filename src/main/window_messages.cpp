@@ -61,7 +61,7 @@ constexpr std::array kTable = {
                        kWarning},
     WindowMessageEntry{UnsavedVrsHeader, "", "관측기록부에 입력한 작업명, 관측자, 관측지점명, 비고 등", kWarning},
     WindowMessageEntry{UnsavedDocumentHeaders, "", "'자료 입력'에서 적용한 문서의 내용", kWarning},
-    WindowMessageEntry{UnsavedChecklist, "", "체크리스트에 적용한 답과 비고", kWarning},
+    WindowMessageEntry{UnsavedChecklist, "", "체크리스트에서 바꾼 답과 비고", kWarning},
     WindowMessageEntry{UnsavedLimitsAndReceiver, "", "검사 규정과 수신기 정보 (여는 파일의 것으로 바뀝니다)", kWarning},
     WindowMessageEntry{ContinueReplace, "", "계속하시겠습니까?", kWarning},
     WindowMessageEntry{ReplaceData, "", "자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?",

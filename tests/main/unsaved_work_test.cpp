@@ -238,11 +238,21 @@ TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheReplaceRemovesUnsavedWo
   OpenProject(Sample("sample_v11.ZQG"), false);
   ASSERT_EQ(Questions().size(), 1u);
   EXPECT_EQ(Questions()[0].text,
-            ReplaceQuestion(true, {kVrsHeader, "체크리스트에 적용한 답과 비고", kLimitsAndReceiver}));
+            ReplaceQuestion(true, {kVrsHeader, "체크리스트에서 바꾼 답과 비고", kLimitsAndReceiver}));
   ui_.records.clear();
   ReadSurveyFile(Sample("sample.CDF"), false);
   ASSERT_EQ(Questions().size(), 1u);
-  EXPECT_EQ(Questions()[0].text, ReplaceQuestion(true, {kVrsHeader, "체크리스트에 적용한 답과 비고"}));
+  EXPECT_EQ(Questions()[0].text, ReplaceQuestion(true, {kVrsHeader, "체크리스트에서 바꾼 답과 비고"}));
+
+  // Answers changed on the checklist page and not applied are named too; the replace takes them.
+  Restart();
+  ReadSurveyFile(Sample("sample.CDF"));
+  F().GridCLDblClickCell(3, grid_cl::kAnswer);
+  ui_.records.clear();
+  ReadSurveyFile(Sample("sample.CDF"), false);
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0].text, ReplaceQuestion(true, {"체크리스트에서 바꾼 답과 비고"}));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 3), K("아니오"));
 }
 
 // Every command that replaces a kind's work asks at the same point: once its file is chosen, so a
