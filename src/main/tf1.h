@@ -317,6 +317,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   SaveResult SaveRegulationLimits();
   void btn_chksave_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 저장"
   void btn_chk_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 검사 "
+  // The check of "규정 검사" on the rows the page shows, as every fill of the page runs it: without
+  // a row it marks nothing and says nothing.
+  void CheckShownRows();
   void CalcSd();
   // Colours of a Grid2 or Grid2X cell; false for the header row (the grid's own colours).
   bool Grid2GetCellColor(int row, int col, QColor& brush, QColor& font) const;

@@ -1,7 +1,9 @@
 // The network-RTK checklist of page 7: one control point at a time, twelve answers and remarks.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "main/command_buttons.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/window_messages.h"
@@ -21,7 +23,11 @@ void TF1::ShowChecklistPoint(int index) {
   SetText(Pnl_8_DtStart, "");
   SetText(Pnl_8_DtEnd, "");
   const auto points = Points(ControlPointSet);
-  if (index < 0 || static_cast<std::size_t>(index) >= points.size()) {
+  const bool shown = index >= 0 && static_cast<std::size_t>(index) < points.size();
+  // Without a point there is nothing to apply; the page buttons go only where there is a point.
+  if (auto* apply = findChild<QAbstractButton*>(QStringLiteral("btn_pnl_8_apply"))) apply->setEnabled(shown);
+  EnablePageButtons(ag_pnl_8, shown ? index + 1 : 0, static_cast<int>(points.size()));
+  if (!shown) {
     ShowChecklistAnswers(GridCL, nullptr);
     // No point is shown: no times of an earlier point stay on the page either.
     SetText(ed_8_DtStart, "");

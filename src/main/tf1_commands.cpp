@@ -199,7 +199,7 @@ void TF1::AdvGlowButton20Click() {
         SetHeaderTexts(headers);
         SetHeightMethod(result.height_method);
       }
-      btn_chk_Pnl_6Click();
+      CheckShownRows();
     };
     ReplaceKindWork(FileKind::Project, steps);
   });

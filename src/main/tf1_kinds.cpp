@@ -104,7 +104,7 @@ KindReplacement TF1::ReplacementSteps(TDataKind kind, FileKind file_kind, const 
       ShowCadastralData();
     } else {
       ShowPublicData(kind);
-      btn_chk_Pnl_6Click();
+      CheckShownRows();
     }
   };
   steps.mark_saved = [this, kind] { DataModified.Replaced(kind); };
@@ -252,7 +252,7 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
   PagerTag = kind;
   if (KindLoaded(kind)) {
     ShowPublicData(kind);
-    btn_chk_Pnl_6Click();
+    CheckShownRows();
   }
   // The header as the kind showed it when it was left: its own texts, times and method over the
   // times just filled from its data.

@@ -46,6 +46,8 @@ constexpr std::array kTable = {
                        "기본값으로 시작합니다. 이 파일을 고치기 전에는 설정을 저장할 수 없습니다.", kWarning},
     WindowMessageEntry{LimitsSaved, "", "검사 규정을 수정했습니다!", kWarning},
     WindowMessageEntry{LimitsSaveFailed, "", "검사 규정 저장 실패!", kWarning},
+    WindowMessageEntry{RegulationCheckNoData, "",
+                       "검사할 관측 자료가 없습니다. 먼저 측량파일이나 자료 파일을 열어 주세요.", kWarning},
     WindowMessageEntry{ChecklistApplied, "", "적용 완료!", kConfirmation},
     WindowMessageEntry{ChecklistLeftOut, "", "체크리스트의 변경은 적용하지 않아 저장하지 않았습니다.", kWarning},
     WindowMessageEntry{CommandFailed, "", "작업 중 오류가 나서 끝까지 하지 못했습니다.", kWarning},

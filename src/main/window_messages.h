@@ -45,6 +45,7 @@ enum class WindowMessage {
   SettingsDefaultsUsed,          // the line after a failed read of the settings file
   LimitsSaved,
   LimitsSaveFailed,              // after the settings file's path; the reason follows
+  RegulationCheckNoData,         // "규정 검사" without data of the kind shown
   ChecklistApplied,              // after the point's name
   ChecklistLeftOut,              // after the point's name
   CommandFailed,                 // a command ended by a failure nothing else reported
