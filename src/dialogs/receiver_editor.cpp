@@ -118,11 +118,13 @@ void ReceiverEditor::Add() {
   }
   // Another instance may have added a receiver of these serials since the list was read.
   bool in_file = false;
-  rewrite([&](ReceiverList& current) {
+  const bool saved = rewrite([&](ReceiverList& current) {
     in_file = has_live_serials(current, Fields);
     if (!in_file) current.Receivers.push_back(entry);
     return !in_file;
   });
+  // Not saved: the list shows what the file holds, the fields keep what was typed.
+  if (!saved) return;
   if (in_file) {
     tell(ui_, WindowMessage::ReceiverSerialsTaken, {});
     return;
@@ -138,35 +140,40 @@ void ReceiverEditor::Change() {
     tell(ui_, WindowMessage::ReceiverNotChosen, {});
     return;
   }
-  DiReciever& entry = list_.Receivers[*index];
-  const DiReciever before = entry;
-  for (std::size_t i = 0; i < kReceiverFields; ++i) entry.Texts[i] = Fields[i];
-  refill();
+  const DiReciever before = list_.Receivers[*index];
+  DiReciever changed = before;
+  for (std::size_t i = 0; i < kReceiverFields; ++i) changed.Texts[i] = Fields[i];
   // The entry changes where the file holds it now; one another instance deleted or changed past
   // recognition since comes back as this dialog shows it.
-  rewrite([&](ReceiverList& current) {
+  const bool saved = rewrite([&](ReceiverList& current) {
     const std::optional<std::size_t> at = find_receiver(current, before);
     if (at) {
       for (std::size_t i = 0; i < kReceiverFields; ++i) current.Receivers[*at].Texts[i] = Fields[i];
     } else {
-      current.Receivers.push_back(entry);
+      current.Receivers.push_back(changed);
     }
     return true;
   });
+  // Not saved: the entry stays as the file holds it, the fields keep what was typed.
+  if (!saved) return;
+  list_.Receivers[*index] = std::move(changed);
+  refill();
 }
 
 void ReceiverEditor::Delete() {
   const std::optional<std::size_t> index = Selection ? receiver_at_position(list_, *Selection) : std::nullopt;
   if (!index) return;
-  list_.Receivers[*index].State = -1;
   const DiReciever before = list_.Receivers[*index];
-  refill();
-  for (std::string& field : Fields) field.clear();
-  rewrite([&](ReceiverList& current) {
+  const bool saved = rewrite([&](ReceiverList& current) {
     const std::optional<std::size_t> at = find_receiver(current, before);
     if (at) current.Receivers[*at].State = -1;
     return at.has_value();
   });
+  // Not saved: the entry is still in the file, so it stays in the list and in the fields.
+  if (!saved) return;
+  list_.Receivers[*index].State = -1;
+  refill();
+  for (std::string& field : Fields) field.clear();
 }
 
 void ReceiverEditor::ApplyAntennaHeight(const AntennaHeightSink& sink) {
@@ -189,7 +196,7 @@ void ReceiverEditor::refill() {
   ++revision_;
 }
 
-void ReceiverEditor::rewrite(const std::function<bool(ReceiverList& current)>& change) {
+bool ReceiverEditor::rewrite(const std::function<bool(ReceiverList& current)>& change) {
   // Another instance may have changed the file since this dialog read it: the change is made to
   // the list the file holds now, read again under the file's lock, so that what the other saved
   // stays. A file the program cannot read still holds the user's list: writing the entries of the
@@ -204,7 +211,9 @@ void ReceiverEditor::rewrite(const std::function<bool(ReceiverList& current)>& c
                                               return save_receiver_list(own, current);
                                             });
   // Told once the lock is let go: a message box the user leaves open must not hold the others.
-  if (saved.Outcome != SaveOutcome::Saved) ui_.warn(receiver_list_write_failed_message(files_.List.Own, saved.Error));
+  if (saved.Outcome == SaveOutcome::Saved) return true;
+  ui_.warn(receiver_list_write_failed_message(files_.List.Own, saved.Error));
+  return false;
 }
 
 }  // namespace quorvi

@@ -94,9 +94,11 @@ class ReceiverEditor {
   // write that fails is told once, naming the file, and the fields are kept in Unsaved() for the
   // window.
   bool Choose();
-  // Each change of the list below is made to the dialog's list and to the list the file holds when
-  // it is saved, which another instance of the program may have changed since the dialog read it:
-  // what the other saved is kept (the dialog shows it when opened again).
+  // Each change of the list below is made to the list the file holds when it is saved, which
+  // another instance of the program may have changed since the dialog read it: what the other
+  // saved is kept (the dialog shows it when opened again). Only a change the file took is made to
+  // the dialog's list: one that could not be saved is told, naming the file and why, and the list
+  // shows what the file holds, the fields keeping what was typed.
   //
   // "추 가": appends the fields as a live entry unless a live entry has the same serial and
   // antenna serial, in the dialog's list or in the file ("이미 같은 시리얼의 자료가 있습니다");
@@ -121,9 +123,9 @@ class ReceiverEditor {
   void refill();
   // Saves a change of the list: change is made to the list as the file holds it now (read again
   // under the file's lock, so what other instances saved since is kept) and that list is saved;
-  // change returns false when the file needs no save. A failure is told, naming the file; the
-  // dialog's own list is left to the caller.
-  void rewrite(const std::function<bool(ReceiverList& current)>& change);
+  // change returns false when the file needs no save. True when the file holds the change (or
+  // needed none); a failure is told, naming the file. The dialog's own list is left to the caller.
+  bool rewrite(const std::function<bool(ReceiverList& current)>& change);
 
   // Writes key of "VRS_HEAD" into the user's settings file.
   // Sets the entries in the settings file's "VRS_HEAD" section with one save of the user's copy.

@@ -95,6 +95,10 @@ constexpr CommandButton kButtons[] = {
 };
 // clang-format on
 
+// The captions of a page group's buttons that go back, and on.
+constexpr std::string_view kBackCaptions[] = {"이전", "≪"};
+constexpr std::string_view kOnCaptions[] = {"다음", "≫"};
+
 QLabel* Label(const char* name, const char* caption) {
   auto* l = new QLabel(Utf8(caption));
   l->setObjectName(QString::fromLatin1(name));
@@ -244,6 +248,22 @@ QStackedWidget* BuildCommandBars(TF1& form, QVBoxLayout* column, ButtonsByName& 
   form.btnSH = static_cast<QToolButton*>(made.at("btnSH"));
   form.btnSJ = static_cast<QToolButton*>(made.at("btnSJ"));
   return tools;
+}
+
+void EnablePageButtons(QWidget* group, int shown, int count) {
+  if (group == nullptr) return;
+  const QString group_name = group->objectName();
+  for (const CommandButton& b : kButtons) {
+    if (b.group == nullptr || group_name != QLatin1String(b.group)) continue;
+    auto* button = group->findChild<QAbstractButton*>(QString::fromLatin1(b.name));
+    if (button == nullptr) continue;
+    const std::string_view caption = b.caption;
+    if (std::find(std::begin(kBackCaptions), std::end(kBackCaptions), caption) != std::end(kBackCaptions)) {
+      button->setEnabled(shown > 1);
+    } else if (std::find(std::begin(kOnCaptions), std::end(kOnCaptions), caption) != std::end(kOnCaptions)) {
+      button->setEnabled(shown >= 1 && shown < count);
+    }
+  }
 }
 
 }  // namespace quorvi

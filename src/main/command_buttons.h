@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QStackedWidget;
 class QVBoxLayout;
+class QWidget;
 
 namespace quorvi {
 
@@ -44,5 +45,10 @@ using ButtonsByName = std::map<std::string, QAbstractButton*, std::less<>>;
 // tool rows (one per page); made receives every button, those of the panels too, which are left
 // for the panels to lay out.
 QStackedWidget* BuildCommandBars(TF1& form, QVBoxLayout* column, ButtonsByName& made);
+
+// The buttons of a page group ("이전", "다음", "≫", "≪") as they can be pressed with page shown of
+// count (from 1; 0 of 0 for none): back only past the first page, on only before the last, so that
+// no button of the group is left that would change nothing.
+void EnablePageButtons(QWidget* group, int shown, int count);
 
 }  // namespace quorvi

@@ -67,6 +67,23 @@ bool QtUi::ask_yes_no(std::string_view caption, std::string_view text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+Ui::Answer QtUi::ask_yes_no_cancel(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::Question, qt_text(caption), qt_text(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  // The question names its buttons: they carry those names whatever translation is loaded.
+  box.button(QMessageBox::Yes)->setText(Utf8("예(&Y)"));
+  box.button(QMessageBox::No)->setText(Utf8("아니요(&N)"));
+  box.button(QMessageBox::Cancel)->setText(Utf8("취소"));
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  Topmost(box);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+  }
+}
+
 void QtUi::show_message(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), qt_text(text), QMessageBox::Ok, parent_);
   box.setWindowModality(Qt::ApplicationModal);

@@ -41,6 +41,7 @@ class QtUi final : public Ui {
 
   void message_box(std::string_view caption, std::string_view text) override;
   bool ask_yes_no(std::string_view caption, std::string_view text) override;
+  Answer ask_yes_no_cancel(std::string_view caption, std::string_view text) override;
   void show_message(std::string_view text) override;
   std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::filesystem::path> show_save_dialog(const FileDialogRequest& request) override;

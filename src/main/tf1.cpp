@@ -79,6 +79,13 @@ bool TF1::Ask(WindowMessage question, std::string_view subject) {
   return ui_.ask_yes_no(window_message_caption(question), text);
 }
 
+Ui::Answer TF1::AskOrStepBack(WindowMessage question, std::string_view subject) {
+  std::string text(subject);
+  if (!text.empty()) text += ' ';
+  text += window_message(question);
+  return ui_.ask_yes_no_cancel(window_message_caption(question), text);
+}
+
 void TF1::SyncGridViewsAfterCommand() noexcept {
   try {
     SyncGridViews();

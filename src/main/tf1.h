@@ -323,6 +323,9 @@ class TF1 final : public QMainWindow, public TFrameListener {
   SaveResult SaveRegulationLimits();
   void btn_chksave_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 저장"
   void btn_chk_Pnl_6Click();  // 네트워크 RTK(VRS) 관측기록부: "규정 검사 "
+  // The check of "규정 검사" on the rows the page shows, as every fill of the page runs it: without
+  // a row it marks nothing and says nothing.
+  void CheckShownRows();
   void CalcSd();
   // Colours of a Grid2 or Grid2X cell; false for the header row (the grid's own colours).
   bool Grid2GetCellColor(int row, int col, QColor& brush, QColor& font) const;
@@ -332,11 +335,18 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // ---- network-RTK checklist ---------------------------------------------------------------
   void ShowChecklistPoint(int index);
   void btn_pnl_8_applyClick();  // 네트워크 RTK 체크리스트: "체크리스트 적용"
-  void ConfirmChecklistChanges();
+  // Before the shown point is left (another point, another kind): answers changed and not applied
+  // are applied on Yes, left on No; false when the user steps back (취소), and the point stays.
+  bool ConfirmChecklistChanges();
+  // What the user chose for the checklist before a save.
+  enum class ChecklistAtSave {
+    kWhole,     // nothing was left unapplied, or it was applied on Yes
+    kLeftOut,   // saved without it on No (the caller tells so once the save is done)
+    kCancelled  // 취소: no save
+  };
   // Before a save of what the control points hold (their project file, their workbook): answers or
-  // remarks changed on page 7 and not applied are applied on the user's Yes; true when the user
-  // chose to save without them (the caller tells so once the save is done).
-  bool ChecklistLeftOutOfSave();
+  // remarks changed on page 7 and not applied are applied on the user's Yes.
+  ChecklistAtSave ChecklistBeforeSave();
   void TellChecklistLeftOut();
   void btn_f_pnl_8Click();  // 네트워크 RTK 체크리스트: "≪"
   void btn_l_pnl_8Click();  // 네트워크 RTK 체크리스트: "≫"
@@ -399,7 +409,7 @@ class TF1 final : public QMainWindow, public TFrameListener {
   // workbook's extension), the writer, and its result (1 saved, 0 failed, -9 an exception) as the
   // message of the command; failure is the command's message, and the line after it says why
   // (the reason of a failed save the writer gives back, else what kept the book from being made).
-  // with_checklist: the workbook holds the control points' checklist (ChecklistLeftOutOfSave).
+  // with_checklist: the workbook holds the control points' checklist (ChecklistBeforeSave).
   void Export(int (*writer)(const reports::ReportSource&, const std::string&, int*), WindowMessage failure,
               const char* name, bool with_checklist = false);
 
@@ -409,6 +419,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void Tell(WindowMessage message, std::string_view subject = {}, std::string_view reason = {});
   // Asks a question of the table; true only on Yes. subject (a point's name) goes before it.
   bool Ask(WindowMessage question, std::string_view subject = {});
+  // The same with 취소 beside 예 and 아니요.
+  Ui::Answer AskOrStepBack(WindowMessage question, std::string_view subject = {});
 
   // The folder a file dialog for the kind of file starts in: where the user last read such a file
   // from or saved one (a typed path counts), else the home folder; never the program folder.
@@ -454,8 +466,11 @@ class TF1 final : public QMainWindow, public TFrameListener {
   void PageChosen(int index);
   void SetKindButtons(TDataKind kind);
   bool KindLoaded(TDataKind kind) const;
-  // What the kind holds that a file read or opened would replace: data, unsaved work.
-  KindWork WorkOf(TDataKind kind) const;
+  // What the kind holds that a file of file_kind, read or opened, would replace: data, and the
+  // unsaved changes it removes (a survey file read keeps the limits and the receiver).
+  KindWork WorkOf(TDataKind kind, FileKind file_kind) const;
+  // The question before such a replace (CP949): the data, and each unsaved change it removes.
+  std::string ReplaceQuestion(TDataKind kind, KindWork work) const;
   // The steps every command that replaces a kind's work shares (pages/replace_kind.h): the open
   // dialog of the kind of file, the question, the clear, the path and the project's name, the
   // kind's first page with its data, the mark. The command adds its read and its move-in, and may
@@ -525,8 +540,8 @@ class TF1 final : public QMainWindow, public TFrameListener {
   TypedHeader& TypedHeaderOf(TDataKind kind);
   void KeepTypedHeader();
   void ShowTypedHeader(TDataKind kind);
-  // Changes the project file would keep that are not saved, of any kind, or checklist answers
-  // changed on page 7 and not applied.
+  // Changes the project file would keep that are not saved, of any kind (a limit or the receiver
+  // only where a public kind holds data), or checklist answers changed on page 7 and not applied.
   bool WorkUnsaved() const;
   // The checklist point page 7 shows, when there is one.
   const TCPTail* ShownChecklistPoint() const;

@@ -143,6 +143,18 @@ void TF1::btn_chksave_Pnl_6Click() {
 
 void TF1::btn_chk_Pnl_6Click() {
   Protect([&] {
+    // Without a row on the page there is nothing to check: the user is told rather than left with
+    // a button that changes nothing.
+    if (CheckRowsOf(Grid2).empty()) {
+      Tell(WindowMessage::RegulationCheckNoData);
+      return;
+    }
+    CheckShownRows();
+  });
+}
+
+void TF1::CheckShownRows() {
+  Protect([&] {
     const RegulationLimits limits = ReadRegulationLimits(GridChk);
     // The rows as the page shows them; the control points' dispersions recomputed from the data
     // as it stands; the solution mode of every row's session or observation.

@@ -1,7 +1,9 @@
 // The network-RTK checklist of page 7: one control point at a time, twelve answers and remarks.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "main/command_buttons.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "pages/checklist.h"
@@ -21,7 +23,11 @@ void TF1::ShowChecklistPoint(int index) {
   SetText(Pnl_8_DtStart, "");
   SetText(Pnl_8_DtEnd, "");
   const auto points = Points(ControlPointSet);
-  if (index < 0 || static_cast<std::size_t>(index) >= points.size()) {
+  const bool shown = index >= 0 && static_cast<std::size_t>(index) < points.size();
+  // Without a point there is nothing to apply; the page buttons go only where there is a point.
+  if (auto* apply = findChild<QAbstractButton*>(QStringLiteral("btn_pnl_8_apply"))) apply->setEnabled(shown);
+  EnablePageButtons(ag_pnl_8, shown ? index + 1 : 0, static_cast<int>(points.size()));
+  if (!shown) {
     ShowChecklistAnswers(GridCL, nullptr);
     // No point is shown: no times of an earlier point stay on the page either.
     SetText(ed_8_DtStart, "");
@@ -42,7 +48,7 @@ bool TF1::ApplyShownChecklist() {
   const auto points = Points(ControlPointSet);
   if (idx < 0 || static_cast<std::size_t>(idx) >= points.size()) return false;
   ApplyChecklistAnswers(GridCL, points[static_cast<std::size_t>(idx)]);
-  DataModified.Changed(dkControlPoint);  // asked at a switch, the kind shown may already be another
+  DataModified.Changed(dkControlPoint, kChecklistChanged);  // asked at a switch, the kind shown may already be another
   return true;
 }
 
@@ -55,14 +61,19 @@ void TF1::btn_pnl_8_applyClick() {
   });
 }
 
-bool TF1::ChecklistLeftOutOfSave() {
+TF1::ChecklistAtSave TF1::ChecklistBeforeSave() {
   const TCPTail* point = ShownChecklistPoint();
-  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return false;
-  if (Ask(WindowMessage::ChecklistApplyBeforeSave, Text(Pnl_8_PtNo))) {
-    ApplyShownChecklist();
-    return false;
+  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return ChecklistAtSave::kWhole;
+  switch (AskOrStepBack(WindowMessage::ChecklistApplyBeforeSave, Text(Pnl_8_PtNo))) {
+    case Ui::Answer::Yes:
+      ApplyShownChecklist();
+      return ChecklistAtSave::kWhole;
+    case Ui::Answer::No:
+      return ChecklistAtSave::kLeftOut;
+    case Ui::Answer::Cancel:
+      break;
   }
-  return true;
+  return ChecklistAtSave::kCancelled;
 }
 
 void TF1::TellChecklistLeftOut() {
@@ -77,19 +88,24 @@ const TCPTail* TF1::ShownChecklistPoint() const {
   return &points[static_cast<std::size_t>(idx)];
 }
 
-void TF1::ConfirmChecklistChanges() {
-  Protect([&] {
-    const TCPTail* point = ShownChecklistPoint();
-    if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return;
-    if (Ask(WindowMessage::ChecklistChanged)) {
+bool TF1::ConfirmChecklistChanges() {
+  const TCPTail* point = ShownChecklistPoint();
+  if (point == nullptr || !ChecklistDiffers(GridCL, *point)) return true;
+  switch (AskOrStepBack(WindowMessage::ChecklistChanged)) {
+    case Ui::Answer::Yes:
       btn_pnl_8_applyClick();
-    }
-  });
+      return true;
+    case Ui::Answer::No:
+      return true;
+    case Ui::Answer::Cancel:
+      break;
+  }
+  return false;
 }
 
 void TF1::btn_f_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     SetText(lbl_c_pnl_8, "1");
     ShowChecklistPoint(0);
   });
@@ -97,7 +113,7 @@ void TF1::btn_f_pnl_8Click() {
 
 void TF1::btn_l_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     const int count = static_cast<int>(Points(ControlPointSet).size());
     SetText(lbl_c_pnl_8, format_int(count));
     ShowChecklistPoint(count - 1);
@@ -106,7 +122,7 @@ void TF1::btn_l_pnl_8Click() {
 
 void TF1::btn_p_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     const int shown = read_int(Text(lbl_c_pnl_8));
     const int q = PreviousPage(shown);
     if (q != shown) SetText(lbl_c_pnl_8, format_int(q));
@@ -116,7 +132,7 @@ void TF1::btn_p_pnl_8Click() {
 
 void TF1::btn_n_pnl_8Click() {
   Protect([&] {
-    ConfirmChecklistChanges();
+    if (!ConfirmChecklistChanges()) return;
     const int shown = read_int(Text(lbl_c_pnl_8));
     const int q = NextPage(shown, static_cast<int>(Points(ControlPointSet).size()));
     if (q != shown) SetText(lbl_c_pnl_8, format_int(q));

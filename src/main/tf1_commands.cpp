@@ -76,7 +76,7 @@ void TF1::SetHeightMethod(AntennaHeightMethod method) {
   (method == AntennaHeightMethod::kSlant ? rb2 : rb1)->setChecked(true);
 }
 
-void TF1::HeightMethodChanged() { DataModified.Changed(header_kind_); }
+void TF1::HeightMethodChanged() { DataModified.Changed(header_kind_, kHeaderChanged); }
 
 void TF1::SetLimitTexts(const LimitTexts& limits) {
   for (int i = 0; i < kLimitTextCount; ++i) {
@@ -174,6 +174,15 @@ void TF1::AdvGlowButton20Click() {
       }
       if (result.limits) SetLimitTexts(*result.limits);
     };
+    // The project brings its limits and receiver with its header: then nothing on the page is
+    // unsaved in the kind.
+    steps.mark_saved = [&] {
+      if (result.limits && result.headers) {
+        DataModified.Saved(kind);
+      } else {
+        DataModified.Replaced(kind);
+      }
+    };
     steps.show = [&] {
       ShowFirstPageOf(kind);
       ShowPublicData(kind);
@@ -190,7 +199,7 @@ void TF1::AdvGlowButton20Click() {
         SetHeaderTexts(headers);
         SetHeightMethod(result.height_method);
       }
-      btn_chk_Pnl_6Click();
+      CheckShownRows();
     };
     ReplaceKindWork(FileKind::Project, steps);
   });
@@ -205,7 +214,8 @@ void TF1::AdvGlowButton5Click() {
     request.initial_name = ProposedProjectName(kind);
     const auto path = SaveFileDialog(FileKind::Project, request);
     if (!path) return;
-    const bool checklist_left_out = kind == dkControlPoint && ChecklistLeftOutOfSave();
+    const ChecklistAtSave checklist = kind == dkControlPoint ? ChecklistBeforeSave() : ChecklistAtSave::kWhole;
+    if (checklist == ChecklistAtSave::kCancelled) return;
     SurveyStatus status = SurveyStatus::Ok;
     if (kind == dkControlPoint) {
       status = SaveControlPointFile(*path, ui_, CurrentLimitTexts(), CurrentHeaderTexts(), CurrentHeightMethod());
@@ -219,7 +229,7 @@ void TF1::AdvGlowButton5Click() {
     DataModified.Saved(kind);
     NameProject(kind, *path);
     RememberFolder(FileKind::Project, *path);
-    if (checklist_left_out) TellChecklistLeftOut();
+    if (checklist == ChecklistAtSave::kLeftOut) TellChecklistLeftOut();
   });
 }
 
@@ -243,7 +253,7 @@ void TF1::AdvGlowButton6Click() {
   Protect([&] {
     int applied = 0;
     if (dialogs_.RunFi4(SurveyBookHeader, applied, FirstObservationStart())) FillSurveyBookPage();
-    if (applied != 0) DataModified.Changed(dkCadastral);
+    if (applied != 0) DataModified.Changed(dkCadastral, kHeaderChanged);
   });
 }
 
@@ -251,7 +261,7 @@ void TF1::AdvGlowButton8Click() {
   Protect([&] {
     int applied = 0;
     if (dialogs_.RunFi6(NetworkRtkHeader, applied, FirstObservationStart())) FillNetworkRtkFirstPage();
-    if (applied != 0) DataModified.Changed(dkCadastral);
+    if (applied != 0) DataModified.Changed(dkCadastral, kHeaderChanged);
   });
 }
 
@@ -259,7 +269,7 @@ void TF1::AdvGlowButton2Click() {
   Protect([&] {
     int applied = 0;
     if (dialogs_.RunFi7(SingleBaseRtkHeader, applied, FirstObservationStart())) FillSingleBaseRtkFirstPage();
-    if (applied != 0) DataModified.Changed(dkCadastral);
+    if (applied != 0) DataModified.Changed(dkCadastral, kHeaderChanged);
   });
 }
 
@@ -267,7 +277,7 @@ void TF1::AdvGlowButton13Click() {
   Protect([&] {
     int applied = 0;
     if (dialogs_.RunFi14(ElevationBookHeader, applied)) FillElevationBookPage();
-    if (applied != 0) DataModified.Changed(dkCadastral);
+    if (applied != 0) DataModified.Changed(dkCadastral, kHeaderChanged);
   });
 }
 

@@ -19,14 +19,15 @@ void TF1::Export(int (*writer)(const reports::ReportSource&, const std::string&,
   request.initial_name = std::string(name) + "." + request.default_extension;
   const auto path = SaveFileDialog(FileKind::Workbook, request);
   if (!path) return;
-  const bool checklist_left_out = with_checklist && ChecklistLeftOutOfSave();
+  const ChecklistAtSave checklist = with_checklist ? ChecklistBeforeSave() : ChecklistAtSave::kWhole;
+  if (checklist == ChecklistAtSave::kCancelled) return;
   const TF1ReportView view(*this);
   int system_error = 0;
   const int result = writer(view, path->string(), &system_error);
   if (result > 0) {
     RememberFolder(FileKind::Workbook, *path);
     Tell(WindowMessage::WorkbookSaved, from_utf8(path->string()));
-    if (checklist_left_out) TellChecklistLeftOut();
+    if (checklist == ChecklistAtSave::kLeftOut) TellChecklistLeftOut();
     return;
   }
   // The system's reason of a failed write; else the book itself could not be made.

@@ -43,7 +43,35 @@ bool TF1::KindLoaded(TDataKind kind) const {
   }
 }
 
-KindWork TF1::WorkOf(TDataKind kind) const { return {KindLoaded(kind), DataModified.Of(kind)}; }
+KindWork TF1::WorkOf(TDataKind kind, FileKind file_kind) const {
+  unsigned lost = DataModified.Changes(kind);
+  // A survey file brings no limits and no receiver: those on the page stay through its read. A
+  // project file brings its own in their place.
+  if (file_kind != FileKind::Project) lost &= ~unsigned{kSharedChanged};
+  // Answers changed on the checklist page and not applied go with the points they were typed for.
+  if (kind == dkControlPoint) {
+    const TCPTail* point = ShownChecklistPoint();
+    if (point != nullptr && ChecklistDiffers(GridCL, *point)) lost |= kChecklistChanged;
+  }
+  return {KindLoaded(kind), lost};
+}
+
+std::string TF1::ReplaceQuestion(TDataKind kind, KindWork work) const {
+  if (work.lost == kNoChange) return window_message(WindowMessage::ReplaceData);
+  std::string text =
+      window_message(work.data ? WindowMessage::ReplaceDataAndUnsaved : WindowMessage::ReplaceUnsaved);
+  const auto item = [&](unsigned change, WindowMessage what) {
+    if ((work.lost & change) == 0) return;
+    text += "\n- ";
+    text += window_message(what);
+  };
+  item(kHeaderChanged, kind == dkCadastral ? WindowMessage::UnsavedDocumentHeaders : WindowMessage::UnsavedVrsHeader);
+  item(kChecklistChanged, WindowMessage::UnsavedChecklist);
+  item(kSharedChanged, WindowMessage::UnsavedLimitsAndReceiver);
+  text += "\n\n";
+  text += window_message(WindowMessage::ContinueReplace);
+  return text;
+}
 
 namespace {
 
@@ -61,11 +89,9 @@ std::string* PathOf(TF1& form, TDataKind kind) {
 KindReplacement TF1::ReplacementSteps(TDataKind kind, FileKind file_kind, const FileDialogRequest& request) {
   KindReplacement steps;
   steps.choose_file = [this, file_kind, request] { return OpenFileDialog(file_kind, request); };
-  steps.work = [this, kind] { return WorkOf(kind); };
-  steps.ask = [this](KindWork work) {
-    return Ask(work.data && work.unsaved ? WindowMessage::ReplaceDataAndUnsaved
-               : work.data               ? WindowMessage::ReplaceData
-                                         : WindowMessage::ReplaceUnsaved);
+  steps.work = [this, kind, file_kind] { return WorkOf(kind, file_kind); };
+  steps.ask = [this, kind](KindWork work) {
+    return ui_.ask_yes_no(window_message_caption(WindowMessage::ReplaceData), ReplaceQuestion(kind, work));
   };
   steps.clear = [this, kind] { ClearDataSets(kind); };
   steps.name = [this, kind](const std::filesystem::path& file) {
@@ -78,7 +104,7 @@ KindReplacement TF1::ReplacementSteps(TDataKind kind, FileKind file_kind, const 
       ShowCadastralData();
     } else {
       ShowPublicData(kind);
-      btn_chk_Pnl_6Click();
+      CheckShownRows();
     }
   };
   steps.mark_saved = [this, kind] { DataModified.Replaced(kind); };
@@ -191,15 +217,24 @@ void TF1::ShowTypedHeader(TDataKind kind) {
 }
 
 bool TF1::WorkUnsaved() const {
-  if (DataModified.Any()) return true;
+  for (const TDataKind kind : {dkControlPoint, dkStatus, dkCadastral}) {
+    unsigned changes = DataModified.Changes(kind);
+    // A limit or a receiver that only a project save keeps is lost with the window where a kind
+    // holds data to save it with; without data there is no project of the kind to keep it in.
+    if (!KindLoaded(kind)) changes &= ~unsigned{kSharedChanged};
+    if (changes != kNoChange) return true;
+  }
   const TCPTail* point = ShownChecklistPoint();
   return point != nullptr && ChecklistDiffers(GridCL, *point);
 }
 
 void TF1::SwitchToPublicKind(TDataKind kind) {
   // The checklist page is filled anew: what was changed there and not applied is asked about
-  // first, as leaving the point does.
-  ConfirmChecklistChanges();
+  // first, as leaving the point does; stepping back keeps the kind and the point shown.
+  if (!ConfirmChecklistChanges()) {
+    SetKindButtons(PagerTag);
+    return;
+  }
   WaitGuard wait(messages_, PnlMsg);
   KeepTypedHeader();
   ClearDataSets(dkSharedPages);
@@ -217,7 +252,7 @@ void TF1::SwitchToPublicKind(TDataKind kind) {
   PagerTag = kind;
   if (KindLoaded(kind)) {
     ShowPublicData(kind);
-    btn_chk_Pnl_6Click();
+    CheckShownRows();
   }
   // The header as the kind showed it when it was left: its own texts, times and method over the
   // times just filled from its data.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/frame_paint_box.h"
+#include "main/command_buttons.h"
 #include "main/tf1.h"
 #include "main/tf1_data.h"
 #include "main/tf1_rtk.h"
@@ -165,6 +166,7 @@ void TF1::FillRtkPage(const RtkRecord& record, int page) {
     if (record.page_group != nullptr) record.page_group->setVisible(plan.page_count > 1);
   }
   SetText(record.page_label, format_int(page));
+  EnablePageButtons(record.page_group, page, *record.page_count);
 
   const std::pair<const char*, std::optional<bool>> layers[] = {
       {"C000", plan.closing_block}, {"L001", plan.continued}, {"P000", plan.page_number}};

@@ -127,8 +127,8 @@ void TF1::PrintOnePage(TframePaintBox* frame, bool portrait, const char* title, 
 }
 
 void TF1::PrintAllPages(const RtkRecord& record, const char* title, WindowMessage error) {
-  // Without observations there is no page to print: no job is begun.
-  if (RtkRows.RowCount() - 1 < 1) return;
+  // Without observations the job holds the one page the record shows, the empty form, as
+  // "현재면 인쇄" prints it.
   std::filesystem::path file;
   if (!ChoosePrintFile(PrintFileName(title, 0), file)) return;
   PrintTarget target(printer_, file);

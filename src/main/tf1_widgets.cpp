@@ -234,7 +234,7 @@ void TF1::BuildWidgets() {
         if (shared) {
           DataModified.ChangedPublic();
         } else {
-          DataModified.Changed(header_kind_);
+          DataModified.Changed(header_kind_, kHeaderChanged);
         }
       });
       grid->addWidget(Label("", f.caption), f.row, f.column * 3);

@@ -42,6 +42,11 @@ bool HeldMessages::ask_yes_no(std::string_view caption, std::string_view text) {
   return desktop_.ask_yes_no(caption, text);
 }
 
+Ui::Answer HeldMessages::ask_yes_no_cancel(std::string_view caption, std::string_view text) {
+  show_held();
+  return desktop_.ask_yes_no_cancel(caption, text);
+}
+
 std::optional<std::filesystem::path> HeldMessages::open_file_dialog(const FileDialogRequest& request) {
   show_held();
   return desktop_.open_file_dialog(request);

@@ -38,12 +38,18 @@ std::string save_target_refusal(const std::filesystem::path& path);
 
 class Ui {
  public:
+  // The answer to a question the user may step back from.
+  enum class Answer { Yes, No, Cancel };
+
   virtual ~Ui() = default;
 
   // A topmost, task-modal message box with one OK button.
   virtual void message_box(std::string_view caption, std::string_view text) = 0;
   // A topmost, task-modal Yes/No question; true only when the answer is Yes.
   virtual bool ask_yes_no(std::string_view caption, std::string_view text) = 0;
+  // A topmost, task-modal question with the buttons 예, 아니요 and 취소, where both Yes and No go on
+  // with the command and Cancel steps back from it; closing the box is Cancel.
+  virtual Answer ask_yes_no_cancel(std::string_view caption, std::string_view text) = 0;
   // The plain message dialog (program title as caption, OK button).
   virtual void show_message(std::string_view text) = 0;
 

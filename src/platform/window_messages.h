@@ -48,16 +48,25 @@ enum class WindowMessage {
   SettingsDefaultsUsed,          // the line after a failed read of the settings file
   LimitsSaved,
   LimitsSaveFailed,              // after the settings file's path; the reason follows
+  RegulationCheckNoData,         // "규정 검사" without data of the kind shown
   ChecklistApplied,              // after the point's name
   ChecklistLeftOut,              // after the point's name
   CommandFailed,                 // a command ended by a failure nothing else reported
   StartFailed,                   // the window could not be made
   // Questions (Yes/No).
   CloseUnsaved,
+  // Questions with 취소 (Yes/No/Cancel).
   ChecklistApplyBeforeSave,      // after the point's name
   ChecklistChanged,
+  // The question before a replace (Yes/No): the unsaved changes it names, one a line, then the
+  // question itself.
+  UnsavedVrsHeader,              // typed on page 5 (public kinds)
+  UnsavedDocumentHeaders,        // a header dialog's "적 용" (cadastral kind)
+  UnsavedChecklist,
+  UnsavedLimitsAndReceiver,      // a project file brings its own
+  ContinueReplace,
   ReplaceData,                   // before a read or open replaces a kind holding data
-  ReplaceUnsaved,                // ... holding unsaved changes only
+  ReplaceUnsaved,                // ... holding unsaved changes it removes only; they follow
   ReplaceDataAndUnsaved,         // ... holding both
   // Of a drawing frame.
   DxfSaved,                      // after the path

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "dialogs/receiver_editor.h"
 #include "dialogs/receiver_list.h"
@@ -278,27 +279,21 @@ TEST_F(ReceiverEditorTest, NoOverwriteAfterAFailedRead) {
     ASSERT_EQ(ui.records.size(), 1u);  // the read failure
     logic.Fields = kFirst;
     logic.Add();
-    logic.ListBox1Click(0);
-    logic.Fields[0] = "changed";
-    logic.Change();
-    logic.ListBox1Click(0);
-    logic.Delete();
-    // In memory the operations went through; the file was left alone, and each said so.
-    EXPECT_EQ(logic.List().Receivers.size(), 1u);
-    EXPECT_EQ(logic.List().Receivers[0].State, -1);
-    EXPECT_EQ(logic.List().Receivers[0].Texts[1], "S-1");
-    ASSERT_EQ(ui.records.size(), 4u);
-    for (std::size_t i = 1; i < 4; ++i) {
-      EXPECT_EQ(ui.records[i].caption, warning_caption());
-      EXPECT_EQ(ui.records[i].text, write_failed);
-    }
+    // The file was left alone and said so; the list shows what the file gave, the fields keep
+    // what was typed.
+    EXPECT_TRUE(logic.List().Receivers.empty());
+    EXPECT_TRUE(logic.ListBoxLines().empty());
+    EXPECT_EQ(logic.Fields, kFirst);
+    ASSERT_EQ(ui.records.size(), 2u);
+    EXPECT_EQ(ui.records[1].caption, warning_caption());
+    EXPECT_EQ(ui.records[1].text, write_failed);
     EXPECT_EQ(read_bytes(list_path()), bytes);
   }
 }
 
 // A list cut short inside an entry shows the whole entries before the cut and the read failure;
-// what the user then adds, changes or deletes stays in memory, and the file keeps the lines the
-// cut entry still has.
+// what the user then adds is refused with its reason, the list showing no entry the file does not
+// keep, and the file keeps the lines the cut entry still has.
 TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   write_list({kFirst, kSecond, kThird});
   const std::string whole = read_bytes(list_path());
@@ -321,7 +316,7 @@ TEST_F(ReceiverEditorTest, ACutListShowsItsWholeEntriesAndIsNeverRewritten) {
   ASSERT_EQ(ui.records.size(), 2u);
   EXPECT_EQ(ui.records[1].text, list_path().string() + cp949("\n\n수신기 정보 파일 쓰기 실패 [B0001]\n"
                                                                "지금 있는 파일을 읽을 수 없어 덮어쓰지 않았습니다."));
-  EXPECT_EQ(logic.ListBoxLines().size(), 3u);
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
   EXPECT_EQ(read_bytes(list_path()), cut);
 }
 
@@ -368,7 +363,7 @@ TEST_F(ReceiverEditorTest, InstancesChangingTheListAtOnceLoseNothing) {
 }
 
 // While another instance holds the list's lock, a change waits its few seconds and then says the
-// file could not be written and why; the file is as it was, the dialog shows the change.
+// file could not be written and why; the file is as it was, and so is the list the dialog shows.
 TEST_F(ReceiverEditorTest, AChangeThatCannotHaveTheLockIsToldAndTheFileKept) {
   write_list({kFirst});
   const std::string before = read_bytes(list_path());
@@ -385,7 +380,79 @@ TEST_F(ReceiverEditorTest, AChangeThatCannotHaveTheLockIsToldAndTheFileKept) {
                                                                 "다른 창에서 이 파일을 저장하고 있어 5초를 기다렸지만 "
                                                                 "끝나지 않았습니다. 잠시 후 다시 저장해 주세요."));
   EXPECT_EQ(read_bytes(list_path()), before);
-  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
+  EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]"}));
+  EXPECT_EQ(logic.Fields, kSecond);
+}
+
+// A list that cannot be saved shows what its file holds: "추 가", "수 정" and "삭 제" each say the
+// file could not be written and why, and leave the list, the selection's entry and the file as they
+// were, the fields keeping what was typed; once the file can be written the same change goes
+// through. The failures hold for root too: the user's settings folder is a file, so nothing can be
+// made in it (the program folder's list is read), or a folder stands in the place of the user's
+// copy of the list.
+TEST_F(ReceiverEditorTest, AChangeTheFileCouldNotKeepLeavesTheListAsTheFileHoldsIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> block;    // after the dialog opened
+    std::function<void()> unblock;
+  };
+  const std::filesystem::path config_dir = dir_ / "config";
+  const std::filesystem::path own = config_dir / std::string(kReceiverListFileName);
+  const Case cases[] = {
+      {"settings folder is a file", [&] { write_bytes(config_dir, "x"); },
+       [&] { std::filesystem::remove(config_dir); }},
+      {"a folder in the list's place",
+       [&] { std::filesystem::create_directories(own); },
+       [&] { std::filesystem::remove_all(config_dir); }},
+  };
+  struct Step {
+    const char* name;
+    std::optional<std::size_t> select;  // the line clicked first
+    Fields typed;
+    void (ReceiverEditor::*run)();
+    std::vector<std::string> after;  // the list once the file took it
+  };
+  const Fields second_changed{"M2 new", "SN-b2", "A2", "2.0", "as-B2"};
+  const Step steps[] = {
+      {"추 가", std::nullopt, kThird, &ReceiverEditor::Add, {"M1 [ S-1 ]", "M2 [ SN-b2 ]", "M3 [ S-3 ]"}},
+      {"수 정", 1, second_changed, &ReceiverEditor::Change, {"M1 [ S-1 ]", "M2 new [ SN-b2 ]"}},
+      {"삭 제", 0, kFirst, &ReceiverEditor::Delete, {"M2 [ SN-b2 ]"}},
+  };
+  for (const Case& c : cases) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(c.name) + ", " + step.name);
+      std::filesystem::remove_all(config_dir);
+      write_list({kFirst, kSecond});
+      const std::string before = read_bytes(list_path());
+      ScriptedUi ui;
+      ReceiverEditor logic(ui, receiver_files(config_dir, dir_.path()), shown_, true);
+      logic.FormCreate();
+      logic.FormShow();
+      ASSERT_TRUE(ui.records.empty());
+      const auto run = [&] {
+        if (step.select) logic.ListBox1Click(*step.select);
+        logic.Fields = step.typed;
+        (logic.*step.run)();
+      };
+      c.block();
+      run();
+      ASSERT_EQ(ui.records.size(), 1u);
+      EXPECT_EQ(ui.records[0].caption, warning_caption());
+      EXPECT_NE(ui.records[0].text.find(cp949("수신기 정보 파일 쓰기 실패 [B0001]\n")), std::string::npos)
+          << ui.records[0].text;
+      EXPECT_EQ(logic.ListBoxLines(), (std::vector<std::string>{"M1 [ S-1 ]", "M2 [ SN-b2 ]"}));
+      EXPECT_EQ(logic.Fields, step.typed);
+      EXPECT_EQ(logic.Selection, step.select);
+      EXPECT_EQ(read_bytes(list_path()), before);
+
+      // The same change, once the file can be written.
+      c.unblock();
+      ui.records.clear();
+      run();
+      EXPECT_TRUE(ui.records.empty());
+      EXPECT_EQ(logic.ListBoxLines(), step.after);
+    }
+  }
 }
 
 }  // namespace

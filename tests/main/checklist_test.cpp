@@ -1,6 +1,8 @@
 // The network-RTK checklist of page 7.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
 #include <fstream>
 
 #include "main/grid_view.h"
@@ -37,7 +39,10 @@ class ChecklistTest : public MainWindowTest {
       a.Answers[k] = 1;
       set_text(a.Remarks[k], "");
     }
+    // What the page showed differently is not applied on the way.
+    ui_.yes_no_cancel_answers = {Ui::Answer::No};
     F().btn_f_pnl_8Click();
+    ui_.yes_no_cancel_answers.clear();
   }
 };
 
@@ -94,22 +99,40 @@ TEST_F(ChecklistTest, ApplyStoresAnswersAndRemarks) {
   EXPECT_EQ(F().GridCL.Cell(grid_cl::kRemark, 3), "old");
 }
 
+// Leaving a point with answers changed and not applied asks, with a way back: 예 applies and goes,
+// 아니요 goes without them, 취소 stays on the point with the answers as they are shown, whichever
+// button of the four was pressed.
 TEST_F(ChecklistTest, LeavingWithChangesAsks) {
+  const std::string question =
+      K("자료가 변경되었습니다.\n\n적용하시겠습니까?\n(예: 적용하고 넘어갑니다. 아니요: 적용하지 않고 넘어갑니다. "
+        "취소: 이 기준점에 머뭅니다.)");
   // Toggled twice: nothing differs, nothing is asked.
   F().GridCLDblClickCell(5, grid_cl::kAnswer);
   F().GridCLDblClickCell(5, grid_cl::kAnswer);
   F().btn_n_pnl_8Click();
   EXPECT_EQ(Questions(), 0u);
-  // An answer changed and No: the point is left as stored.
+  // An answer changed and 취소: the point stays, its answer shown and not applied.
   F().GridCLDblClickCell(5, grid_cl::kAnswer);
-  ui_.yes_no_answers.push_back(false);
+  for (void (TF1::*leave)() : {&TF1::btn_p_pnl_8Click, &TF1::btn_f_pnl_8Click, &TF1::btn_n_pnl_8Click,
+                               &TF1::btn_l_pnl_8Click}) {
+    ui_.records.clear();
+    ui_.yes_no_cancel_answers.push_back(Ui::Answer::Cancel);
+    (F().*leave)();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{question});
+    EXPECT_EQ(Shown(), "B");
+    EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 5), K("아니오"));
+    EXPECT_EQ(ControlPointSet.Points[1].Answers[4], 1);
+  }
+  ui_.records.clear();
+  // No: the point is left as stored.
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::No);
   F().btn_p_pnl_8Click();
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(ControlPointSet.Points[1].Answers[4], 1);
   EXPECT_EQ(Shown(), "A");
   // A remark typed alone asks too, and Yes applies it.
   F().GridCL.SetCell(grid_cl::kRemark, 7, K("비고만"));
-  ui_.yes_no_answers.push_back(true);
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::Yes);
   F().btn_n_pnl_8Click();
   EXPECT_EQ(Questions(), 2u);
   EXPECT_EQ(text_of(ControlPointSet.Points[0].Remarks[6]), K("비고만"));
@@ -122,11 +145,13 @@ TEST_F(ChecklistTest, LeavingWithChangesAsks) {
 }
 
 // A save of what the control points hold (their project file, their workbook) with answers or
-// remarks changed on the page and not applied asks first: Yes applies and saves them, No saves
-// without them and says so, and the change then still counts as unsaved work.
+// remarks changed on the page and not applied asks first, naming its buttons as they are labelled:
+// 예 applies and saves them, 아니요 saves without them and says so, and the change then still
+// counts as unsaved work; 취소 saves nothing and applies nothing.
 TEST_F(ChecklistTest, ASaveWithUnappliedChangesAsksToApplyThem) {
   const std::string question =
-      K("A 체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n(아니오: 적용하지 않고 저장합니다)");
+      K("A 체크리스트에 적용하지 않은 변경이 있습니다.\n\n적용하고 저장하시겠습니까?\n(예: 적용하고 저장합니다. 아니요: "
+        "적용하지 않고 저장합니다. 취소: 저장하지 않습니다.)");
   const std::string told = K("A 체크리스트의 변경은 적용하지 않아 저장하지 않았습니다.");
   struct Case {
     const char* name;
@@ -147,7 +172,7 @@ TEST_F(ChecklistTest, ASaveWithUnappliedChangesAsksToApplyThem) {
     F().GridCLDblClickCell(2, grid_cl::kAnswer);                // 예 → 아니오, not applied
     F().GridCL.SetCell(grid_cl::kRemark, 4, K("재측량 필요"));  // typed, not applied
     ui_.save_file_answers.push_back(Work(c.file));
-    ui_.yes_no_answers.push_back(c.yes);
+    ui_.yes_no_cancel_answers.push_back(c.yes ? Ui::Answer::Yes : Ui::Answer::No);
     (F().*c.save)();
     EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{question});
     const TCPTail& a = ControlPointSet.Points[0];
@@ -179,6 +204,22 @@ TEST_F(ChecklistTest, ASaveWithUnappliedChangesAsksToApplyThem) {
       }
     }
   }
+  // 취소: no file is written, nothing is applied or told, and the change stays unsaved.
+  for (void (TF1::*save)() : {&TF1::AdvGlowButton5Click, &TF1::AdvGlowButton30Click}) {
+    ShowChecklistOfFirstPointAsStored();
+    ui_.records.clear();
+    F().GridCLDblClickCell(2, grid_cl::kAnswer);
+    const auto file = Work(save == &TF1::AdvGlowButton5Click ? "cancelled.ZQG" : "cancelled.XLS");
+    ui_.save_file_answers.push_back(file);
+    ui_.yes_no_cancel_answers.push_back(Ui::Answer::Cancel);
+    (F().*save)();
+    EXPECT_EQ(Texts(ScriptedUi::Kind::Question), std::vector<std::string>{question});
+    EXPECT_TRUE(Texts(ScriptedUi::Kind::MessageBox).empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ControlPointSet.Points[0].Answers[1], 1);
+    EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 2), K("아니오"));
+    EXPECT_FALSE(F().FormCloseQuery());
+  }
   // Nothing changed on the page: no question.
   ShowChecklistOfFirstPointAsStored();
   ui_.records.clear();
@@ -196,16 +237,27 @@ TEST_F(ChecklistTest, ASaveWithUnappliedChangesAsksToApplyThem) {
 // are asked about first, as leaving the point does. The cadastral kind's tabs leave the page as it is.
 TEST_F(ChecklistTest, SwitchingKindsWithChangesAsks) {
   F().GridCLDblClickCell(4, grid_cl::kAnswer);
+  // 취소 keeps the kind, its page and the point as shown.
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::Cancel);
+  F().btnSH->click();
+  EXPECT_EQ(Questions(), 1u);
+  EXPECT_TRUE(F().btnSG->isChecked());
+  EXPECT_FALSE(F().btnSH->isChecked());
+  EXPECT_EQ(F().PagerTag, dkControlPoint);
+  EXPECT_TRUE(F().aPager1->isTabVisible(pgChecklist));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 4), K("아니오"));
+  EXPECT_EQ(ControlPointSet.Points[0].Answers[3], 1);
+  ui_.records.clear();
   F().btnSJClick();
   EXPECT_EQ(Questions(), 0u);
-  ui_.yes_no_answers.push_back(true);
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::Yes);
   F().btnSGClick();
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(ControlPointSet.Points[0].Answers[3], 0);
   EXPECT_TRUE(F().DataModified.Of(dkControlPoint));
   // No leaves the point as stored.
   F().GridCLDblClickCell(6, grid_cl::kAnswer);
-  ui_.yes_no_answers.push_back(false);
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::No);
   F().btnSHClick();
   EXPECT_EQ(Questions(), 2u);
   EXPECT_EQ(ControlPointSet.Points[0].Answers[5], 1);

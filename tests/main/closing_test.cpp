@@ -60,11 +60,14 @@ TEST_F(ClosingTest, NothingChangedClosesAtOnce) {
 }
 
 // Each change that saving the project file would keep makes closing ask; No keeps the window
-// and everything in it, Yes closes.
+// and everything in it, Yes closes. A limit or the receiver, which only a public kind's project
+// keeps, is asked about where a public kind holds data to save it with; without any, closing loses
+// no project work and asks nothing.
 TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
   struct Case {
     const char* change;
     std::function<void()> make;
+    bool asks = true;
   };
   const auto header_dialog = [](auto& queue) {
     queue.push_back([](auto& record, int& modified, auto&&...) {
@@ -93,9 +96,23 @@ TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
          });
          F().AdvGlowButton13Click();
        }},
-      {"a limit of the regulation row", [&] { EditCell(F().GridChkView, grid_chk::kFirstLimit, grid_chk::kLimitsRow, "9"); }},
+      {"a limit of the regulation row",
+       [&] {
+         OpenSample();
+         EditCell(F().GridChkView, grid_chk::kFirstLimit, grid_chk::kLimitsRow, "9");
+       }},
+      {"a limit of the regulation row, no data",
+       [&] { EditCell(F().GridChkView, grid_chk::kFirstLimit, grid_chk::kLimitsRow, "9"); }, false},
+      {"a limit, status data",
+       [&] {
+         F().btnSHClick();
+         OpenPublic(TestData() / "survey" / "sample.ELT");
+         F().btnSGClick();
+         EditCell(F().GridChkView, grid_chk::kFirstLimit, grid_chk::kLimitsRow, "9");
+       }},
       {"수신기 선택",
        [&] {
+         OpenSample();
          dialogs_.firs.push_back([&](const ReceiverFiles&, const ShownReceiver&, UnsavedReceiverValues&) {
            WriteSettings("[VRS_HEAD]\nMODEL=새 수신기\n");
            return true;
@@ -104,6 +121,7 @@ TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
        }},
       {"수신기 정보 관리: 안테나고 적용",
        [&] {
+         OpenSample();
          dialogs_.fivrs.push_back(
              [](const ReceiverFiles&, const ShownReceiver&, const AntennaHeightSink& sink, UnsavedReceiverValues& unsaved) {
                sink("1.75");
@@ -116,7 +134,7 @@ TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
   // Typing into each header edit of the VRS record, all of which the project file keeps, whatever
   // data is loaded.
   for (const VrsHeaderEdit& h : kVrsHeaderEdits) {
-    cases.push_back({h.name, [&] { TypeInto(F().*h.edit, "가1"); }});
+    cases.push_back({h.name, [&] { TypeInto(F().*h.edit, "가1"); }, h.role != VrsHeaderRole::kReceiver});
     cases.push_back({h.name, [&] {
                        OpenSample();
                        TypeInto(F().*h.edit, "x");
@@ -127,6 +145,11 @@ TEST_F(ClosingTest, EachUnsavedChangeAsksAndNoKeepsTheWindow) {
     Restart();
     c.make();
     ASSERT_TRUE(F().isVisible());
+    if (!c.asks) {
+      EXPECT_TRUE(Close(false));
+      EXPECT_TRUE(Asked().empty());
+      continue;
+    }
     EXPECT_FALSE(Close(false));
     EXPECT_TRUE(AskedToClose());
     // No: the window and its drawings stay, and the next close asks again.

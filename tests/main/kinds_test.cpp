@@ -106,6 +106,7 @@ TEST_F(KindsTest, SwitchingKeepsBothDataSetsAndRebuildsThePages) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   const std::string grid_row = F().Grid2.Cell(grid2::kN, 1);
   F().GridCL.SetCell(grid_cl::kRemark, 1, "typed");
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::No);  // "자료가 변경되었습니다": not applied
   F().btnSHClick();
   const auto elt = Work("status.ELT");
   WriteElt(elt, NumberedObservations(3));
@@ -171,7 +172,7 @@ TEST_F(KindsTest, EachPublicKindKeepsItsTypedHeader) {
 TEST_F(KindsTest, ClearingThePublicPagesKeepsTheData) {
   OpenPublic(TestData() / "survey" / "sample.CDF");
   for (QLineEdit* e : {F().Edit5, F().Edit2, F().Edit3, F().Edit13, F().Edit7, F().Edit11}) TF1::SetText(e, "x");
-  F().DataModified.Changed(dkControlPoint);
+  F().DataModified.Changed(dkControlPoint, kHeaderChanged);
   F().ClearDataSets(dkSharedPages);
   EXPECT_EQ(ControlPointSet.SessionCount, 4);
   // The pages alone hold nothing of their own: the kind's work stays unsaved with its data.

@@ -352,7 +352,9 @@ void MainWindowTest::OpenCadastral(const std::filesystem::path& path) {
 void MainWindowTest::OpenPublic(const std::filesystem::path& path) {
   const bool control_point = F().btnSG->isChecked();
   const bool loaded = control_point ? Present(F().ControlPointPath) : Present(F().StatusPath);
-  if (loaded || F().DataModified.Of(control_point ? dkControlPoint : dkStatus)) ui_.yes_no_answers.push_back(true);
+  // A survey file read keeps the limits and the receiver: a change of them alone asks nothing.
+  const unsigned lost = F().DataModified.Changes(control_point ? dkControlPoint : dkStatus) & ~unsigned{kSharedChanged};
+  if (loaded || lost != 0) ui_.yes_no_answers.push_back(true);
   ui_.open_file_answers.push_back(path);
   F().AdvGlowButton25Click();
 }

@@ -148,10 +148,25 @@ TEST_F(PrintingTest, APrinterThatCannotBeginReportsAndRestores) {
   EXPECT_EQ(printer_.JobsEnded(), 0);
 }
 
-TEST_F(PrintingTest, NoObservationsBeginNoJob) {
-  F().AdvGlowButton10Click();
-  F().AdvGlowButton28Click();
-  EXPECT_EQ(printer_.JobsBegun(), 0);
+// Without observations "인쇄" of a record prints what "현재면 인쇄" prints: the one page the record
+// shows, its empty form; it never ends without a page or a word.
+TEST_F(PrintingTest, NoObservationsPrintTheEmptyFormAsThePageShown) {
+  F().btnSJClick();
+  const struct {
+    void (TF1::*all)();
+    void (TF1::*shown)();
+  } records[] = {{&TF1::AdvGlowButton10Click, &TF1::AdvGlowButton12Click},
+                 {&TF1::AdvGlowButton28Click, &TF1::AdvGlowButton29Click}};
+  for (const auto& r : records) {
+    (F().*r.shown)();
+    ASSERT_EQ(printer_.Pages().size(), 1u);
+    const QImage form = printer_.Pages().front();
+    const int ended = printer_.JobsEnded();
+    (F().*r.all)();
+    EXPECT_EQ(printer_.JobsEnded(), ended + 1);
+    ASSERT_EQ(printer_.Pages().size(), 1u);
+    EXPECT_EQ(printer_.Pages().front(), form);
+  }
   EXPECT_TRUE(ui_.records.empty());
 }
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -94,6 +95,40 @@ TEST(QtUi, QtsOwnTextsAreKorean) {
   delete korean;
   EXPECT_TRUE(yes.contains(QString::fromUtf8("예"))) << yes.toStdString();
   EXPECT_TRUE(no.contains(QString::fromUtf8("아니요"))) << no.toStdString();
+}
+
+// A question the user may step back from shows 예, 아니요 and 취소 under those names, which its
+// text names; each button is its answer, and Escape (closing the box) steps back.
+TEST(QtUi, AQuestionWithCancelNamesItsThreeButtons) {
+  QtUi ui;
+  struct Case {
+    QMessageBox::StandardButton press;  // NoButton: Escape
+    Ui::Answer answer;
+  };
+  const Case cases[] = {{QMessageBox::Yes, Ui::Answer::Yes},
+                        {QMessageBox::No, Ui::Answer::No},
+                        {QMessageBox::Cancel, Ui::Answer::Cancel},
+                        {QMessageBox::NoButton, Ui::Answer::Cancel}};
+  for (const Case& c : cases) {
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) labels << b->text();
+      if (c.press == QMessageBox::NoButton) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+      } else {
+        box->button(c.press)->click();
+      }
+    });
+    QTimer::singleShot(2000, CancelLeftDialogs);
+    EXPECT_EQ(ui.ask_yes_no_cancel(warning_caption(), cp949("적용하고 저장하시겠습니까?")), c.answer);
+    QStringList expected{QString::fromUtf8("예(&Y)"), QString::fromUtf8("아니요(&N)"), QString::fromUtf8("취소")};
+    labels.sort();
+    expected.sort();
+    EXPECT_EQ(labels, expected) << labels.join(QLatin1Char(',')).toStdString();
+  }
 }
 
 // The date pickers' calendars and the file dialogs' lists speak Korean under any desktop locale:

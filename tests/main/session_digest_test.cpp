@@ -318,10 +318,10 @@ TEST_F(SessionDigestTest, EveryOutputOfAScriptedSessionKeepsItsDigest) {
   F().GridCL.SetCell(grid_cl::kRemark, 4, K("수신 양호"));
   F().btn_pnl_8_applyClick();
   F().GridCLDblClickCell(7, grid_cl::kAnswer);
-  ui_.yes_no_answers.push_back(true);  // apply the change before moving on
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::Yes);  // apply the change before moving on
   F().btn_n_pnl_8Click();
   F().GridCL.SetCell(grid_cl::kRemark, 1, K("다중경로 의심"));
-  ui_.yes_no_answers.push_back(true);
+  ui_.yes_no_cancel_answers.push_back(Ui::Answer::Yes);
   F().btn_f_pnl_8Click();
   F().btn_chksave_Pnl_6Click();
   Record("control-point-sample/settings", FileOutput{F().ConfigPath()});

@@ -474,7 +474,8 @@ TEST_F(FailedReadTest, WhatTheUserTypedInThePublicKindsStays) {
       std::vector<std::string> replaced(before.size());
       replaced.back() = before.back();  // Edit7, the receiver
       EXPECT_EQ(typed(), replaced);
-      EXPECT_FALSE(F().DataModified.Of(kind));
+      // The receiver typed stays on the page, and unsaved: only a project save keeps it.
+      EXPECT_EQ(F().DataModified.Changes(kind), unsigned{kSharedChanged});
       EXPECT_FALSE(F().Grid2.Cell(grid2::kPointName, 1).empty());
       continue;
     }

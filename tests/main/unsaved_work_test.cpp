@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/frame_paint_box.h"
 #include "main/grid_view.h"
@@ -106,17 +108,35 @@ class UnsavedWorkTest : public MainWindowTest {
   std::vector<ScriptedUi::Record> Questions() const { return ui_.of_kind(ScriptedUi::Kind::Question); }
 };
 
-// Every command that replaces a kind's data asks whenever the kind holds unsaved work, not only
-// when data is loaded, and says that unsaved changes would be lost: No changes nothing; Yes reads
-// the file, and the kind then holds nothing unsaved. The limits and the receiver are kept by both public kinds' project files, so a change of
-// them is asked about by either.
-TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheKindHoldsUnsavedWork) {
+// The question before a replace: what the kind holds that the replace removes, each unsaved change
+// on its own line (CP949).
+std::string ReplaceQuestion(bool data, const std::vector<const char*>& lost) {
+  if (lost.empty()) return K("자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?");
+  std::string text = data ? "자료가 있고, 자료 파일에 저장하지 않은 변경 내용도 있습니다. 계속하면 기존 자료와 다음 "
+                            "변경 내용이 삭제 됩니다."
+                          : "자료 파일에 저장하지 않은 변경 내용이 있습니다. 계속하면 다음 변경 내용이 삭제 됩니다.";
+  for (const char* change : lost) text += std::string("\n- ") + change;
+  return K((text + "\n\n계속하시겠습니까?").c_str());
+}
+
+constexpr const char* kVrsHeader = "관측기록부에 입력한 작업명, 관측자, 관측지점명, 비고 등";
+constexpr const char* kDocuments = "'자료 입력'에서 적용한 문서의 내용";
+constexpr const char* kLimitsAndReceiver = "검사 규정과 수신기 정보 (여는 파일의 것으로 바뀝니다)";
+
+// Every command that replaces a kind's data asks whenever the kind holds unsaved work the replace
+// removes, not only when data is loaded, and names each change: No changes nothing; Yes reads the
+// file, and the kind then holds nothing unsaved the file does not hold. The limits and the receiver
+// are shared by both public kinds and stay on the page through a survey file read: a change of
+// them alone asks nothing there and stays unsaved, while a project file brings its own in their
+// place, so its open names them.
+TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheReplaceRemovesUnsavedWork) {
   struct Case {
     const char* name;
     TDataKind kind;
     std::function<void()> work;
     bool project;  // "자료 열기", else "측량파일 열기"
     const char* file;
+    std::vector<const char*> lost;  // none: no question, the change stays
   };
   const auto type_work_name = [&] { TypeInto(F().Edit5, "작업"); };
   const auto type_site = [&] { TypeInto(F().Edit2, "현장"); };
@@ -131,18 +151,33 @@ TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheKindHoldsUnsavedWork) {
   };
   const auto limit = [&] { EditLimit(); };
   const auto receiver = [&] { ChooseReceiver(); };
+  // As a user met it: a receiver model typed in the status kind, then the control-point kind.
+  const auto receiver_typed_elsewhere = [&] {
+    F().btnSHClick();
+    TypeInto(F().Edit7, "수신기");
+    F().btnSGClick();
+  };
+  const auto applied_checklist_and_typed = [&] {
+    ReadSurveyFile(Sample("sample.CDF"));
+    F().GridCLDblClickCell(2, grid_cl::kAnswer);
+    F().btn_pnl_8_applyClick();
+    TypeInto(F().Edit13, "비고");
+    TypeInto(F().Edit8, "SN9");
+    ui_.records.clear();
+  };
   const Case cases[] = {
-      {"작업명, ZQG", dkControlPoint, type_work_name, true, "sample_v11.ZQG"},
-      {"작업명, CDF", dkControlPoint, type_work_name, false, "sample.CDF"},
-      {"관측지점명, ZQH", dkStatus, type_site, true, "legacy.ZQH"},
-      {"관측지점명, ELT", dkStatus, type_site, false, "sample.ELT"},
-      {"limit, ZQG", dkControlPoint, limit, true, "sample_v11.ZQG"},
-      {"limit, status ELT", dkStatus, limit, false, "sample.ELT"},
-      {"receiver, ZQH", dkStatus, receiver, true, "legacy.ZQH"},
-      {"receiver, CDF", dkControlPoint, receiver, false, "sample.CDF"},
-      {"위성측량부 적 용, ELT", dkCadastral, apply_header, false, "sample.ELT"},
-      {"위성측량부 적 용, ZQJ", dkCadastral, apply_header, true, "legacy.ZQJ"},
-      {"표고계산부 적 용, ZQJ", dkCadastral, apply_elevation_header, true, "legacy.ZQJ"},
+      {"작업명, ZQG", dkControlPoint, type_work_name, true, "sample_v11.ZQG", {kVrsHeader}},
+      {"작업명, CDF", dkControlPoint, type_work_name, false, "sample.CDF", {kVrsHeader}},
+      {"관측지점명, ZQH", dkStatus, type_site, true, "legacy.ZQH", {kVrsHeader}},
+      {"관측지점명, ELT", dkStatus, type_site, false, "sample.ELT", {kVrsHeader}},
+      {"limit, ZQG", dkControlPoint, limit, true, "sample_v11.ZQG", {kLimitsAndReceiver}},
+      {"limit, status ELT", dkStatus, limit, false, "sample.ELT", {}},
+      {"receiver, ZQH", dkStatus, receiver, true, "legacy.ZQH", {kLimitsAndReceiver}},
+      {"receiver, CDF", dkControlPoint, receiver, false, "sample.CDF", {}},
+      {"receiver typed in status, CDF", dkControlPoint, receiver_typed_elsewhere, false, "sample.CDF", {}},
+      {"위성측량부 적 용, ELT", dkCadastral, apply_header, false, "sample.ELT", {kDocuments}},
+      {"위성측량부 적 용, ZQJ", dkCadastral, apply_header, true, "legacy.ZQJ", {kDocuments}},
+      {"표고계산부 적 용, ZQJ", dkCadastral, apply_elevation_header, true, "legacy.ZQJ", {kDocuments}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,50 +194,92 @@ TEST_F(UnsavedWorkTest, EveryReplacingCommandAsksWhereTheKindHoldsUnsavedWork) {
         ReadSurveyFile(Sample(c.file), answer);
       }
       const auto asked = Questions();
+      if (c.lost.empty()) {
+        EXPECT_TRUE(asked.empty());
+        return;
+      }
       ASSERT_EQ(asked.size(), 1u);
       EXPECT_EQ(asked[0].caption, K("주의"));
-      EXPECT_EQ(asked[0].text, K("자료 파일에 저장하지 않은 변경 내용이 있습니다. 계속하면 변경 내용이 삭제 "
-                                 "됩니다.\n\n계속하시겠습니까?"));
+      EXPECT_EQ(asked[0].text, ReplaceQuestion(false, c.lost));
     };
-    run(false);
-    EXPECT_EQ(Shown(), before);
+    const std::vector<std::string> limits_and_receiver = [&] {
+      std::vector<std::string> out{TF1::Text(F().Edit7), TF1::Text(F().Edit8)};
+      for (int col = grid_chk::kFirstLimit; col < F().GridChk.ColCount(); ++col) {
+        out.push_back(F().GridChk.Cell(col, grid_chk::kLimitsRow));
+      }
+      return out;
+    }();
+    if (!c.lost.empty()) {
+      run(false);
+      EXPECT_EQ(Shown(), before);
+    }
     run(true);
     EXPECT_NE(Shown(), before);
-    EXPECT_FALSE(F().DataModified.Of(c.kind));
+    // What was not asked about is still there, and still unsaved.
+    EXPECT_EQ(F().DataModified.Of(c.kind), c.lost.empty());
+    if (c.lost.empty()) {
+      const std::vector<std::string> now{TF1::Text(F().Edit7), TF1::Text(F().Edit8)};
+      EXPECT_EQ(now, std::vector<std::string>(limits_and_receiver.begin(), limits_and_receiver.begin() + 2));
+      for (int col = grid_chk::kFirstLimit; col < F().GridChk.ColCount(); ++col) {
+        EXPECT_EQ(F().GridChk.Cell(col, grid_chk::kLimitsRow),
+                  limits_and_receiver[static_cast<std::size_t>(col - grid_chk::kFirstLimit + 2)]);
+      }
+    }
     const std::string& path = c.kind == dkControlPoint ? F().ControlPointPath
                               : c.kind == dkStatus       ? F().StatusPath
                                                          : F().CadastralPath;
     EXPECT_EQ(path, Sample(c.file).string());
   }
+
+  // Every change the control-point kind can hold, each named once, in the order of the page.
+  Restart();
+  applied_checklist_and_typed();
+  ui_.records.clear();
+  OpenProject(Sample("sample_v11.ZQG"), false);
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0].text,
+            ReplaceQuestion(true, {kVrsHeader, "체크리스트에서 바꾼 답과 비고", kLimitsAndReceiver}));
+  ui_.records.clear();
+  ReadSurveyFile(Sample("sample.CDF"), false);
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0].text, ReplaceQuestion(true, {kVrsHeader, "체크리스트에서 바꾼 답과 비고"}));
+
+  // Answers changed on the checklist page and not applied are named too; the replace takes them.
+  Restart();
+  ReadSurveyFile(Sample("sample.CDF"));
+  F().GridCLDblClickCell(3, grid_cl::kAnswer);
+  ui_.records.clear();
+  ReadSurveyFile(Sample("sample.CDF"), false);
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0].text, ReplaceQuestion(true, {"체크리스트에서 바꾼 답과 비고"}));
+  EXPECT_EQ(F().GridCL.Cell(grid_cl::kAnswer, 3), K("아니오"));
 }
 
 // Every command that replaces a kind's work asks at the same point: once its file is chosen, so a
 // cancelled dialog asks nothing, and the question names what would be lost: the data a file
-// brought, the changes not saved (a limit changed, even once kept as the settings' default), or
-// both.
+// brought, the changes not saved that the replace removes, or both. A limit changed (even once
+// kept as the settings' default) is named only by a project open, which brings the project's own.
 TEST_F(UnsavedWorkTest, TheQuestionComesOnceTheFileIsChosenAndNamesWhatWouldBeLost) {
-  const std::string data = K("자료가 있습니다. 계속하면 기존 자료가 삭제 됩니다.\n\n계속하시겠습니까?");
-  const std::string unsaved =
-      K("자료 파일에 저장하지 않은 변경 내용이 있습니다. 계속하면 변경 내용이 삭제 됩니다.\n\n계속하시겠습니까?");
-  const std::string both = K(
-      "자료가 있고, 자료 파일에 저장하지 않은 변경 내용도 있습니다. 계속하면 기존 자료와 변경 내용이 삭제 "
-      "됩니다.\n\n계속하시겠습니까?");
   struct Command {
     const char* name;
     TDataKind kind;
     bool project;  // "자료 열기", else "측량파일 열기"
     const char* file;
+    std::vector<const char*> lost;  // what the change below is, as the question names it
   };
   const Command commands[] = {
-      {"지적 측량파일 열기", dkCadastral, false, "sample.ELT"}, {"지적 자료 열기", dkCadastral, true, "legacy.ZQJ"},
-      {"기준점 측량파일 열기", dkControlPoint, false, "sample.CDF"},
-      {"기준점 자료 열기", dkControlPoint, true, "sample_v11.ZQG"},
-      {"현황 측량파일 열기", dkStatus, false, "sample.ELT"}, {"현황 자료 열기", dkStatus, true, "legacy.ZQH"},
+      {"지적 측량파일 열기", dkCadastral, false, "sample.ELT", {kDocuments}},
+      {"지적 자료 열기", dkCadastral, true, "legacy.ZQJ", {kDocuments}},
+      {"기준점 측량파일 열기", dkControlPoint, false, "sample.CDF", {kVrsHeader}},
+      {"기준점 자료 열기", dkControlPoint, true, "sample_v11.ZQG", {kVrsHeader, kLimitsAndReceiver}},
+      {"현황 측량파일 열기", dkStatus, false, "sample.ELT", {kVrsHeader}},
+      {"현황 자료 열기", dkStatus, true, "legacy.ZQH", {kVrsHeader, kLimitsAndReceiver}},
   };
   const auto change = [&](TDataKind kind) {
     if (kind == dkCadastral) {
       ApplySurveyBookHeader();
     } else {
+      TypeInto(F().Edit5, "작업");
       EditLimit();
       // "규정 저장" keeps the limit as the settings' default; the project files keep it too.
       F().btn_chksave_Pnl_6Click();
@@ -212,9 +289,8 @@ TEST_F(UnsavedWorkTest, TheQuestionComesOnceTheFileIsChosenAndNamesWhatWouldBeLo
     const char* name;
     bool data;
     bool changed;
-    const std::string* question;
   };
-  const Held helds[] = {{"data", true, false, &data}, {"unsaved", false, true, &unsaved}, {"both", true, true, &both}};
+  const Held helds[] = {{"data", true, false}, {"unsaved", false, true}, {"both", true, true}};
   for (const Command& c : commands) {
     for (const Held& h : helds) {
       SCOPED_TRACE(std::string(c.name) + ", " + h.name);
@@ -224,6 +300,10 @@ TEST_F(UnsavedWorkTest, TheQuestionComesOnceTheFileIsChosenAndNamesWhatWouldBeLo
       if (h.data && !c.project) ReadSurveyFile(Sample(c.file));
       if (h.changed) change(c.kind);
       ASSERT_EQ(F().DataModified.Of(c.kind), h.changed);
+      std::string question = ReplaceQuestion(h.data, {});
+      if (h.changed) {
+        question = ReplaceQuestion(h.data, c.lost);
+      }
       const std::vector<std::string> before = Shown();
       const auto run = [&] {
         if (c.project) {
@@ -252,7 +332,7 @@ TEST_F(UnsavedWorkTest, TheQuestionComesOnceTheFileIsChosenAndNamesWhatWouldBeLo
       EXPECT_EQ(ui_.records[0].kind, ScriptedUi::Kind::OpenFile);
       EXPECT_EQ(ui_.records[1].kind, ScriptedUi::Kind::Question);
       EXPECT_EQ(ui_.records[1].caption, K("주의"));
-      EXPECT_EQ(ui_.records[1].text, *h.question);
+      EXPECT_EQ(ui_.records[1].text, question);
       EXPECT_EQ(Shown(), before);
       ui_.yes_no_answers.clear();
     }
@@ -294,12 +374,14 @@ TEST_F(UnsavedWorkTest, AProjectCutAfterItsSessionsReplacesTheKindWithAWarning) 
 
 // One rule for unsaved work, walked through every transition of the window: typing, a dialog's
 // apply, a choice of receiver, a switch, a save, a clear, an open, a read, a read that fails, and
-// the close that asks while any kind holds unsaved work.
+// the close that asks while any kind holds unsaved work: a limit or a receiver that only a project
+// save keeps, only where a public kind holds data to save it with.
 TEST_F(UnsavedWorkTest, EveryTransitionMarksTheKindsItChanges) {
   struct Case {
     const char* steps;
     std::function<void()> run;
     std::array<bool, 3> marks;  // control point, status, cadastral
+    std::optional<bool> close_asks = std::nullopt;  // none: where any kind is marked
   };
   const auto type_cp = [&] {
     F().btnSGClick();
@@ -314,7 +396,30 @@ TEST_F(UnsavedWorkTest, EveryTransitionMarksTheKindsItChanges) {
       {"type", type_cp, {true, false, false}},
       {"type a time", [&] { TypeInto(F().Edit1, "09:10"); }, {true, false, false}},
       {"type, status", type_status, {false, true, false}},
-      {"type the receiver", [&] { TypeInto(F().Edit8, "SN9"); }, {true, true, false}},
+      {"type the receiver", [&] { TypeInto(F().Edit8, "SN9"); }, {true, true, false}, false},
+      {"read, type the receiver",
+       [&] {
+         ReadSurveyFile(Sample("sample.CDF"));
+         TypeInto(F().Edit8, "SN9");
+       },
+       {true, true, false},
+       true},
+      {"read, edit a limit, show the status kind",
+       [&] {
+         ReadSurveyFile(Sample("sample.CDF"));
+         EditLimit();
+         F().btnSHClick();
+       },
+       {true, true, false},
+       true},
+      {"read, edit a limit, read again",
+       [&] {
+         ReadSurveyFile(Sample("sample.CDF"));
+         EditLimit();
+         ReadSurveyFile(Sample("sample.CDF"));
+       },
+       {true, true, false},
+       true},
       {"apply a header dialog", [&] { F().btnSJClick(); ApplySurveyBookHeader(); }, {false, false, true}},
       {"apply the checklist",
        [&] {
@@ -329,9 +434,9 @@ TEST_F(UnsavedWorkTest, EveryTransitionMarksTheKindsItChanges) {
          F().rb2->setChecked(true);
        },
        {true, false, false}},
-      {"choose a receiver", [&] { ChooseReceiver(); }, {true, true, false}},
-      {"choose a receiver, cadastral kind shown", [&] { F().btnSJClick(); ChooseReceiver(); }, {true, true, false}},
-      {"edit a limit", [&] { EditLimit(); }, {true, true, false}},
+      {"choose a receiver", [&] { ChooseReceiver(); }, {true, true, false}, false},
+      {"choose a receiver, cadastral kind shown", [&] { F().btnSJClick(); ChooseReceiver(); }, {true, true, false}, false},
+      {"edit a limit", [&] { EditLimit(); }, {true, true, false}, false},
       {"type, switch through every kind",
        [&] {
          type_cp();
@@ -349,7 +454,7 @@ TEST_F(UnsavedWorkTest, EveryTransitionMarksTheKindsItChanges) {
          SaveProject("a.ZQH");
        },
        {true, false, false}},
-      {"choose a receiver, save one public kind", [&] { ChooseReceiver(); SaveProject("a.ZQG"); }, {false, true, false}},
+      {"choose a receiver, save one public kind", [&] { ChooseReceiver(); SaveProject("a.ZQG"); }, {false, true, false}, false},
       {"type, save into a folder",
        [&] {
          type_cp();
@@ -367,7 +472,7 @@ TEST_F(UnsavedWorkTest, EveryTransitionMarksTheKindsItChanges) {
          OpenProject(Sample("sample_v11.ZQG"));
        },
        {false, true, false}},
-      {"edit a limit, open", [&] { EditLimit(); OpenProject(Sample("sample_v11.ZQG")); }, {false, true, false}},
+      {"edit a limit, open", [&] { EditLimit(); OpenProject(Sample("sample_v11.ZQG")); }, {false, true, false}, false},
       {"type, read", [&] { type_cp(); ReadSurveyFile(Sample("sample.CDF")); }, {false, false, false}},
       {"type, read that fails", [&] { type_cp(); ReadSurveyFile(Damaged()); }, {true, false, false}},
       {"type, open that fails", [&] { type_cp(); OpenProject(Damaged()); }, {true, false, false}},
@@ -391,7 +496,7 @@ TEST_F(UnsavedWorkTest, EveryTransitionMarksTheKindsItChanges) {
     c.run();
     EXPECT_EQ(Marks(), c.marks);
     // Closing asks while any kind holds unsaved work.
-    const bool any = c.marks[0] || c.marks[1] || c.marks[2];
+    const bool any = c.close_asks.value_or(c.marks[0] || c.marks[1] || c.marks[2]);
     ui_.records.clear();
     ui_.yes_no_answers.push_back(false);
     EXPECT_EQ(F().close(), !any);

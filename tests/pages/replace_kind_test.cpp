@@ -65,16 +65,16 @@ TEST(ReplaceKind, TakesItsStepsInOneOrder) {
     bool replaced;
   };
   const Case cases[] = {
-      {"cancelled", false, {true, true}, true, true, {"choose"}, false},
+      {"cancelled", false, {true, 1}, true, true, {"choose"}, false},
       {"nothing held", true, {}, false, true, then({"choose", "work", "wait", "read site.ELT"}, replaced), true},
       {"nothing held, read fails", true, {}, true, false, {"choose", "work", "wait", "read site.ELT"}, false},
       {"data, No", true, {true, false}, false, true, {"choose", "work", "ask"}, false},
-      {"unsaved, No", true, {false, true}, false, true, {"choose", "work", "ask"}, false},
+      {"unsaved, No", true, {false, 1}, false, true, {"choose", "work", "ask"}, false},
       {"data, Yes", true, {true, false}, true, true, then({"choose", "work", "ask", "wait", "read site.ELT"}, replaced),
        true},
-      {"both, Yes", true, {true, true}, true, true, then({"choose", "work", "ask", "wait", "read site.ELT"}, replaced),
+      {"both, Yes", true, {true, 3}, true, true, then({"choose", "work", "ask", "wait", "read site.ELT"}, replaced),
        true},
-      {"unsaved, Yes, read fails", true, {false, true}, true, false, {"choose", "work", "ask", "wait", "read site.ELT"},
+      {"unsaved, Yes, read fails", true, {false, 4}, true, false, {"choose", "work", "ask", "wait", "read site.ELT"},
        false},
   };
   for (const Case& c : cases) {

@@ -61,5 +61,20 @@ TEST(HeldMessages, AQuestionOrDialogShowsTheHeldMessagesFirst) {
   EXPECT_EQ(desktop.records[3].kind, Kind::OpenFile);
 }
 
+// So does a question the user may step back from, and its answer is the user's, 취소 too.
+TEST(HeldMessages, AQuestionWithCancelShowsTheHeldMessagesFirst) {
+  ScriptedUi desktop;
+  desktop.yes_no_cancel_answers = {Ui::Answer::No};
+  HeldMessages messages(desktop);
+  MessageHold hold(messages);
+  messages.warn("held");
+  EXPECT_EQ(messages.ask_yes_no_cancel(warning_caption(), "question"), Ui::Answer::No);
+  EXPECT_EQ(messages.ask_yes_no_cancel(warning_caption(), "again"), Ui::Answer::Cancel);
+  ASSERT_EQ(desktop.records.size(), 3u);
+  EXPECT_EQ(desktop.records[0].text, "held");
+  EXPECT_EQ(desktop.records[1].kind, Kind::Question);
+  EXPECT_EQ(desktop.records[2].text, "again");
+}
+
 }  // namespace
 }  // namespace quorvi

@@ -15,6 +15,14 @@ bool ScriptedUi::ask_yes_no(std::string_view caption, std::string_view text) {
   return yes;
 }
 
+Ui::Answer ScriptedUi::ask_yes_no_cancel(std::string_view caption, std::string_view text) {
+  records.push_back({Kind::Question, std::string(caption), std::string(text)});
+  if (yes_no_cancel_answers.empty()) return Answer::Cancel;
+  const Answer answer = yes_no_cancel_answers.front();
+  yes_no_cancel_answers.pop_front();
+  return answer;
+}
+
 void ScriptedUi::show_message(std::string_view text) {
   records.push_back({Kind::PlainMessage, std::string(), std::string(text)});
 }

@@ -28,6 +28,8 @@ class ScriptedUi final : public Ui {
 
   // Scripted answers, taken front first.
   std::deque<bool> yes_no_answers;
+  // For the questions with 취소; with an empty queue they are cancelled.
+  std::deque<Answer> yes_no_cancel_answers;
   std::deque<std::optional<std::filesystem::path>> open_file_answers;
   std::deque<std::optional<std::filesystem::path>> save_file_answers;
   std::deque<bool> printer_setup_answers;
@@ -41,6 +43,8 @@ class ScriptedUi final : public Ui {
 
   void message_box(std::string_view caption, std::string_view text) override;
   bool ask_yes_no(std::string_view caption, std::string_view text) override;
+  // Recorded as a Question too.
+  Answer ask_yes_no_cancel(std::string_view caption, std::string_view text) override;
   void show_message(std::string_view text) override;
   std::optional<std::filesystem::path> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::filesystem::path> show_save_dialog(const FileDialogRequest& request) override;
