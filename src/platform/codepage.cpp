@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include "platform/cp949_map.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -158,6 +160,30 @@ std::string to_le_bytes(std::u16string_view text) {
   return out;
 }
 
+// CP949 through the table of its characters, which holds what the converter decodes each pair
+// into: the program's own text is decoded wherever it is shown or measured, and a call of the
+// converter costs many times the table. Like the converter, a byte from 0x80 up that does not
+// make a character with the next one becomes one U+FFFD and decoding resumes at the next byte.
+std::u16string decode_cp949(std::string_view bytes) {
+  const Cp949Map& map = Cp949Map::get();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::u16string out(n, u'\0');  // never more units than bytes
+  char16_t* o = out.data();
+  std::size_t i = 0;
+  while (i < n) {
+    if (in[i] < 0x80) {
+      *o++ = in[i++];
+      continue;
+    }
+    const char16_t unit = i + 1 < n ? map.unit_of(in[i], in[i + 1]) : 0;
+    *o++ = unit != 0 ? unit : kReplacement;
+    i += unit != 0 ? 2 : 1;
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return out;
+}
+
 // Decodes bytes of a multi-byte code page into UTF-16. A byte that starts no valid character
 // becomes one U+FFFD and decoding resumes at the next byte.
 std::u16string decode(std::string_view bytes, CodePage cp) {
@@ -167,6 +193,7 @@ std::u16string decode(std::string_view bytes, CodePage cp) {
     result.assign(bytes.begin(), bytes.end());
     return result;
   }
+  if (cp == CodePage::Cp949) return decode_cp949(bytes);
   Converter& conv = ThreadConverters::decoder(cp);
   std::string le;
   std::size_t pos = 0;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cp949_map.h"
+
 namespace quorvi {
 namespace {
 
@@ -239,22 +241,58 @@ TEST(CodepageIdentity, EveryBmpCharacterConvertsAsBeforeOnEveryPage) {
   }
 }
 
+// True when the converter takes the pair as one sequence and refuses it without making anything:
+// the earlier form showed nothing for it and took the byte after it along.
+bool TakenWholeWithoutCharacter(const std::string& pair) {
+  const iconv_t cd = iconv_open("UTF-16LE", "CP949");
+  char in[2] = {pair[0], pair[1]};
+  char out[8];
+  char* src = in;
+  char* dst = out;
+  std::size_t src_left = 2;
+  std::size_t dst_left = sizeof out;
+  const bool refused = iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  return refused && src_left == 0 && dst == out;
+}
+
 // Every pair of bytes, alone, cut short by a lead byte after it, and with a letter after it: the
 // characters, the bad pairs (one U+FFFD for the lead, the trail read again on its own) and the lone
-// lead byte at the end decode as before.
+// lead byte at the end decode as before. A pair the converter takes whole and refuses is one
+// U+FFFD, and what follows it decodes as it does on its own.
 TEST(CodepageIdentity, EveryCp949BytePairDecodesAsBefore) {
   int differences = 0;
+  int taken_whole = 0;
   for (unsigned lead = 0; lead <= 0xFF; ++lead) {
     for (unsigned trail = 0; trail <= 0xFF; ++trail) {
       const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
-      for (const std::string& bytes : {pair, pair + "\xB0", pair + "A", std::string(1, pair[0])}) {
-        if (to_utf16(bytes) != earlier::decode(bytes, CodePage::Cp949)) {
-          if (++differences <= 5) ADD_FAILURE() << Hex(bytes);
+      const bool whole = TakenWholeWithoutCharacter(pair);
+      taken_whole += whole;
+      for (const std::string& rest : {std::string(), std::string("\xB0"), std::string("A")}) {
+        const std::u16string expected = whole ? u"\uFFFD" + earlier::decode(rest, CodePage::Cp949)
+                                              : earlier::decode(pair + rest, CodePage::Cp949);
+        if (to_utf16(pair + rest) != expected) {
+          if (++differences <= 5) ADD_FAILURE() << Hex(pair + rest);
         }
       }
     }
+    const std::string alone(1, static_cast<char>(lead));
+    EXPECT_EQ(to_utf16(alone), earlier::decode(alone, CodePage::Cp949)) << Hex(alone);
   }
   EXPECT_EQ(differences, 0);
+  EXPECT_LE(taken_whole, 1);
+}
+
+// The converter takes A2 E8 (a mark a later edition of the standard added) as one sequence and
+// refuses it: the text showed nothing for it and lost the byte after it. It is one unknown
+// character now, no character of the code page for judging a file, and what follows is kept.
+TEST(CodepageIdentity, APairTheConverterRefusesWholeIsOneUnknownCharacter) {
+  EXPECT_EQ(to_utf16("\xA2\xE8"), u"\uFFFD");
+  EXPECT_EQ(to_utf16("\xA2\xE8" "A"), u"\uFFFDA");
+  EXPECT_EQ(to_utf16("\xA2\xE8\xBC\xAD\xBF\xEF"), u"\uFFFD서울");
+  EXPECT_EQ(to_utf8("\xA2\xE7\xA2\xE8"), "®\xEF\xBF\xBD");
+  EXPECT_FALSE(Cp949Map::get().is_character(0xA2, 0xE8));
+  EXPECT_EQ(Cp949Map::get().code_of(0xFFFD), 0);
 }
 
 // Conversions one after another on one thread, of texts mixing ASCII, characters of the page,
