@@ -164,12 +164,9 @@ std::string to_le_bytes(std::u16string_view text) {
 // into: the program's own text is decoded wherever it is shown or measured, and a call of the
 // converter costs many times the table. Like the converter, a byte from 0x80 up that does not
 // make a character with the next one becomes one U+FFFD and decoding resumes at the next byte.
-std::u16string decode_cp949(std::string_view bytes) {
-  const Cp949Map& map = Cp949Map::get();
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::u16string out(n, u'\0');  // never more units than bytes
-  char16_t* o = out.data();
+// Decodes the n bytes at in into units at out (room for n); returns the units written.
+std::size_t decode_cp949_into(const Cp949Map& map, const unsigned char* in, std::size_t n, char16_t* out) {
+  char16_t* o = out;
   std::size_t i = 0;
   while (i < n) {
     if (in[i] < 0x80) {
@@ -180,7 +177,21 @@ std::u16string decode_cp949(std::string_view bytes) {
     *o++ = unit != 0 ? unit : kReplacement;
     i += unit != 0 ? 2 : 1;
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  return static_cast<std::size_t>(o - out);
+}
+
+std::u16string decode_cp949(std::string_view bytes) {
+  const Cp949Map& map = Cp949Map::get();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  // A label decodes on the stack and is stored at its own length (a short one inside the string
+  // itself); a long text decodes into room for as many units as bytes.
+  constexpr std::size_t kShort = 256;
+  if (bytes.size() <= kShort) {
+    char16_t units[kShort];
+    return std::u16string(units, decode_cp949_into(map, in, bytes.size(), units));
+  }
+  std::u16string out(bytes.size(), u'\0');
+  out.resize(decode_cp949_into(map, in, bytes.size(), out.data()));
   return out;
 }
 

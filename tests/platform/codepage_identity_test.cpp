@@ -307,7 +307,8 @@ TEST(CodepageIdentity, MixedTextsOneAfterAnotherConvertAsBefore) {
   for (const CodePage cp : kPages) {
     SCOPED_TRACE(static_cast<int>(cp));
     for (int round = 0; round < 2000; ++round) {
-      const std::size_t length = random() % 9;
+      // Mostly labels; now and then a text about as long as a short one may be, or much longer.
+      const std::size_t length = round % 50 == 0 ? 250 + random() % 12 : round % 50 == 1 ? 1000 : random() % 9;
       std::u16string text;
       std::string bytes;
       for (std::size_t i = 0; i < length; ++i) {
