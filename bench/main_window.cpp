@@ -1,5 +1,6 @@
 // The main window: start to the first shown window, opening a large measurement file in the
-// cadastral kind, the all-pages print of an RTK record, and the regulation check of many sessions.
+// cadastral kind (its points named in Latin letters, and in Hangul), the all-pages print of an RTK
+// record, and the regulation check of many sessions.
 // Peak memory is reported with each figure (the process's maximum resident set, in MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -64,17 +65,23 @@ const std::filesystem::path& ConfigDir() {
   return dir;
 }
 
-// A measurement file of n observations, written once per size.
-std::filesystem::path MeasurementFile(int n) {
-  const auto path = std::filesystem::temp_directory_path() / ("quorvi-bench-" + std::to_string(n) + ".ELT");
+// How the observations of a generated measurement file are named.
+enum class Names { Latin, Hangul };
+
+// A measurement file of n observations, written once per size: named "P1", "P2" … or, as many
+// surveyors name their points, "도근1", "도근2" ….
+std::filesystem::path MeasurementFile(int n, Names names = Names::Latin) {
+  const std::string kind = names == Names::Hangul ? "hangul-" : "";
+  const auto path = std::filesystem::temp_directory_path() / ("quorvi-bench-" + kind + std::to_string(n) + ".ELT");
   if (std::filesystem::exists(path)) return path;
+  const std::string prefix = names == Names::Hangul ? cp949("도근") : "P";
   std::string text = cp949(";타원체: GRS80\r\n;투영: TM\r\n;원점: 중부원점\r\n;TH 0\r\n");
   for (int i = 1; i <= n; ++i) {
     const int minute = i % 60;
     const int hour = 8 + (i / 60) % 12;
     const std::string hh = format_float("00", hour);
     const std::string mm = format_float("00", minute);
-    text += "P" + std::to_string(i) + "\r\n";
+    text += prefix + std::to_string(i) + "\r\n";
     text += format_fixed(453000 + 0.731 * i, 4) + " " + format_fixed(198000 + 1.37 * (i % 97), 4) + " 45.1\r\n";
     text += ";LLH 3730.1234 12700.5678 70.1 0 0.011 0.012 0.021 4 60\r\n";
     text += ";HDOP 0.8 1.2 1.5 12 2023-05-01 " + hh + ":" + mm + ":00 - 2023-05-01 " + hh + ":" + mm + ":30 0\r\n";
@@ -116,9 +123,9 @@ BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond);
 
 // Opening a measurement file of n observations; `per_observation` is the time of one round over
 // n, so the sizes can be compared directly (an open that grows linearly keeps it level).
-void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
+void OpenMeasurementFile(benchmark::State& state, Names names) {
   const int observations = static_cast<int>(state.range(0));
-  const auto path = MeasurementFile(observations);
+  const auto path = MeasurementFile(observations, names);
   Window window;
   for (auto _ : state) {
     // Each step is followed by the event loop's turn that paints what it changed, as the user
@@ -140,7 +147,12 @@ void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
       observations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = PeakMegabytes();
 }
+void BM_OpenMeasurementFileCadastral(benchmark::State& state) { OpenMeasurementFile(state, Names::Latin); }
 BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// The same with the points named in Hangul: each label is decoded from CP949 to be measured.
+void BM_OpenHangulNamedMeasurementFileCadastral(benchmark::State& state) { OpenMeasurementFile(state, Names::Hangul); }
+BENCHMARK(BM_OpenHangulNamedMeasurementFileCadastral)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));

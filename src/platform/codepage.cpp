@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include "platform/cp949_map.h"
+
+#include <array>
 #include <cerrno>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace quorvi {
 namespace {
@@ -46,7 +49,8 @@ bool is_ascii(std::u16string_view text) {
   return true;
 }
 
-// Owns one conversion descriptor for the length of a call.
+// Owns one conversion descriptor. Every run starts from the initial state, so a run that stopped
+// at a bad sequence leaves nothing behind for the next.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -78,7 +82,8 @@ class Converter {
       }
     }
     if (*error == 0) {
-      // Flush any pending shift state (none for these code pages, but harmless).
+      // Flush what the converter still holds: the Hebrew and Vietnamese pages keep a letter back
+      // until they see whether a mark follows it.
       char* dst = buffer;
       std::size_t dst_left = sizeof buffer;
       iconv(cd_, nullptr, nullptr, &dst, &dst_left);
@@ -89,6 +94,47 @@ class Converter {
 
  private:
   iconv_t cd_;
+};
+
+// The code pages iconv converts, in the order of the converters a thread keeps.
+constexpr CodePage kIconvPages[] = {CodePage::Cp949,  CodePage::Cp874,  CodePage::Cp932,  CodePage::Cp936,
+                                    CodePage::Cp950,  CodePage::Cp1250, CodePage::Cp1251, CodePage::Cp1252,
+                                    CodePage::Cp1253, CodePage::Cp1254, CodePage::Cp1255, CodePage::Cp1256,
+                                    CodePage::Cp1257, CodePage::Cp1258};
+constexpr std::size_t kIconvPageCount = sizeof kIconvPages / sizeof kIconvPages[0];
+
+std::size_t page_slot(CodePage cp) {
+  for (std::size_t i = 0; i < kIconvPageCount; ++i) {
+    if (kIconvPages[i] == cp) return i;
+  }
+  return 0;  // not reached: every page but UTF-16LE is in the list, and that one needs no converter
+}
+
+// The converters of one thread, each opened at its first use and closed when the thread ends.
+// Opening a converter costs many times what converting a label does, and every text shown or
+// measured is converted; a converter of its own per thread needs no lock. A page whose converter
+// the system lacks stays without one.
+class ThreadConverters {
+ public:
+  static Converter& decoder(CodePage cp) { return slot(mine().decoders_, cp, "UTF-16LE", iconv_name(cp)); }
+  static Converter& encoder(CodePage cp) { return slot(mine().encoders_, cp, iconv_name(cp), "UTF-16LE"); }
+
+ private:
+  using Slots = std::array<std::unique_ptr<Converter>, kIconvPageCount>;
+
+  static ThreadConverters& mine() {
+    thread_local ThreadConverters converters;
+    return converters;
+  }
+
+  static Converter& slot(Slots& slots, CodePage cp, const char* to, const char* from) {
+    std::unique_ptr<Converter>& c = slots[page_slot(cp)];
+    if (!c) c = std::make_unique<Converter>(to, from);
+    return *c;
+  }
+
+  Slots decoders_;
+  Slots encoders_;
 };
 
 std::u16string from_le_bytes(std::string_view bytes) {
@@ -114,6 +160,41 @@ std::string to_le_bytes(std::u16string_view text) {
   return out;
 }
 
+// CP949 through the table of its characters, which holds what the converter decodes each pair
+// into: the program's own text is decoded wherever it is shown or measured, and a call of the
+// converter costs many times the table. Like the converter, a byte from 0x80 up that does not
+// make a character with the next one becomes one U+FFFD and decoding resumes at the next byte.
+// Decodes the n bytes at in into units at out (room for n); returns the units written.
+std::size_t decode_cp949_into(const Cp949Map& map, const unsigned char* in, std::size_t n, char16_t* out) {
+  char16_t* o = out;
+  std::size_t i = 0;
+  while (i < n) {
+    if (in[i] < 0x80) {
+      *o++ = in[i++];
+      continue;
+    }
+    const char16_t unit = i + 1 < n ? map.unit_of(in[i], in[i + 1]) : 0;
+    *o++ = unit != 0 ? unit : kReplacement;
+    i += unit != 0 ? 2 : 1;
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+std::u16string decode_cp949(std::string_view bytes) {
+  const Cp949Map& map = Cp949Map::get();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  // A label decodes on the stack and is stored at its own length (a short one inside the string
+  // itself); a long text decodes into room for as many units as bytes.
+  constexpr std::size_t kShort = 256;
+  if (bytes.size() <= kShort) {
+    char16_t units[kShort];
+    return std::u16string(units, decode_cp949_into(map, in, bytes.size(), units));
+  }
+  std::u16string out(bytes.size(), u'\0');
+  out.resize(decode_cp949_into(map, in, bytes.size(), out.data()));
+  return out;
+}
+
 // Decodes bytes of a multi-byte code page into UTF-16. A byte that starts no valid character
 // becomes one U+FFFD and decoding resumes at the next byte.
 std::u16string decode(std::string_view bytes, CodePage cp) {
@@ -123,7 +204,8 @@ std::u16string decode(std::string_view bytes, CodePage cp) {
     result.assign(bytes.begin(), bytes.end());
     return result;
   }
-  Converter conv("UTF-16LE", iconv_name(cp));
+  if (cp == CodePage::Cp949) return decode_cp949(bytes);
+  Converter& conv = ThreadConverters::decoder(cp);
   std::string le;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
@@ -159,7 +241,7 @@ std::string encode(std::u16string_view text, CodePage cp) {
     return out;
   }
   const std::string le = to_le_bytes(text);
-  Converter conv(iconv_name(cp), "UTF-16LE");
+  Converter& conv = ThreadConverters::encoder(cp);
   std::size_t pos = 0;
   while (pos < le.size()) {
     if (!conv.ok()) {
@@ -287,15 +369,9 @@ std::string utf16_to_utf8(std::u16string_view text) {
   return out;
 }
 
-struct CharEncoder::Descriptors {
-  explicit Descriptors(CodePage cp) : to(iconv_name(cp), "UTF-16LE"), back("UTF-16LE", iconv_name(cp)) {}
-  Converter to;
-  Converter back;
-};
+CharEncoder::CharEncoder(CodePage cp) : cp_(cp) {}
 
-CharEncoder::CharEncoder(CodePage cp) : d_(cp == CodePage::Utf16Le ? nullptr : new Descriptors(cp)), cp_(cp) {}
-
-CharEncoder::~CharEncoder() { delete d_; }
+CharEncoder::~CharEncoder() = default;
 
 bool CharEncoder::Append(char16_t c, std::string& out) {
   if (cp_ == CodePage::Utf16Le) {
@@ -309,13 +385,16 @@ bool CharEncoder::Append(char16_t c, std::string& out) {
   }
   // A lone surrogate is no character of any code page.
   if (c >= 0xD800 && c <= 0xDFFF) return false;
-  if (!d_->to.ok() || !d_->back.ok()) return false;
+  // The converters of the thread that appends: an encoder may be handed from one thread to another.
+  Converter& to = ThreadConverters::encoder(cp_);
+  Converter& back = ThreadConverters::decoder(cp_);
+  if (!to.ok() || !back.ok()) return false;
   const char unit[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   std::string bytes;
   int error = 0;
-  if (d_->to.run(unit, 2, bytes, &error) != 2 || error != 0 || bytes.empty()) return false;
+  if (to.run(unit, 2, bytes, &error) != 2 || error != 0 || bytes.empty()) return false;
   std::string again;
-  if (d_->back.run(bytes.data(), bytes.size(), again, &error) != bytes.size() || error != 0) return false;
+  if (back.run(bytes.data(), bytes.size(), again, &error) != bytes.size() || error != 0) return false;
   if (again.size() != 2 || again[0] != unit[0] || again[1] != unit[1]) return false;
   out += bytes;
   return true;

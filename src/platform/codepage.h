@@ -41,7 +41,8 @@ std::u16string utf8_to_utf16(std::string_view utf8);
 
 // Encodes UTF-16 units one at a time into a code page and tells which the page holds: a unit
 // counts as held only when its bytes decode back to exactly it, so no look-alike stands in for it.
-// One encoder serves a whole text (its conversion descriptors are opened once).
+// The conversions of a thread share one converter per code page and direction, opened at the
+// thread's first use of it, so an encoder costs nothing to make.
 class CharEncoder {
  public:
   explicit CharEncoder(CodePage cp);
@@ -52,8 +53,6 @@ class CharEncoder {
   bool Append(char16_t c, std::string& out);
 
  private:
-  struct Descriptors;
-  Descriptors* d_;
   CodePage cp_;
 };
 
