@@ -1,6 +1,8 @@
 #include "view/drawing_navigator.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QRubberBand>
 #include <QString>
@@ -57,6 +60,29 @@ bool LoadQtPicture(const std::string& path, TsgBitmap& out) {
     std::copy(row, row + out.Width, out.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.Width);
   }
   return true;
+}
+
+// Moves the image's pixels by (dx, dy) device pixels; what is uncovered keeps its old pixels.
+void MoveImage(QImage& image, int dx, int dy) {
+  const int w = image.width(), h = image.height();
+  const int columns = w - std::abs(dx), rows = h - std::abs(dy);
+  if ((dx == 0 && dy == 0) || columns <= 0 || rows <= 0) return;
+  const std::size_t pixel = static_cast<std::size_t>(image.depth() / 8);
+  const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine());
+  uchar* bits = image.bits();
+  const std::size_t from = static_cast<std::size_t>(dx < 0 ? -dx : 0) * pixel;
+  const std::size_t to = static_cast<std::size_t>(dx > 0 ? dx : 0) * pixel;
+  const std::size_t length = static_cast<std::size_t>(columns) * pixel;
+  const auto move = [&](int source, int target) {
+    std::memmove(bits + static_cast<std::size_t>(target) * stride + to,
+                 bits + static_cast<std::size_t>(source) * stride + from, length);
+  };
+  // Rows in the order that reads each before it is written over.
+  if (dy > 0) {
+    for (int y = h - 1; y >= dy; --y) move(y - dy, y);
+  } else {
+    for (int y = 0; y < rows; ++y) move(y - dy, y);
+  }
 }
 
 }  // namespace
@@ -136,9 +162,10 @@ TFPoint TSGDrawingNavigator::GetDrawingCoords(int x, int y) const {
 
 TFPoint TSGDrawingNavigator::GetDrawingInternalCoordsWithoutSnap(int x, int y) const { return GetDrawingCoords(x, y); }
 
-void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect) {
-  painter.fillRect(rect, Qt::white);
-  if (picture_) picture_->Paint(painter, transform_, QRectF(rect), TsgPenMode::Screen);
+void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect, const QRect& within) {
+  painter.fillRect(within, Qt::white);
+  if (picture_)
+    picture_->Paint(painter, transform_, QRectF(rect), TsgPenMode::Screen, within == rect ? QRectF() : QRectF(within));
   if (OnPaint) {
     painter.save();
     OnPaint(painter);
@@ -146,28 +173,57 @@ void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect) {
   }
 }
 
+bool TSGDrawingNavigator::MoveKeptPicture() {
+  const TsgViewTransform& was = kept_.Transform;
+  if (was.ScaleX != transform_.ScaleX || was.ScaleY != transform_.ScaleY) return false;
+  // Only a move by whole pixels, of the view and of the image, keeps every pixel's place.
+  const double dx = transform_.OriginX - was.OriginX, dy = transform_.OriginY - was.OriginY;
+  const double ratio = kept_.PixelRatio;
+  const auto whole = [](double v) { return std::isfinite(v) && v == std::trunc(v); };
+  if (!whole(dx) || !whole(dy) || !whole(dx * ratio) || !whole(dy * ratio)) return false;
+  if (std::fabs(dx) >= width() || std::fabs(dy) >= height()) return false;
+  const QRect view = rect();
+  const QRect kept = view & view.translated(static_cast<int>(dx), static_cast<int>(dy));
+  QRegion uncovered = QRegion(view) - kept;
+  if (picture_) {
+    // Each piece walks the whole drawing: many pieces are painted as their box.
+    constexpr int kMostPieces = 2;
+    const QRegion reaching = picture_->ReachingOut(transform_, QRectF(view), QRectF(kept));
+    uncovered |= reaching.rectCount() > kMostPieces ? QRegion(reaching.boundingRect()) : reaching;
+  }
+  if ((QRegion(view) - uncovered).isEmpty()) return false;
+  MoveImage(kept_.Image, static_cast<int>(dx * ratio), static_cast<int>(dy * ratio));
+  QPainter into(&kept_.Image);
+  for (const QRect& piece : uncovered) {
+    into.setClipRect(piece);
+    PaintView(into, view, piece);
+  }
+  return true;
+}
+
 void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (!KeepPicture) {
-    PaintView(painter, event->rect());
+    PaintView(painter, event->rect(), event->rect());
     return;
   }
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
   const std::uint64_t generation = picture_ ? picture_->Generation() : 0;
-  if (!kept_.Valid || kept_.Image.size() != pixels || kept_.PixelRatio != ratio || kept_.Generation != generation ||
-      kept_.Transform != transform_) {
+  const bool same = kept_.Valid && kept_.Image.size() == pixels && kept_.PixelRatio == ratio &&
+                    kept_.Generation == generation;
+  if (!same || (kept_.Transform != transform_ && !MoveKeptPicture())) {
     if (kept_.Image.size() != pixels) kept_.Image = QImage(pixels, QImage::Format_RGB32);
     kept_.Image.setDevicePixelRatio(ratio);
     {
       QPainter into(&kept_.Image);
-      PaintView(into, rect());
+      PaintView(into, rect(), rect());
     }
     kept_.Valid = true;
     kept_.Generation = generation;
-    kept_.Transform = transform_;
     kept_.PixelRatio = ratio;
   }
+  kept_.Transform = transform_;
   const QRect r = event->rect();
   painter.drawImage(QRectF(r), kept_.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
