@@ -162,10 +162,13 @@ TFPoint TSGDrawingNavigator::GetDrawingCoords(int x, int y) const {
 
 TFPoint TSGDrawingNavigator::GetDrawingInternalCoordsWithoutSnap(int x, int y) const { return GetDrawingCoords(x, y); }
 
-void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect, const QRect& within) {
-  painter.fillRect(within, Qt::white);
-  if (picture_)
-    picture_->Paint(painter, transform_, QRectF(rect), TsgPenMode::Screen, within == rect ? QRectF() : QRectF(within));
+void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect) {
+  painter.fillRect(rect, Qt::white);
+  if (picture_) picture_->Paint(painter, transform_, QRectF(rect), TsgPenMode::Screen);
+  PaintOverlays(painter);
+}
+
+void TSGDrawingNavigator::PaintOverlays(QPainter& painter) {
   if (OnPaint) {
     painter.save();
     OnPaint(painter);
@@ -193,10 +196,29 @@ bool TSGDrawingNavigator::MoveKeptPicture() {
   }
   if ((QRegion(view) - uncovered).isEmpty()) return false;
   MoveImage(kept_.Image, static_cast<int>(dx * ratio), static_cast<int>(dy * ratio));
+  // Each piece's picture is painted whole on an image of the view's size, as the view's paint
+  // paints it, and only the piece taken; the overlays then go over it, clipped to the piece.
+  if (picture_) {
+    if (kept_.Scratch.size() != kept_.Image.size()) kept_.Scratch = QImage(kept_.Image.size(), QImage::Format_RGB32);
+    kept_.Scratch.setDevicePixelRatio(ratio);
+  }
   QPainter into(&kept_.Image);
   for (const QRect& piece : uncovered) {
+    if (picture_) {
+      {
+        QPainter scratch(&kept_.Scratch);
+        scratch.fillRect(piece, Qt::white);
+        picture_->Paint(scratch, transform_, QRectF(view), TsgPenMode::Screen, QRectF(piece));
+      }
+      into.setCompositionMode(QPainter::CompositionMode_Source);
+      into.drawImage(piece, kept_.Scratch, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+      into.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+      into.fillRect(piece, Qt::white);
+    }
     into.setClipRect(piece);
-    PaintView(into, view, piece);
+    PaintOverlays(into);
+    into.setClipping(false);
   }
   return true;
 }
@@ -204,7 +226,7 @@ bool TSGDrawingNavigator::MoveKeptPicture() {
 void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (!KeepPicture) {
-    PaintView(painter, event->rect(), event->rect());
+    PaintView(painter, event->rect());
     return;
   }
   const qreal ratio = devicePixelRatioF();
@@ -217,7 +239,7 @@ void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
     kept_.Image.setDevicePixelRatio(ratio);
     {
       QPainter into(&kept_.Image);
-      PaintView(into, rect(), rect());
+      PaintView(into, rect());
     }
     kept_.Valid = true;
     kept_.Generation = generation;

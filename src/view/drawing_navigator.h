@@ -6,10 +6,9 @@
 // The view keeps what it painted (the picture and what OnPaint adds) and shows it again while
 // nothing it shows changed: the same picture at the same change count (TsgCADImage::Generation),
 // the same transform, size and pixel ratio, and no OverlaysChanged since. A pan by whole pixels
-// moves what it kept and paints only what that uncovers, with what reaches out of the kept part
-// (a line the old or the new edge cuts), each piece under a painter clipped to it: the pixels are
-// those of painting the whole view at the new place. A view hidden by the program (another page
-// shown) lets it go.
+// moves what it kept and paints only what that uncovers, with what reaches past an edge that
+// moved (a line the old or the new edge cuts): the pixels are those of painting the whole view at
+// the new place. A view hidden by the program (another page shown) lets it go.
 #pragma once
 
 #include <cstdint>
@@ -102,9 +101,10 @@ class TSGDrawingNavigator : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  // The picture and the overlays of the view part `rect` painted on white, those that reach
-  // `within` (a part of it) alone, as a paint of all of `rect` paints them.
-  void PaintView(QPainter& painter, const QRect& rect, const QRect& within);
+  // The picture and the overlays painted on white over the view part `rect`.
+  void PaintView(QPainter& painter, const QRect& rect);
+  // What OnPaint adds, the painter given back as it was.
+  void PaintOverlays(QPainter& painter);
   // After a pan by whole pixels, the kept picture moved and what that uncovered painted; false
   // (nothing done) where the kept picture cannot serve: the scale changed, the move is not whole
   // pixels or reaches past the view, or nothing of the kept picture would stay.
@@ -113,6 +113,7 @@ class TSGDrawingNavigator : public QWidget {
   // What the view painted last and what it showed then.
   struct KeptPicture {
     QImage Image;
+    QImage Scratch;  // where the pieces a pan uncovers are painted, each taken from it
     bool Valid = false;
     std::uint64_t Generation = 0;
     TsgViewTransform Transform;

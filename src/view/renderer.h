@@ -41,8 +41,9 @@ struct TsgPaintSettings {
   bool CachedGlyphs = true;
   TsgGlyphMaskCache* GlyphCache = nullptr;  // not owned
   // Only the items that reach this part of the clip are painted (device pixels; empty: the whole
-  // clip), each as a paint of the whole clip paints it: under a painter clipped to this part, its
-  // pixels are those of the whole paint.
+  // clip), each whole, as a paint of the whole clip paints it: on a device of the same size and
+  // under the same painter, the part's pixels are those of the whole paint. (A painter clipped to
+  // the part would not do: Qt strokes a wide pen cut to its clip, and antialiases the cut edge.)
   QRectF Within;
 };
 

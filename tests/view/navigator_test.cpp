@@ -300,6 +300,7 @@ std::vector<viewtest::ViewMove> UserMoves(const QSize& view) {
 
 // A pan moves the picture the view kept and paints what it uncovers; what the view then shows is
 // pixel for pixel what painting the whole view at that place shows, however the view got there.
+// Each drawing gets heavy slanted lines across it too, whose wide pens the edges cut.
 TEST_F(NavigatorFixture, PansShowWhatAWholeRepaintShows) {
   std::vector<std::string> drawings = {Template("f4d001.dll"), Template("f6d001.dll")};
   for (const char* name : {"example_2000.dwg", "example_2010.dwg"}) {
@@ -309,6 +310,20 @@ TEST_F(NavigatorFixture, PansShowWhatAWholeRepaintShows) {
   for (const std::string& drawing : drawings) {
     SCOPED_TRACE(drawing);
     view.LoadFromFile(drawing);
+    TsgDXFConverter* conv = view.Picture()->Converter();
+    const TFRect e = view.Picture()->Extents();
+    const double w = e.Right() - e.Left(), h = e.Top() - e.Bottom();
+    for (int i = 0; i < 4; ++i) {
+      auto* line = new TsgDXFLine();
+      line->SetPoint({e.Left() - w * 0.3, e.Bottom() + h * (0.1 + 0.27 * i), 0});
+      line->SetPoint1({e.Right() + w * 0.2, e.Bottom() + h * (0.83 - 0.21 * i), 0});
+      line->SetLayer(conv->LayerByName("0"));
+      line->SetColor(IntToColor(1 + i));
+      line->SetLineWeight(0.5 + 0.5 * i);
+      conv->FEntities()->AddEntity(line);
+      conv->Loads(line);
+    }
+    view.Picture()->Changed();
     view.FitToSize();
     viewtest::Shown(view);
     const int parts = viewtest::ExpectMovesShowWholeRepaints(view, UserMoves(view.size()));
