@@ -1,6 +1,6 @@
 // The main window: start to the first shown window, opening a large measurement file in the
-// cadastral kind (its points named in Latin letters, and in Hangul), the all-pages print of an RTK
-// record, and the regulation check of many sessions.
+// cadastral kind (its points named in Latin letters, and in Hangul), panning its survey drawing, the
+// all-pages print of an RTK record, and the regulation check of many sessions.
 // Peak memory is reported with each figure (the process's maximum resident set, in MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,7 +11,9 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 
+#include "frame/frame_paint_box.h"
 #include "main/dialog_runner.h"
 #include "main/grid_view.h"
 #include "main/tf1.h"
@@ -19,6 +21,7 @@
 #include "platform/numbers.h"
 #include "support/scripted_ui.h"
 #include "survey/data_sets.h"
+#include "view/drawing_navigator.h"
 #include "view/print_device.h"
 
 namespace quorvi {
@@ -153,6 +156,50 @@ BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Ar
 // The same with the points named in Hangul: each label is decoded from CP949 to be measured.
 void BM_OpenHangulNamedMeasurementFileCadastral(benchmark::State& state) { OpenMeasurementFile(state, Names::Hangul); }
 BENCHMARK(BM_OpenHangulNamedMeasurementFileCadastral)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// One pan of the survey drawing and the paint that shows it, as a drag with the middle button
+// makes them; out of line, so that an instruction count can be taken of it alone
+// (valgrind --tool=callgrind --toggle-collect='*PanAndPaint*').
+[[gnu::noinline]] void PanAndPaint(TSGDrawingNavigator& view, double dx, double dy) {
+  if (dx == static_cast<int>(dx) && dy == static_cast<int>(dy)) {
+    view.MovePictureRect(static_cast<int>(dx), static_cast<int>(dy));
+  } else {
+    TsgViewTransform t = view.Transform();
+    t.OriginX += dx;
+    t.OriginY += dy;
+    view.SetTransform(t);
+  }
+  view.repaint();
+}
+
+// The survey drawing of a measurement file of 64,000 observations at the fitted scale, moved
+// there and back by Arg pixels to the right (and as many down with Arg 2 of 1), each move
+// painted: a pan by whole pixels shows the picture the view kept, moved, and paints only what it
+// uncovers. Arg 0 moves by half a pixel, which no kept picture can show: the whole view is
+// painted at each step, as every pan was before.
+void BM_PanSurveyDrawing(benchmark::State& state) {
+  const double pixels = state.range(0) == 0 ? 0.5 : static_cast<double>(state.range(0));
+  const double down = state.range(1) != 0 ? pixels : 0.0;
+  Window window;
+  window.OpenCadastral(MeasurementFile(64000));
+  QApplication::processEvents();
+  TSGDrawingNavigator& view = *window.form->SurveyFrame->View();
+  view.repaint();
+  double sign = 1.0;
+  for (auto _ : state) {
+    PanAndPaint(view, sign * pixels, sign * down);
+    sign = -sign;
+  }
+  state.SetLabel("view " + std::to_string(view.width()) + "x" + std::to_string(view.height()));
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_PanSurveyDrawing)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({8, 0})
+    ->Args({40, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));

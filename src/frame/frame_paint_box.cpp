@@ -672,8 +672,18 @@ void TframePaintBox::sgPaintBoxPaint(QPainter& painter) {
     if (visible.isEmpty()) return;
   }
   TPointSymbolPainter symbols(painter, visible);
+  const TsgViewTransform& view = view_->Transform();
   for (const auto& o : overlays_) {
     if (o->Kind != "PT" || o->N < 1 || o->X.empty() || o->Y.empty()) continue;
+    // A marker far outside what is painted is passed over before its shape is worked out: its
+    // pixels lie within half its size and a pixel of its rounded centre.
+    if (!visible.isNull()) {
+      const double x = view.ToDeviceX(o->X[0]), y = view.ToDeviceY(o->Y[0]);
+      const double reach = std::fabs(static_cast<double>(o->Size)) / 2.0 + 2.0;
+      if (x + reach < visible.left() || x - reach > visible.right() || y + reach < visible.top() ||
+          y - reach > visible.bottom())
+        continue;
+    }
     PaintPointSymbol(symbols, o->Color, read_int(o->Text), o->Size, o->X[0], o->Y[0]);
   }
 }

@@ -71,14 +71,20 @@ const TsgDisplayList& TsgCADImage::DisplayList() {
   return list_;
 }
 
-void TsgCADImage::Paint(QPainter& painter, const TsgViewTransform& transform, const QRectF& clip, TsgPenMode mode) {
+void TsgCADImage::Paint(QPainter& painter, const TsgViewTransform& transform, const QRectF& clip, TsgPenMode mode,
+                        const QRectF& within) {
   TsgPaintSettings settings;
+  settings.Within = within;
   settings.Printer = mode == TsgPenMode::Printer;
   const QPaintDevice* device = painter.device();
   if (device != nullptr && device->logicalDpiX() > 0) settings.DevicePxPerMm = device->logicalDpiX() / 25.4;
   settings.CachedGlyphs = cachedGlyphs_;
   settings.GlyphCache = &glyphCache_;
   PaintDisplayList(DisplayList(), painter, transform, clip, settings);
+}
+
+QRegion TsgCADImage::ReachingOut(const TsgViewTransform& transform, const QRectF& clip, const QRectF& kept) {
+  return ItemsReachingOut(DisplayList(), transform, clip, kept, TsgPaintSettings{});
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 
 #include "cad/formats/dwg/dwg_image.h"
 #include "cad/formats/dxf/dxf_picture.h"
@@ -70,8 +71,13 @@ class TsgCADImage final {
   void DrawAt1to1(QPainter& painter, QPointF origin, double pxPerUnitX, double pxPerUnitY,
                   TsgPenMode mode = TsgPenMode::Printer);
   // Paints under any transform into the painter's device; `clip` is the part of the device that
-  // needs painting.
-  void Paint(QPainter& painter, const TsgViewTransform& transform, const QRectF& clip, TsgPenMode mode);
+  // needs painting. With `within`, only what reaches that part of the clip is painted, as a paint
+  // of the whole clip paints it (TsgPaintSettings::Within).
+  void Paint(QPainter& painter, const TsgViewTransform& transform, const QRectF& clip, TsgPenMode mode,
+             const QRectF& within = QRectF());
+  // Where a paint of `clip` may differ from the paint made inside `kept` and moved by whole pixels
+  // (ItemsReachingOut, screen pens).
+  QRegion ReachingOut(const TsgViewTransform& transform, const QRectF& clip, const QRectF& kept);
 
   // The model changed: the display list is built again before the next paint.
   void Changed() {

@@ -1,6 +1,8 @@
 #include "view/drawing_navigator.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QRubberBand>
 #include <QString>
@@ -57,6 +60,29 @@ bool LoadQtPicture(const std::string& path, TsgBitmap& out) {
     std::copy(row, row + out.Width, out.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.Width);
   }
   return true;
+}
+
+// Moves the image's pixels by (dx, dy) device pixels; what is uncovered keeps its old pixels.
+void MoveImage(QImage& image, int dx, int dy) {
+  const int w = image.width(), h = image.height();
+  const int columns = w - std::abs(dx), rows = h - std::abs(dy);
+  if ((dx == 0 && dy == 0) || columns <= 0 || rows <= 0) return;
+  const std::size_t pixel = static_cast<std::size_t>(image.depth() / 8);
+  const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine());
+  uchar* bits = image.bits();
+  const std::size_t from = static_cast<std::size_t>(dx < 0 ? -dx : 0) * pixel;
+  const std::size_t to = static_cast<std::size_t>(dx > 0 ? dx : 0) * pixel;
+  const std::size_t length = static_cast<std::size_t>(columns) * pixel;
+  const auto move = [&](int source, int target) {
+    std::memmove(bits + static_cast<std::size_t>(target) * stride + to,
+                 bits + static_cast<std::size_t>(source) * stride + from, length);
+  };
+  // Rows in the order that reads each before it is written over.
+  if (dy > 0) {
+    for (int y = h - 1; y >= dy; --y) move(y - dy, y);
+  } else {
+    for (int y = 0; y < rows; ++y) move(y - dy, y);
+  }
 }
 
 }  // namespace
@@ -139,11 +165,62 @@ TFPoint TSGDrawingNavigator::GetDrawingInternalCoordsWithoutSnap(int x, int y) c
 void TSGDrawingNavigator::PaintView(QPainter& painter, const QRect& rect) {
   painter.fillRect(rect, Qt::white);
   if (picture_) picture_->Paint(painter, transform_, QRectF(rect), TsgPenMode::Screen);
+  PaintOverlays(painter);
+}
+
+void TSGDrawingNavigator::PaintOverlays(QPainter& painter) {
   if (OnPaint) {
     painter.save();
     OnPaint(painter);
     painter.restore();
   }
+}
+
+bool TSGDrawingNavigator::MoveKeptPicture() {
+  const TsgViewTransform& was = kept_.Transform;
+  if (was.ScaleX != transform_.ScaleX || was.ScaleY != transform_.ScaleY) return false;
+  // Only a move by whole pixels, of the view and of the image, keeps every pixel's place.
+  const double dx = transform_.OriginX - was.OriginX, dy = transform_.OriginY - was.OriginY;
+  const double ratio = kept_.PixelRatio;
+  const auto whole = [](double v) { return std::isfinite(v) && v == std::trunc(v); };
+  if (!whole(dx) || !whole(dy) || !whole(dx * ratio) || !whole(dy * ratio)) return false;
+  if (std::fabs(dx) >= width() || std::fabs(dy) >= height()) return false;
+  const QRect view = rect();
+  const QRect kept = view & view.translated(static_cast<int>(dx), static_cast<int>(dy));
+  QRegion uncovered = QRegion(view) - kept;
+  if (picture_) {
+    // Each piece walks the whole drawing: many pieces are painted as their box.
+    constexpr int kMostPieces = 2;
+    const QRegion reaching = picture_->ReachingOut(transform_, QRectF(view), QRectF(kept));
+    uncovered |= reaching.rectCount() > kMostPieces ? QRegion(reaching.boundingRect()) : reaching;
+  }
+  if ((QRegion(view) - uncovered).isEmpty()) return false;
+  MoveImage(kept_.Image, static_cast<int>(dx * ratio), static_cast<int>(dy * ratio));
+  // Each piece's picture is painted whole on an image of the view's size, as the view's paint
+  // paints it, and only the piece taken; the overlays then go over it, clipped to the piece.
+  if (picture_) {
+    if (kept_.Scratch.size() != kept_.Image.size()) kept_.Scratch = QImage(kept_.Image.size(), QImage::Format_RGB32);
+    kept_.Scratch.setDevicePixelRatio(ratio);
+  }
+  QPainter into(&kept_.Image);
+  for (const QRect& piece : uncovered) {
+    if (picture_) {
+      {
+        QPainter scratch(&kept_.Scratch);
+        scratch.fillRect(piece, Qt::white);
+        picture_->Paint(scratch, transform_, QRectF(view), TsgPenMode::Screen, QRectF(piece));
+      }
+      into.setCompositionMode(QPainter::CompositionMode_Source);
+      into.drawImage(piece, kept_.Scratch, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+      into.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+      into.fillRect(piece, Qt::white);
+    }
+    into.setClipRect(piece);
+    PaintOverlays(into);
+    into.setClipping(false);
+  }
+  return true;
 }
 
 void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
@@ -155,8 +232,9 @@ void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
   const std::uint64_t generation = picture_ ? picture_->Generation() : 0;
-  if (!kept_.Valid || kept_.Image.size() != pixels || kept_.PixelRatio != ratio || kept_.Generation != generation ||
-      kept_.Transform != transform_) {
+  const bool same = kept_.Valid && kept_.Image.size() == pixels && kept_.PixelRatio == ratio &&
+                    kept_.Generation == generation;
+  if (!same || (kept_.Transform != transform_ && !MoveKeptPicture())) {
     if (kept_.Image.size() != pixels) kept_.Image = QImage(pixels, QImage::Format_RGB32);
     kept_.Image.setDevicePixelRatio(ratio);
     {
@@ -165,9 +243,9 @@ void TSGDrawingNavigator::paintEvent(QPaintEvent* event) {
     }
     kept_.Valid = true;
     kept_.Generation = generation;
-    kept_.Transform = transform_;
     kept_.PixelRatio = ratio;
   }
+  kept_.Transform = transform_;
   const QRect r = event->rect();
   painter.drawImage(QRectF(r), kept_.Image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }

@@ -5,8 +5,10 @@
 //
 // The view keeps what it painted (the picture and what OnPaint adds) and shows it again while
 // nothing it shows changed: the same picture at the same change count (TsgCADImage::Generation),
-// the same transform, size and pixel ratio, and no OverlaysChanged since. A view hidden by the
-// program (another page shown) lets it go.
+// the same transform, size and pixel ratio, and no OverlaysChanged since. A pan by whole pixels
+// moves what it kept and paints only what that uncovers, with what reaches past an edge that
+// moved (a line the old or the new edge cuts): the pixels are those of painting the whole view at
+// the new place. A view hidden by the program (another page shown) lets it go.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +83,9 @@ class TSGDrawingNavigator : public QWidget {
   std::function<void(Qt::MouseButtons buttons, int x, int y)> OnMouseMove;
   std::function<void(Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y)> OnMouseDown;
   std::function<void()> OnDblClick;
-  // After the picture is painted, on the same painter: the overlay hook.
+  // After the picture is painted, on the same painter: the overlay hook. What it paints lies on the
+  // drawing and moves with it; after a pan it paints again under a painter clipped to the part
+  // uncovered, and must paint there what it would paint over the whole view.
   std::function<void(QPainter& painter)> OnPaint;
   std::function<void()> OnResize;
 
@@ -97,12 +101,19 @@ class TSGDrawingNavigator : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  // The picture and the overlays painted on white over the whole view.
+  // The picture and the overlays painted on white over the view part `rect`.
   void PaintView(QPainter& painter, const QRect& rect);
+  // What OnPaint adds, the painter given back as it was.
+  void PaintOverlays(QPainter& painter);
+  // After a pan by whole pixels, the kept picture moved and what that uncovered painted; false
+  // (nothing done) where the kept picture cannot serve: the scale changed, the move is not whole
+  // pixels or reaches past the view, or nothing of the kept picture would stay.
+  bool MoveKeptPicture();
 
   // What the view painted last and what it showed then.
   struct KeptPicture {
     QImage Image;
+    QImage Scratch;  // where the pieces a pan uncovers are painted, each taken from it
     bool Valid = false;
     std::uint64_t Generation = 0;
     TsgViewTransform Transform;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <QBrush>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -596,6 +598,109 @@ QPolygonF ClipPolygon(const QPolygonF& poly, const QRectF& r) {
   return in;
 }
 
+QRectF DeviceBox(const TsgViewTransform& t, const TFRect& b) {
+  const double x1 = t.ToDeviceX(b.Left()), x2 = t.ToDeviceX(b.Right());
+  const double y1 = t.ToDeviceY(b.Top()), y2 = t.ToDeviceY(b.Bottom());
+  return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+}
+
+bool FiniteBox(const QRectF& box) {
+  return std::isfinite(box.left()) && std::isfinite(box.top()) && std::isfinite(box.right()) &&
+         std::isfinite(box.bottom());
+}
+
+// Whether the boxes meet, edges included.
+bool Touches(const QRectF& box, const QRectF& r) {
+  return !(box.right() < r.left() || box.left() > r.right() || box.bottom() < r.top() || box.top() > r.bottom());
+}
+
+// The width of an item's pen in device pixels: lines have their weight's, everything else one pixel.
+double ItemPen(const TsgDrawItem& item, const TsgPaintSettings& s) {
+  const bool line = item.Kind == TsgDrawKind::Polyline || item.Kind == TsgDrawKind::Segments ||
+                    item.Kind == TsgDrawKind::Construction;
+  return line ? PenWidthPixels(item.WeightMm, s) : 1.0;
+}
+
+// Where an item may paint: its device box grown by its pen and the two pixels the cull allows, and
+// a text's by its smaller side too, for glyphs that stand out of the text's box.
+QRectF Reach(const TsgDrawItem& item, double pen, const QRectF& box) {
+  double m = pen + 2.0;
+  if (item.Kind == TsgDrawKind::Text) m += std::min(box.width(), box.height());
+  return box.adjusted(-m, -m, m, m);
+}
+
+// A text's glyph units to device pixels: its own matrix, then the device's.
+TFMatrix TextDeviceMatrix(const TsgTextItem& text, const TsgViewTransform& t) {
+  TFMatrix device;
+  device.SetRow(0, {t.ScaleX, 0, 0});
+  device.SetRow(1, {0, -t.ScaleY, 0});
+  device.SetRow(2, {0, 0, 1});
+  device.SetRow(3, {t.OriginX, t.OriginY, 0});
+  return MatXMat(text.Matrix, device);
+}
+
+// The device box of a text's glyph outlines joined to its box; the box alone where the text's
+// glyphs are not in the list.
+QRectF TextInkBox(const TsgDisplayList& list, const TsgDrawItem& item, const TsgViewTransform& t, const QRectF& box) {
+  if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list.Texts.size()) return box;
+  const TsgTextItem& text = list.Texts[static_cast<std::size_t>(item.Index)];
+  if (static_cast<std::size_t>(text.PlacedFirst) + text.PlacedCount > list.Placed.size()) return box;
+  const TFMatrix m = TextDeviceMatrix(text, t);
+  double left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
+  for (std::uint32_t k = 0; k < text.PlacedCount; ++k) {
+    const TPlacedGlyph& g = list.Placed[text.PlacedFirst + k];
+    if (g.Outline == nullptr || g.Outline->Contours.empty()) continue;
+    for (const double x : {g.Pen + g.Outline->MinX, g.Pen + g.Outline->MaxX})
+      for (const double y : {g.Outline->MinY, g.Outline->MaxY}) {
+        const double dx = x * m.M[0][0] + y * m.M[1][0] + m.M[3][0];
+        const double dy = x * m.M[0][1] + y * m.M[1][1] + m.M[3][1];
+        left = std::min(left, dx);
+        right = std::max(right, dx);
+        top = std::min(top, dy);
+        bottom = std::max(bottom, dy);
+      }
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+enum class ConstructionPart { None, Dot, Segment };
+
+// The part of a ray or infinite line inside the rectangle, found on the device line through its
+// two points (one slab per axis); seen end on, the line along the view direction is its base point
+// (a dot at `part`'s first point).
+ConstructionPart ConstructionInside(const TsgDisplayList& list, const TsgDrawItem& item, const TsgViewTransform& t,
+                                    const QRectF& r, QLineF& part) {
+  if (item.RunCount != 1 || item.RunFirst >= list.Runs.size()) return ConstructionPart::None;
+  const TsgDrawRun& run = list.Runs[item.RunFirst];
+  if (run.Count != 2 || static_cast<std::size_t>(run.First) + 2 > list.Points.size()) return ConstructionPart::None;
+  const TF2DPoint& p = list.Points[run.First];
+  const TF2DPoint& q = list.Points[run.First + 1];
+  const QPointF a(t.ToDeviceX(p.X), t.ToDeviceY(p.Y));
+  const QPointF b(t.ToDeviceX(q.X), t.ToDeviceY(q.Y));
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(dx) && std::isfinite(dy)))
+    return ConstructionPart::None;
+  if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12) {
+    part = QLineF(a, a);
+    return ConstructionPart::Dot;
+  }
+  double low = item.BothWays ? -std::numeric_limits<double>::infinity() : 0.0;
+  double high = std::numeric_limits<double>::infinity();
+  const auto slab = [&](double at, double d, double lo, double hi) {
+    if (std::fabs(d) < 1e-12) return at >= lo && at <= hi;
+    double t1 = (lo - at) / d, t2 = (hi - at) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    low = std::max(low, t1);
+    high = std::min(high, t2);
+    return low <= high;
+  };
+  if (!slab(a.x(), dx, r.left(), r.right())) return ConstructionPart::None;
+  if (!slab(a.y(), dy, r.top(), r.bottom())) return ConstructionPart::None;
+  if (!std::isfinite(low) || !std::isfinite(high)) return ConstructionPart::None;
+  part = QLineF(a.x() + dx * low, a.y() + dy * low, a.x() + dx * high, a.y() + dy * high);
+  return ConstructionPart::Segment;
+}
+
 // On screen, texts whose capitals stand lower than this many device pixels are drawn as a mark
 // (Painter::TextMark): below it neither digits nor Hangul can be told apart, while from about
 // three and a half pixels up a point name can still just be read.
@@ -646,24 +751,19 @@ class Painter {
   }
 
   void Run() {
+    const bool within = !s_.Within.isEmpty();
     for (const TsgDrawItem& item : list_.Items) {
-      const double pen = item.Kind == TsgDrawKind::Polyline || item.Kind == TsgDrawKind::Segments ||
-                                 item.Kind == TsgDrawKind::Construction
-                             ? PenWidthPixels(item.WeightMm, s_)
-                             : 1.0;
+      const double pen = ItemPen(item, s_);
       grown_ = clip_.adjusted(-pen - 2.0, -pen - 2.0, pen + 2.0, pen + 2.0);
       if (item.Kind == TsgDrawKind::Construction) {
         // No box to cull by: the line may cross the painted part from a base point far away.
         Construction(item, pen);
         continue;
       }
-      const QRectF box = DeviceBox(item.Box);
-      if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right()) ||
-          !std::isfinite(box.bottom()))
-        continue;
-      if (box.right() < grown_.left() || box.left() > grown_.right() || box.bottom() < grown_.top() ||
-          box.top() > grown_.bottom())
-        continue;
+      const QRectF box = DeviceBox(t_, item.Box);
+      if (!FiniteBox(box) || !Touches(box, grown_)) continue;
+      // Cut by the whole clip as the whole paint cuts it; left out only where it cannot reach.
+      if (within && !Touches(Reach(item, pen, box), s_.Within)) continue;
       inside_ = grown_.contains(box);
       switch (item.Kind) {
         case TsgDrawKind::Polyline: Polyline(item, pen); break;
@@ -679,12 +779,6 @@ class Painter {
 
  private:
   QPointF Map(const TF2DPoint& q) const { return QPointF(t_.ToDeviceX(q.X), t_.ToDeviceY(q.Y)); }
-
-  QRectF DeviceBox(const TFRect& b) const {
-    const double x1 = t_.ToDeviceX(b.Left()), x2 = t_.ToDeviceX(b.Right());
-    const double y1 = t_.ToDeviceY(b.Top()), y2 = t_.ToDeviceY(b.Bottom());
-    return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
-  }
 
   void SetAntialiasing(bool on) {
     if (antialiasing_ == static_cast<int>(on)) return;
@@ -754,36 +848,17 @@ class Painter {
     if (!lines_.isEmpty()) p_.drawLines(lines_);
   }
 
-  // The part of a ray or infinite line inside the grown rectangle, found on the device line
-  // through its two points (one slab per axis).
   void Construction(const TsgDrawItem& item, double pen) {
-    if (item.RunCount != 1) return;
-    const TsgDrawRun& run = list_.Runs[item.RunFirst];
-    if (run.Count != 2) return;
-    const QPointF a = Map(list_.Points[run.First]);
-    const QPointF b = Map(list_.Points[run.First + 1]);
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(dx) && std::isfinite(dy))) return;
+    QLineF part;
+    const ConstructionPart seen = ConstructionInside(list_, item, t_, grown_, part);
+    if (seen == ConstructionPart::None) return;
     SetPen(item.Color, pen);
-    if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12) {
-      Dot(a);  // seen end on: the line along the view direction is its base point
+    if (seen == ConstructionPart::Dot) {
+      Dot(part.p1());
       return;
     }
-    double low = item.BothWays ? -std::numeric_limits<double>::infinity() : 0.0;
-    double high = std::numeric_limits<double>::infinity();
-    const auto slab = [&](double p, double d, double lo, double hi) {
-      if (std::fabs(d) < 1e-12) return p >= lo && p <= hi;
-      double t1 = (lo - p) / d, t2 = (hi - p) / d;
-      if (t1 > t2) std::swap(t1, t2);
-      low = std::max(low, t1);
-      high = std::min(high, t2);
-      return low <= high;
-    };
-    if (!slab(a.x(), dx, grown_.left(), grown_.right())) return;
-    if (!slab(a.y(), dy, grown_.top(), grown_.bottom())) return;
-    if (!std::isfinite(low) || !std::isfinite(high)) return;
     lines_.clear();
-    lines_.append(QLineF(a.x() + dx * low, a.y() + dy * low, a.x() + dx * high, a.y() + dy * high));
+    lines_.append(part);
     p_.drawLines(lines_);
   }
 
@@ -854,15 +929,10 @@ class Painter {
     if (item.Index < 0 || static_cast<std::size_t>(item.Index) >= list_.Texts.size()) return;
     const TsgTextItem& text = list_.Texts[static_cast<std::size_t>(item.Index)];
     if (static_cast<std::size_t>(text.PlacedFirst) + text.PlacedCount > list_.Placed.size()) return;
-    const QRectF box = DeviceBox(item.Box);
+    const QRectF box = DeviceBox(t_, item.Box);
     // A text less than a pixel high (or wide) shows nothing readable.
     if (box.width() < 1.0 || box.height() < 1.0) return;
-    TFMatrix device;
-    device.SetRow(0, {t_.ScaleX, 0, 0});
-    device.SetRow(1, {0, -t_.ScaleY, 0});
-    device.SetRow(2, {0, 0, 1});
-    device.SetRow(3, {t_.OriginX, t_.OriginY, 0});
-    const TFMatrix m = MatXMat(text.Matrix, device);
+    const TFMatrix m = TextDeviceMatrix(text, t_);
     const TPlacedGlyph* glyphs = list_.Placed.data() + text.PlacedFirst;
     if (!s_.Printer && CapHeightPixels(m) < kSmallestReadableText) {
       TextMark(glyphs, text.PlacedCount, m, item.Color);
@@ -992,12 +1062,69 @@ class Painter {
 void PaintDisplayList(const TsgDisplayList& list, QPainter& painter, const TsgViewTransform& transform,
                       const QRectF& clip, const TsgPaintSettings& settings) {
   if (list.Items.empty() || clip.isEmpty()) return;
+  if (!settings.Within.isEmpty() && !settings.Within.intersects(clip)) return;
   painter.save();
   Painter paint(list, painter, transform, clip, settings);
   TsgGlyphMaskCache ownCache;
   if (settings.CachedGlyphs) paint.BlendTextsInto(settings.GlyphCache != nullptr ? *settings.GlyphCache : ownCache);
   paint.Run();
   painter.restore();
+}
+
+}  // namespace quorvi
+
+namespace quorvi {
+
+QRegion ItemsReachingOut(const TsgDisplayList& list, const TsgViewTransform& transform, const QRectF& clip,
+                         const QRectF& kept, const TsgPaintSettings& settings) {
+  // Beyond this many places their box stands for them: a region of many rectangles costs more to
+  // build and to paint piece by piece than the pixels it spares.
+  constexpr std::size_t kMostRects = 32;
+  const QRect whole = clip.toAlignedRect();
+  // An edge that stays where it was cuts an item the same in both paints: along an axis on which
+  // `kept` spans the clip, an item may reach past it.
+  const bool acrossX = kept.left() != clip.left() || kept.right() != clip.right();
+  const bool acrossY = kept.top() != clip.top() || kept.bottom() != clip.bottom();
+  std::vector<QRect> rects;
+  QRect bounds;
+  for (const TsgDrawItem& item : list.Items) {
+    const double pen = ItemPen(item, settings);
+    QRectF box;
+    if (item.Kind == TsgDrawKind::Construction) {
+      // A ray or an infinite line: the part it paints, which the clip's edges cut.
+      const QRectF grown = clip.adjusted(-pen - 2.0, -pen - 2.0, pen + 2.0, pen + 2.0);
+      QLineF part;
+      if (ConstructionInside(list, item, transform, grown, part) == ConstructionPart::None) continue;
+      box = QRectF(part.p1(), part.p2()).normalized();
+    } else {
+      box = DeviceBox(transform, item.Box);
+    }
+    if (!FiniteBox(box)) continue;
+    QRectF reach = Reach(item, pen, box);
+    if (!Touches(reach, clip)) continue;
+    const auto inKept = [&] {
+      const bool keptX = !acrossX || (reach.left() >= kept.left() && reach.right() <= kept.right());
+      const bool keptY = !acrossY || (reach.top() >= kept.top() && reach.bottom() <= kept.bottom());
+      return keptX && keptY;
+    };
+    if (inKept()) continue;
+    if (item.Kind == TsgDrawKind::Text) {
+      // Near an edge a text's glyphs are measured: its reach is where they stand.
+      const QRectF ink = TextInkBox(list, item, transform, box);
+      if (FiniteBox(ink)) {
+        reach = ink.adjusted(-pen - 2.0, -pen - 2.0, pen + 2.0, pen + 2.0);
+        if (!Touches(reach, clip) || inKept()) continue;
+      }
+    }
+    const QRect r = (reach & clip).toAlignedRect() & whole;
+    if (r.isEmpty()) continue;
+    bounds |= r;
+    if (rects.size() <= kMostRects) rects.push_back(r);
+  }
+  if (rects.size() > kMostRects) return QRegion(bounds);
+  QRegion region;
+  for (const QRect& r : rects) region |= r;
+  return region;
 }
 
 }  // namespace quorvi

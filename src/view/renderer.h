@@ -15,6 +15,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QRegion>
 
 #include "cad/model/class_tree.h"
 #include "view/display_list.h"
@@ -39,6 +40,11 @@ struct TsgPaintSettings {
   // PDF), each text's outlines are filled as one antialiased path.
   bool CachedGlyphs = true;
   TsgGlyphMaskCache* GlyphCache = nullptr;  // not owned
+  // Only the items that reach this part of the clip are painted (device pixels; empty: the whole
+  // clip), each whole, as a paint of the whole clip paints it: on a device of the same size and
+  // under the same painter, the part's pixels are those of the whole paint. (A painter clipped to
+  // the part would not do: Qt strokes a wide pen cut to its clip, and antialiases the cut edge.)
+  QRectF Within;
 };
 
 // The pen width in device pixels of a line weight (mm) under the settings.
@@ -47,6 +53,14 @@ double PenWidthPixels(double weightMm, const TsgPaintSettings& settings);
 // Paints the list into the painter under the transform; only `clip` (device pixels) is painted.
 void PaintDisplayList(const TsgDisplayList& list, QPainter& painter, const TsgViewTransform& transform,
                       const QRectF& clip, const TsgPaintSettings& settings);
+
+// The pixels of `clip` that may differ between a paint of the whole clip and the paint made before
+// a move by whole pixels, moved with it; `kept` is the part of the clip that the move keeps
+// (device pixels). An item is painted the same wherever it lies unless an edge of the clip cuts
+// it, in the paint or on the device: where it reaches past an edge that moved (an edge of `kept`
+// inside the clip), it paints pixels that may differ. Empty when no item does.
+QRegion ItemsReachingOut(const TsgDisplayList& list, const TsgViewTransform& transform, const QRectF& clip,
+                         const QRectF& kept, const TsgPaintSettings& settings);
 
 // The colour an entity colour value (TColor) is drawn with on the white sheet: the default
 // colour and white draw black; special and negative values draw black.

@@ -3,8 +3,12 @@
 
 #include <QImage>
 
+#include <string>
+#include <vector>
+
 #include "frame/frame_test_support.h"
 #include "frame/point_symbol.h"
+#include "platform/codepage.h"
 
 namespace quorvi {
 namespace {
@@ -111,6 +115,34 @@ TEST(Overlays, MarkersKeepTheirPixelSizeAcrossAZoom) {
   f.AddPointOverlay(6, 0x0000FF, 100, -50, 15, "C", "");
   const QRect c = ColourBox(f.View()->grab().toImage(), qRgb(255, 0, 0));
   EXPECT_EQ(c, QRect(QPoint(93, 43), QPoint(106, 56)));
+}
+
+// A survey drawing as the point pages make it, points with their names and markers of each shape
+// and several sizes (the chosen point's circle and plus among them), moved as a user moves it:
+// after each pan, what the view shows, the kept picture moved and the part uncovered painted with
+// the markers that reach it, is the whole view painted anew at that place.
+TEST(Overlays, PansShowWhatAWholeRepaintShows) {
+  FrameFixture fx;
+  TframePaintBox& f = *fx.frame;
+  fx.Load("Init.dll");
+  f.AddPageBorder(0);
+  const std::string font = cp949("맑은 고딕");
+  for (int i = 0; i < 60; ++i) {
+    const double x = 12.0 + (i % 10) * 29.0 + (i / 10) * 0.37, y = 9.0 + (i / 10) * 33.0 + (i % 7) * 0.61;
+    f.AddPoint(0, 0, x, y, 0, "_MeasPts");
+    f.AddText("P" + std::to_string(i + 1), 0, x + 1.0, y + 1.0, 0, 2.5, (i % 4) * 30.0, 0, font, 0, 0, "_PtNo");
+    const int shapes[] = {18, 9, 6};
+    f.AddPointOverlay(shapes[i % 3], (i % 5) == 0 ? 0x0000FF : 0, x, y, 6 + (i % 6) * 5, "P", "_MeasPts");
+  }
+  f.FitDrawing();
+  const QSize view = f.View()->size();
+  const double w = view.width(), h = view.height();
+  const std::vector<viewtest::ViewMove> moves = {
+      {1, 0},    {0, -1},  {-3, 2},  {12, 7},     {0.5, 0},    {w + 1, 0}, {-(w + 1), 0}, {0, 0, 2.5},
+      {1, 0},    {0, 1},   {-9, -4}, {20, -15},   {-1, 0},     {0, 0, 3.0}, {2, 2},       {-40, 31},
+      {0, -h},   {0, h},   {5, 0},   {0, 0, 0.2}, {-2, 1},     {1, -1}};
+  const int parts = viewtest::ExpectMovesShowWholeRepaints(*f.View(), moves);
+  EXPECT_GT(parts, 0) << "no pan painted a part of the view alone";
 }
 
 TEST(Overlays, NoMarkersWithoutADrawing) {

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "cad/model/lines_points.h"
 
@@ -243,10 +245,11 @@ TEST_F(NavigatorFixture, KeptPictureIsPaintedAnewOnlyAfterAChange) {
   struct Change {
     const char* what;
     std::function<void()> make;
-    bool red;  // the red line added to the model shows
+    bool red;        // the red line added to the model shows
+    int paints = 1;  // a pan paints the strips it uncovers, each on its own
   };
   const Change changes[] = {
-      {"panned", [&] { view.MovePictureRect(5, -3); }, false},
+      {"panned", [&] { view.MovePictureRect(5, -3); }, false, 2},
       {"zoomed", [&] { view.SetScale(view.GetScale() * 1.25); }, false},
       {"resized", [&] { view.resize(600, 460); }, false},
       {"model changed",
@@ -275,11 +278,56 @@ TEST_F(NavigatorFixture, KeptPictureIsPaintedAnewOnlyAfterAChange) {
     const int before = painted;
     c.make();
     const QImage now = shown();
-    EXPECT_EQ(painted, before + 1) << c.what;
+    EXPECT_EQ(painted, before + c.paints) << c.what;
     EXPECT_EQ(shown(), now) << c.what;
-    EXPECT_EQ(painted, before + 1) << c.what << ": shown again as kept";
+    EXPECT_EQ(painted, before + c.paints) << c.what << ": shown again as kept";
     EXPECT_EQ(hasRed(now), c.red) << c.what;
     EXPECT_EQ(now, fresh()) << c.what;
+  }
+}
+
+// The moves a user makes with the mouse and the wheel, in the order that leaves a kept picture to
+// move at each: one pixel on each axis and back, a few pixels on both at once, a fraction of a
+// pixel (the view cannot move its picture by that: painted whole), a pan past the view, zooms in
+// and out and pans at each scale, where lines, texts and hatches cross the view's edges.
+std::vector<viewtest::ViewMove> UserMoves(const QSize& view) {
+  const double w = view.width(), h = view.height();
+  return {{1, 0},      {0, 1},       {-1, 0},  {0, -1},  {3, -2},  {-7, 5},  {24, 0},     {0, -40},
+          {0.5, 0},    {-0.5, 0.25}, {1, 0},   {w + 9, 0}, {-(w + 9), 0}, {0, h},  {0, -h},
+          {0, 0, 3.0}, {1, 0},       {-2, 3},  {10, -10}, {-31, 26}, {0, 0, 4.0}, {2, 1},     {-1, -1},
+          {40, 13},    {0, 0, 0.25}, {-5, -5}, {0, 0, 1.0 / 6}, {6, -4},  {1, 1}};
+}
+
+// A pan moves the picture the view kept and paints what it uncovers; what the view then shows is
+// pixel for pixel what painting the whole view at that place shows, however the view got there.
+// Each drawing gets heavy slanted lines across it too, whose wide pens the edges cut.
+TEST_F(NavigatorFixture, PansShowWhatAWholeRepaintShows) {
+  std::vector<std::string> drawings = {Template("f4d001.dll"), Template("f6d001.dll")};
+  for (const char* name : {"example_2000.dwg", "example_2010.dwg"}) {
+    const std::filesystem::path real = std::filesystem::path(QUORVI_SHARED_DIR) / "fixtures" / "dwg" / name;
+    if (std::filesystem::exists(real)) drawings.push_back(real.string());
+  }
+  for (const std::string& drawing : drawings) {
+    SCOPED_TRACE(drawing);
+    view.LoadFromFile(drawing);
+    TsgDXFConverter* conv = view.Picture()->Converter();
+    const TFRect e = view.Picture()->Extents();
+    const double w = e.Right() - e.Left(), h = e.Top() - e.Bottom();
+    for (int i = 0; i < 4; ++i) {
+      auto* line = new TsgDXFLine();
+      line->SetPoint({e.Left() - w * 0.3, e.Bottom() + h * (0.1 + 0.27 * i), 0});
+      line->SetPoint1({e.Right() + w * 0.2, e.Bottom() + h * (0.83 - 0.21 * i), 0});
+      line->SetLayer(conv->LayerByName("0"));
+      line->SetColor(IntToColor(1 + i));
+      line->SetLineWeight(0.5 + 0.5 * i);
+      conv->FEntities()->AddEntity(line);
+      conv->Loads(line);
+    }
+    view.Picture()->Changed();
+    view.FitToSize();
+    viewtest::Shown(view);
+    const int parts = viewtest::ExpectMovesShowWholeRepaints(view, UserMoves(view.size()));
+    EXPECT_GT(parts, 0) << "no pan painted a part of the view alone";
   }
 }
 

@@ -16,6 +16,7 @@
 #include "cad/model/lines_points.h"
 #include "cad/model/polylines.h"
 #include "cad/model/text.h"
+#include "platform/codepage.h"
 #include "tools/scratch_dir.h"
 #include "tools/special_files.h"
 #include "view/view_test_support.h"
@@ -40,6 +41,17 @@ TsgDXFLine* NewLine(TFPoint a, TFPoint b, TsgDXFLayer* layer, TColor color = clB
 }
 
 bool IsColour(QRgb c, int r, int g, int b) { return qRed(c) == r && qGreen(c) == g && qBlue(c) == b; }
+
+// A line type of one dash and one gap (drawing units), added to the drawing's table.
+TsgDXFLineType* AddDashes(MemDrawing& d, const char* name, double dash, double gap) {
+  auto* type = new TsgDXFLineType();
+  type->SetName(name);
+  type->GetLines()->AddTick(dash);
+  type->GetLines()->AddTick(-gap);
+  d.conv.GetSection(csLTypes)->AddEntity(type);
+  d.conv.Loads(type);
+  return type;
+}
 
 TEST(Renderer, ColoursFollowLayersAndInserts) {
   viewtest::App();
@@ -91,12 +103,7 @@ TEST(Renderer, ColoursFollowLayersAndInserts) {
 TEST(Renderer, DashedLineShowsItsGaps) {
   viewtest::App();
   MemDrawing d;
-  auto* dashed = new TsgDXFLineType();
-  dashed->SetName("DASHED");
-  dashed->GetLines()->AddTick(2.0);
-  dashed->GetLines()->AddTick(-1.0);
-  d.conv.GetSection(csLTypes)->AddEntity(dashed);
-  d.conv.Loads(dashed);
+  TsgDXFLineType* dashed = AddDashes(d, "DASHED", 2.0, 1.0);
   TsgDXFLine* line = NewLine({0, 5, 0}, {18, 5, 0}, d.Layer("0", 7), IntToColor(7));
   line->SetLineType(dashed);
   d.Add(line);
@@ -259,12 +266,7 @@ TEST(Renderer, SurvivesExtremeContent) {
   t->SetLayer(zero);
   d.Add(t);
   // A dash pattern so dense that it is drawn solid.
-  auto* dense = new TsgDXFLineType();
-  dense->SetName("DENSE");
-  dense->GetLines()->AddTick(1e-9);
-  dense->GetLines()->AddTick(-1e-9);
-  d.conv.GetSection(csLTypes)->AddEntity(dense);
-  d.conv.Loads(dense);
+  TsgDXFLineType* dense = AddDashes(d, "DENSE", 1e-9, 1e-9);
   TsgDXFLine* l = NewLine({0, 3, 0}, {20, 3, 0}, zero, IntToColor(3));
   l->SetLineType(dense);
   d.Add(l);
@@ -289,6 +291,163 @@ TEST(Renderer, SurvivesExtremeContent) {
   const QImage img = Render(d.conv, 200, 200, TenPerUnit(200));
   EXPECT_TRUE(IsColour(At(img, 10, 1), 255, 0, 0)) << "a line from far away crosses the view";
   EXPECT_TRUE(IsColour(At(img, 10, 3), 0, 255, 0)) << "a too dense pattern is drawn solid";
+}
+
+// Painting only what reaches a part of the view gives the part the pixels a paint of the whole
+// view gives it, for everything that straddles the part's edges: dashed, wide and heavy lines,
+// fills with islands, a turned picture, rays and infinite lines, texts turned, slanted and in
+// Hangul (blended from glyph coverage and filled as paths), on screen and on paper (antialiased
+// pens). The parts: single columns and rows, the view's edges, a block, a part reaching out of the
+// view.
+TEST(Renderer, APartPaintedWithinIsTheWholePaintThere) {
+  viewtest::App();
+  MemDrawing d;
+  TsgDXFLayer* zero = d.Layer("0", 7);
+  TsgDXFLineType* dashed = AddDashes(d, "DASHED", 1.3, 0.7);
+  for (int i = 0; i < 6; ++i) {
+    TsgDXFLine* line = d.Add(NewLine({-3.0 + i * 0.37, 0.3 + i * 3.1, 0}, {24.0 - i, 19.7 - i * 2.9, 0}, zero,
+                                     IntToColor(1 + i)));
+    if (i % 2 == 0) line->SetLineType(dashed);
+    line->SetLineWeight(i * 0.2);
+  }
+  auto* wide = new TsgDXFPolyline();
+  for (const TFPoint& at : {TFPoint{1.3, 2.2, 0}, TFPoint{9.7, 14.1, 0}, TFPoint{17.2, 3.3, 0}}) {
+    auto* v = new TsgDXFVertex();
+    v->SetPoint(at);
+    v->SetStartWidth(0.9);
+    v->SetEndWidth(0.4);
+    wide->AddEntity(v);
+  }
+  wide->SetLayer(zero);
+  wide->SetColor(IntToColor(3));
+  d.Add(wide);
+  auto* hatch = new TsgCADHatch();
+  hatch->SetHatchName("SOLID");
+  AddSquarePath(*hatch, 4.33, 15.71);
+  AddSquarePath(*hatch, 8.1, 11.9);
+  hatch->SetLayer(zero);
+  hatch->SetColor(IntToColor(5));
+  d.Add(hatch);
+  TsgBitmap bmp;
+  bmp.Width = 3;
+  bmp.Height = 2;
+  for (int k = 0; k < 6; ++k) bmp.Pixels.push_back(k % 2 == 0 ? 0xFFFF8000u : 0xFF0080FFu);
+  auto* image = new TsgDXFImageEnt();
+  image->SetImage(bmp);
+  image->SetPoint({11.1, 9.2, 0});
+  image->SetUVector({1.7, 0.6, 0});
+  image->SetVVector({-0.5, 1.9, 0});
+  image->SetSize({3, 2, 1});
+  image->SetLayer(zero);
+  d.Add(image);
+  auto* xline = new TsgDXFXline();
+  xline->SetPoint({7.77, 3.21, 0});
+  xline->SetDirection({0.83, 0.31, 0});
+  xline->SetLayer(zero);
+  d.Add(xline);
+  auto* ray = new TsgDXFRay();
+  ray->SetPoint({2.5, 17.3, 0});
+  ray->SetDirection({0.2, -1.0, 0});
+  ray->SetLayer(zero);
+  d.Add(ray);
+  const struct {
+    const char* utf8;
+    TFPoint at;
+    double height, rotation, oblique;
+  } texts[] = {{"측량성과 P-12", {5.05, 6.13, 0}, 1.9, 0, 0},
+               {"Turned 회전", {9.93, 1.21, 0}, 1.3, 33, 0},
+               {"Slanted gjy", {-0.6, 12.37, 0}, 2.2, 0, 15},
+               {"경계", {16.2, 16.9, 0}, 3.1, -20, 0}};
+  for (const auto& c : texts) {
+    auto* t = new TsgDXFText();
+    t->SetPoint(c.at);
+    t->SetTextValue(cp949(c.utf8));
+    t->SetHeight(c.height);
+    t->SetRotation(c.rotation);
+    t->SetOblique(c.oblique);
+    t->SetLayer(zero);
+    d.Add(t);
+  }
+  TsgDisplayList list;
+  BuildDisplayList(d.conv, list);
+  const TsgViewTransform t{10.0, 10.0, 0.37, 200.0};
+  const QRect view(0, 0, 200, 200);
+  const QRect parts[] = {{0, 0, 1, 200},  {1, 0, 1, 200},   {77, 0, 1, 200},   {199, 0, 1, 200}, {0, 0, 200, 1},
+                         {0, 61, 200, 1}, {0, 199, 200, 1}, {40, 50, 33, 27}, {150, -20, 80, 60}};
+  for (const bool printer : {false, true})
+    for (const bool blended : {true, false}) {
+      TsgPaintSettings s;
+      s.Printer = printer;
+      s.DevicePxPerMm = 10.0;
+      s.CachedGlyphs = blended;
+      QImage whole(view.size(), QImage::Format_RGB32);
+      whole.fill(Qt::white);
+      {
+        QPainter p(&whole);
+        PaintDisplayList(list, p, t, QRectF(view), s);
+      }
+      for (const QRect& part : parts) {
+        QImage painted(view.size(), QImage::Format_RGB32);
+        painted.fill(Qt::gray);
+        {
+          QPainter p(&painted);
+          p.fillRect(part, Qt::white);
+          TsgPaintSettings within = s;
+          within.Within = QRectF(part);
+          PaintDisplayList(list, p, t, QRectF(view), within);
+        }
+        int differ = 0;
+        const QRect shown = part & view;
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+          for (int x = shown.left(); x <= shown.right(); ++x) differ += whole.pixel(x, y) != painted.pixel(x, y);
+        EXPECT_EQ(differ, 0) << (printer ? "paper" : "screen") << (blended ? ", blended texts" : ", texts as paths")
+                             << ", part " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+      }
+    }
+}
+
+// What reaches past an edge that a move shifts is where a moved paint may differ; an item cut by
+// an edge that stays is not, nor one that keeps inside; a ray is cut where it leaves the view.
+TEST(Renderer, ItemsReachingOutOfTheKeptPart) {
+  viewtest::App();
+  MemDrawing d;
+  TsgDXFLayer* zero = d.Layer("0", 7);
+  d.Add(NewLine({2, 5, 0}, {8, 5, 0}, zero));     // inside
+  d.Add(NewLine({-5, 10, 0}, {3, 10, 0}, zero));  // past the left edge
+  d.Add(NewLine({10, -5, 0}, {10, 3, 0}, zero));  // past the bottom edge
+  TsgDisplayList list;
+  BuildDisplayList(d.conv, list);
+  const TsgViewTransform t = TenPerUnit(200);
+  const QRectF view(0, 0, 200, 200);
+  const TsgPaintSettings s;
+  // Moved right by 4 pixels: the left edge moved. The line past it is cut; the one past the bottom
+  // is cut by an edge that stays.
+  const QRegion right = ItemsReachingOut(list, t, view, QRectF(4, 0, 196, 200), s);
+  EXPECT_TRUE(right.contains(QPoint(10, 100)));
+  EXPECT_FALSE(right.contains(QPoint(100, 190)));
+  EXPECT_FALSE(right.contains(QPoint(50, 150)));
+  // Moved up by 4 pixels: the bottom edge moved.
+  const QRegion up = ItemsReachingOut(list, t, view, QRectF(0, 0, 200, 196), s);
+  EXPECT_FALSE(up.contains(QPoint(10, 100)));
+  EXPECT_TRUE(up.contains(QPoint(100, 190)));
+  EXPECT_FALSE(up.contains(QPoint(50, 150)));
+  // Both: both lines.
+  const QRegion both = ItemsReachingOut(list, t, view, QRectF(4, 0, 196, 196), s);
+  EXPECT_TRUE(both.contains(QPoint(10, 100)));
+  EXPECT_TRUE(both.contains(QPoint(100, 190)));
+  EXPECT_FALSE(both.contains(QPoint(50, 150)));
+
+  auto* ray = new TsgDXFRay();
+  ray->SetPoint({5, 15, 0});
+  ray->SetDirection({1, 0, 0});
+  ray->SetLayer(zero);
+  d.Add(ray);
+  BuildDisplayList(d.conv, list);
+  // Cut by the right edge: moved with a move to the right, not with a move up.
+  const QRegion withRay = ItemsReachingOut(list, t, view, QRectF(4, 0, 196, 200), s);
+  EXPECT_TRUE(withRay.contains(QPoint(120, 50))) << "along the ray";
+  EXPECT_FALSE(withRay.contains(QPoint(120, 80)));
+  EXPECT_FALSE(ItemsReachingOut(list, t, view, QRectF(0, 0, 200, 196), s).contains(QPoint(120, 50)));
 }
 
 TEST(Renderer, SheetColours) {

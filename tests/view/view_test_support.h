@@ -7,10 +7,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cad/model/blocks.h"
 #include "cad/model/converter.h"
@@ -146,6 +152,64 @@ inline int InkPixels(const QImage& img) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 250 ? 1 : 0;
   return n;
+}
+
+// What the view shows, as it shows it on screen (its kept picture, painted first when it must be).
+inline QImage Shown(TSGDrawingNavigator& view) {
+  QImage img(view.size(), QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  QPainter p(&img);
+  view.render(&p);
+  return img;
+}
+
+// A move of the view: by whole view pixels (MovePictureRect), by part of a pixel (the transform's
+// origin moved), or a zoom about the view centre (Zoom other than 1).
+struct ViewMove {
+  double Dx = 0.0, Dy = 0.0;
+  double Zoom = 1.0;
+};
+
+// Moves the view step after step, each step shown as the view shows it (after a pan, its kept
+// picture moved and what that uncovers painted), then paints the whole view anew at each step's
+// place and expects the same pixels. Returns how many of the paints were of a part of the view
+// alone (the hook OnPaint ran under a clip).
+inline int ExpectMovesShowWholeRepaints(TSGDrawingNavigator& view, const std::vector<ViewMove>& moves) {
+  int parts = 0;
+  const std::function<void(QPainter&)> hook = view.OnPaint;
+  view.OnPaint = [&parts, hook](QPainter& p) {
+    if (p.hasClipping()) ++parts;
+    if (hook) hook(p);
+  };
+  std::vector<std::pair<TsgViewTransform, QImage>> shown;
+  for (const ViewMove& m : moves) {
+    if (m.Zoom != 1.0) {
+      view.SetScale(view.GetScale() * m.Zoom);
+    } else if (m.Dx == std::trunc(m.Dx) && m.Dy == std::trunc(m.Dy)) {
+      view.MovePictureRect(static_cast<int>(m.Dx), static_cast<int>(m.Dy));
+    } else {
+      TsgViewTransform t = view.Transform();
+      t.OriginX += m.Dx;
+      t.OriginY += m.Dy;
+      view.SetTransform(t);
+    }
+    shown.emplace_back(view.Transform(), Shown(view));
+  }
+  view.OnPaint = hook;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    view.SetTransform(shown[i].first);
+    view.OverlaysChanged();
+    const QImage whole = Shown(view);
+    int differ = 0;
+    QPoint first;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (whole.pixel(x, y) != shown[i].second.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differ, 0) << "after move " << i + 1 << " (" << moves[i].Dx << ", " << moves[i].Dy << ", zoom "
+                         << moves[i].Zoom << "): " << differ << " pixels differ, the first at " << first.x() << ", "
+                         << first.y();
+  }
+  return parts;
 }
 
 // A temporary folder removed with the object.
