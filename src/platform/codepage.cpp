@@ -81,9 +81,10 @@ class Converter {
         break;
       }
     }
-    if (*error == 0) {
+    {
       // Flush what the converter still holds: the Hebrew and Vietnamese pages keep a letter back
-      // until they see whether a mark follows it.
+      // until they see whether a mark follows it. A run stopped by a bad byte flushes too, or the
+      // letter before that byte would be lost.
       char* dst = buffer;
       std::size_t dst_left = sizeof buffer;
       iconv(cd_, nullptr, nullptr, &dst, &dst_left);

@@ -20,7 +20,9 @@
 namespace quorvi {
 namespace {
 
-// The earlier form, kept here only as the oracle: each conversion opens a fresh converter.
+// The earlier form, kept here only as the oracle: each conversion opens a fresh converter. Its one
+// mend: a run stopped by an undefined byte hands on the letter the Hebrew and Vietnamese converters
+// held back, which the earlier form lost.
 namespace earlier {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -73,7 +75,7 @@ class Converter {
         break;
       }
     }
-    if (*error == 0) {
+    {
       char* dst = buffer;
       std::size_t dst_left = sizeof buffer;
       iconv(cd_, nullptr, nullptr, &dst, &dst_left);
@@ -342,6 +344,10 @@ TEST(CodepageIdentity, AConversionThatFailsLeavesNothingForTheNext) {
     EXPECT_EQ(to_utf16(stopped, cp), earlier::decode(stopped, cp));
     EXPECT_EQ(to_utf16("\xE0", cp), earlier::decode("\xE0", cp));
   }
+  // The letter held back before an undefined byte is kept, not lost with the run that stopped.
+  EXPECT_EQ(to_utf16("\xE5\x81", CodePage::Cp1255), u"\u05D5\uFFFD");
+  EXPECT_EQ(to_utf16("\xC3\x81", CodePage::Cp1258), u"\u0102\uFFFD");
+  EXPECT_EQ(to_utf16("\xE5\x81\xE5", CodePage::Cp1255), u"\u05D5\uFFFD\u05D5");
   CharEncoder encoder(CodePage::Cp949);
   std::string out;
   EXPECT_FALSE(encoder.Append(u'\u0E01', out));
