@@ -1,15 +1,19 @@
 // The main window: start to the first shown window, opening a large measurement file in the
-// cadastral kind, the all-pages print of an RTK record, and the regulation check of many sessions.
+// cadastral kind, repainting its survey drawing zoomed in, the all-pages print of an RTK record,
+// and the regulation check of many sessions.
 // Peak memory is reported with each figure (the process's maximum resident set, in MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTabBar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "main/dialog_runner.h"
 #include "main/grid_view.h"
@@ -18,6 +22,7 @@
 #include "platform/numbers.h"
 #include "support/scripted_ui.h"
 #include "survey/data_sets.h"
+#include "view/drawing_navigator.h"
 #include "view/print_device.h"
 
 namespace quorvi {
@@ -141,6 +146,39 @@ void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// The survey drawing of the 64,000-observation file in the cadastral kind, zoomed in about the view
+// centre to Arg times the scale it opens at, painted anew with nothing moved (the view's kept
+// picture let go, as a change of the overlays does): what every repaint of a zoomed-in view costs
+// once its first paint at that scale is done. The first paint at the scale is outside the time.
+[[gnu::noinline]] void PaintSurveyView(TSGDrawingNavigator& view, QImage& into) {
+  QPainter p(&into);
+  view.render(&p);
+}
+
+void BM_SurveyDrawingZoomedInPaint(benchmark::State& state) {
+  const auto path = MeasurementFile(64000);
+  Window window;
+  window.OpenCadastral(path);
+  window.form->aPager1->setCurrentIndex(pgSurveyData);
+  QApplication::processEvents();
+  TSGDrawingNavigator& view = *window.form->SurveyFrame->View();
+  view.SetScale(view.GetScale() * static_cast<double>(state.range(0)));
+  QImage image(view.size(), QImage::Format_RGB32);
+  {
+    QPainter p(&image);
+    view.render(&p);
+  }
+  for (auto _ : state) {
+    view.OverlaysChanged();
+    PaintSurveyView(view, image);
+  }
+  state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " view");
+  state.counters["tiles_kept_MB"] =
+      static_cast<double>(window.form->SurveyFrame->GetCadImage()->GlyphCache().LargeBytes()) / (1 << 20);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_SurveyDrawingZoomedInPaint)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));

@@ -639,6 +639,7 @@ class Painter {
     }
     image_ = image;
     glyphCache_ = &cache;
+    cache.BeginPaint(t_.ScaleX * d.m11());
     imageScale_ = d.m11();
     imageDx_ = d.dx();
     imageDy_ = d.dy();
