@@ -148,9 +148,11 @@ void BM_OpenMeasurementFileCadastral(benchmark::State& state) {
 BENCHMARK(BM_OpenMeasurementFileCadastral)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 // The survey drawing of the 64,000-observation file in the cadastral kind, zoomed in about the view
-// centre to Arg times the scale it opens at, painted anew with nothing moved (the view's kept
-// picture let go, as a change of the overlays does): what every repaint of a zoomed-in view costs
-// once its first paint at that scale is done. The first paint at the scale is outside the time.
+// centre to the first Arg times the scale it opens at (1: as it opens), painted anew with nothing
+// moved (the view's kept picture let go, as a change of the overlays does). Second Arg 0: what
+// every repaint of a zoomed-in view costs once its first paint at that scale is done (that first
+// paint is outside the time); 1: the glyph coverage kept is let go before each paint too, as a
+// zoom to a new scale finds it.
 [[gnu::noinline]] void PaintSurveyView(TSGDrawingNavigator& view, QImage& into) {
   QPainter p(&into);
   view.render(&p);
@@ -169,16 +171,25 @@ void BM_SurveyDrawingZoomedInPaint(benchmark::State& state) {
     QPainter p(&image);
     view.render(&p);
   }
+  const bool glyphsAnew = state.range(1) != 0;
+  TsgGlyphMaskCache& glyphs = window.form->SurveyFrame->GetCadImage()->GlyphCache();
   for (auto _ : state) {
     view.OverlaysChanged();
+    if (glyphsAnew) glyphs.Clear();
     PaintSurveyView(view, image);
   }
-  state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " view");
-  state.counters["tiles_kept_MB"] =
-      static_cast<double>(window.form->SurveyFrame->GetCadImage()->GlyphCache().LargeBytes()) / (1 << 20);
+  state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " view" +
+                 (glyphsAnew ? ", glyphs anew" : ""));
+  state.counters["tiles_kept_MB"] = static_cast<double>(glyphs.LargeBytes()) / (1 << 20);
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_SurveyDrawingZoomedInPaint)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurveyDrawingZoomedInPaint)
+    ->Args({1, 0})
+    ->Args({16, 0})
+    ->Args({64, 0})
+    ->Args({16, 1})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {
   const auto path = MeasurementFile(static_cast<int>(state.range(0)));

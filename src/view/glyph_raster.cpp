@@ -97,9 +97,10 @@ bool GlyphsApart(const QRect* boxes, std::size_t count) {
 
 // Adds a mask placed at (x, y) into the coverage of `area` (row by row, `stride` bytes a row, at
 // least PaddedWidth(area.width()) + kGlyphRowLane, so that a mask row added whole stays inside its
-// own row), only where both overlap; coverage holds at full.
-void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums, std::size_t stride,
-             [[maybe_unused]] LoopForm form) {
+// own row), only where both overlap; coverage holds at full. Kept out of line: inlined into the
+// loop over a text's glyphs, it costs the small texts of a fitted view more than the call does.
+[[gnu::noinline]] void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums,
+                               std::size_t stride, [[maybe_unused]] LoopForm form) {
   const int areaLeft = area.left(), areaTop = area.top();
   const int left = std::max(x, areaLeft), right = std::min(x + m.Width, areaLeft + area.width());
   const int top = std::max(y, areaTop), bottom = std::min(y + m.Height, areaTop + area.height());
@@ -413,7 +414,9 @@ const TsgGlyphMask& TsgGlyphMaskCache::Mask(const TPlacedGlyph& glyph, const Tsg
   return masks_.emplace(key, std::move(mask)).first->second;
 }
 
-void TsgGlyphMaskCache::BeginPaint(double scale) {
+void TsgGlyphMaskCache::BeginPaint(double scale, bool kept) {
+  exactLarge_ = !kept;
+  if (!kept) return;
   ++paint_;
   tilesSwept_ = false;
   if (scale != tileScale_) {
@@ -469,6 +472,12 @@ const TsgGlyphMask& TsgGlyphMaskCache::LargeTile(const TPlacedGlyph& glyph, cons
   return kept.Mask;
 }
 
+const TsgGlyphMask& TsgGlyphMaskCache::RasterExact(const TPlacedGlyph& glyph, const TsgGlyphAffine& t,
+                                                   const QRect& clip) {
+  RasterGlyph(glyph, t, clip, raster_, scratch_);
+  return scratch_;
+}
+
 void TsgGlyphMaskCache::Clear() {
   masks_.clear();
   bytes_ = 0;
@@ -495,24 +504,29 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
   std::vector<QRect>& boxes = cache.Boxes();
   boxes.resize(count);
   QRect area;
+  bool large = false;
   for (std::size_t k = 0; k < count; ++k) {
     boxes[k] = DeviceBox(glyphs[k], t);
-    if (!boxes[k].isEmpty()) area |= boxes[k].adjusted(-1, -1, 1, 1);
+    if (boxes[k].isEmpty()) continue;
+    area |= boxes[k].adjusted(-1, -1, 1, 1);
+    large = large || static_cast<long long>(boxes[k].width()) * boxes[k].height() > TsgGlyphMaskCache::kLargestKept;
   }
   area &= bounds;
   if (area.isEmpty()) return;
   const TextInk ink = InkOf(color, image.format());
   uchar* bits = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
-  // Glyphs whose boxes lie apart (a pixel wider each, for the placing on the grid) add nothing to
-  // one another: each is blended straight from its coverage, as the sum of the text's would blend
-  // it. Else the coverage is summed first, rows padded so that a glyph's row added a lane at a time
-  // stays in its own row.
-  const bool apart = GlyphsApart(boxes.data(), count);
-  // Where texts of a settling colour lie on one another, a glyph may fall wholly on pixels that
-  // already are the colour; it changes none of them and is passed over.
+  // Two ways that pay where glyphs are large (a view zoomed in), not where they are a few pixels:
+  // glyphs whose boxes lie apart (a pixel wider each, for the placing on the grid) add nothing to
+  // one another, so each is blended straight from its coverage, as the sum of the text's would
+  // blend it; and where texts of a settling colour lie on one another, a glyph or a tile of one
+  // may fall wholly on pixels that already are the colour, which it leaves as they are, so it is
+  // passed over. Else the coverage is summed first, rows padded so that a glyph's row added a lane
+  // at a time stays in its own row.
+  const bool apart = large && GlyphsApart(boxes.data(), count);
+  const bool passOver = large && ink.Settles;
   std::vector<std::uint32_t>& inkRow = cache.InkRow();
-  if (ink.Settles) inkRow.assign(static_cast<std::size_t>(area.width()), ink.Source);
+  if (passOver) inkRow.assign(static_cast<std::size_t>(area.width()), ink.Source);
   const auto allInk = [&](const QRect& r) {
     if (r.isEmpty()) return false;
     const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t);
@@ -550,14 +564,20 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
         box.top() > near.bottom())
       continue;
     // Its coverage lies within a pixel of its box.
-    if (ink.Settles && allInk(box.adjusted(-1, -1, 1, 1) & area)) continue;
+    if (passOver && allInk(box.adjusted(-1, -1, 1, 1) & area)) continue;
     // The glyph's origin on the grid of kPhases steps a pixel (its box is near the area, so the
     // origin is well inside the int range).
     const double gx = t.E + g.Pen * t.A, gy = t.F + g.Pen * t.B;
     const int sx = Floor(gx * kPhases + 0.5), sy = Floor(gy * kPhases + 0.5);
     const int ix = Floor(static_cast<double>(sx) / kPhases), iy = Floor(static_cast<double>(sy) / kPhases);
     const int phaseX = sx - ix * kPhases, phaseY = sy - iy * kPhases;
-    if (static_cast<long long>(box.width()) * box.height() > TsgGlyphMaskCache::kLargestKept) {
+    const bool isLarge = static_cast<long long>(box.width()) * box.height() > TsgGlyphMaskCache::kLargestKept;
+    if (isLarge && cache.ExactLarge()) {
+      const TsgGlyphMask& m = cache.RasterExact(g, t, area);
+      if (m.Width > 0) add(m, m.Left, m.Top);
+      continue;
+    }
+    if (isLarge) {
       // A large glyph: the tiles of its own pixels that the area shows (its box there lies within a
       // pixel of the box at its exact place), but those on pixels already of the colour.
       constexpr int kTile = TsgGlyphMaskCache::kTile;
@@ -569,7 +589,7 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
       const int lastY = Floor(static_cast<double>(shown.bottom()) / kTile);
       for (int ty = firstY; ty <= lastY; ++ty)
         for (int tx = firstX; tx <= lastX; ++tx) {
-          if (ink.Settles && allInk(QRect(ix + tx * kTile, iy + ty * kTile, kTile, kTile) & area)) continue;
+          if (passOver && allInk(QRect(ix + tx * kTile, iy + ty * kTile, kTile, kTile) & area)) continue;
           const TsgGlyphMask& m = cache.LargeTile(g, linear, phaseX, phaseY, tx, ty);
           if (m.Width > 0) add(m, ix + m.Left, iy + m.Top);
         }

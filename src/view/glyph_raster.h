@@ -94,8 +94,13 @@ class TsgGlyphMaskCache {
 
   // A paint begins at `scale` device pixels to the drawing unit. The tiles kept at another scale
   // are let go (a zoom draws none of them again); of the rest, what this paint draws is kept
-  // before what only earlier paints drew.
-  void BeginPaint(double scale);
+  // before what only earlier paints drew. A paint that is not kept (a printed page, painted once)
+  // rasterizes its large glyphs at their exact place where they show instead (ExactLarge), and
+  // leaves the tiles as they are.
+  void BeginPaint(double scale, bool kept = true);
+  bool ExactLarge() const { return exactLarge_; }
+  // RasterGlyph of a large glyph under the full transform over the pixels of `clip`, not kept.
+  const TsgGlyphMask& RasterExact(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect& clip);
   // The glyph's coverage with its origin at (phaseX, phaseY) / kPhases inside pixel (0, 0),
   // over its pixels tileX · kTile … tileX · kTile + kTile − 1 across and the same of tileY down:
   // kept while there is room in the large budget, else computed anew (the same coverage).
@@ -149,6 +154,7 @@ class TsgGlyphMaskCache {
   double tileScale_ = 0.0;  // the scale of the tiles kept
   std::uint64_t paint_ = 0;  // counts BeginPaint
   bool tilesSwept_ = false;  // the tiles of earlier paints were let go in this paint
+  bool exactLarge_ = false;  // this paint is not kept: large glyphs at their exact place
   TsgCoverageRaster raster_;
   TsgGlyphMask scratch_;
   std::vector<std::uint8_t> sums_;
