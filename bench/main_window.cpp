@@ -1,11 +1,14 @@
 // The main window: start to the first shown window, opening a large measurement file in the
-// cadastral kind (its points named in Latin letters, and in Hangul), panning its survey drawing, the
-// all-pages print of an RTK record, and the regulation check of many sessions.
+// cadastral kind (its points named in Latin letters, and in Hangul), panning its survey drawing and
+// repainting it zoomed in, the all-pages print of an RTK record, and the regulation check of many
+// sessions.
 // Peak memory is reported with each figure (the process's maximum resident set, in MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTabBar>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +202,50 @@ BENCHMARK(BM_PanSurveyDrawing)
     ->Args({1, 1})
     ->Args({8, 0})
     ->Args({40, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The survey drawing of the 64,000-observation file in the cadastral kind, zoomed in about the view
+// centre to the first Arg times the scale it opens at (1: as it opens), painted anew with nothing
+// moved (the view's kept picture let go, as a change of the overlays does). Second Arg 0: what
+// every repaint of a zoomed-in view costs once its first paint at that scale is done (that first
+// paint is outside the time); 1: the glyph coverage kept is let go before each paint too, as a
+// zoom to a new scale finds it.
+[[gnu::noinline]] void PaintSurveyView(TSGDrawingNavigator& view, QImage& into) {
+  QPainter p(&into);
+  view.render(&p);
+}
+
+void BM_SurveyDrawingZoomedInPaint(benchmark::State& state) {
+  const auto path = MeasurementFile(64000);
+  Window window;
+  window.OpenCadastral(path);
+  window.form->aPager1->setCurrentIndex(pgSurveyData);
+  QApplication::processEvents();
+  TSGDrawingNavigator& view = *window.form->SurveyFrame->View();
+  view.SetScale(view.GetScale() * static_cast<double>(state.range(0)));
+  QImage image(view.size(), QImage::Format_RGB32);
+  {
+    QPainter p(&image);
+    view.render(&p);
+  }
+  const bool glyphsAnew = state.range(1) != 0;
+  TsgGlyphMaskCache& glyphs = window.form->SurveyFrame->GetCadImage()->GlyphCache();
+  for (auto _ : state) {
+    view.OverlaysChanged();
+    if (glyphsAnew) glyphs.Clear();
+    PaintSurveyView(view, image);
+  }
+  state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " view" +
+                 (glyphsAnew ? ", glyphs anew" : ""));
+  state.counters["tiles_kept_MB"] = static_cast<double>(glyphs.LargeBytes()) / (1 << 20);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_SurveyDrawingZoomedInPaint)
+    ->Args({1, 0})
+    ->Args({16, 0})
+    ->Args({64, 0})
+    ->Args({16, 1})
+    ->Args({64, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllPagesOfTheRecord(benchmark::State& state) {

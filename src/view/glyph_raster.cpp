@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/loop_form.h"
 
@@ -79,11 +80,27 @@ QRect DeviceBox(const TPlacedGlyph& g, const TsgGlyphAffine& t) {
 
 int PaddedWidth(int width) { return (width + kGlyphRowLane - 1) / kGlyphRowLane * kGlyphRowLane; }
 
+// Whether no two of the glyphs' boxes, each a pixel wider (a glyph's coverage on the grid of
+// phases lies within it), share a pixel; texts of more glyphs than a line holds are summed anyway.
+bool GlyphsApart(const QRect* boxes, std::size_t count) {
+  constexpr std::size_t kMostCompared = 64;
+  if (count > kMostCompared) return false;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (boxes[k].isEmpty()) continue;
+    const QRect grown = boxes[k].adjusted(-1, -1, 1, 1);
+    for (std::size_t j = 0; j < k; ++j) {
+      if (!boxes[j].isEmpty() && grown.intersects(boxes[j].adjusted(-1, -1, 1, 1))) return false;
+    }
+  }
+  return true;
+}
+
 // Adds a mask placed at (x, y) into the coverage of `area` (row by row, `stride` bytes a row, at
 // least PaddedWidth(area.width()) + kGlyphRowLane, so that a mask row added whole stays inside its
-// own row), only where both overlap; coverage holds at full.
-void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums, std::size_t stride,
-             [[maybe_unused]] LoopForm form) {
+// own row), only where both overlap; coverage holds at full. Kept out of line: inlined into the
+// loop over a text's glyphs, it costs the small texts of a fitted view more than the call does.
+[[gnu::noinline]] void AddMask(const TsgGlyphMask& m, int x, int y, const QRect& area, std::uint8_t* sums,
+                               std::size_t stride, [[maybe_unused]] LoopForm form) {
   const int areaLeft = area.left(), areaTop = area.top();
   const int left = std::max(x, areaLeft), right = std::min(x + m.Width, areaLeft + area.width());
   const int top = std::max(y, areaTop), bottom = std::min(y + m.Height, areaTop + area.height());
@@ -320,7 +337,7 @@ void TsgCoverageRaster::Resolve(std::uint8_t* out, int stride) const {
 
 void RasterGlyph(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect& clip, TsgCoverageRaster& raster,
                  TsgGlyphMask& out) {
-  out.Width = out.Height = out.Stride = 0;
+  out.Left = out.Top = out.Width = out.Height = out.Stride = 0;
   out.Coverage.clear();
   if (glyph.Outline == nullptr) return;
   const QRect area = DeviceBox(glyph, t) & clip;
@@ -349,20 +366,35 @@ void RasterGlyph(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect
   raster.Resolve(out.Coverage.data(), out.Stride);
 }
 
+namespace {
+
+// Each word multiplied into the state and folded (the standard hash of an integer is the integer
+// itself, which leaves the low bits of near values alike).
+void MixHash(std::uint64_t& h, std::uint64_t v) {
+  h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+}
+
+std::uint64_t IntPair(int a, int b) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+
+}  // namespace
+
 std::size_t TsgGlyphMaskCache::KeyHash::operator()(const Key& k) const {
-  // Each word multiplied into the state and folded (the standard hash of an integer is the
-  // integer itself, which leaves the low bits of near values alike).
   std::uint64_t h = 0;
-  const auto mix = [&h](std::uint64_t v) {
-    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-  };
-  mix(reinterpret_cast<std::uintptr_t>(k.Outline));
-  mix(std::bit_cast<std::uint64_t>(k.A));
-  mix(std::bit_cast<std::uint64_t>(k.B));
-  mix(std::bit_cast<std::uint64_t>(k.C));
-  mix(std::bit_cast<std::uint64_t>(k.D));
-  mix(static_cast<std::uint64_t>(k.PhaseX * kPhases + k.PhaseY));
+  MixHash(h, reinterpret_cast<std::uintptr_t>(k.Outline));
+  MixHash(h, std::bit_cast<std::uint64_t>(k.A));
+  MixHash(h, std::bit_cast<std::uint64_t>(k.B));
+  MixHash(h, std::bit_cast<std::uint64_t>(k.C));
+  MixHash(h, std::bit_cast<std::uint64_t>(k.D));
+  MixHash(h, IntPair(k.PhaseX, k.PhaseY));
+  return static_cast<std::size_t>(h);
+}
+
+std::size_t TsgGlyphMaskCache::TileKeyHash::operator()(const TileKey& k) const {
+  std::uint64_t h = KeyHash()(k.Glyph);
+  MixHash(h, IntPair(k.TileX, k.TileY));
   return static_cast<std::size_t>(h);
 }
 
@@ -382,9 +414,75 @@ const TsgGlyphMask& TsgGlyphMaskCache::Mask(const TPlacedGlyph& glyph, const Tsg
   return masks_.emplace(key, std::move(mask)).first->second;
 }
 
+void TsgGlyphMaskCache::BeginPaint(double scale, bool kept) {
+  exactLarge_ = !kept;
+  if (!kept) return;
+  ++paint_;
+  tilesSwept_ = false;
+  if (scale != tileScale_) {
+    tiles_.clear();
+    tileBytes_ = 0;
+    tileScale_ = scale;
+  }
+}
+
+std::size_t TsgGlyphMaskCache::TileBytes(const TsgGlyphMask& mask) {
+  return mask.Coverage.size() + sizeof(TileKey) + sizeof(Tile);
+}
+
+bool TsgGlyphMaskCache::MakeTileRoom(std::size_t bytes) {
+  if (tileBytes_ + bytes <= largeBudget_) return true;
+  // Once a paint, and only what earlier paints drew: letting go of what this paint drew would
+  // only rasterize it again, a view holding more than there is room for.
+  if (tilesSwept_) return false;
+  tilesSwept_ = true;
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (it->second.LastPaint != paint_) {
+      tileBytes_ -= TileBytes(it->second.Mask);
+      it = tiles_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return tileBytes_ + bytes <= largeBudget_;
+}
+
+const TsgGlyphMask& TsgGlyphMaskCache::LargeTile(const TPlacedGlyph& glyph, const TsgGlyphAffine& linear, int phaseX,
+                                                 int phaseY, int tileX, int tileY) {
+  const TileKey key{{glyph.Outline, linear.A, linear.B, linear.C, linear.D, phaseX, phaseY}, tileX, tileY};
+  if (auto it = tiles_.find(key); it != tiles_.end()) {
+    it->second.LastPaint = paint_;
+    return it->second.Mask;
+  }
+  TPlacedGlyph atOrigin = glyph;
+  atOrigin.Pen = 0.0;
+  TsgGlyphAffine t = linear;
+  t.E = static_cast<double>(phaseX) / kPhases;
+  t.F = static_cast<double>(phaseY) / kPhases;
+  const QRect tile(static_cast<int>(std::clamp<long long>(static_cast<long long>(tileX) * kTile, -(1 << 30), 1 << 30)),
+                   static_cast<int>(std::clamp<long long>(static_cast<long long>(tileY) * kTile, -(1 << 30), 1 << 30)),
+                   kTile, kTile);
+  RasterGlyph(atOrigin, t, tile, raster_, scratch_);
+  const std::size_t bytes = TileBytes(scratch_);
+  if (!MakeTileRoom(bytes)) return scratch_;
+  tileBytes_ += bytes;
+  Tile& kept = tiles_[key];
+  kept.Mask = std::move(scratch_);
+  kept.LastPaint = paint_;
+  return kept.Mask;
+}
+
+const TsgGlyphMask& TsgGlyphMaskCache::RasterExact(const TPlacedGlyph& glyph, const TsgGlyphAffine& t,
+                                                   const QRect& clip) {
+  RasterGlyph(glyph, t, clip, raster_, scratch_);
+  return scratch_;
+}
+
 void TsgGlyphMaskCache::Clear() {
   masks_.clear();
   bytes_ = 0;
+  tiles_.clear();
+  tileBytes_ = 0;
 }
 
 // ---- texts
@@ -406,16 +504,56 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
   std::vector<QRect>& boxes = cache.Boxes();
   boxes.resize(count);
   QRect area;
+  bool large = false;
   for (std::size_t k = 0; k < count; ++k) {
     boxes[k] = DeviceBox(glyphs[k], t);
-    if (!boxes[k].isEmpty()) area |= boxes[k].adjusted(-1, -1, 1, 1);
+    if (boxes[k].isEmpty()) continue;
+    area |= boxes[k].adjusted(-1, -1, 1, 1);
+    large = large || static_cast<long long>(boxes[k].width()) * boxes[k].height() > TsgGlyphMaskCache::kLargestKept;
   }
   area &= bounds;
   if (area.isEmpty()) return;
-  // Rows of the sums padded so that a glyph's row added a lane at a time stays in its own row.
+  const TextInk ink = InkOf(color, image.format());
+  uchar* bits = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  // Two ways that pay where glyphs are large (a view zoomed in), not where they are a few pixels:
+  // glyphs whose boxes lie apart (a pixel wider each, for the placing on the grid) add nothing to
+  // one another, so each is blended straight from its coverage, as the sum of the text's would
+  // blend it; and where texts of a settling colour lie on one another, a glyph or a tile of one
+  // may fall wholly on pixels that already are the colour, which it leaves as they are, so it is
+  // passed over. Else the coverage is summed first, rows padded so that a glyph's row added a lane
+  // at a time stays in its own row.
+  const bool apart = large && GlyphsApart(boxes.data(), count);
+  const bool passOver = large && ink.Settles;
+  std::vector<std::uint32_t>& inkRow = cache.InkRow();
+  if (passOver) inkRow.assign(static_cast<std::size_t>(area.width()), ink.Source);
+  const auto allInk = [&](const QRect& r) {
+    if (r.isEmpty()) return false;
+    const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t);
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      if (std::memcmp(reinterpret_cast<const std::uint32_t*>(bits + row * bytesPerLine) + r.left(), inkRow.data(),
+                      bytes) != 0)
+        return false;
+    }
+    return true;
+  };
   const std::size_t stride = static_cast<std::size_t>(PaddedWidth(area.width()) + kGlyphRowLane);
   std::vector<std::uint8_t>& sums = cache.Sums();
-  sums.assign(stride * static_cast<std::size_t>(area.height()), 0);
+  if (!apart) sums.assign(stride * static_cast<std::size_t>(area.height()), 0);
+  const auto add = [&](const TsgGlyphMask& m, int x, int y) {
+    if (!apart) {
+      AddMask(m, x, y, area, sums.data(), stride, form);
+      return;
+    }
+    const int left = std::max(x, area.left()), right = std::min(x + m.Width, area.left() + area.width());
+    const int top = std::max(y, area.top()), bottom = std::min(y + m.Height, area.top() + area.height());
+    if (left >= right || top >= bottom) return;
+    const std::uint8_t* from =
+        m.Coverage.data() + static_cast<std::size_t>(top - y) * static_cast<std::size_t>(m.Stride) + (left - x);
+    for (int row = top; row < bottom; ++row, from += m.Stride) {
+      BlendRow(reinterpret_cast<std::uint32_t*>(bits + row * bytesPerLine) + left, from, right - left, ink, form);
+    }
+  };
   const TsgGlyphAffine linear{t.A, t.B, t.C, t.D, 0.0, 0.0};
   constexpr int kPhases = TsgGlyphMaskCache::kPhases;
   const QRect near = area.adjusted(-1, -1, 1, 1);
@@ -425,26 +563,44 @@ void BlendText(QImage& image, const TPlacedGlyph* glyphs, std::size_t count, con
     if (box.isEmpty() || box.right() < near.left() || box.left() > near.right() || box.bottom() < near.top() ||
         box.top() > near.bottom())
       continue;
-    if (static_cast<long long>(box.width()) * box.height() > TsgGlyphMaskCache::kLargestKept) {
-      // A large glyph: rasterized exactly where it shows, not kept.
-      TsgGlyphMask& scratch = cache.Scratch();
-      RasterGlyph(g, t, area, cache.Raster(), scratch);
-      AddMask(scratch, scratch.Left, scratch.Top, area, sums.data(), stride, form);
-      continue;
-    }
+    // Its coverage lies within a pixel of its box.
+    if (passOver && allInk(box.adjusted(-1, -1, 1, 1) & area)) continue;
     // The glyph's origin on the grid of kPhases steps a pixel (its box is near the area, so the
     // origin is well inside the int range).
     const double gx = t.E + g.Pen * t.A, gy = t.F + g.Pen * t.B;
     const int sx = Floor(gx * kPhases + 0.5), sy = Floor(gy * kPhases + 0.5);
     const int ix = Floor(static_cast<double>(sx) / kPhases), iy = Floor(static_cast<double>(sy) / kPhases);
-    const TsgGlyphMask& m = cache.Mask(g, linear, sx - ix * kPhases, sy - iy * kPhases);
-    AddMask(m, ix + m.Left, iy + m.Top, area, sums.data(), stride, form);
+    const int phaseX = sx - ix * kPhases, phaseY = sy - iy * kPhases;
+    const bool isLarge = static_cast<long long>(box.width()) * box.height() > TsgGlyphMaskCache::kLargestKept;
+    if (isLarge && cache.ExactLarge()) {
+      const TsgGlyphMask& m = cache.RasterExact(g, t, area);
+      if (m.Width > 0) add(m, m.Left, m.Top);
+      continue;
+    }
+    if (isLarge) {
+      // A large glyph: the tiles of its own pixels that the area shows (its box there lies within a
+      // pixel of the box at its exact place), but those on pixels already of the colour.
+      constexpr int kTile = TsgGlyphMaskCache::kTile;
+      const QRect shown = area.translated(-ix, -iy) & box.translated(-ix, -iy).adjusted(-1, -1, 1, 1);
+      if (shown.isEmpty()) continue;
+      const int firstX = Floor(static_cast<double>(shown.left()) / kTile);
+      const int lastX = Floor(static_cast<double>(shown.right()) / kTile);
+      const int firstY = Floor(static_cast<double>(shown.top()) / kTile);
+      const int lastY = Floor(static_cast<double>(shown.bottom()) / kTile);
+      for (int ty = firstY; ty <= lastY; ++ty)
+        for (int tx = firstX; tx <= lastX; ++tx) {
+          if (passOver && allInk(QRect(ix + tx * kTile, iy + ty * kTile, kTile, kTile) & area)) continue;
+          const TsgGlyphMask& m = cache.LargeTile(g, linear, phaseX, phaseY, tx, ty);
+          if (m.Width > 0) add(m, ix + m.Left, iy + m.Top);
+        }
+      continue;
+    }
+    const TsgGlyphMask& m = cache.Mask(g, linear, phaseX, phaseY);
+    add(m, ix + m.Left, iy + m.Top);
   }
+  if (apart) return;
   // Blended as the painter blends a solid colour at a coverage: source over, premultiplied. Only
   // the pixels the text covers are read and written.
-  const TextInk ink = InkOf(color, image.format());
-  uchar* bits = image.bits();
-  const qsizetype bytesPerLine = image.bytesPerLine();
   const int left = area.left(), width = area.width();
   const std::uint8_t* sum = sums.data();
   for (int row = area.top(); row <= area.bottom(); ++row, sum += stride) {

@@ -8,6 +8,12 @@
 // filling the outlines as one path, except that a glyph is placed on a grid of kPhases steps a
 // pixel (at most 1 / (2 · kPhases) pixel off its exact place).
 //
+// A glyph larger than kLargestKept pixels (a view zoomed in) is kept in square tiles of its own
+// pixels, on the same grid: a paint rasterizes only the tiles it shows, once for all the places of
+// the glyph on the same phase, and keeps them while the view's scale stays. Where texts of a colour
+// that settles (TextInk) lie on one another, a glyph or a tile that falls wholly on pixels already
+// of that colour changes none of them and is passed over.
+//
 // Nothing here knows the drawing model: the outlines are the glyph sets' own and the cache is
 // keyed by their address, the glyph's device size and turn, and its phase; so a cache must not
 // outlive the glyph container of the outlines it keeps (the drawing model's is the shared one,
@@ -70,17 +76,40 @@ class TsgCoverageRaster {
   std::vector<float> cells_;
 };
 
-// Glyph coverage kept between texts and paints, at most kBudgetBytes of it.
+// Glyph coverage kept between texts and paints: of small glyphs at most kBudgetBytes, of the tiles
+// of large ones at most the large budget (kLargeBudgetBytes unless made with another).
 class TsgGlyphMaskCache {
  public:
   static constexpr int kPhases = 16;
   static constexpr std::size_t kBudgetBytes = std::size_t{16} << 20;
-  // A glyph larger than this many pixels is not kept: it is rasterized where it shows.
+  // A glyph larger than this many pixels is kept in tiles (LargeTile).
   static constexpr int kLargestKept = 96 * 96;
+  static constexpr int kTile = 64;
+  static constexpr std::size_t kLargeBudgetBytes = std::size_t{64} << 20;
+
+  explicit TsgGlyphMaskCache(std::size_t largeBudgetBytes = kLargeBudgetBytes) : largeBudget_(largeBudgetBytes) {}
 
   // The glyph's coverage with its origin at (phaseX, phaseY) / kPhases inside pixel (0, 0).
   const TsgGlyphMask& Mask(const TPlacedGlyph& glyph, const TsgGlyphAffine& linear, int phaseX, int phaseY);
+
+  // A paint begins at `scale` device pixels to the drawing unit. The tiles kept at another scale
+  // are let go (a zoom draws none of them again); of the rest, what this paint draws is kept
+  // before what only earlier paints drew. A paint that is not kept (a printed page, painted once)
+  // rasterizes its large glyphs at their exact place where they show instead (ExactLarge), and
+  // leaves the tiles as they are.
+  void BeginPaint(double scale, bool kept = true);
+  bool ExactLarge() const { return exactLarge_; }
+  // RasterGlyph of a large glyph under the full transform over the pixels of `clip`, not kept.
+  const TsgGlyphMask& RasterExact(const TPlacedGlyph& glyph, const TsgGlyphAffine& t, const QRect& clip);
+  // The glyph's coverage with its origin at (phaseX, phaseY) / kPhases inside pixel (0, 0),
+  // over its pixels tileX · kTile … tileX · kTile + kTile − 1 across and the same of tileY down:
+  // kept while there is room in the large budget, else computed anew (the same coverage).
+  const TsgGlyphMask& LargeTile(const TPlacedGlyph& glyph, const TsgGlyphAffine& linear, int phaseX, int phaseY,
+                                int tileX, int tileY);
+
   std::size_t Count() const { return masks_.size(); }
+  std::size_t LargeCount() const { return tiles_.size(); }
+  std::size_t LargeBytes() const { return tileBytes_; }
   void Clear();
 
   // Working space of the text blending, kept to spare an allocation per text.
@@ -88,6 +117,7 @@ class TsgGlyphMaskCache {
   TsgGlyphMask& Scratch() { return scratch_; }
   std::vector<std::uint8_t>& Sums() { return sums_; }
   std::vector<QRect>& Boxes() { return boxes_; }
+  std::vector<std::uint32_t>& InkRow() { return inkRow_; }
 
  private:
   struct Key {
@@ -99,12 +129,37 @@ class TsgGlyphMaskCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  struct TileKey {
+    Key Glyph;
+    int TileX, TileY;
+    bool operator==(const TileKey&) const = default;
+  };
+  struct TileKeyHash {
+    std::size_t operator()(const TileKey& k) const;
+  };
+  struct Tile {
+    TsgGlyphMask Mask;
+    std::uint64_t LastPaint = 0;
+  };
+  static std::size_t TileBytes(const TsgGlyphMask& mask);
+  // Makes room for `bytes` more by letting go of the tiles this paint has not drawn; false when
+  // there is still none.
+  bool MakeTileRoom(std::size_t bytes);
+
   std::unordered_map<Key, TsgGlyphMask, KeyHash> masks_;
   std::size_t bytes_ = 0;
+  std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;
+  std::size_t tileBytes_ = 0;
+  std::size_t largeBudget_;
+  double tileScale_ = 0.0;  // the scale of the tiles kept
+  std::uint64_t paint_ = 0;  // counts BeginPaint
+  bool tilesSwept_ = false;  // the tiles of earlier paints were let go in this paint
+  bool exactLarge_ = false;  // this paint is not kept: large glyphs at their exact place
   TsgCoverageRaster raster_;
   TsgGlyphMask scratch_;
   std::vector<std::uint8_t> sums_;
   std::vector<QRect> boxes_;
+  std::vector<std::uint32_t> inkRow_;
 };
 
 // The glyph's coverage under the full transform, only over the device pixels of `clip` (the

@@ -744,6 +744,9 @@ class Painter {
     }
     image_ = image;
     glyphCache_ = &cache;
+    // A printed page is painted once: nothing of it is kept, and its large glyphs stand at their
+    // exact place.
+    cache.BeginPaint(t_.ScaleX * d.m11(), !s_.Printer);
     imageScale_ = d.m11();
     imageDx_ = d.dx();
     imageDy_ = d.dy();

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/loop_forms.h"
@@ -258,8 +260,177 @@ TEST_P(CoverageBlend, OverlappingGlyphsAddTheirCoverageHeldAtFull) {
   }
 }
 
+// Texts laid on one another blend in turn: each is the source over the picture the texts before it
+// left, at its own glyphs' coverage summed and held at full, also where a text of a colour that
+// settles falls on pixels already of that colour (there it changes nothing, and its glyphs or
+// their tiles are passed over) and where a translucent one does (there it darkens them again).
+TEST_P(CoverageBlend, TextsOnOneAnotherBlendInTurn) {
+  const auto square = [](double x0, double y0, double x1, double y1) {
+    TGlyphOutline o;
+    o.Contours = {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}};
+    o.MinX = x0, o.MinY = y0, o.MaxX = x1, o.MaxY = y1;
+    return o;
+  };
+  const TGlyphOutline large = square(0.5, 0.5, 150.5, 140.5);
+  const TGlyphOutline small = square(0.5, 0.5, 6.5, 6.5);
+  struct Text {
+    std::vector<TPlacedGlyph> glyphs;
+    TsgGlyphAffine t;
+  };
+  const std::vector<Text> texts = {
+      {{{&large, 0.0}}, {1.0, 0.0, 0.0, 1.0, 10.0, 9.0}},
+      {{{&large, 0.0}}, {1.0, 0.0, 0.0, 1.0, 30.0, 20.0}},             // mostly on the first
+      {{{&small, 0.0}, {&small, 20.0}, {&large, 0.0}}, {1.0, 0.0, 0.0, 1.0, 40.0, 30.0}},  // within both
+      {{{&small, 0.0}, {&small, 3.0}}, {1.0, 0.0, 0.0, 1.0, 157.0, 60.0}},  // across the edge of the second
+  };
+  const int w = 200, h = 180;
+  const QRect clip(0, 0, w, h);
+  const QRgb colors[] = {qRgba(0, 0, 0, 255), qRgba(255, 0, 0, 255), qRgba(12, 200, 99, 128)};
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    for (const QRgb color : colors) {
+      QImage image(w, h, format);
+      image.fill(qRgba(230, 240, 250, 255));
+      QImage expected = image.copy();
+      TsgGlyphMaskCache cache;
+      cache.BeginPaint(1.0);
+      for (std::size_t k = 0; k < texts.size(); ++k) {
+        const Text& text = texts[k];
+        std::vector<int> sum(static_cast<std::size_t>(w * h), 0);
+        TsgCoverageRaster raster;
+        for (const TPlacedGlyph& g : text.glyphs) {
+          TsgGlyphMask mask;
+          RasterGlyph(g, text.t, clip, raster, mask);
+          for (int y = 0; y < mask.Height; ++y)
+            for (int x = 0; x < mask.Width; ++x)
+              sum[static_cast<std::size_t>((mask.Top + y) * w + mask.Left + x)] +=
+                  mask.Coverage[static_cast<std::size_t>(y * mask.Stride + x)];
+        }
+        for (int y = 0; y < h; ++y) {
+          auto* line = reinterpret_cast<std::uint32_t*>(expected.scanLine(y));
+          for (int x = 0; x < w; ++x)
+            line[x] = SourceOver(line[x], color,
+                                 static_cast<std::uint32_t>(std::min(sum[static_cast<std::size_t>(y * w + x)], 255)),
+                                 format);
+        }
+        BlendText(image, text.glyphs.data(), text.glyphs.size(), text.t, color, clip, cache, Form());
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x],
+                      reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y))[x])
+                << "text " << k << ", format " << format << ", colour " << std::hex << color << std::dec << ", pixel "
+                << x << "," << y;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, CoverageBlend, testing::ValuesIn(testsupport::kLoopForms),
                          testsupport::LoopFormTestName);
+
+// A large glyph is kept in tiles of its own pixels: each tile is the glyph rasterized over the
+// tile's pixels at its phase, bit for bit, whether kept or computed anew, and the tiles together are
+// the glyph rasterized whole (to a step of coverage: the parts left of a tile are summed in
+// another order). Within the budget: when room runs out, the tiles only earlier paints drew give
+// way to those this paint draws, and those this paint drew stay (what does not fit is computed
+// where it shows); a tile larger than the whole budget is never kept; a paint at another scale
+// lets every tile go.
+TEST(GlyphMaskCache, LargeGlyphTilesKeptWithinTheirBudgetAndDroppedWithTheScale) {
+  TGlyphOutline slanted;  // a slanted four-sided glyph of about 140 × 100 pixels with a hole
+  slanted.Contours = {{{0.0, 0.0}, {120.0, 10.0}, {100.0, 100.0}, {5.0, 90.0}, {0.0, 0.0}},
+                      {{30.0, 30.0}, {40.0, 60.0}, {70.0, 60.0}, {60.0, 30.0}, {30.0, 30.0}}};
+  slanted.MinX = 0.0, slanted.MinY = 0.0, slanted.MaxX = 120.0, slanted.MaxY = 100.0;
+  const TPlacedGlyph glyph{&slanted, 37.5};  // the pen offset is in the glyph's origin, not in its tiles
+  const TsgGlyphAffine linear{1.0, 0.0, 0.2, 1.0, 0.0, 0.0};
+  constexpr int kPhases = TsgGlyphMaskCache::kPhases, kTile = TsgGlyphMaskCache::kTile;
+  const auto rasterized = [&](int phaseX, int phaseY, const QRect& clip) {
+    TsgGlyphAffine t = linear;
+    t.E = static_cast<double>(phaseX) / kPhases;
+    t.F = static_cast<double>(phaseY) / kPhases;
+    TsgCoverageRaster raster;
+    TsgGlyphMask m;
+    RasterGlyph(TPlacedGlyph{&slanted, 0.0}, t, clip, raster, m);
+    return m;
+  };
+  const auto expectTile = [&](const TsgGlyphMask& m, int phaseX, int phaseY, int tileX, int tileY,
+                              const std::string& what) {
+    const TsgGlyphMask fresh = rasterized(phaseX, phaseY, QRect(tileX * kTile, tileY * kTile, kTile, kTile));
+    EXPECT_EQ(QRect(m.Left, m.Top, m.Width, m.Height), QRect(fresh.Left, fresh.Top, fresh.Width, fresh.Height))
+        << what;
+    EXPECT_EQ(m.Stride, fresh.Stride) << what;
+    EXPECT_TRUE(m.Coverage == fresh.Coverage) << what << ": the coverage differs";
+  };
+  for (const auto& [phaseX, phaseY] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{3, 2}}) {
+    const TsgGlyphMask whole = rasterized(phaseX, phaseY, QRect(-1000, -1000, 3000, 3000));
+    ASSERT_GT(whole.Width * whole.Height, TsgGlyphMaskCache::kLargestKept);
+    TsgGlyphMaskCache cache;
+    cache.BeginPaint(1.0);
+    long long covered = 0;
+    for (int tileY = -1; tileY <= 2; ++tileY)
+      for (int tileX = -1; tileX <= 3; ++tileX) {
+        const std::string what = "phase " + std::to_string(phaseX) + "," + std::to_string(phaseY) + ", tile " +
+                                 std::to_string(tileX) + "," + std::to_string(tileY);
+        const TsgGlyphMask& m = cache.LargeTile(glyph, linear, phaseX, phaseY, tileX, tileY);
+        expectTile(m, phaseX, phaseY, tileX, tileY, what);
+        for (int y = 0; y < m.Height; ++y)
+          for (int x = 0; x < m.Width; ++x) {
+            const int wx = m.Left + x - whole.Left, wy = m.Top + y - whole.Top;
+            ASSERT_TRUE(wx >= 0 && wx < whole.Width && wy >= 0 && wy < whole.Height) << what;
+            const int a = m.Coverage[static_cast<std::size_t>(y * m.Stride + x)];
+            const int b = whole.Coverage[static_cast<std::size_t>(wy * whole.Stride + wx)];
+            ASSERT_LE(std::abs(a - b), 1) << what << ", pixel " << m.Left + x << "," << m.Top + y;
+            ++covered;
+          }
+      }
+    EXPECT_EQ(covered, static_cast<long long>(whole.Width) * whole.Height) << "every pixel in one tile";
+  }
+
+  // What one whole tile takes, to make a budget of three of them.
+  std::size_t one = 0;
+  {
+    TsgGlyphMaskCache probe;
+    probe.BeginPaint(1.0);
+    probe.LargeTile(glyph, linear, 0, 0, 0, 0);
+    one = probe.LargeBytes();
+    ASSERT_GT(one, static_cast<std::size_t>(kTile * kTile));
+  }
+  TsgGlyphMaskCache cache(one * 3);
+  struct Draw {
+    const char* what;
+    bool newPaint;
+    int phaseX, phaseY, tileX, tileY;
+    std::size_t kept;  // tiles kept after it
+  };
+  const Draw draws[] = {
+      {"drawn first", true, 0, 0, 0, 0, 1},
+      {"drawn again", false, 0, 0, 0, 0, 1},
+      {"the tile beside it", false, 0, 0, 1, 0, 2},
+      {"another phase", false, 1, 0, 0, 0, 3},
+      {"a fourth, when there is no room", false, 2, 0, 0, 0, 3},
+      {"drawn first, still kept", false, 0, 0, 0, 0, 3},
+      {"the next paint at the same scale: drawn again", true, 0, 0, 0, 0, 3},
+      {"the next paint: a new tile, for which the others not drawn again give way", false, 3, 3, 0, 0, 2},
+      {"the next paint: the new tile again", false, 3, 3, 0, 0, 2},
+  };
+  for (const Draw& d : draws) {
+    if (d.newPaint) cache.BeginPaint(1.0);
+    expectTile(cache.LargeTile(glyph, linear, d.phaseX, d.phaseY, d.tileX, d.tileY), d.phaseX, d.phaseY, d.tileX,
+               d.tileY, d.what);
+    EXPECT_EQ(cache.LargeCount(), d.kept) << d.what;
+    EXPECT_LE(cache.LargeBytes(), one * 3) << d.what;
+  }
+  cache.BeginPaint(2.0);
+  EXPECT_EQ(cache.LargeCount(), 0u) << "a paint at another scale";
+  EXPECT_EQ(cache.LargeBytes(), 0u) << "a paint at another scale";
+  cache.LargeTile(glyph, linear, 0, 0, 0, 0);
+  cache.Clear();
+  EXPECT_EQ(cache.LargeCount(), 0u);
+  EXPECT_EQ(cache.LargeBytes(), 0u);
+
+  TsgGlyphMaskCache tooSmall(one / 2);
+  tooSmall.BeginPaint(1.0);
+  expectTile(tooSmall.LargeTile(glyph, linear, 1, 1, 0, 0), 1, 1, 0, 0, "a tile larger than the budget");
+  EXPECT_EQ(tooSmall.LargeCount(), 0u);
+}
 
 }  // namespace
 }  // namespace quorvi

@@ -203,6 +203,76 @@ TEST(TextDrawing, CachedGlyphsPaintTheFilledOutlines) {
   }
 }
 
+// Zoomed in so far that glyphs are kept in tiles, each paint with the glyph coverage kept from the
+// paints before it is pixel for pixel the paint with none kept: painted again, moved by whole
+// pixels and by parts of a pixel, cut by the view's edge, only part of it painted, on a screen of
+// two pixels a unit, then zoomed. Painted again unchanged, no tile is rasterized anew.
+TEST(TextDrawing, LargeGlyphsKeptRepaintPixelForPixel) {
+  viewtest::App();
+  const int w = 400, h = 200;
+  struct Step {
+    const char* what;
+    double zoom;  // times the first scale
+    double dx, dy;  // the view moved by, in view pixels
+    QRect clip;
+    double painterScale;
+  };
+  const Step steps[] = {
+      {"first paint", 1.0, 0.0, 0.0, QRect(0, 0, w, h), 1.0},
+      {"painted again", 1.0, 0.0, 0.0, QRect(0, 0, w, h), 1.0},
+      {"moved by whole pixels", 1.0, 3.0, -2.0, QRect(0, 0, w, h), 1.0},
+      {"moved back", 1.0, 0.0, 0.0, QRect(0, 0, w, h), 1.0},
+      {"moved by parts of a pixel", 1.0, 0.5, 0.25, QRect(0, 0, w, h), 1.0},
+      {"moved off the edge", 1.0, 170.0, 60.0, QRect(0, 0, w, h), 1.0},
+      {"only part of it painted", 1.0, 0.0, 0.0, QRect(150, 80, 60, 30), 1.0},
+      {"on a screen of two pixels a unit", 1.0, 0.0, 0.0, QRect(0, 0, w / 2, h / 2), 2.0},
+      {"zoomed in", 1.5, 0.0, 0.0, QRect(0, 0, w, h), 1.0},
+      {"zoomed back", 1.0, 0.0, 0.0, QRect(0, 0, w, h), 1.0},
+  };
+  for (const TextCase& c : kCases) {
+    viewtest::MemDrawing d;
+    const TFRect box = MakeText(d, c)->GetBox();
+    TsgDisplayList list;
+    BuildDisplayList(d.conv, list);
+    for (const double pxPerUnit : {60.0, 400.0}) {
+      TsgGlyphMaskCache kept;
+      std::size_t keptAfterFirst = 0;
+      for (const Step& step : steps) {
+        const double scale = pxPerUnit * step.zoom;
+        const double cx = (box.Left() + box.Right()) / 2, cy = (box.Top() + box.Bottom()) / 2;
+        const TsgViewTransform t{scale, scale, w / 2.0 - cx * scale + step.dx, h / 2.0 + cy * scale + step.dy};
+        const auto paint = [&](TsgGlyphMaskCache& cache) {
+          QImage img(static_cast<int>(w * step.painterScale), static_cast<int>(h * step.painterScale),
+                     QImage::Format_RGB32);
+          img.fill(Qt::white);
+          QPainter painter(&img);
+          painter.setTransform(QTransform::fromScale(step.painterScale, step.painterScale));
+          TsgPaintSettings s;
+          s.GlyphCache = &cache;
+          PaintDisplayList(list, painter, t, QRectF(step.clip), s);
+          return img;
+        };
+        const std::string what = std::string(c.what) + " at " + std::to_string(static_cast<int>(pxPerUnit)) +
+                                 " px a unit, " + step.what;
+        TsgGlyphMaskCache none;
+        const QImage fresh = paint(none);
+        const QImage painted = paint(kept);
+        EXPECT_TRUE(painted == fresh) << what << ": " << viewtest::Compare(fresh, painted).Largest
+                                      << " the largest difference";
+        if (pxPerUnit < 100.0 && &step == &steps[0]) {
+          EXPECT_GT(viewtest::InkPixels(fresh), 20) << what << ": the text shows";
+        }
+        if (keptAfterFirst == 0) {
+          keptAfterFirst = kept.LargeCount();
+          EXPECT_GT(keptAfterFirst, 0u) << what << ": large glyphs are kept";
+        } else if (std::string(step.what) == "painted again") {
+          EXPECT_EQ(kept.LargeCount(), keptAfterFirst) << what << ": nothing rasterized anew";
+        }
+      }
+    }
+  }
+}
+
 // On screen a text whose capitals stand lower than a few device pixels is one line in its colour
 // through the middle of its letters, along its baseline, from its first letter to its last; no
 // glyph is rasterized for it. Larger texts, texts on a high-density screen that stand tall enough
