@@ -289,6 +289,21 @@ TEST(DwgSections, A2004PageMapClaimingAHugeSizeAllocatesNothing) {
   }
 }
 
+// Sections whose sizes together pass the 32-bit offsets of the locators are refused before the
+// image is laid out (a hostile page map of a file of some megabytes can plan gigabytes).
+TEST(DwgSections, AnImagePlannedPastItsLocatorsIsRefusedBeforeItIsLaidOut) {
+  TdwgSlotSizes sizes;
+  sizes[0] = std::size_t{0x80000000u};
+  sizes[2] = std::size_t{0x80000000u};
+  TdwgImageBuilder builder("AC1018", 6);
+  EXPECT_THROW(builder.Plan(sizes), EdwgError);
+  TdwgSlotSizes fits;
+  fits[0] = std::size_t{16};
+  TdwgImageBuilder small("AC1018", 6);
+  small.Plan(fits);
+  EXPECT_EQ(small.Finish().size(), kDwgImageHeaderSize + 16);
+}
+
 // The 2007 header is coded in three interleaved blocks that each correct up to eight bytes.
 TEST(DwgSections, A2007HeaderCorrectsEightBadBytesPerBlockAndRefusesMore) {
   SKIP_WITHOUT_FIXTURES();

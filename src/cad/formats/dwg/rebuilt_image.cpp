@@ -41,6 +41,12 @@ TdwgImageBuilder::TdwgImageBuilder(const char* version_text, std::size_t locator
 }
 
 void TdwgImageBuilder::Plan(const TdwgSlotSizes& sizes) {
+  // Locators hold 32-bit offsets: an image that could not hold them is refused before anything is
+  // laid out, not after its pages have been read into gigabytes of it.
+  std::uint64_t total = kDwgImageHeaderSize;
+  for (const auto& size : sizes) {
+    if (size && (total += *size) > 0xFFFFFFFFu) throw EdwgError(kDwgHeaderCorrupted);
+  }
   std::size_t at = kDwgImageHeaderSize;
   for (std::size_t i = 0; i < kDwgSlotCount; ++i) {
     if (!sizes[i]) continue;

@@ -56,7 +56,8 @@ class TdwgImageBuilder {
  public:
   TdwgImageBuilder(const char* version_text, std::size_t locator_count);
 
-  // Lays out the sections of `sizes` after the header, each zero.
+  // Lays out the sections of `sizes` after the header, each zero; EdwgError where they would pass
+  // the 32-bit offsets the locators hold.
   void Plan(const TdwgSlotSizes& sizes);
   // Where the section laid out for `slot` lies.
   std::uint8_t* Section(std::size_t slot) { return image_.data() + placed_[slot].offset; }
