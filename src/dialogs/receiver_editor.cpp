@@ -44,9 +44,6 @@ std::optional<std::size_t> find_receiver(const ReceiverList& list, const DiRecie
   return std::nullopt;
 }
 
-// The system's reason of a failed save (CP949); none where it gave none.
-std::string save_error_reason(int system_error) { return system_error != 0 ? save_error_text(system_error) : std::string(); }
-
 }  // namespace
 
 ReceiverFiles receiver_files(const std::filesystem::path& config_dir, const std::filesystem::path& program_dir) {

@@ -168,7 +168,7 @@ std::string receiver_list_text(const ReceiverList& list) {
 
 std::string receiver_list_write_failed_message(const fs::path& path, int system_error) {
   return window_message_text(WindowMessage::ReceiverListWriteFailed, from_utf8(path.string()),
-                             system_error != 0 ? save_error_text(system_error) : std::string());
+                             save_error_reason(system_error));
 }
 
 SaveResult save_receiver_list(const fs::path& path, const ReceiverList& list) {

@@ -136,7 +136,7 @@ void TF1::btn_chksave_Pnl_6Click() {
       Tell(WindowMessage::LimitsSaved);
     } else {
       Tell(WindowMessage::LimitsSaveFailed, from_utf8(ConfigPath().string()),
-           saved.Error != 0 ? save_error_text(saved.Error) : std::string());
+           save_error_reason(saved.Error));
     }
   });
 }

@@ -224,16 +224,8 @@ void TF1::AdvGlowButton1Click() {
     request.default_extension = "ELT";
     ReplaceCadastralWork(FileKind::Survey, request,
                          [&](const std::filesystem::path& path, TMeasurementSet& set, const HeaderRecords& headers) {
-                           const SurveyStatus status = ReadMeasurementFile(path, ui_, set, headers);
-                           // A file that holds no observation (empty, or another file under a
-                           // measurement name) is a failed read, not an empty survey.
-                           const bool empty = Observations(set).empty();
-                           if (status == SurveyStatus::Ok && empty) {
-                             ui_.warn(read_failed_message(
-                                 from_utf8(path.string()),
-                                 failed_read(SurveyStatus::CadastralMeasurementReadFailed, ReadProblem::NoObservation)));
-                           }
-                           return status == SurveyStatus::Ok && !empty;
+                           // A file that holds no observation is a failed read, told by the reader.
+                           return ReadMeasurementFile(path, ui_, set, headers) == SurveyStatus::Ok;
                          });
   });
 }

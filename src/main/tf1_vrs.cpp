@@ -94,27 +94,12 @@ void TF1::AdvGlowButton25Click() {
     KindReplacement steps = ReplacementSteps(kind, FileKind::Survey, request);
     std::optional<WaitGuard> wait;
     steps.wait = [&] { wait.emplace(messages_, PnlMsg); };
-    // A file that holds no session or point, or no observation, is a failed read, not an empty
-    // survey.
+    // A file that holds no point, or no observation, is a failed read, told by the reader.
     TControlPointSet control_points;
     TMeasurementSet observations;
     steps.read = [&](const std::filesystem::path& path) {
-      if (control_point) {
-        const SurveyStatus read = ReadControlPointFile(path, ui_, control_points);
-        const bool empty = Sessions(control_points).empty() && Points(control_points).empty();
-        if (read == SurveyStatus::Ok && empty) {
-          ui_.warn(read_failed_message(from_utf8(path.string()),
-                                       failed_read(SurveyStatus::ControlPointReadFailed, ReadProblem::NoPoint)));
-        }
-        return read == SurveyStatus::Ok && !empty;
-      }
-      const SurveyStatus read = ReadStatusMeasurementFile(path, ui_, observations);
-      const bool empty = Observations(observations).empty();
-      if (read == SurveyStatus::Ok && empty) {
-        ui_.warn(read_failed_message(from_utf8(path.string()),
-                                     failed_read(SurveyStatus::StatusMeasurementReadFailed, ReadProblem::NoObservation)));
-      }
-      return read == SurveyStatus::Ok && !empty;
+      if (control_point) return ReadControlPointFile(path, ui_, control_points) == SurveyStatus::Ok;
+      return ReadStatusMeasurementFile(path, ui_, observations) == SurveyStatus::Ok;
     };
     steps.move_in = [&] {
       if (control_point) {

@@ -243,6 +243,8 @@ SaveResult PendingSave::Commit() {
   return SaveResult{};
 }
 
+std::string save_error_reason(int error) { return error != 0 ? save_error_text(error) : std::string(); }
+
 std::string save_error_text(int error) {
   switch (error) {
     case EISDIR: return cp949("같은 이름의 폴더가 있습니다.");

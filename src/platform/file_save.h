@@ -51,6 +51,8 @@ SaveResult save_atomically_with_reason(const std::filesystem::path& target, std:
 // "같은 이름의 폴더가 있습니다." for EISDIR or "쓰기 권한이 없습니다." for EACCES, or of
 // kSaveNotRegularFile.
 std::string save_error_text(int error);
+// The reason of a save that reported error, or nothing where it reported none (0).
+std::string save_error_reason(int error);
 // The same reason in English, for the messages of exceptions: the system's text of an errno value.
 std::string save_error_description(int error);
 

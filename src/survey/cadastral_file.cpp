@@ -64,11 +64,7 @@ class SectionReader {
     split_every(line_, '|', fields_);
     if (fields_.size() < count) {
       short_line_ = true;
-      if (!reader_.line_ended()) {
-        reader_.cut_inside(part_line_due(name_, lines_, taken_ - 1));
-      } else {
-        reader_.note(ReadProblem::ShortLine);
-      }
+      reader_.wrong_line(ReadProblem::ShortLine, part_line_due(name_, lines_, taken_ - 1));
       return false;
     }
     return true;
@@ -136,11 +132,7 @@ bool section_marker(ProjectReader& reader, SectionReader& body, const Section& s
   }
   const std::string_view number = section.number;
   if (!starts_with(line, number)) {
-    if (!reader.line_ended()) {
-      reader.cut_inside(section.name);
-    } else {
-      reader.note(ReadProblem::MissingMarker, number);
-    }
+    reader.wrong_line(ReadProblem::MissingMarker, section.name, number);
     return false;
   }
   body.begin(section.name, section.lines);

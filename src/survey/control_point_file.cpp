@@ -43,11 +43,8 @@ SurveyStatus load_body(ProjectReader& reader, TControlPointSet& set, ProjectLoad
     return SurveyStatus::ControlPointLoadBadContent;
   }
   if (fields.size() < 3) {
-    if (!reader.line_ended()) {
-      reader.cut_inside(kDueCoordinateSystem);
-      return SurveyStatus::ControlPointLoadBadContent;
-    }
-    return reader.fail(SurveyStatus::ControlPointLoadBadContent, ReadProblem::ShortLine);
+    reader.wrong_line(ReadProblem::ShortLine, kDueCoordinateSystem);
+    return SurveyStatus::ControlPointLoadBadContent;
   }
   reader.store(set.Ellipsoid, fields[0]);
   reader.store(set.Projection, fields[1]);

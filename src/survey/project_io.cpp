@@ -40,11 +40,7 @@ bool ProjectReader::marker(std::string_view word, std::string_view due) {
     return false;
   }
   if (is_marker(line_, word)) return true;
-  if (!line_ended()) {
-    cut_inside(due);
-  } else {
-    note(ReadProblem::MissingMarker, word);
-  }
+  wrong_line(ReadProblem::MissingMarker, due, word);
   return false;
 }
 
@@ -58,11 +54,7 @@ bool ProjectReader::record(void* record, std::span<const LineDef> lines, std::st
       return false;
     }
     if (!read_line(line_, record, line, scratch_, cuts_, lines_.line_number())) {
-      if (!lines_.line_ended()) {
-        cut_inside(record_line_due(name, number, lines.size(), k));
-      } else {
-        note(ReadProblem::ShortLine);
-      }
+      wrong_line(ReadProblem::ShortLine, record_line_due(name, number, lines.size(), k));
       return false;
     }
   }

@@ -79,6 +79,15 @@ class ProjectReader {
     detail_ = cp949(due);
     problem_line_ = lines_.line_number();
   }
+  // Notes a line that is not what its place asks for: the cut, where the file ends inside it
+  // without its line end (due as cut_inside names it), else the problem at that line.
+  void wrong_line(ReadProblem problem, std::string_view due, std::string_view detail = {}) {
+    if (!line_ended()) {
+      cut_inside(due);
+    } else {
+      note(problem, detail);
+    }
+  }
   ReadProblem problem() const { return problem_; }
   const std::string& detail() const { return detail_; }
   // The result of a failed read: the status, the line of the last note (0 when the file ended
