@@ -189,7 +189,7 @@ class TframePaintBox : public QWidget {
  private:
   // The warning of a DXF save that failed: the file, "DXF 저장 실패" and the reason (CP949).
   void DxfSaveFailed(const std::string& path, const std::string& reason);
-  // The warning of a layer that could not be added: "레이어 추가 실패: <name>" and the reason.
+  // The warning of a layer that could not be added: the name, "레이어 추가 실패" and the reason.
   void LayerAddFailed(const std::string& name, const std::string& reason);
   // Sends a message to the listener (none: window 0, the message is lost).
   void Notify(int message, const std::string& text);

@@ -113,8 +113,6 @@ class TsgGlyphMaskCache {
   void Clear();
 
   // Working space of the text blending, kept to spare an allocation per text.
-  TsgCoverageRaster& Raster() { return raster_; }
-  TsgGlyphMask& Scratch() { return scratch_; }
   std::vector<std::uint8_t>& Sums() { return sums_; }
   std::vector<QRect>& Boxes() { return boxes_; }
   std::vector<std::uint32_t>& InkRow() { return inkRow_; }
